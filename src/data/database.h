@@ -1,0 +1,48 @@
+#pragma once
+// The diary file: one SQLite file, journal mode DELETE and synchronous FULL, so
+// the file alone is the whole database whenever no write is under way.
+
+#include <QSqlDatabase>
+#include <QString>
+
+class Dialogs;
+class QWidget;
+
+class Database
+{
+public:
+    enum class State { Ok, Missing, Legacy, Foreign, Unreadable };
+
+    explicit Database(QString path);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    // Creates the folder and a diary with the four empty tables when no file is
+    // there; an existing file is never changed. Returns the file's state.
+    State createIfMissing();
+    // What lies at the path, judged by its header.
+    State state() const;
+    static State stateOf(const QString &path);
+    static bool isJetHeader(const QByteArray &header);
+
+    // The shared read-write connection; invalid (not open) when the file is not a diary.
+    QSqlDatabase connection();
+    // A connection that only reads, for reports, statistics and the export.
+    QSqlDatabase readOnlyConnection();
+    // Checks the file before a window uses it; tells the user in German when it cannot.
+    bool ensureUsable(Dialogs &dialogs, QWidget *parent);
+    static QString stateMessage(State state, const QString &path);
+
+    // Releases both connections (before copying or replacing the file).
+    void close();
+
+private:
+    QSqlDatabase open(const QString &name, bool readOnly);
+
+    QString m_path;
+    QString m_rwName;
+    QString m_roName;
+};

@@ -1,0 +1,156 @@
+#include "controls.h"
+
+#include "module1.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+
+namespace {
+
+class EventHook : public QObject
+{
+public:
+    using Filter = std::function<bool(QEvent *)>;
+    EventHook(QObject *target, Filter filter)
+        : QObject(target)
+        , m_filter(std::move(filter))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return m_filter(event); }
+
+private:
+    Filter m_filter;
+};
+
+bool isActivationChange(QFocusEvent *event)
+{
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
+// A combo box types into its line edit; the hooks belong there.
+QWidget *typingTarget(QWidget *box)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
+        return combo->lineEdit();
+    return box;
+}
+
+} // namespace
+
+void onKeyPress(QWidget *box, KeyPressHandler handler)
+{
+    QWidget *target = typingTarget(box);
+    new EventHook(target, [target, handler](QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        int code = 0;
+        if (key->key() == Qt::Key_Backspace)
+            code = 8;
+        else if (key->text().size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            code = key->text().at(0).unicode();
+        else
+            return false; // keys without a character pass untouched
+        if (code >= 32 || code == 8) {
+            const int kept = handler(code);
+            if (kept == 0)
+                return true;
+            if (kept != code) {
+                QKeyEvent replaced(QEvent::KeyPress, kept == 8 ? Qt::Key_Backspace : 0, key->modifiers(),
+                                   kept == 8 ? QString() : QString(QChar(kept)));
+                QCoreApplication::sendEvent(target, &replaced);
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+void installNumKeyFilter(QWidget *box)
+{
+    onKeyPress(box, [](int code) { return int(NumKeyFilter(qint16(-code))); });
+}
+
+void onGotFocus(QWidget *box, std::function<void()> handler)
+{
+    new EventHook(typingTarget(box), [handler](QEvent *event) {
+        if (event->type() == QEvent::FocusIn && !isActivationChange(static_cast<QFocusEvent *>(event)))
+            handler();
+        return false;
+    });
+}
+
+void onLostFocus(QWidget *box, std::function<void()> handler)
+{
+    new EventHook(typingTarget(box), [handler](QEvent *event) {
+        if (event->type() == QEvent::FocusOut && !isActivationChange(static_cast<QFocusEvent *>(event)))
+            handler();
+        return false;
+    });
+}
+
+MultiLineBox::MultiLineBox(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+int MultiLineBox::room() const
+{
+    return m_maxLength <= 0 ? INT_MAX
+                            : m_maxLength - int(toPlainText().size()) + int(textCursor().selectedText().size());
+}
+
+void MultiLineBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool typesText = (!event->text().isEmpty() && event->text().at(0).isPrint())
+        || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (typesText && room() <= 0 && !(event->modifiers() & Qt::ControlModifier))
+        return;
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void MultiLineBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText())
+        return;
+    insertPlainText(source->text().left(std::max(0, room())));
+}
+
+QString boxText(const QWidget *box)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(box))
+        return combo->currentText();
+    if (auto *multi = qobject_cast<const QPlainTextEdit *>(box))
+        return multi->toPlainText();
+    if (auto *label = qobject_cast<const QLabel *>(box))
+        return label->text();
+    return {};
+}
+
+void setBoxText(QWidget *box, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        line->setText(text);
+    } else if (auto *combo = qobject_cast<QComboBox *>(box)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    } else if (auto *multi = qobject_cast<QPlainTextEdit *>(box)) {
+        multi->setPlainText(text);
+    } else if (auto *label = qobject_cast<QLabel *>(box)) {
+        label->setText(text);
+    }
+}

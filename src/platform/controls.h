@@ -1,0 +1,44 @@
+#pragma once
+// Small pieces the windows share: key filters that see only keys typing a
+// character, focus handlers that ignore the window losing activation, and a
+// several-line box with a character limit.
+
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <functional>
+
+// Called with the character code of a typed key (8 for Backspace); returns the
+// code to keep, or 0 to discard the key. Keys without a character and pasted text pass.
+using KeyPressHandler = std::function<int(int keyAscii)>;
+void onKeyPress(QWidget *box, KeyPressHandler handler);
+
+// The decimal mode of NumKeyFilter on a box.
+void installNumKeyFilter(QWidget *box);
+
+// Focus moving between controls, not the window losing activation to a message box.
+void onGotFocus(QWidget *box, std::function<void()> handler);
+void onLostFocus(QWidget *box, std::function<void()> handler);
+
+// A box of several lines that accepts at most maxLength characters (0: no limit).
+class MultiLineBox : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit MultiLineBox(QWidget *parent = nullptr);
+    void setMaxLength(int length) { m_maxLength = length; }
+    int maxLength() const { return m_maxLength; }
+    QString text() const { return toPlainText(); }
+    void setText(const QString &text) { setPlainText(text); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    int room() const;
+    int m_maxLength = 0;
+};
+
+// The text of a line box, combo box or several-line box; empty for other widgets.
+QString boxText(const QWidget *box);
+void setBoxText(QWidget *box, const QString &text);

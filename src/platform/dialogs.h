@@ -1,0 +1,92 @@
+#pragma once
+// Message boxes, file dialogs and the printer setup, behind one interface:
+// the Qt implementation for the program, a scripted one for the tests.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class Printer;
+
+enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgIcon { None, Information, Question, Exclamation, Critical };
+enum class MsgAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct FileDialogRequest
+{
+    QString title;
+    QString filter;   // "Gewichtsdateien (*.bmi)|*.bmi|Alle Dateien (*.*)|*.*"
+    QString fileName; // proposed name or path
+    int flags = 0;
+};
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    virtual MsgAnswer message(QWidget *parent, const QString &text, const QString &title,
+                              MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None) = 0;
+    // The chosen path; empty when cancelled.
+    virtual QString openFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    // Lets the user choose the printer of all later printouts; false when cancelled.
+    virtual bool printerSetup(QWidget *parent, Printer &printer) = 0;
+
+    // The title of message boxes that have none of their own.
+    static QString appTitle() { return QStringLiteral("Spurwerk"); }
+};
+
+class QtDialogs : public Dialogs
+{
+public:
+    MsgAnswer message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
+                      MsgIcon icon) override;
+    QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
+    QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    bool printerSetup(QWidget *parent, Printer &printer) override;
+
+    // "Text (*.txt)|*.txt|..." as Qt's filter list.
+    static QString qtFilter(const QString &filter);
+};
+
+// Answers queued by a test, every call recorded.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    enum class Kind { Message, Open, Save, PrinterSetup };
+    struct Call
+    {
+        Kind kind;
+        QString text;
+        QString title;
+        MsgButtons buttons = MsgButtons::Ok;
+        MsgIcon icon = MsgIcon::None;
+        FileDialogRequest request;
+    };
+
+    void answer(MsgAnswer a) { m_answers << a; }
+    void answerFile(const QString &path) { m_files << path; }
+    void answerPrinterSetup(bool accepted) { m_setups << accepted; }
+
+    MsgAnswer message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
+                      MsgIcon icon) override;
+    QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
+    QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    bool printerSetup(QWidget *parent, Printer &printer) override;
+
+    QList<Call> calls;
+    // Messages asked with no answer queued (answered with the last button: Cancel, No or OK).
+    int unanswered = 0;
+    // Runs at each message, before it returns, to look at the windows at that moment.
+    std::function<void(const Call &)> onMessage;
+
+    QList<Call> messages() const;
+    Call lastMessage() const;
+    void clear();
+
+private:
+    QList<MsgAnswer> m_answers;
+    QStringList m_files;
+    QList<bool> m_setups;
+};

@@ -1,0 +1,74 @@
+#include "printtext.h"
+
+#include <QSaveFile>
+#include <QStringEncoder>
+
+PrintText &PrintText::at(int column, const QString &text)
+{
+    if (column > 1) {
+        if (m_column > column)
+            endLine();
+        m_text += QString(column - m_column, u' ');
+        m_column = column;
+    }
+    return this->text(text);
+}
+
+PrintText &PrintText::zone()
+{
+    const int next = ((m_column - 1) / 14 + 1) * 14 + 1;
+    m_text += QString(next - m_column, u' ');
+    m_column = next;
+    return *this;
+}
+
+PrintText &PrintText::text(const QString &text)
+{
+    for (QChar c : text) {
+        if (c == u'\n') {
+            endLine();
+        } else if (c != u'\r') {
+            m_text += c;
+            ++m_column;
+        }
+    }
+    return *this;
+}
+
+PrintText &PrintText::endLine()
+{
+    m_text += QStringLiteral("\r\n");
+    m_column = 1;
+    return *this;
+}
+
+QByteArray PrintText::toWindows1252(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            out += char(c.unicode());
+            continue;
+        }
+        const QByteArray one = encoder.isValid() ? QByteArray(encoder.encode(QStringView(&c, 1))) : QByteArray();
+        out += (one.size() == 1 && !encoder.hasError()) ? one : QByteArray("?");
+        encoder.resetState();
+    }
+    return out;
+}
+
+QByteArray PrintText::bytes() const
+{
+    return toWindows1252(m_text);
+}
+
+bool PrintText::save(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes());
+    return file.commit();
+}

@@ -1,0 +1,60 @@
+#include "testcontext.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QWidget>
+
+TestContext::TestContext(bool createDiary)
+{
+    const QString data = dir.filePath(QStringLiteral("Spur"));
+    const QString program = dir.filePath(QStringLiteral("programm"));
+    QDir().mkpath(program);
+    if (createDiary)
+        QDir().mkpath(data);
+    Paths paths(data, program);
+    database = std::make_unique<Database>(paths.resolve(AppContext::diaryWindowsPath()));
+    if (createDiary)
+        database->createIfMissing();
+    ctx = std::make_unique<AppContext>(AppContext{paths, *database, dialogs, printer});
+}
+
+void TestContext::exec(const QStringList &statements)
+{
+    QSqlDatabase db = database->connection();
+    for (const QString &sql : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            QFAIL(qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
+    }
+}
+
+QStringList TestContext::rows(const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q(database->connection());
+    if (!q.exec(sql))
+        return {QStringLiteral("ERROR: ") + q.lastError().text()};
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+QString jetFixtures()
+{
+    const QString dir = QStringLiteral(SPURWERK_JET_FIXTURES);
+    return QDir(dir).exists() ? dir : QString();
+}
+
+QWidget *findControl(QWidget *window, const QString &objectName)
+{
+    if (window->objectName() == objectName)
+        return window;
+    return window->findChild<QWidget *>(objectName);
+}
