@@ -1,0 +1,119 @@
+#pragma once
+// A record source: a table or query of the diary with one current record,
+// shown in bound boxes. Rows are addressed by rowid (a keyset read at refresh),
+// so positions stay valid while rows are edited; only the current record is
+// loaded into the boxes.
+
+#include "schema.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+class Database;
+class Dialogs;
+class QWidget;
+
+class RecordSource : public QObject
+{
+    Q_OBJECT
+public:
+    // Record actions as the validate notification reports them.
+    enum Action { MoveFirst = 1, MovePrevious = 2, MoveNext = 3, MoveLast = 4, AddNew = 5, Update = 6,
+                  Delete = 7, Close = 10 };
+    // Error numbers of the error notification.
+    enum Error { ErrOpen = 3044, ErrConvert = 3421, ErrWrite = 3027, ErrRead = 3021 };
+
+    explicit RecordSource(Database &database, QObject *parent = nullptr);
+    // Where the record source shows its own message when an error is not answered.
+    void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
+
+    // A table name ("Rad Training") or a query in the old dialect; used at the next refresh.
+    void setRecordSource(const QString &source);
+    const QString &recordSource() const { return m_source; }
+    void bind(QWidget *box, const QString &field);
+
+    // Reads the keyset anew; the first record becomes current.
+    bool refresh();
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    // An empty new record becomes current; it is stored only by updateRecord().
+    bool addNew();
+    // Writes the bound boxes into the current or new record; no validate, no error
+    // notification: the caller handles a false result (lastError()).
+    bool updateRecord();
+    // Removes the current record at once; nothing happens without one.
+    bool deleteRecord();
+    // Stores the boxes the user changed, as leaving the record does (error notification on failure).
+    bool storeChanges();
+
+    int recordCount() const { return int(m_keys.size()); }
+    // 0-based place of the current record; -1 without one.
+    int absolutePosition() const;
+    bool eof() const { return m_state == State::Eof; }
+    bool bof() const { return m_state == State::Bof; }
+    bool hasCurrent() const { return m_state == State::AtRow && m_pos >= 0 && m_pos < recordCount(); }
+    bool isNewRecord() const { return m_state == State::New; }
+    // True when a bound box shows a text other than the one loaded.
+    bool isDirty() const { return !changedBindings(false).isEmpty(); }
+
+    QVariant value(const QString &field) const;
+    QVariant value(int index) const;
+    int fieldCount() const { return m_record.count(); }
+    QString fieldName(int index) const { return m_record.fieldName(index); }
+    QString lastError() const { return m_lastError; }
+    // The table the source writes to; nullptr for a source that only reads.
+    const TableDef *table() const { return m_table; }
+
+    // The text of a stored value in a box: dates short, numbers in the general form.
+    static QString displayText(const QVariant &value, FieldKind kind);
+    // The stored value of a box's text; nullopt when it does not convert.
+    static std::optional<QVariant> storedValue(const QString &text, FieldKind kind);
+    // The date of a stored value; nullopt when it holds none.
+    static std::optional<QDate> dateOf(const QVariant &value);
+
+Q_SIGNALS:
+    // response starts at 1; an answer of 0 keeps the record source from showing its own message.
+    void error(int dataErr, const QString &description, int *response);
+    void reposition();
+    void validate(int action, int *save);
+
+private:
+    enum class State { Closed, AtRow, Bof, Eof, New, Deleted };
+
+    struct Binding
+    {
+        QPointer<QWidget> box;
+        QString field;
+        FieldKind kind = FieldKind::Text;
+        QString shown; // the text put into the box when the record was loaded
+    };
+
+    bool beforeAction(Action action);
+    bool moveTo(State state, int pos);
+    void load();
+    void showValues();
+    QList<const Binding *> changedBindings(bool all) const;
+    bool write(bool all, QString *error);
+    void raiseError(int number, const QString &description);
+    QSqlDatabase db() const;
+
+    Database &m_database;
+    Dialogs *m_dialogs = nullptr;
+    QString m_source;
+    const TableDef *m_table = nullptr;
+    QString m_selectSql; // columns of one record, by rowid
+    QVector<qint64> m_keys;
+    QList<Binding> m_bindings;
+    QSqlRecord m_record;
+    State m_state = State::Closed;
+    int m_pos = -1;
+    QString m_lastError;
+};
