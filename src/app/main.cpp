@@ -1,7 +1,39 @@
+#include "frmuebersicht.h"
+#include "logo.h"
+#include "pictures.h"
+#include "startup.h"
+
+#include "platform/cursor.h"
+#include "platform/twips.h"
+
 #include <QApplication>
+#include <QPointer>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Spurwerk"));
+    QApplication::setWindowIcon(pictures::appIcon());
+    installFontSubstitutions();
+
+    Paths paths(Paths::defaultDataDir(), Paths::runningProgramDir());
+    Database database(paths.resolve(AppContext::diaryWindowsPath()));
+    QtDialogs dialogs;
+    QtPrinter printer;
+    AppContext ctx{paths, database, dialogs, printer};
+    startup::prepareDataFolder(ctx);
+
+    std::unique_ptr<FrmUebersicht> overview;
+    auto *logo = new Logo;
+    logo->setAttribute(Qt::WA_DeleteOnClose);
+    logo->showOverview = [&] {
+        overview = std::make_unique<FrmUebersicht>(ctx);
+        overview->show();
+        logo->close();
+        cursor::setBusy(false);
+    };
+    logo->show();
+    const int result = app.exec();
+    overview.reset();
+    return result;
 }

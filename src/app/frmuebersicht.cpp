@@ -1,0 +1,297 @@
+#include "frmuebersicht.h"
+
+#include "data/recordwindow.h"
+#include "pictures.h"
+#include "platform/cursor.h"
+#include "platform/module1.h"
+#include "platform/regional.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+// Client area that draws the background picture unscaled at its top left corner.
+class Client : public QWidget
+{
+public:
+    explicit Client(const QPixmap &picture, QWidget *parent)
+        : QWidget(parent)
+        , m_picture(picture)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), designGrey());
+        if (!m_picture.isNull())
+            p.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    const QPixmap &m_picture;
+};
+
+// A picture button with a second picture while pressed.
+class PictureButton : public QPushButton
+{
+public:
+    PictureButton(int index, QWidget *parent)
+        : QPushButton(parent)
+        , m_index(index)
+    {
+        setIconSize(QSize(twips(420), twips(420)));
+        setIcon(pictures::button(index, twips(420)));
+        if (index == 5) {
+            connect(this, &QPushButton::pressed, this,
+                    [this] { setIcon(pictures::button(m_index, twips(420), true)); });
+            connect(this, &QPushButton::released, this,
+                    [this] { setIcon(pictures::button(m_index, twips(420))); });
+        }
+    }
+
+private:
+    int m_index;
+};
+
+struct ButtonDef
+{
+    int index;
+    int top;
+    const char *toolTip;
+};
+
+const ButtonDef buttonDefs[] = {
+    {1, 0, "Neue Trainingseinheit"},       {0, 720, "Trainings - Tagebuch"},
+    {4, 1320, "KM - Bericht / Grafik"},    {2, 2040, "Stunden - Bericht / Grafik"},
+    {3, 2760, "Strecken - Bericht"},       {5, 3480, "Programm beenden"},
+};
+
+// The report each picture button prints (index into the report table).
+int reportOfButton(int index)
+{
+    switch (index) {
+    case 0: return 0;
+    case 4: return 1;
+    case 2: return 2;
+    case 3: return 3;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
+    : QMainWindow(parent)
+    , m_ctx(ctx)
+    , m_client(new Client(m_background, this))
+{
+    quit = [] { QCoreApplication::exit(0); };
+    setObjectName(QStringLiteral("frmÜbersicht"));
+    setWindowTitle(QStringLiteral("Spurwerk / Übersicht "));
+    setWindowIcon(pictures::appIcon());
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setCentralWidget(m_client);
+    m_client->setObjectName(QStringLiteral("client"));
+
+    for (const MenuDef &menu : overview::menus()) {
+        QMenu *m = menuBar()->addMenu(menu.caption);
+        m->setObjectName(menu.name);
+        for (const MenuEntry &item : menu.items) {
+            if (item.caption == QLatin1String("-")) {
+                m->addSeparator();
+                continue;
+            }
+            QAction *a = m->addAction(item.caption);
+            a->setObjectName(item.name);
+            m_menuItems.insert(item.name, a);
+            const QString command = item.command;
+            connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
+        }
+    }
+
+    m_form.build(m_client, {{QStringLiteral("lblDatum"), Ctl::Label, 4680, 840, 0, 0, {}, {},
+                             Bordered | WhiteBack | AlignCenter}});
+    auto *date = m_form.get<QLabel>(QStringLiteral("lblDatum"));
+    date->setFont(QFont(QStringLiteral("Times New Roman"), 12, QFont::Bold));
+    date->setFrameStyle(QFrame::Box | QFrame::Plain);
+    date->setMargin(2);
+    for (const ButtonDef &b : buttonDefs) {
+        auto *button = new PictureButton(b.index, m_client);
+        button->setObjectName(QStringLiteral("cmdbut(%1)").arg(b.index));
+        button->setToolTip(QString::fromUtf8(b.toolTip));
+        button->setGeometry(twipsRect(6480, b.top, 500, 500));
+        button->setFocusPolicy(Qt::TabFocus);
+        const int index = b.index;
+        connect(button, &QPushButton::clicked, this, [this, index] { cmdbut_Click(index); });
+    }
+    // Client area of the design, below the menu bar.
+    setFixedSize(twips(6984), twips(7152) + menuBar()->sizeHint().height());
+    Form_Load();
+}
+
+FrmUebersicht::~FrmUebersicht()
+{
+    // Record windows are children of the overview and go with it.
+}
+
+QPushButton *FrmUebersicht::cmdbut(int index) const
+{
+    return m_client->findChild<QPushButton *>(QStringLiteral("cmdbut(%1)").arg(index));
+}
+
+void FrmUebersicht::Form_Load()
+{
+    m_dbOpened = false;
+    auto *date = m_form.get<QLabel>(QStringLiteral("lblDatum"));
+    date->setText(regional::longDate(m_ctx.today()));
+    date->adjustSize();
+    // Long month names would run under the picture buttons; the label then moves left.
+    const int room = twips(6480 - 60) - date->x();
+    if (date->width() > room)
+        date->move(std::max(0, twips(6480 - 60) - date->width()), date->y());
+    CenterForm(this);
+}
+
+void FrmUebersicht::loadBackground()
+{
+    QImageReader reader(m_ctx.paths.resolve(QStringLiteral("c:\\spur\\übersich.bmp")));
+    const QImage image = reader.read();
+    // A missing or unreadable picture leaves the grey background.
+    m_background = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    m_client->update();
+}
+
+void FrmUebersicht::Form_Activate()
+{
+    raise();
+    loadBackground();
+}
+
+void FrmUebersicht::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    Form_Activate();
+}
+
+void FrmUebersicht::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void FrmUebersicht::closeEvent(QCloseEvent *event)
+{
+    // The close box ends the program, as "&Beenden" does.
+    event->accept();
+    quit();
+}
+
+void FrmUebersicht::cmdbut_Click(int index)
+{
+    if (index == 1) {
+        runCommand(QStringLiteral("frmNeuTE"));
+    } else if (index == 5) {
+        if (m_ctx.dialogs.message(this, QStringLiteral("Willst Du Spurwerk tatsächlich beenden?"),
+                                  QStringLiteral("Programm beenden"), MsgButtons::YesNo, MsgIcon::Question)
+            == MsgAnswer::Yes)
+            quit();
+    } else if (const int report = reportOfButton(index); report >= 0) {
+        runCommand(QStringLiteral("report:%1").arg(report));
+    }
+}
+
+void FrmUebersicht::runCommand(const QString &command)
+{
+    if (command == QLatin1String("quit")) {
+        quit();
+    } else if (command == QLatin1String("about")) {
+        mnuUeber_Click();
+    } else if (command == QLatin1String("backup")) {
+        if (startBackup)
+            startBackup(m_dbOpened);
+    } else if (command.startsWith(QLatin1String("report:"))) {
+        const int n = command.mid(7).toInt();
+        if (startReport && n >= 0 && n < overview::reportCommands().size())
+            startReport(overview::reportCommands().at(n));
+        m_dbOpened = true;
+    } else if (const WindowCommand *c = overview::windowCommand(command)) {
+        openWindow(*c);
+    }
+}
+
+void FrmUebersicht::openWindow(const WindowCommand &command)
+{
+    if (!command.create) {
+        m_ctx.dialogs.message(this, QStringLiteral("Dieses Fenster steht noch nicht zur Verfügung."),
+                              Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    if (command.needsDiary && !m_ctx.database.ensureUsable(m_ctx.dialogs, this))
+        return;
+    // A modeless window that is still open comes back to the front unchanged.
+    if (QWidget *open = m_windows.value(command.id); open && command.show == ShowMode::Modeless) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    if (command.busy)
+        cursor::setBusy(true);
+    QWidget *window = m_windows.value(command.id);
+    if (!window) {
+        window = command.create(m_ctx, command.show == ShowMode::ModalWithoutOwner ? nullptr : this);
+        if (!window) {
+            cursor::setBusy(false);
+            return;
+        }
+        if (command.show != ShowMode::ModalWithoutOwner)
+            m_windows.insert(command.id, window);
+    }
+    if (command.refreshFirst) {
+        if (auto *records = qobject_cast<RecordWindow *>(window); records && !records->refreshAndMoveLast()) {
+            cursor::setBusy(false);
+            return;
+        }
+    }
+    switch (command.show) {
+    case ShowMode::Modeless:
+        window->show();
+        window->raise();
+        window->activateWindow();
+        cursor::setBusy(false);
+        break;
+    case ShowMode::Modal:
+    case ShowMode::ModalWithoutOwner:
+        if (auto *dialog = qobject_cast<QDialog *>(window)) {
+            cursor::setBusy(false);
+            dialog->exec();
+        }
+        if (command.show == ShowMode::ModalWithoutOwner)
+            delete window;
+        break;
+    }
+    cursor::setBusy(false);
+    if (command.flag)
+        m_dbOpened = true;
+}
+
+void FrmUebersicht::mnuUeber_Click()
+{
+    m_ctx.dialogs.message(this,
+                          QStringLiteral("Für Biker\r\nSpurwerk – das Trainingstagebuch\r\n"
+                                         "Entwickelt vom Spurwerk-Team\r\nVersion 98"),
+                          QStringLiteral("Viel Spaß mit Spurwerk..."), MsgButtons::Ok, MsgIcon::Information);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The overview: today's date over a background picture, the menu bar and six
+// picture buttons that open every other window. Lives for the whole run.
+
+#include "data/appcontext.h"
+#include "overviewcommands.h"
+#include "platform/form.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+class FrmUebersicht : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit FrmUebersicht(AppContext &ctx, QWidget *parent = nullptr);
+    ~FrmUebersicht() override;
+
+    bool DBOpened() const { return m_dbOpened; }
+    QAction *menuItem(const QString &name) const { return m_menuItems.value(name); }
+    QPushButton *cmdbut(int index) const;
+    // A window opened before and kept (record windows) or still open (modeless ones).
+    QWidget *openedWindow(const QString &id) const { return m_windows.value(id); }
+
+    // Runs a command of the menu table: a window id, "report:<n>", "backup", "about", "quit".
+    void runCommand(const QString &command);
+    void cmdbut_Click(int index);
+
+    // How the program ends; tests replace it.
+    std::function<void()> quit;
+    // How a report command starts the report engine; set by the program.
+    std::function<void(const ReportCommand &)> startReport;
+    // How the backup runs; set by the program.
+    std::function<void(bool dbOpened)> startBackup;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void openWindow(const WindowCommand &command);
+    void mnuUeber_Click();
+    void loadBackground();
+
+    AppContext &m_ctx;
+    Form m_form;
+    QWidget *m_client;
+    QPixmap m_background;
+    QHash<QString, QAction *> m_menuItems;
+    QHash<QString, QPointer<QWidget>> m_windows;
+    bool m_dbOpened = false;
+};

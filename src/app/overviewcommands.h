@@ -1,0 +1,51 @@
+#pragma once
+// The overview's commands in one table: which window each opens and how.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+struct AppContext;
+class QWidget;
+
+enum class ShowMode { Modal, Modeless, ModalWithoutOwner };
+
+using WindowFactory = std::function<QWidget *(AppContext &, QWidget *owner)>;
+
+struct WindowCommand
+{
+    QString id;            // the window's object name
+    ShowMode show;
+    bool busy;             // hourglass while the window is opened
+    bool refreshFirst;     // browsers: refresh and move to the last record first
+    bool flag;             // sets DBOpened
+    bool needsDiary;       // the window reads or writes the diary
+    WindowFactory create;  // empty while the window is not part of the program
+};
+
+struct ReportCommand
+{
+    QString templateName;
+    QString title;
+};
+
+struct MenuEntry
+{
+    QString name;    // object name of the menu item or button
+    QString caption; // "&Neue TE..."; "-" is a separator
+    QString command; // window id, "report:<n>", or an action name
+};
+
+struct MenuDef
+{
+    QString name;
+    QString caption;
+    QList<MenuEntry> items;
+};
+
+namespace overview {
+const QList<WindowCommand> &windowCommands();
+const WindowCommand *windowCommand(const QString &id);
+const QList<ReportCommand> &reportCommands();
+const QList<MenuDef> &menus();
+} // namespace overview

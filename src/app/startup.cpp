@@ -1,0 +1,20 @@
+#include "startup.h"
+
+#include "pictures.h"
+#include "platform/twips.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace startup {
+
+void prepareDataFolder(AppContext &ctx)
+{
+    QDir().mkpath(ctx.paths.dataDir());
+    ctx.database.createIfMissing();
+    const QString picture = ctx.paths.resolve(QStringLiteral("c:\\spur\\übersich.bmp"));
+    if (!QFileInfo::exists(picture))
+        pictures::overviewBackground(QSize(twips(6480), twips(7152))).save(picture, "BMP");
+}
+
+} // namespace startup

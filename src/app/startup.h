@@ -1,0 +1,9 @@
+#pragma once
+// First start: the data folder with an empty diary and the overview's picture.
+
+#include "data/appcontext.h"
+
+namespace startup {
+// Never changes a file that is already there.
+void prepareDataFolder(AppContext &ctx);
+} // namespace startup
