@@ -152,7 +152,8 @@ bool RecordSource::refresh()
         const FieldDef *f = schema::field(*m_table, b.field);
         b.kind = f ? f->kind : FieldKind::Text;
     }
-    return moveTo(m_keys.isEmpty() ? State::Eof : State::AtRow, 0);
+    moveTo(m_keys.isEmpty() ? State::Eof : State::AtRow, 0);
+    return true;
 }
 
 int RecordSource::absolutePosition() const
@@ -291,8 +292,9 @@ void RecordSource::load()
     q.prepare(m_selectSql);
     q.addBindValue(hasCurrent() ? m_keys.at(m_pos) : qint64(-1));
     if (q.exec()) {
+        const bool found = q.next();
         m_record = q.record();
-        if (hasCurrent() && !q.next()) {
+        if (hasCurrent() && !found) {
             // The row went away behind our back: treat it as deleted.
             m_keys.removeAt(m_pos);
             m_state = State::Deleted;
