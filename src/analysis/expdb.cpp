@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -52,15 +53,15 @@ QList<ControlDef> controlDefs()
     };
 }
 
-// "1998-12-14" as "14.12.98" without a detour through QDate's parser: the export
-// turns every date of the table, and this is most of its work.
-std::optional<QString> isoDayToShort(QStringView iso)
+// "1998-12-14" appended as "14.12.98" without a detour through QDate's parser: the
+// export turns every date of the table, and this is much of its work.
+bool appendShortDay(QString &out, QStringView iso)
 {
     if (iso.size() < 10 || iso[4] != u'-' || iso[7] != u'-')
-        return std::nullopt;
+        return false;
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!iso[i].isDigit() || iso[i].unicode() > '9')
-            return std::nullopt;
+        if (iso[i].unicode() < '0' || iso[i].unicode() > '9')
+            return false;
     const auto num = [&](int from, int n) {
         int v = 0;
         for (int i = from; i < from + n; ++i)
@@ -68,23 +69,90 @@ std::optional<QString> isoDayToShort(QStringView iso)
         return v;
     };
     if (!QDate::isValid(num(0, 4), num(5, 2), num(8, 2)))
-        return std::nullopt;
-    const QChar out[8] = {iso[8], iso[9], u'.', iso[5], iso[6], u'.', iso[2], iso[3]};
-    return QString(out, 8);
+        return false;
+    const QChar day[8] = {iso[8], iso[9], u'.', iso[5], iso[6], u'.', iso[2], iso[3]};
+    out.append(day, 8);
+    return true;
 }
 
-QString numberText(double v)
+// The general form of regional::generalNumber, faster for the common case: between
+// 10^-4 and 10^15 a shortest round-trip text of at most 15 significant digits is
+// exactly what 15 significant digits give, and is written without an exponent.
+void appendNumber(QString &out, double v)
 {
-    // Whole numbers below 10^15 print as their digits; the rest takes the general form.
-    if (std::fabs(v) < 1e15 && v == std::trunc(v))
-        return QString::number(qint64(v));
-    return regional::generalNumber(v);
+    const double a = std::fabs(v);
+    if (a >= 1e-4 && a < 1e15) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+        if (r.ec == std::errc()) {
+            int significant = 0;
+            for (const char *c = buf; c < r.ptr; ++c)
+                if (*c >= '0' && *c <= '9' && (significant > 0 || *c != '0'))
+                    ++significant;
+            if (significant <= 15) {
+                for (const char *c = buf; c < r.ptr; ++c)
+                    out += QLatin1Char(*c == '.' ? ',' : *c);
+                return;
+            }
+        }
+    }
+    out += regional::generalNumber(v);
 }
 
+// The text of a value appended to `out`; false when it cannot be turned into text.
+bool appendValue(QString &out, const QVariant &value, FieldKind kind)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        appendNumber(out, value.toDouble());
+        return true;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        out += QString::number(value.toLongLong());
+        return true;
+    case QMetaType::QByteArray:
+        return false;
+    default:
+        break;
+    }
+    const QString text = value.toString();
+    if (kind != FieldKind::Date) {
+        out += text;
+        return true;
+    }
+    // Dates are stored as ISO text, a time only when it is not midnight; anything else as it stands.
+    const qsizetype start = out.size();
+    if (!appendShortDay(out, text)) {
+        out += text;
+        return true;
+    }
+    if (text.size() == 10)
+        return true;
+    const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
+    if ((text[10] == u'T' || text[10] == u' ') && time.isValid()) {
+        if (time != QTime(0, 0))
+            out += u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+    } else {
+        out.truncate(start);
+        out += text;
+    }
+    return true;
+}
+
+// Windows-1252 agrees with Latin-1 except in 0x80..0x9F; a block without those
+// characters takes Qt's fast Latin-1 conversion.
 bool writeOut(QFile &file, QString &pending)
 {
-    const QByteArray bytes = PrintText::toWindows1252(pending);
-    pending.clear();
+    bool latin1 = true;
+    for (QChar c : std::as_const(pending))
+        latin1 = latin1 && (c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF));
+    const QByteArray bytes = latin1 ? pending.toLatin1() : PrintText::toWindows1252(pending);
+    pending.resize(0); // keeps the block's room
     return file.write(bytes) == bytes.size();
 }
 
@@ -183,33 +251,9 @@ bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &lo
 
 std::optional<QString> ExpDB::valueText(const QVariant &value, FieldKind kind)
 {
-    if (value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return numberText(value.toDouble());
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::ULongLong:
-    case QMetaType::UInt:
-        return QString::number(value.toLongLong());
-    case QMetaType::QByteArray:
+    QString text;
+    if (!appendValue(text, value, kind))
         return std::nullopt;
-    default:
-        break;
-    }
-    QString text = value.toString();
-    if (kind != FieldKind::Date)
-        return text;
-    const std::optional<QString> day = isoDayToShort(text);
-    if (!day)
-        return text; // not a stored date: written as it stands
-    if (text.size() == 10)
-        return day;
-    const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
-    if ((text[10] == u'T' || text[10] == u' ') && time.isValid())
-        return time == QTime(0, 0) ? *day : *day + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
     return text;
 }
 
@@ -229,21 +273,22 @@ bool ExpDB::Export(QSqlQuery &dy, const TableDef &table, const QString &trenn, c
     }
     // Lines are gathered in blocks and written block by block; an error writes out
     // what was gathered before it, so every complete line read so far stays.
+    constexpr qsizetype block = 1 << 16;
     QString pending;
+    pending.reserve(block + 4096);
     bool ok = true;
     while (ok && dy.next()) {
-        QString line;
+        const qsizetype start = pending.size();
         for (int i = 0; i < n && ok; ++i) {
-            const std::optional<QString> text = valueText(dy.value(i), kinds.at(i));
-            ok = text.has_value();
-            if (ok)
-                line += *text + trenn;
+            ok = appendValue(pending, dy.value(i), kinds.at(i));
+            pending += trenn;
         }
-        if (!ok)
+        if (!ok) {
+            pending.truncate(start);
             break;
-        pending += line;
-        pending += QStringLiteral("\r\n");
-        if (pending.size() >= 1 << 16)
+        }
+        pending += QLatin1String("\r\n");
+        if (pending.size() >= block)
             ok = writeOut(file, pending);
     }
     const bool finished = ok && dy.lastError().type() == QSqlError::NoError;

@@ -284,6 +284,47 @@ private Q_SLOTS:
         QCOMPARE(contents(x.file(QStringLiteral("daten.txt"))), QByteArray("Hausrunde;MTB;35,25;420;\r\n"));
     }
 
+    // Values worked out by hand: 15 significant digits, "," and no exponent between 10^-4 and 10^15.
+    void valueText_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        const int number = int(FieldKind::Number), date = int(FieldKind::Date), text = int(FieldKind::Text);
+        QTest::addRow("negative") << QVariant(-72.5) << number << QStringLiteral("-72,5");
+        QTest::addRow("smallest plain") << QVariant(0.0001) << number << QStringLiteral("0,0001");
+        QTest::addRow("below 10^-4") << QVariant(0.00009) << number << QStringLiteral("9E-05");
+        QTest::addRow("15 nines") << QVariant(999999999999999.0) << number
+                                  << QStringLiteral("999999999999999");
+        QTest::addRow("10^15") << QVariant(1e15) << number << QStringLiteral("1E+15");
+        QTest::addRow("0.1 + 0.2") << QVariant(0.1 + 0.2) << number << QStringLiteral("0,3");
+        QTest::addRow("16 digits") << QVariant(123456789012345.6) << number
+                                   << QStringLiteral("123456789012346");
+        QTest::addRow("third") << QVariant(1.0 / 3) << number << QStringLiteral("0,333333333333333");
+        QTest::addRow("negative zero") << QVariant(-0.0) << number << QStringLiteral("0");
+        QTest::addRow("integer") << QVariant(qlonglong(42)) << number << QStringLiteral("42");
+        QTest::addRow("null") << QVariant() << number << QString();
+        QTest::addRow("time with blank")
+            << QVariant(QStringLiteral("1998-12-14 13:45:00")) << date << QStringLiteral("14.12.98 13:45:00");
+        QTest::addRow("midnight") << QVariant(QStringLiteral("2049-01-02T00:00:00")) << date
+                                  << QStringLiteral("02.01.49");
+        QTest::addRow("no date") << QVariant(QStringLiteral("irgendwann")) << date
+                                 << QStringLiteral("irgendwann");
+        QTest::addRow("impossible day")
+            << QVariant(QStringLiteral("1998-02-30")) << date << QStringLiteral("1998-02-30");
+        QTest::addRow("bad time") << QVariant(QStringLiteral("1998-12-14T25:00")) << date
+                                  << QStringLiteral("1998-12-14T25:00");
+        QTest::addRow("date in a text field")
+            << QVariant(QStringLiteral("1998-12-14")) << text << QStringLiteral("1998-12-14");
+    }
+    void valueText()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QCOMPARE(ExpDB::valueText(value, FieldKind(kind)), std::optional<QString>(text));
+    }
+
     void localTarget_data()
     {
         QTest::addColumn<QString>("typed");
