@@ -201,7 +201,12 @@ private Q_SLOTS:
         x.t.exec({fixture.at(5)});
         x.choose(3);
         x.exportNow();
-        x.exportNow();
+        QFile file(x.file(QStringLiteral("daten.txt")));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("Rest;\r\n");
+        file.close();
+        QTest::keyClick(x.combo(), Qt::Key_Return); // Enter in the combo box clicks "&Exportieren" too
+        QCOMPARE(x.combo()->count(), 4);
         QCOMPARE(contents(x.file(QStringLiteral("daten.txt"))), QByteArray("Hausrunde;MTB;35,25;420;\r\n"));
     }
 
