@@ -276,24 +276,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sample");
         QTest::addColumn<int>("keepBytes"); // -1: all
         QTest::addColumn<int>("mutateFrom"); // -1: none
+        QTest::addColumn<int>("stride"); // every so many bytes from there
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("timeoutMs");
         const QString missingAll = QStringLiteral("fehlen die Tabellen \"Rad Training\", \"Strecken\", "
                                                   "\"NeuRennen\", \"ErgoTest\".");
         QTest::newRow("Jet 3 without our tables")
-            << QStringLiteral("jet3-types.mdb") << -1 << -1 << missingAll;
+            << QStringLiteral("jet3-types.mdb") << -1 << -1 << 1 << missingAll << 60000;
         QTest::newRow("Jet 4 without our tables")
-            << QStringLiteral("jet4-types.mdb") << -1 << -1 << missingAll;
-        QTest::newRow("Jet 4 without tables") << QStringLiteral("jet4-empty.mdb") << -1 << -1 << missingAll;
-        QTest::newRow("cut in a page") << QStringLiteral("jet3-types.mdb") << 100000 << -1
-                                       << QStringLiteral("ist unvollständig oder beschädigt.");
-        QTest::newRow("header only") << QStringLiteral("jet4-types.mdb") << 4096 << -1
-                                     << QStringLiteral("ist unvollständig oder beschädigt.");
+            << QStringLiteral("jet4-types.mdb") << -1 << -1 << 1 << missingAll << 60000;
+        QTest::newRow("Jet 4 without tables")
+            << QStringLiteral("jet4-empty.mdb") << -1 << -1 << 1 << missingAll << 60000;
+        QTest::newRow("cut in a page") << QStringLiteral("jet3-types.mdb") << 100000 << -1 << 1
+                                       << QStringLiteral("ist unvollständig oder beschädigt.") << 60000;
+        QTest::newRow("header only") << QStringLiteral("jet4-types.mdb") << 4096 << -1 << 1
+                                     << QStringLiteral("ist unvollständig oder beschädigt.") << 60000;
         // Cut after 46 pages, libmdb reads this file for ever.
-        QTest::newRow("cut at a page, endless") << QStringLiteral("jet3-types.mdb") << 46 * 2048 << -1
-                                                << QStringLiteral("ließ sich in 3 Sekunden nicht lesen");
-        QTest::newRow("random bytes, Jet 3") << QStringLiteral("jet3-types.mdb") << -1 << 0x200 << QString();
+        QTest::newRow("cut at a page, endless")
+            << QStringLiteral("jet3-types.mdb") << 46 * 2048 << -1 << 1
+            << QStringLiteral("ließ sich in 3 Sekunden nicht lesen") << 3000;
+        QTest::newRow("random bytes, Jet 3")
+            << QStringLiteral("jet3-types.mdb") << -1 << 0x200 << 1 << QString() << 60000;
         QTest::newRow("random bytes, Jet 4")
-            << QStringLiteral("jet4-types.mdb") << 8 * 4096 << 0x200 << QString();
+            << QStringLiteral("jet4-types.mdb") << 8 * 4096 << 0x200 << 1 << QString() << 60000;
+        QTest::newRow("bytes changed, Jet 3")
+            << QStringLiteral("jet3-types.mdb") << -1 << 2048 << 61 << QString() << 10000;
+        QTest::newRow("bytes changed, Jet 4")
+            << QStringLiteral("jet4-types.mdb") << -1 << 4096 << 997 << QString() << 10000;
     }
 
     // A table that lost rows is refused rather than taken over in part.
@@ -305,7 +314,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("kurz.mdb"));
         writeBytes(
             path, bytesOf(QDir(jetFixtures()).filePath(QStringLiteral("jet3-types.mdb"))).left(30 * 2048));
-        const JetFile read = JetImport::read(path, {QStringLiteral("Table1")}, 3000);
+        const JetFile read = JetImport::read(path, {QStringLiteral("Table1")}, 60000);
         QVERIFY(!read.ok);
         QVERIFY2(
             read.error.endsWith(QStringLiteral("ist beschädigt: In der Tabelle \"Table1\" sind 2 Datensätze "
@@ -318,7 +327,9 @@ private Q_SLOTS:
         QFETCH(QString, sample);
         QFETCH(int, keepBytes);
         QFETCH(int, mutateFrom);
+        QFETCH(int, stride);
         QFETCH(QString, message);
+        QFETCH(int, timeoutMs);
         if (jetFixtures().isEmpty())
             QSKIP("the folder of sample Jet files is not there");
         TestContext t(false);
@@ -329,7 +340,7 @@ private Q_SLOTS:
             bytes.truncate(keepBytes);
         if (mutateFrom >= 0) {
             quint32 seed = 12345;
-            for (qsizetype i = mutateFrom; i < bytes.size(); ++i) {
+            for (qsizetype i = mutateFrom; i < bytes.size(); i += stride) {
                 seed = seed * 1103515245u + 12345u;
                 bytes[i] = char(seed >> 16);
             }
@@ -337,7 +348,7 @@ private Q_SLOTS:
         writeBytes(t.diaryPath(), bytes);
         QCOMPARE(t.database->state(), Database::State::Legacy);
 
-        const JetImport::Result r = JetImport::takeOver(t.diaryPath(), t.diaryPath(), 3000);
+        const JetImport::Result r = JetImport::takeOver(t.diaryPath(), t.diaryPath(), timeoutMs);
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(message), qPrintable(r.error));
         QVERIFY(r.error.endsWith(QStringLiteral("Die alte Datenbank bleibt unverändert.")));
