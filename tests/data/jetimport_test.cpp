@@ -129,6 +129,16 @@ private Q_SLOTS:
         QCOMPARE(t.rows.size(), 2);
         QCOMPARE(t.rows.at(0), firstRowFirst ? firstRow : secondRow);
         QCOMPARE(t.rows.at(1), firstRowFirst ? secondRow : firstRow);
+
+        // An empty table reads as its columns without rows.
+        const JetFile empty = JetImport::read(QDir(jetFixtures()).filePath(file), {QStringLiteral("table3")});
+        QVERIFY2(empty.ok, qPrintable(empty.error));
+        QCOMPARE(empty.tables.size(), 1);
+        QCOMPARE(empty.tables.first().columns.size(), 2);
+        QCOMPARE(empty.tables.first().columns.at(0).kind, K::Number);
+        QCOMPARE(empty.tables.first().columns.at(1).kind, K::Text);
+        QCOMPARE(empty.tables.first().storedRows, 0);
+        QVERIFY(empty.tables.first().rows.isEmpty());
     }
 
     void convertsSampleIntoOurKinds()
