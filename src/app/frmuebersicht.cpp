@@ -234,7 +234,8 @@ void FrmUebersicht::runCommand(const QString &command)
 
 void FrmUebersicht::openWindow(const WindowCommand &command)
 {
-    if (!command.create) {
+    const WindowFactory create = m_factories.value(command.id, command.create);
+    if (!create) {
         m_ctx.dialogs.message(this, QStringLiteral("Dieses Fenster steht noch nicht zur Verfügung."),
                               Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Information);
         return;
@@ -252,7 +253,7 @@ void FrmUebersicht::openWindow(const WindowCommand &command)
         cursor::setBusy(true);
     QWidget *window = m_windows.value(command.id);
     if (!window) {
-        window = command.create(m_ctx, command.show == ShowMode::ModalWithoutOwner ? nullptr : this);
+        window = create(m_ctx, command.show == ShowMode::ModalWithoutOwner ? nullptr : this);
         if (!window) {
             cursor::setBusy(false);
             return;

@@ -33,6 +33,9 @@ public:
     void runCommand(const QString &command);
     void cmdbut_Click(int index);
 
+    // Puts another window behind a command (tests open stand-ins this way).
+    void setFactory(const QString &id, WindowFactory factory) { m_factories.insert(id, std::move(factory)); }
+
     // How the program ends; tests replace it.
     std::function<void()> quit;
     // How a report command starts the report engine; set by the program.
@@ -58,5 +61,6 @@ private:
     QPixmap m_background;
     QHash<QString, QAction *> m_menuItems;
     QHash<QString, QPointer<QWidget>> m_windows;
+    QHash<QString, WindowFactory> m_factories;
     bool m_dbOpened = false;
 };
