@@ -198,7 +198,8 @@ bool readTable(MdbCatalogEntry *entry, JetTable &out, Outcome &outcome)
     MdbTableDef *table = mdb_read_table(entry);
     if (!table)
         return false;
-    if (!mdb_read_columns(table)) {
+    // Jet allows 255 columns; more means a damaged table definition.
+    if (table->num_cols > 255 || !mdb_read_columns(table)) {
         mdb_free_tabledef(table);
         return false;
     }
