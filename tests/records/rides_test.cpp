@@ -251,19 +251,26 @@ private Q_SLOTS:
     void enterWritesTodayAndStaysOpen_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::addRow("km box") << u"txtFields(3)"_s;
-        QTest::addRow("date box") << u"txtDatum(0)"_s;
-        QTest::addRow("route combo") << u"Combo1"_s;
+        QTest::addColumn<QString>("text");
+        QTest::addRow("km box") << u"txtFields(3)"_s << u"20"_s;
+        QTest::addRow("date box") << u"txtDatum(0)"_s << u"1.1.99"_s;
+        QTest::addRow("route combo") << u"Combo1"_s << u"Berg"_s;
+        // A text that matches the list must not swallow Enter by completing itself.
+        QTest::addRow("kind combo") << u"cboArt"_s << u"MTB"_s;
     }
 
     void enterWritesTodayAndStaysOpen()
     {
         QFETCH(QString, box);
+        QFETCH(QString, text);
         TestContext t;
+        t.exec({u"INSERT INTO Strecken (Strecke) VALUES ('Berg')"_s});
         auto w = openEntry(t);
         type(*w, u"txtFields(3)"_s, u"20"_s);
         type(*w, u"txtFields(4)"_s, u"60"_s);
-        line(*w, box)->setFocus(Qt::TabFocusReason);
+        type(*w, box, text);
+        line(*w, u"txtFields(5)"_s)->setFocus(Qt::TabFocusReason);
+        line(*w, box)->setFocus(Qt::TabFocusReason); // coming back selects the whole text
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(line(*w, u"txtDatum(0)"_s)->text(), u"08.09.99"_s);
         QVERIFY(w->isVisible());
