@@ -2,6 +2,10 @@
 
 #include "records_rides.h"
 
+#include <QPushButton>
+
+#include <QPushButton>
+
 using namespace Qt::StringLiterals;
 
 QList<ControlDef> FrmAltStrec::controls()
@@ -39,9 +43,27 @@ RecordWindowDef FrmAltStrec::definition()
     return d;
 }
 
+namespace {
+
+// The tall delete button was designed for its caption on two lines; a button does not
+// wrap its caption by itself, so break it at the blank when one line does not fit.
+void wrapCaption(QPushButton *button)
+{
+    const QString caption = button->text();
+    const QString shown = QString(caption).remove(u'&');
+    const int room = button->width() - 8;
+    const int blank = int(caption.lastIndexOf(u' '));
+    if (blank > 0 && button->fontMetrics().horizontalAdvance(shown) > room)
+        button->setText(caption.left(blank) + u'\n' + caption.mid(blank + 1));
+}
+
+} // namespace
+
 FrmAltStrec::FrmAltStrec(AppContext &ctx, QWidget *owner)
     : RecordWindow(ctx, definition(), controls(), owner)
-{ }
+{
+    wrapCaption(control<QPushButton>(u"cmdDelete"_s));
+}
 
 RecordWindow *createFrmAltStrec(AppContext &ctx, QWidget *owner)
 {

@@ -3,6 +3,7 @@
 #include "frmneute.h"
 #include "frmneutepictures.h"
 #include "platform/regional.h"
+#include "platform/twips.h"
 #include "records_rides.h"
 
 #include <QLabel>
@@ -68,16 +69,14 @@ void FrmAltTE::Data1_Reposition()
 {
     // A record that cannot give a speed or a date empties the box, so nothing of another ride stays.
     auto *speed = control<QLabel>(u"Label1"_s);
-    if (const auto text = speedText(
-            control<QLineEdit>(u"txtFields(3)"_s)->text(), control<QLineEdit>(u"txtFields(4)"_s)->text())) {
-        speed->setText(*text);
+    const auto text = speedText(
+        control<QLineEdit>(u"txtFields(3)"_s)->text(), control<QLineEdit>(u"txtFields(4)"_s)->text());
+    showWhole(speed, text.value_or(QString()), control(u"Picture1"_s)->x() - 2);
+    if (text)
         speed->show();
-    } else {
-        speed->clear();
-    }
     // The stored date, not the box's two-digit year, so a ride of 1948 is not read as 2048.
     const auto date = RecordSource::dateOf(data().value(u"Datum"_s));
-    control<QLineEdit>(u"Text1"_s)->setText(date ? regional::longDate(*date) : QString());
+    showWhole(control(u"Text1"_s), date ? regional::longDate(*date) : QString(), width() - twips(120));
 }
 
 RecordWindow *createFrmAltTE(AppContext &ctx, QWidget *owner)

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +69,30 @@ QStringList routeList(const QStringList &names)
         return ka != kb ? ka < kb : a < b;
     });
     return list;
+}
+
+void showWhole(QWidget *box, const QString &text, int right)
+{
+    QVariant design = box->property("designWidth");
+    if (!design.isValid()) {
+        design = box->width();
+        box->setProperty("designWidth", design);
+    }
+    const int widest = std::max(design.toInt(), right - box->x());
+    // Frame and inner margins of a box; a label needs none.
+    const int margins = qobject_cast<QLineEdit *>(box) ? 12 : 2;
+    QFont font = box->parentWidget()->font();
+    if (qobject_cast<QLabel *>(box)) {
+        // A label with no room to grow takes a slightly smaller type rather than lose its last letters.
+        while (QFontMetrics(font).horizontalAdvance(text) + margins > widest && font.pointSizeF() > 6.5)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    box->setFont(font);
+    setBoxText(box, text);
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->setCursorPosition(0); // the beginning, should it still not fit
+    const int needed = QFontMetrics(font).horizontalAdvance(text) + margins;
+    box->resize(std::clamp(needed, design.toInt(), widest), box->height());
 }
 
 QList<ControlDef> FrmNeuTE::controls()
@@ -207,7 +232,7 @@ void FrmNeuTE::Combo1_GotFocus()
     if (!date)
         return;
     auto *weekday = control<QLineEdit>(u"Text1"_s);
-    weekday->setText(regional::weekdayName(regional::weekday(*date)));
+    showWhole(weekday, regional::weekdayName(regional::weekday(*date)), control(u"Picture1"_s)->x() - 2);
     weekday->setVisible(!weekday->text().isEmpty());
 }
 
@@ -220,7 +245,7 @@ void FrmNeuTE::txtFields_LostFocus(int index)
     if (!speed)
         return;
     auto *label = control<QLabel>(u"Label1"_s);
-    label->setText(*speed);
+    showWhole(label, *speed, control(u"Picture1"_s)->x() - 2);
     label->show();
 }
 
