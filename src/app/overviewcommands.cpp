@@ -1,5 +1,7 @@
 #include "overviewcommands.h"
 
+#include "records/records_rides.h"
+
 namespace overview {
 
 const QList<WindowCommand> &windowCommands()
@@ -7,11 +9,11 @@ const QList<WindowCommand> &windowCommands()
     using S = ShowMode;
     static const QList<WindowCommand> all = {
         // id                show                  busy   refresh flag   diary  create
-        {QStringLiteral("frmNeuStrecken"), S::Modal, true, false, true, true, {}},
-        {QStringLiteral("frmAltStrec"), S::Modal, true, true, true, true, {}},
+        {QStringLiteral("frmNeuStrecken"), S::Modal, true, false, true, true, createFrmNeuStrecken},
+        {QStringLiteral("frmAltStrec"), S::Modal, true, true, true, true, createFrmAltStrec},
         {QStringLiteral("frmKMH"), S::Modeless, true, false, false, false, {}},
-        {QStringLiteral("frmNeuTE"), S::Modal, true, false, true, true, {}},
-        {QStringLiteral("frmAltTE"), S::Modal, true, true, true, true, {}},
+        {QStringLiteral("frmNeuTE"), S::Modal, true, false, true, true, createFrmNeuTE},
+        {QStringLiteral("frmAltTE"), S::Modal, true, true, true, true, createFrmAltTE},
         {QStringLiteral("FrmSuSort"), S::Modeless, true, false, true, true, {}},
         {QStringLiteral("frmNeuRenn"), S::Modal, true, false, true, true, {}},
         {QStringLiteral("frmaltRenn"), S::Modal, true, true, true, true, {}},
