@@ -1,0 +1,124 @@
+#include "calcshared.h"
+
+#include "platform/printtext.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace calc {
+
+QFont designFont(double pointSize, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QByteArray fixedField(const QString &text, int width)
+{
+    QByteArray bytes = PrintText::toWindows1252(text.left(width));
+    if (bytes.size() < width)
+        bytes.append(width - bytes.size(), ' ');
+    return bytes;
+}
+
+QString fieldText(const QByteArray &bytes)
+{
+    QStringDecoder decoder("windows-1252");
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+QMenuBar *buildMenu(QWidget *window, const QString &menuName, const QString &caption,
+    const QList<MenuItemDef> &items, QHash<QString, QAction *> &actions)
+{
+    auto *bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    QMenu *menu = bar->addMenu(caption);
+    menu->setObjectName(menuName);
+    for (const MenuItemDef &item : items) {
+        if (item.name.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(item.caption);
+        action->setObjectName(item.name);
+        actions.insert(item.name, action);
+    }
+    return bar;
+}
+
+void placeMenuAbove(QWidget *window, QMenuBar *menu, QWidget *client, bool fixedSize)
+{
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menu);
+    layout->addWidget(client, 0, Qt::AlignLeft | Qt::AlignTop);
+    if (fixedSize)
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+} // namespace calc
+
+namespace calc {
+
+namespace {
+
+// Paints a push button's bevel through the style and its caption word-wrapped.
+class WrappedCaption : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *button = static_cast<QPushButton *>(watched);
+        QStylePainter painter(button);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.features = button->isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+        if (button->isDown())
+            option.state |= QStyle::State_Sunken;
+        else
+            option.state |= QStyle::State_Raised;
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        const QRect text = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        painter.setPen(button->palette().color(
+            button->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(text, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, button->text());
+        return true;
+    }
+};
+
+} // namespace
+
+void wrapCaption(QAbstractButton *button)
+{
+    if (qobject_cast<QPushButton *>(button))
+        button->installEventFilter(new WrappedCaption(button));
+}
+
+void setAutoSizedText(QLabel *label, const QString &text, int designHeightTwips)
+{
+    label->setText(text);
+    const int height = text.isEmpty() ? twips(designHeightTwips) : label->heightForWidth(label->width());
+    if (height > 0)
+        label->resize(label->width(), height);
+}
+
+} // namespace calc
