@@ -162,8 +162,10 @@ void Bio::buildChart(QWidget *client)
     series->attachAxis(categories);
     auto *levels = new QValueAxis;
     levels->setRange(-8, 8);
-    levels->setTickCount(9);
+    levels->setTickCount(5);
     levels->setLabelFormat(QStringLiteral("%d"));
+    levels->setLabelsFont(calc::designFont(7));
+    categories->setLabelsVisible(false);
     chart->addAxis(levels, Qt::AlignLeft);
     series->attachAxis(levels);
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -175,7 +177,10 @@ void Bio::buildChart(QWidget *client)
     m_chart = new QChartView(chart, client);
     m_chart->setObjectName(QStringLiteral("MSChart1"));
     m_chart->setRenderHint(QPainter::Antialiasing);
+    m_chart->setFrameShape(QFrame::NoFrame);
+    m_chart->setBackgroundBrush(Qt::white); // no grey edge around the printed picture
     m_chart->setGeometry(twipsRect(2400, 0, 3372, 3012));
+    m_chart->lower(); // the date boxes reach into the chart's left margin and stay whole
 }
 
 QLineEdit *Bio::box(const QString &name) const
@@ -244,6 +249,8 @@ void Bio::Command2_Click()
         label("Label6")->setText(QStringLiteral("negative Tasche"));
         label("Label6")->show();
     }
+    for (const char *name : {"Text13", "Text14", "Text15"})
+        box(name)->setCursorPosition(0); // the beginning shows where the box is too narrow
     Command4_Click();
 }
 

@@ -113,8 +113,8 @@ FrmBMI::FrmBMI(AppContext &ctx, QWidget *parent)
         setBackground(m_form[name], QColor(128, 255, 255));
     setBackground(label("Label3"), Qt::white); // the title-bar text colour
     setBackground(label("lblErgebnis"), palette().color(QPalette::Base)); // the window colour
-    for (const char *name : {"Label3", "lblErgebnis"})
-        label(name)->setWordWrap(true);
+    for (const char *name : {"Label1", "Label2", "Label3", "lblErgebnis"})
+        label(name)->setWordWrap(true); // captions wrap as the old labels did
     for (const char *name : {"cmdBerechnen", "cmdIdealKG", "cmdEnde", "Command1"})
         calc::wrapCaption(m_form.get<QPushButton>(name));
     for (const char *name : {"txtCM", "txtKG", "txtDatum"})

@@ -86,6 +86,7 @@ FrmKMH::FrmKMH(AppContext &ctx, QWidget *parent)
     m_check1 = m_form.get<QCheckBox>("Check1");
     m_check1->setChecked(true);
     m_check1->setLayoutDirection(Qt::RightToLeft); // the box stands right of its caption
+    calc::wrapCaption(m_check1);
     m_command4 = m_form.get<QPushButton>("Command4");
 
     const QFont captionFont = calc::designFont(7.8, true);
@@ -143,8 +144,14 @@ bool FrmKMH::write(QLineEdit *cell, std::optional<double> value)
 {
     if (!value || !std::isfinite(*value))
         return false;
-    cell->setText(regional::generalNumber(*value));
+    setBox(cell, regional::generalNumber(*value));
     return true;
+}
+
+void FrmKMH::setBox(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    box->setCursorPosition(0); // long numbers show their first digits
 }
 
 void FrmKMH::clearAll()
@@ -159,9 +166,9 @@ void FrmKMH::clearAll()
 void FrmKMH::Command1_Click()
 {
     QLineEdit *distance = box("Text5"), *time = box("Text4"), *speed = box("Text6");
-    cell(1, 3)->setText(distance->text());
-    cell(2, 3)->setText(time->text());
-    cell(3, 3)->setText(speed->text());
+    setBox(cell(1, 3), distance->text());
+    setBox(cell(2, 3), time->text());
+    setBox(cell(3, 3), speed->text());
     if (!distance->text().isEmpty() && !time->text().isEmpty() && !speed->text().isEmpty()) {
         m_ctx.dialogs.message(this, QStringLiteral("Bitte nur 2 Werte eingeben"), kTitle);
         clearAll();
@@ -186,11 +193,11 @@ void FrmKMH::Command1_Click()
             return;
     }
     if (distance->text().isEmpty())
-        distance->setText(cell(1, 3)->text());
+        setBox(distance, cell(1, 3)->text());
     if (time->text().isEmpty())
-        time->setText(cell(2, 3)->text());
+        setBox(time, cell(2, 3)->text());
     if (speed->text().isEmpty())
-        speed->setText(cell(3, 3)->text());
+        setBox(speed, cell(3, 3)->text());
     m_check1->hide(); // the unit stays as it is until the next new calculation
     m_command4->show();
 }
@@ -206,7 +213,7 @@ void FrmKMH::Option_Click(int index)
     };
     auto copy = [this](int column, const int *rows) {
         for (int i = 0; i < 6; ++i)
-            cell(column, rows[i])->setText(cell(column, 3)->text());
+            setBox(cell(column, rows[i]), cell(column, 3)->text());
     };
     auto speeds = [this, perMinute] {
         for (int row : kRowsDown) {
@@ -249,9 +256,9 @@ void FrmKMH::Check1_Click()
 {
     auto showUnit = [this] {
         const QString unit = minutes() ? QStringLiteral("MIN") : QStringLiteral("Stunden");
-        box("Text7(1)")->setText(unit);
+        setBox(box("Text7(1)"), unit);
         m_form.get<QLabel>("Label2")->setText(unit);
-        box("Text4")->setText(cell(2, 3)->text());
+        setBox(box("Text4"), cell(2, 3)->text());
     };
     if (!box("Text4")->text().isEmpty() && !box("Text5")->text().isEmpty()
         && !box("Text6")->text().isEmpty()) {

@@ -41,6 +41,7 @@ private:
     // The number of a cell, or nothing where the old runtime raised an error.
     std::optional<double> number(QLineEdit *cell) const;
     bool write(QLineEdit *cell, std::optional<double> value);
+    static void setBox(QLineEdit *box, const QString &text);
 
     AppContext &m_ctx;
     Form m_form;
