@@ -86,10 +86,14 @@ FrmBMI::FrmBMI(AppContext &ctx, QWidget *parent)
     m_hscm = scrollBar(m_client, QStringLiteral("HSCM"), 1440, 130, 200);
     m_hskg = scrollBar(m_client, QStringLiteral("HSKG"), 2760, 40, 150);
     // The scroll bars sit beside their boxes in the tab order.
-    setTabOrder(m_form["Label1"], m_hscm);
-    setTabOrder(m_hscm, box("txtCM"));
-    setTabOrder(box("txtCM"), m_hskg);
-    setTabOrder(m_hskg, box("txtKG"));
+    QWidget *previous = nullptr;
+    for (QWidget *next : {m_form["Command1"], m_form["txtDatum"], static_cast<QWidget *>(m_hscm),
+             m_form["txtCM"], static_cast<QWidget *>(m_hskg), m_form["txtKG"], m_form["optFrau"],
+             m_form["optMann"], m_form["cmdBerechnen"], m_form["cmdIdealKG"], m_form["cmdEnde"]}) {
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
 
     const QList<calc::MenuItemDef> items = {
         {"mnu_DÖff", "&Öffnen..."},
