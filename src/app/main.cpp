@@ -14,6 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spurwerk"));
     QApplication::setWindowIcon(pictures::appIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.spurwerk.Spurwerk"));
     installFontSubstitutions();
 
     Paths paths(Paths::defaultDataDir(), Paths::runningProgramDir());
