@@ -71,9 +71,6 @@ void placeMenuAbove(QWidget *window, QMenuBar *menu, QWidget *client, bool fixed
         layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-} // namespace calc
-
-namespace calc {
 
 namespace {
 
