@@ -6,6 +6,7 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QRegularExpression>
@@ -25,9 +26,9 @@ void appendTwoDigits(QString &out, int value)
     out += QChar(u'0' + value % 10);
 }
 
-// The text a cell shows: dates short, numbers in the general form. The common
-// cases are written straight into the buffer; a refresh formats every cell.
-void appendCell(QString &out, const QVariant &value, FieldKind kind)
+} // namespace
+
+void appendCellText(QString &out, const QVariant &value, FieldKind kind)
 {
     if (value.isNull())
         return;
@@ -60,6 +61,8 @@ void appendCell(QString &out, const QVariant &value, FieldKind kind)
     }
     out += RecordSource::displayText(value, kind);
 }
+
+namespace {
 
 // What SQL's Sum adds for a value: numbers as they are, an empty value nothing.
 double summand(const QVariant &value, FieldKind kind)
@@ -150,7 +153,7 @@ bool FlexModel::refresh(const QSqlDatabase &db)
         for (int c = 0; c < columns; ++c) {
             const QVariant value = q.value(c);
             starts << quint32(text.size());
-            appendCell(text, value, kinds.at(c));
+            appendCellText(text, value, kinds.at(c));
             sums[c] += summand(value, kinds.at(c));
         }
     }
@@ -230,49 +233,74 @@ void FlexModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_columns || m_order.size() < 2)
         return;
+    // Each distinct text is judged once (routes and kinds repeat a lot); the rows
+    // are then sorted by the rank of their text.
+    const int rows = int(m_order.size());
+    QHash<QStringView, int> distinct;
+    QVector<QStringView> texts;
+    QVector<int> textOfRow(rows);
+    for (int stored = 0; stored < rows; ++stored) {
+        const qsizetype at = qsizetype(stored) * m_columns + column;
+        const QStringView text
+            = QStringView(m_text).mid(m_starts.at(at), m_starts.at(at + 1) - m_starts.at(at));
+        const auto it = distinct.constFind(text);
+        if (it != distinct.constEnd()) {
+            textOfRow[stored] = it.value();
+        } else {
+            textOfRow[stored] = int(texts.size());
+            distinct.insert(text, int(texts.size()));
+            texts << text;
+        }
+    }
+
     // Empty cells first, then numbers by value, then texts: one consistent order
     // even where a column mixes numbers and words.
     struct Key
     {
-        int rank = 0;
+        int group = 0;
         double number = 0;
         QString text;
     };
-    const int rows = int(m_order.size());
-    auto storedCell = [&](int stored) {
-        const qsizetype at = qsizetype(stored) * m_columns + column;
-        return QStringView(m_text).mid(m_starts.at(at), m_starts.at(at + 1) - m_starts.at(at));
-    };
-    QVector<Key> keys(rows);
-    for (int stored = 0; stored < rows; ++stored) {
-        const QStringView text = storedCell(stored);
-        Key &key = keys[stored];
-        if (text.isEmpty())
+    QVector<Key> keys(texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        Key &key = keys[i];
+        if (texts.at(i).isEmpty())
             continue;
-        if (const auto number = regional::localeToNumber(text.toString())) {
-            key.rank = 1;
+        if (const auto number = regional::localeToNumber(texts.at(i).toString())) {
+            key.group = 1;
             key.number = *number;
         } else {
-            key.rank = 2;
-            key.text = sortKey(text);
+            key.group = 2;
+            key.text = sortKey(texts.at(i));
         }
     }
-    auto less = [&](int a, int b) {
+    QVector<int> byKey(texts.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(), [&](int a, int b) {
         const Key &x = keys.at(a), &y = keys.at(b);
-        if (x.rank != y.rank)
-            return x.rank < y.rank;
-        if (x.rank == 1)
-            return x.number < y.number;
-        if (x.rank == 2 && x.text != y.text)
+        if (x.group != y.group)
+            return x.group < y.group;
+        if (x.group == 1)
+            return x.number < y.number || (x.number == y.number && a < b);
+        if (x.text != y.text)
             return x.text < y.text;
-        return x.rank == 2 && storedCell(a) < storedCell(b);
-    };
+        return texts.at(a) < texts.at(b);
+    });
+    // Numbers of equal value ("12" and "12,0") share a rank.
+    QVector<int> rank(texts.size());
+    for (int i = 0; i < byKey.size(); ++i) {
+        const bool sameNumber = i > 0 && keys.at(byKey[i]).group == 1 && keys.at(byKey[i - 1]).group == 1
+            && keys.at(byKey[i]).number == keys.at(byKey[i - 1]).number;
+        rank[byKey[i]] = sameNumber ? rank[byKey[i - 1]] : i;
+    }
+
     // Equal cells keep the order they are shown in.
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(m_order.begin(), m_order.end(), less);
-    else
-        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) { return less(b, a); });
+    const bool ascending = order == Qt::AscendingOrder;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        const int x = rank.at(textOfRow.at(a)), y = rank.at(textOfRow.at(b));
+        return ascending ? x < y : y < x;
+    });
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -332,6 +360,8 @@ FlexGrid::FlexGrid(QWidget *parent)
     : QTableView(parent)
     , m_model(new FlexModel(this))
 {
+    // Arial keeps the designed column widths wide enough for a date.
+    setFont(QFont(QStringLiteral("Arial"), 8));
     setModel(m_model);
     setItemDelegate(new FlexDelegate(this));
     setShowGrid(false);
@@ -385,8 +415,9 @@ void FlexGrid::setCol(int column)
 {
     m_col = column;
     const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    // The current cell moves without selecting it, as the grid's column property does.
     if (m_model->rowCount() > 0)
-        setCurrentIndex(m_model->index(row, column));
+        selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
 }
 
 void FlexGrid::sort(int code)

@@ -13,6 +13,10 @@
 #include <QTableView>
 #include <QVector>
 
+// Appends the text a cell shows: dates short, numbers in the general form, as a
+// bound box shows them; the common cases without a detour through QDateTime.
+void appendCellText(QString &out, const QVariant &value, FieldKind kind);
+
 class FlexModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -83,6 +83,7 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setSizeGripEnabled(true);
+    setFont(QFont(QStringLiteral("Arial"), 8));
 
     auto *menuBar = new QMenuBar(this);
     auto *mnuDatei = menuBar->addMenu(QStringLiteral("&Datei"));
@@ -196,6 +197,9 @@ void FrmSuSort::statistics(double km, double minutes, int rides)
     const QString speed
         = minutes == 0 ? QString() : regional::formatNumber(km / (minutes / 60), QStringLiteral("##.00"));
     m_form.get<QLineEdit>("Text8")->setText(speed + QStringLiteral(" KM/H"));
+    // A figure wider than its box shows its start, not its unit.
+    for (const char *box : {"Text5", "Text6", "Text7", "Text8"})
+        m_form.get<QLineEdit>(QString::fromLatin1(box))->setCursorPosition(0);
 }
 
 void FrmSuSort::Command3_Click()

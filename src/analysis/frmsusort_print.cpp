@@ -3,7 +3,7 @@
 
 #include "data/appcontext.h"
 #include "data/jetsql.h"
-#include "data/recordsource.h"
+#include "flexgrid.h"
 #include "frmsusort.h"
 #include "platform/printfile.h"
 #include "platform/printtext.h"
@@ -52,12 +52,19 @@ void FrmSuSort::mnuDrucken_Click()
         .at(72, QStringLiteral("Minuten"))
         .endLine()
         .endLine();
+    QString datumText, kmText, minText;
     while (read && rows.next()) {
-        out.at(1, RecordSource::displayText(rows.value(0), FieldKind::Date).left(8))
+        datumText.clear();
+        kmText.clear();
+        minText.clear();
+        appendCellText(datumText, rows.value(0), FieldKind::Date);
+        appendCellText(kmText, rows.value(2), FieldKind::Number);
+        appendCellText(minText, rows.value(4), FieldKind::Number);
+        out.at(1, datumText.left(8))
             .at(15, rows.value(1).toString().left(27))
             .at(53, rows.value(3).toString().left(3))
-            .at(63, RecordSource::displayText(rows.value(2), FieldKind::Number))
-            .at(72, RecordSource::displayText(rows.value(4), FieldKind::Number))
+            .at(63, kmText)
+            .at(72, minText)
             .endLine();
     }
     if (!read || rows.lastError().isValid()) {
