@@ -82,6 +82,9 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
     setWindowTitle(QStringLiteral("Suchen und Sortieren"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    // A window of its own beside the overview, which can be minimized and maximized.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+        | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     setFont(QFont(QStringLiteral("Arial"), 8));
 
@@ -123,6 +126,9 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
     m_flex->flexModel()->setObjectName(QStringLiteral("Data1"));
     m_flex->setGeometry(twipsRect(0, gridTop, 6732, 3972));
 
+    // The grey boxes only label the date boxes; the focus starts in the start date.
+    m_form["Text3"]->setFocusPolicy(Qt::NoFocus);
+    m_form["Text4"]->setFocusPolicy(Qt::NoFocus);
     installNumKeyFilter(m_form["Text1"]);
     installNumKeyFilter(m_form["Text2"]);
     connect(m_form.get<QPushButton>("Command3"), &QPushButton::clicked, this, &FrmSuSort::Command3_Click);

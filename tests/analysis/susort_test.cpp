@@ -396,6 +396,14 @@ private Q_SLOTS:
         QCOMPARE(widths, (QList<int> {936, 2273, 602, 615, 575, 936, 2679}));
         QCOMPARE(flex->horizontalHeader()->sectionSize(1), twips(2273));
 
+        // Nothing follows the size while the window is minimized.
+        w->setWindowState(Qt::WindowMinimized);
+        w->resize(500, w->height());
+        QCOMPARE(flex->size(), QSize(600, 300));
+        QCOMPARE(flex->colWidth(0), 936);
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(600, w->height());
+
         // Lower than the grid's top margin: the grid keeps its last size.
         w->resize(600, w->height() - client->height() + 50);
         QCOMPARE(client->height(), 50);
