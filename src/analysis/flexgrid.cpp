@@ -26,44 +26,6 @@ void appendTwoDigits(QString &out, int value)
     out += QChar(u'0' + value % 10);
 }
 
-} // namespace
-
-void appendCellText(QString &out, const QVariant &value, FieldKind kind)
-{
-    if (value.isNull())
-        return;
-    if (kind == FieldKind::Date) {
-        const QString iso = value.toString();
-        if (iso.size() == 10 && iso.at(4) == u'-' && iso.at(7) == u'-') {
-            const QDate date(iso.left(4).toInt(), iso.mid(5, 2).toInt(), iso.mid(8, 2).toInt());
-            if (date.isValid()) {
-                appendTwoDigits(out, date.day());
-                out += u'.';
-                appendTwoDigits(out, date.month());
-                out += u'.';
-                appendTwoDigits(out, date.year() % 100);
-                return;
-            }
-        }
-    } else if (kind == FieldKind::Number) {
-        const int type = value.typeId();
-        if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) {
-            const double d = value.toDouble();
-            if (d == std::trunc(d) && std::fabs(d) < 1e15)
-                out += QString::number(qint64(d));
-            else
-                out += regional::generalNumber(d);
-            return;
-        }
-    } else {
-        out += value.toString();
-        return;
-    }
-    out += RecordSource::displayText(value, kind);
-}
-
-namespace {
-
 // What SQL's Sum adds for a value: numbers as they are, an empty value nothing.
 double summand(const QVariant &value, FieldKind kind)
 {
@@ -119,6 +81,40 @@ QStringList writtenNames(const QString &source, const QSqlRecord &record)
 }
 
 } // namespace
+
+void appendCellText(QString &out, const QVariant &value, FieldKind kind)
+{
+    if (value.isNull())
+        return;
+    if (kind == FieldKind::Date) {
+        const QString iso = value.toString();
+        if (iso.size() == 10 && iso.at(4) == u'-' && iso.at(7) == u'-') {
+            const QDate date(iso.left(4).toInt(), iso.mid(5, 2).toInt(), iso.mid(8, 2).toInt());
+            if (date.isValid()) {
+                appendTwoDigits(out, date.day());
+                out += u'.';
+                appendTwoDigits(out, date.month());
+                out += u'.';
+                appendTwoDigits(out, date.year() % 100);
+                return;
+            }
+        }
+    } else if (kind == FieldKind::Number) {
+        const int type = value.typeId();
+        if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) {
+            const double d = value.toDouble();
+            if (d == std::trunc(d) && std::fabs(d) < 1e15)
+                out += QString::number(qint64(d));
+            else
+                out += regional::generalNumber(d);
+            return;
+        }
+    } else {
+        out += value.toString();
+        return;
+    }
+    out += RecordSource::displayText(value, kind);
+}
 
 FlexModel::FlexModel(QObject *parent)
     : QAbstractTableModel(parent)
