@@ -356,8 +356,6 @@ FlexGrid::FlexGrid(QWidget *parent)
     : QTableView(parent)
     , m_model(new FlexModel(this))
 {
-    // Arial keeps the designed column widths wide enough for a date.
-    setFont(QFont(QStringLiteral("Arial"), 8));
     setModel(m_model);
     setItemDelegate(new FlexDelegate(this));
     setShowGrid(false);

@@ -86,7 +86,7 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
         | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    setFont(QFont(QStringLiteral("Arial"), 8));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
     auto *menuBar = new QMenuBar(this);
     auto *mnuDatei = menuBar->addMenu(QStringLiteral("&Datei"));
