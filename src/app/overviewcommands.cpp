@@ -1,6 +1,7 @@
 #include "overviewcommands.h"
 
 #include "analysis/expdb.h"
+#include "analysis/frmsusort.h"
 #include "calc/calculators.h"
 #include "data/recordwindow.h"
 #include "records/records_rides.h"
@@ -17,7 +18,8 @@ const QList<WindowCommand> &windowCommands()
         {QStringLiteral("frmKMH"), S::Modeless, true, false, false, false, createFrmKMH},
         {QStringLiteral("frmNeuTE"), S::Modal, true, false, true, true, createFrmNeuTE},
         {QStringLiteral("frmAltTE"), S::Modal, true, true, true, true, createFrmAltTE},
-        {QStringLiteral("FrmSuSort"), S::Modeless, true, false, true, true, {}},
+        {QStringLiteral("FrmSuSort"), S::Modeless, true, false, true, true,
+            [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmSuSort(ctx, owner); }},
         {QStringLiteral("frmNeuRenn"), S::Modal, true, false, true, true, {}},
         {QStringLiteral("frmaltRenn"), S::Modal, true, true, true, true, {}},
         {QStringLiteral("frmErgoTest"), S::Modal, true, false, true, true, {}},
