@@ -5,6 +5,7 @@
 #include "platform/regional.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -27,33 +28,33 @@ QList<ControlDef> controls()
         {fields(1), Ctl::TextBox, 2280, 540, 2052, 288, {}, {}, 0, 20},
 
         {maximal, Ctl::Frame, 120, 1080, 2052, 1335, s("Maximal")},
-        {s("lblMaxWatt"), Ctl::Label, 240, 1320, 975, 285, s("Watt"), {}, caption, 0, {}, maximal},
-        {fields(3), Ctl::TextBox, 1320, 1320, 735, 285, {}, {}, 0, 0, {}, maximal},
-        {s("lblMaxPuls"), Ctl::Label, 240, 1680, 975, 285, s("Puls"), {}, caption, 0, {}, maximal},
-        {fields(2), Ctl::TextBox, 1320, 1680, 735, 285, {}, {}, 0, 0, {}, maximal},
-        {s("lblVO2max"), Ctl::Label, 240, 2040, 975, 285, s("VO2max ml"), {}, caption, 0, {}, maximal},
-        {fields(9), Ctl::TextBox, 1320, 2040, 735, 285, {}, {}, 0, 0, {}, maximal},
+        {s("lblMaxWatt"), Ctl::Label, 180, 1320, 1110, 285, s("Watt"), {}, caption, 0, {}, maximal},
+        {fields(3), Ctl::TextBox, 1350, 1320, 735, 285, {}, {}, 0, 0, {}, maximal},
+        {s("lblMaxPuls"), Ctl::Label, 180, 1680, 1110, 285, s("Puls"), {}, caption, 0, {}, maximal},
+        {fields(2), Ctl::TextBox, 1350, 1680, 735, 285, {}, {}, 0, 0, {}, maximal},
+        {s("lblVO2max"), Ctl::Label, 180, 2040, 1110, 285, s("VO2max ml"), {}, caption, 0, {}, maximal},
+        {fields(9), Ctl::TextBox, 1350, 2040, 735, 285, {}, {}, 0, 0, {}, maximal},
 
         {aerob, Ctl::Frame, 120, 2520, 2052, 1095, s("Aerobe Schwelle")},
-        {s("lblAerobPuls"), Ctl::Label, 240, 2820, 975, 285, s("Puls"), {}, caption, 0, {}, aerob},
-        {fields(6), Ctl::TextBox, 1320, 2820, 735, 285, {}, {}, 0, 0, {}, aerob},
-        {s("lblAerobWatt"), Ctl::Label, 240, 3180, 975, 285, s("Watt"), {}, caption, 0, {}, aerob},
-        {fields(7), Ctl::TextBox, 1320, 3180, 735, 285, {}, {}, 0, 0, {}, aerob},
+        {s("lblAerobPuls"), Ctl::Label, 180, 2820, 1110, 285, s("Puls"), {}, caption, 0, {}, aerob},
+        {fields(6), Ctl::TextBox, 1350, 2820, 735, 285, {}, {}, 0, 0, {}, aerob},
+        {s("lblAerobWatt"), Ctl::Label, 180, 3180, 1110, 285, s("Watt"), {}, caption, 0, {}, aerob},
+        {fields(7), Ctl::TextBox, 1350, 3180, 735, 285, {}, {}, 0, 0, {}, aerob},
 
         {anaerob, Ctl::Frame, 120, 3720, 2052, 1095, s("Anaerobe Schwelle")},
-        {s("lblAnaerobPuls"), Ctl::Label, 240, 4020, 975, 285, s("Puls"), {}, caption, 0, {}, anaerob},
-        {fields(4), Ctl::TextBox, 1320, 4020, 735, 285, {}, {}, 0, 0, {}, anaerob},
-        {s("lblAnaerobWatt"), Ctl::Label, 240, 4380, 975, 285, s("Watt"), {}, caption, 0, {}, anaerob},
-        {fields(5), Ctl::TextBox, 1320, 4380, 735, 285, {}, {}, 0, 0, {}, anaerob},
+        {s("lblAnaerobPuls"), Ctl::Label, 180, 4020, 1110, 285, s("Puls"), {}, caption, 0, {}, anaerob},
+        {fields(4), Ctl::TextBox, 1350, 4020, 735, 285, {}, {}, 0, 0, {}, anaerob},
+        {s("lblAnaerobWatt"), Ctl::Label, 180, 4380, 1110, 285, s("Watt"), {}, caption, 0, {}, anaerob},
+        {fields(5), Ctl::TextBox, 1350, 4380, 735, 285, {}, {}, 0, 0, {}, anaerob},
 
         {statistik, Ctl::Frame, 2280, 1080, 2052, 2652, s("Statistik")},
         {s("lblKG"), Ctl::Label, 2400, 1440, 975, 285, s("KG"), {}, caption, 0, {}, statistik},
         {fields(11), Ctl::TextBox, 3480, 1440, 735, 285, {}, {}, 0, 0, {}, statistik},
-        {s("lblWattKG"), Ctl::Label, 2400, 2040, 975, 285, s("Watt/KG"), {}, caption, 0, {}, statistik},
-        {fields(8), Ctl::TextBox, 3480, 2040, 735, 285, {}, {}, 0, 0, {}, statistik},
-        {s("lblVO2KG"), Ctl::Label, 2400, 2400, 975, 285, s("VO2/KG"), {}, caption, 0, {}, statistik},
-        {fields(10), Ctl::TextBox, 3480, 2400, 735, 285, {}, {}, 0, 0, {}, statistik},
-        {s("text8"), Ctl::TextBox, 2640, 3000, 1455, 375, {}, {}, AlignCenter, 0, {}, statistik},
+        {s("lblWattKG"), Ctl::Label, 2400, 1800, 975, 285, s("Watt/KG"), {}, caption, 0, {}, statistik},
+        {fields(8), Ctl::TextBox, 3480, 1800, 735, 285, {}, {}, 0, 0, {}, statistik},
+        {s("lblVO2KG"), Ctl::Label, 2400, 2160, 975, 285, s("VO2/KG"), {}, caption, 0, {}, statistik},
+        {fields(10), Ctl::TextBox, 3480, 2160, 735, 285, {}, {}, 0, 0, {}, statistik},
+        {s("text8"), Ctl::TextBox, 2580, 2760, 1455, 375, {}, {}, AlignCenter, 0, {}, statistik},
 
         {s("lblNotizen"), Ctl::Label, 2280, 3840, 2052, 285, s("Notizen:")},
         {s("Text7"), Ctl::MultiLine, 2280, 4140, 2052, 612},
@@ -91,14 +92,18 @@ RecordWindowDef windowDef()
 
 FrmaltErgo::FrmaltErgo(AppContext &ctx, QWidget *owner)
     : RecordWindow(ctx, windowDef(), controls(), owner)
-{ }
+{
+    wrapCaption(control<QPushButton>(QStringLiteral("cmdDelete")));
+}
 
 void FrmaltErgo::Data1_Reposition()
 {
     // The stored date, not its two-digit-year text, so every century shows rightly; a test
     // without a date (or no current test) shows none rather than the previous one's.
     const auto date = RecordSource::dateOf(data().value(QStringLiteral("Datum")));
-    control<QLineEdit>(QStringLiteral("Text9"))->setText(date ? regional::longDate(*date) : QString());
+    auto *longDate = control<QLineEdit>(QStringLiteral("Text9"));
+    longDate->setText(date ? regional::longDate(*date) : QString());
+    longDate->setCursorPosition(0);
 }
 
 RecordWindow *createFrmaltErgo(AppContext &ctx, QWidget *owner)

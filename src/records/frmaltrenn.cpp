@@ -4,7 +4,11 @@
 
 #include "platform/regional.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -66,13 +70,45 @@ RecordWindowDef windowDef()
     return d;
 }
 
+class CaptionWrap : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *button = static_cast<QPushButton *>(watched);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.features = button->isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+        if (button->isDown())
+            option.state |= QStyle::State_Sunken;
+        QPainter painter(button);
+        button->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, button);
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        painter.setPen(button->palette().color(
+            button->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, button->text());
+        return true;
+    }
+};
+
 } // namespace
+
+void wrapCaption(QPushButton *button)
+{
+    button->installEventFilter(new CaptionWrap(button));
+}
 
 FrmaltRenn::FrmaltRenn(AppContext &ctx, QWidget *owner)
     : RecordWindow(ctx, windowDef(), controls(), owner)
 {
     for (const char *name : {"Text1", "Text2", "Text3"})
         control(QLatin1String(name))->setFocusPolicy(Qt::NoFocus);
+    wrapCaption(control<QPushButton>(QStringLiteral("cmdDelete")));
 }
 
 void FrmaltRenn::Data1_Reposition()
@@ -80,7 +116,9 @@ void FrmaltRenn::Data1_Reposition()
     // The stored date, not its two-digit-year text, so every century shows rightly; a race
     // without a date (or no current race) shows none rather than the previous one's.
     const auto date = RecordSource::dateOf(data().value(QStringLiteral("Datum")));
-    control<QLineEdit>(QStringLiteral("Text5"))->setText(date ? regional::longDate(*date) : QString());
+    auto *longDate = control<QLineEdit>(QStringLiteral("Text5"));
+    longDate->setText(date ? regional::longDate(*date) : QString());
+    longDate->setCursorPosition(0);
 }
 
 RecordWindow *createFrmaltRenn(AppContext &ctx, QWidget *owner)
