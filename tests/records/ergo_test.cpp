@@ -7,7 +7,10 @@
 #include "records/ergocalc.h"
 #include "records/records_renn.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,6 +51,19 @@ void type(RecordWindow &w, const QString &name, const QString &text)
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Backspace);
     keyIn(e, text);
+}
+
+QString captionOf(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    return {};
 }
 
 void click(RecordWindow &w, const char *name)
@@ -193,6 +209,66 @@ class FrmErgoTestTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void texts_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("toolTip");
+        const auto row = [](bool browser, const QString &name, const char *caption, const char *toolTip) {
+            QTest::addRow("%s %s", browser ? "frmaltErgo" : "frmErgoTest", qPrintable(name))
+                << browser << name << QString::fromUtf8(caption) << QString::fromUtf8(toolTip);
+        };
+        row(false, QStringLiteral("Command2"), "&Aktuelles Datum", "klicken um aktuelles Datum einzufügen");
+        row(false, QStringLiteral("txtDatum(0)"), "", "Datum eingeben");
+        row(false, QStringLiteral("lblOrt"), "Ort:", "");
+        row(false, fields(1), "", "Ort eingeben");
+        row(false, QStringLiteral("frmMaximal"), "Maximal", "");
+        row(false, fields(3), "", "Maximale Leistung in Watt");
+        row(false, fields(2), "", "Maximaler Puls");
+        row(false, QStringLiteral("lblVO2max"), "VO2max ml", "");
+        row(false, fields(9), "", "max. Sauerstoffaufnahmevermögen");
+        row(false, QStringLiteral("frmAerobeSchwelle"), "Aerobe Schwelle", "");
+        row(false, fields(6), "", "aerobe Schwelle eingeben");
+        row(false, fields(7), "", "Watt bei aerober Schwelle eingeben");
+        row(false, QStringLiteral("frmAnaerobeSchwelle"), "Anaerobe Schwelle", "");
+        row(false, fields(4), "", "Puls bei anaerober Schwelle eingeben");
+        row(false, fields(5), "", "Watt bei anaerober Schwelle eingeben");
+        row(false, QStringLiteral("frmStatistik"), "Statistik", "");
+        row(false, QStringLiteral("txtKG"), "", "Gewicht eingeben");
+        row(false, QStringLiteral("Command1"), "&Berechnen", "klicken um Statistik zu berechnen");
+        row(false, QStringLiteral("lblWattKG"), "Watt/KG", "");
+        row(false, fields(8), "", "Watt je KG Körpergewicht");
+        row(false, QStringLiteral("lblVO2KG"), "V02/KG", "");
+        row(false, fields(10), "", "Sauerstoffaufnahmefähigkeit /MIN je KG Körpergewicht");
+        row(false, QStringLiteral("lblNotizen"), "Notizen", "");
+        row(false, QStringLiteral("Text11"), "", "ev. Notizen eingeben");
+        row(false, QStringLiteral("cmdClose"), "&Beenden", "verlassen / bestätigen");
+        row(true, QStringLiteral("lblDatum"), "Datum", "");
+        row(true, QStringLiteral("lblOrt"), "Ort", "");
+        row(true, QStringLiteral("lblVO2KG"), "VO2/KG", "");
+        row(true, QStringLiteral("lblNotizen"), "Notizen:", "");
+        row(true, QStringLiteral("cmdDelete"), "&ErgoTest löschen", "Diesen ErgoTest löschen");
+        row(true, QStringLiteral("cmdClose"), "&Beenden", "verlassen");
+    }
+
+    void texts()
+    {
+        QFETCH(bool, browser);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, toolTip);
+        TestContext t;
+        std::unique_ptr<RecordWindow> w(
+            browser ? createFrmaltErgo(*t.ctx, nullptr) : createFrmErgoTest(*t.ctx, nullptr));
+        QWidget *c = w->control(name);
+        QVERIFY(c);
+        QCOMPARE(captionOf(c), caption);
+        QCOMPARE(c->toolTip(), toolTip);
+        if (auto *b = qobject_cast<QPushButton *>(c))
+            QCOMPARE(b->isDefault(), name == (browser ? "cmdClose" : "Command2"));
+    }
+
     void entryComputesAndStores()
     {
         TestContext t;

@@ -7,8 +7,11 @@
 #include "records/racecalc.h"
 #include "records/records_renn.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,6 +47,19 @@ void type(RecordWindow &w, const char *name, const QString &text)
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Backspace);
     keyIn(e, text);
+}
+
+QString captionOf(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    return {};
 }
 
 void click(RecordWindow &w, const char *name)
@@ -141,6 +157,63 @@ class FrmNeuRennTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void texts_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("toolTip");
+        const auto row = [](bool browser, const char *name, const char *caption, const char *toolTip) {
+            QTest::addRow("%s %s", browser ? "frmaltRenn" : "frmNeuRenn", name)
+                << browser << QString::fromUtf8(name) << QString::fromUtf8(caption)
+                << QString::fromUtf8(toolTip);
+        };
+        row(false, "cmdDatum", "&Aktuelles Datum", "klicken um aktuelles Datum einzufügen");
+        row(false, "txtDatum(0)", "", "Datum eingeben");
+        row(false, "lblLabels(1)", "Ort - Strecke", "");
+        row(false, "txtStrecke(1)", "", "Strecke eingeben");
+        row(false, "Label3", "Art", "");
+        row(false, "cboArt", "", "RR oder MTB - Rennen?");
+        row(false, "lblLabels(2)", "Zeit: in Minuten", "");
+        row(false, "txtZeit(2)", "", "eigene Zeit eingeben");
+        row(false, "lblLabels(3)", "Plazierung", "");
+        row(false, "txtPlazierung(3)", "", "Plazierung eingeben");
+        row(false, "Label1", "Notizen", "");
+        row(false, "txtNotizen(4)", "", "ev. Notizen eingeben");
+        row(false, "frmStatistik", "Statistik", "");
+        row(false, "Text1", "Name des Siegers", "");
+        row(false, "txtSiegerName(5)", "", "Name des Siegers eingeben");
+        row(false, "Text2", "Zeit in Minuten", "");
+        row(false, "txtSiegerZeit(6)", "", "Bestzeit in Minuten eingeben");
+        row(false, "cmdAbstand", "Abstand berechnen", "Klicken um Abstand zum Sieger berechnen");
+        row(false, "txtAbstand", "", "Abstand zum Sieger in %");
+        row(false, "Label2", "in %", "");
+        row(false, "cmdClose", "&Beenden", "verlassen / bestätigen");
+        row(true, "Text1", "Name des Siegers", "");
+        row(true, "Text2", "Zeit in Minuten", "");
+        row(true, "Text3", "Abstand", "");
+        row(true, "cmdDelete", "&Rennen löschen", "dieses Rennen löschen");
+        row(true, "cmdClose", "&Beenden", "verlassen");
+    }
+
+    void texts()
+    {
+        QFETCH(bool, browser);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, toolTip);
+        TestContext t;
+        std::unique_ptr<RecordWindow> w(
+            browser ? createFrmaltRenn(*t.ctx, nullptr) : createFrmNeuRenn(*t.ctx, nullptr));
+        QWidget *c = w->control(name);
+        QVERIFY(c);
+        QCOMPARE(captionOf(c), caption);
+        QCOMPARE(c->toolTip(), toolTip);
+        // Enter clicks "&Aktuelles Datum" in the entry window and closes the browser.
+        if (auto *b = qobject_cast<QPushButton *>(c))
+            QCOMPARE(b->isDefault(), name == (browser ? "cmdClose" : "cmdDatum"));
+    }
+
     void entryStoresEveryBox()
     {
         TestContext t;
