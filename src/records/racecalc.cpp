@@ -1,15 +1,28 @@
 #include "racecalc.h"
 
+#include "data/recordsource.h"
 #include "platform/regional.h"
+
+namespace {
+
+// Whole minutes of a time box, read as the record source stores the box ("," or "." as
+// decimal mark), so the gap always agrees with the stored times.
+std::optional<qint16> minutes(const QString &text)
+{
+    const auto stored = RecordSource::storedValue(text, FieldKind::Number);
+    if (!stored || stored->isNull())
+        return std::nullopt;
+    return regional::toInt16(stored->toDouble());
+}
+
+} // namespace
 
 RaceGap raceGap(const QString &ownTime, const QString &winnerTime)
 {
-    const auto ownNumber = regional::localeToNumber(ownTime);
-    const auto own = ownNumber ? regional::toInt16(*ownNumber) : std::nullopt;
+    const auto own = minutes(ownTime);
     if (!own)
         return {RaceGap::OwnNotNumber};
-    const auto winnerNumber = regional::localeToNumber(winnerTime);
-    const auto winner = winnerNumber ? regional::toInt16(*winnerNumber) : std::nullopt;
+    const auto winner = minutes(winnerTime);
     if (!winner)
         return {RaceGap::WinnerNotNumber};
     if (*winner == 0)

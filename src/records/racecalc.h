@@ -17,7 +17,8 @@ struct RaceGap
     int gap = 0;
 };
 
-// Both texts are read in the German number form and rounded halves to even:
+// Both texts are read as their boxes are stored ("," or "." as decimal mark, German digit
+// grouping otherwise) and rounded halves to even:
 // own time T, winner's time S; gap = (T - S) x 100 / S in single precision, halves to even.
 RaceGap raceGap(const QString &ownTime, const QString &winnerTime);
 

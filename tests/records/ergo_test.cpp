@@ -104,66 +104,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("vo2PerKg");
         QTest::addColumn<QString>("rating");
         const int ok = ErgoStatistics::Ok;
-        QTest::addRow("72.5 kg") << "72.5"
-                                 << "400"
-                                 << "5000" << ok << "5,52"
-                                 << "68,97"
-                                 << "Freizeit Biker";
-        QTest::addRow("72,5 reads 72") << "72,5"
-                                       << "400"
-                                       << "5000" << ok << "5,56"
-                                       << "69,44"
-                                       << "Freizeit Biker";
-        QTest::addRow("blanks are dropped") << " 7 2 . 5 kg"
-                                            << "400 W"
-                                            << "5000" << ok << "5,52"
-                                            << "68,97"
-                                            << "Freizeit Biker";
-        QTest::addRow("1.5 kg passes") << "1.5"
-                                       << "3"
-                                       << "120" << ok << "2,00"
-                                       << "80,00"
-                                       << "Amateur";
-        QTest::addRow("below one per kg") << "80"
-                                          << "40"
-                                          << "6401" << ok << ",50"
-                                          << "80,01"
-                                          << "Profi";
-        QTest::addRow("weight 1") << "1"
-                                  << "400"
-                                  << "5000" << int(ErgoStatistics::Weight) << ""
-                                  << ""
-                                  << "";
-        QTest::addRow("1,5 reads 1") << "1,5"
-                                     << "400"
-                                     << "5000" << int(ErgoStatistics::Weight) << ""
-                                     << ""
-                                     << "";
-        QTest::addRow("weight empty") << ""
-                                      << "400"
-                                      << "5000" << int(ErgoStatistics::Weight) << ""
-                                      << ""
-                                      << "";
-        QTest::addRow("weight checked first") << "0"
-                                              << "0"
-                                              << "0" << int(ErgoStatistics::Weight) << ""
-                                              << ""
-                                              << "";
-        QTest::addRow("power 1") << "70"
-                                 << "1"
-                                 << "5000" << int(ErgoStatistics::Watt) << ""
-                                 << ""
-                                 << "";
-        QTest::addRow("power before uptake") << "70"
-                                             << ""
-                                             << "" << int(ErgoStatistics::Watt) << ""
-                                             << ""
-                                             << "";
-        QTest::addRow("uptake ,9 reads 0") << "70"
-                                           << "400"
-                                           << ",9" << int(ErgoStatistics::VO2) << ""
-                                           << ""
-                                           << "";
+        // clang-format off
+        QTest::addRow("72.5 kg") << "72.5" << "400" << "5000" << ok << "5,52" << "68,97" << "Freizeit Biker";
+        QTest::addRow("72,5 reads 72") << "72,5" << "400" << "5000" << ok << "5,56" << "69,44" << "Freizeit Biker";
+        QTest::addRow("blanks are dropped") << " 7 2 . 5 kg" << "400 W" << "5000" << ok << "5,52" << "68,97" << "Freizeit Biker";
+        QTest::addRow("1.5 kg passes") << "1.5" << "3" << "120" << ok << "2,00" << "80,00" << "Amateur";
+        QTest::addRow("below one per kg") << "80" << "40" << "6401" << ok << ",50" << "80,01" << "Profi";
+        QTest::addRow("weight 1") << "1" << "400" << "5000" << int(ErgoStatistics::Weight) << "" << "" << "";
+        QTest::addRow("1,5 reads 1") << "1,5" << "400" << "5000" << int(ErgoStatistics::Weight) << "" << "" << "";
+        QTest::addRow("weight empty") << "" << "400" << "5000" << int(ErgoStatistics::Weight) << "" << "" << "";
+        QTest::addRow("weight checked first") << "0" << "0" << "0" << int(ErgoStatistics::Weight) << "" << "" << "";
+        QTest::addRow("power 1") << "70" << "1" << "5000" << int(ErgoStatistics::Watt) << "" << "" << "";
+        QTest::addRow("power before uptake") << "70" << "" << "" << int(ErgoStatistics::Watt) << "" << "" << "";
+        QTest::addRow("uptake ,9 reads 0") << "70" << "400" << ",9" << int(ErgoStatistics::VO2) << "" << "" << "";
+        // clang-format on
     }
 
     void statistics()
@@ -186,6 +140,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("vo2PerKg");
         QTest::addColumn<QString>("rating");
+        // clang-format off
         QTest::addRow("0") << 0.0 << "Freizeit Biker";
         QTest::addRow("70") << 70.0 << "Freizeit Biker";
         QTest::addRow("70.001") << 70.001 << "Hobbyklasse";
@@ -194,6 +149,7 @@ private Q_SLOTS:
         QTest::addRow("80") << 80.0 << "Amateur";
         QTest::addRow("80.004 shows 80,00 but rates above") << 80.004 << "Profi";
         QTest::addRow("80.01") << 80.01 << "Profi";
+        // clang-format on
     }
 
     void rating()
@@ -322,26 +278,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("vo2");
         QTest::addColumn<QString>("vo2PerKg");
         QTest::addColumn<QString>("rating");
-        QTest::addRow("72,5 reads 72") << "72,5"
-                                       << "5000"
-                                       << "69,44"
-                                       << "Freizeit Biker";
-        QTest::addRow("exactly 75") << "100"
-                                    << "7500"
-                                    << "75,00"
-                                    << "Hobbyklasse";
-        QTest::addRow("75.05") << "100"
-                               << "7505"
-                               << "75,05"
-                               << "Amateur";
-        QTest::addRow("exactly 80") << "100"
-                                    << "8000"
-                                    << "80,00"
-                                    << "Amateur";
-        QTest::addRow("80.01") << "100"
-                               << "8001"
-                               << "80,01"
-                               << "Profi";
+        // clang-format off
+        QTest::addRow("72,5 reads 72") << "72,5" << "5000" << "69,44" << "Freizeit Biker";
+        QTest::addRow("exactly 75") << "100" << "7500" << "75,00" << "Hobbyklasse";
+        QTest::addRow("75.05") << "100" << "7505" << "75,05" << "Amateur";
+        QTest::addRow("exactly 80") << "100" << "8000" << "80,00" << "Amateur";
+        QTest::addRow("80.01") << "100" << "8001" << "80,01" << "Profi";
+        // clang-format on
     }
 
     void statisticsInTheWindow()
@@ -368,36 +311,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
-        QTest::addRow("weight 1") << "1"
-                                  << "400"
-                                  << "5000"
-                                  << "Bitte um Gewicht..."
-                                  << "Statistik - KG"
-                                  << "txtKG";
-        QTest::addRow("weight 1,5 reads 1") << "1,5"
-                                            << "400"
-                                            << "5000"
-                                            << "Bitte um Gewicht..."
-                                            << "Statistik - KG"
-                                            << "txtKG";
-        QTest::addRow("power empty") << "72"
-                                     << ""
-                                     << "5000"
-                                     << "Bitte um Watt..."
-                                     << "Statistik - Watt"
-                                     << "txtFields(3)";
-        QTest::addRow("uptake 1") << "72"
-                                  << "400"
-                                  << "1"
-                                  << "Bitte VO..."
-                                  << "Statistik - VO2"
-                                  << "txtFields(9)";
-        QTest::addRow("all empty: weight first") << ""
-                                                 << ""
-                                                 << ""
-                                                 << "Bitte um Gewicht..."
-                                                 << "Statistik - KG"
-                                                 << "txtKG";
+        // clang-format off
+        QTest::addRow("weight 1") << "1" << "400" << "5000" << "Bitte um Gewicht..." << "Statistik - KG" << "txtKG";
+        QTest::addRow("weight 1,5 reads 1") << "1,5" << "400" << "5000" << "Bitte um Gewicht..." << "Statistik - KG" << "txtKG";
+        QTest::addRow("power empty") << "72" << "" << "5000" << "Bitte um Watt..." << "Statistik - Watt" << "txtFields(3)";
+        QTest::addRow("uptake 1") << "72" << "400" << "1" << "Bitte VO..." << "Statistik - VO2" << "txtFields(9)";
+        QTest::addRow("all empty: weight first") << "" << "" << "" << "Bitte um Gewicht..." << "Statistik - KG" << "txtKG";
+        // clang-format on
     }
 
     void statisticsChecks()
@@ -436,8 +356,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<MsgAnswer>("answer");
         QTest::addColumn<bool>("staysOpen");
+        // clang-format off
         QTest::addRow("OK returns to the place") << MsgAnswer::Ok << true;
         QTest::addRow("Cancel discards the test") << MsgAnswer::Cancel << false;
+        // clang-format on
     }
 
     void placeRequired()
@@ -473,11 +395,10 @@ private Q_SLOTS:
             if (i != 8 && i != 10) // the computed boxes are locked
                 QTest::addRow("%s", qPrintable(fields(i))) << fields(i) << "1a2,b5-"
                                                            << "12,5";
-        QTest::addRow("weight") << "txtKG"
-                                << "72,5 kg"
-                                << "72,5";
-        QTest::addRow("place takes any text") << fields(1) << "Köln-Deutz 2"
-                                              << "Köln-Deutz 2";
+        // clang-format off
+        QTest::addRow("weight") << "txtKG" << "72,5 kg" << "72,5";
+        QTest::addRow("place takes any text") << fields(1) << "Köln-Deutz 2" << "Köln-Deutz 2";
+        // clang-format on
     }
 
     void keyFilter()
@@ -494,9 +415,11 @@ private Q_SLOTS:
     void weekdayOnEnteringABox_data()
     {
         QTest::addColumn<QString>("target");
+        // clang-format off
         QTest::addRow("place") << fields(1);
         QTest::addRow("power") << fields(3);
         QTest::addRow("computed uptake per kg") << fields(10);
+        // clang-format on
     }
 
     void weekdayOnEnteringABox()
@@ -587,10 +510,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<QString>("caption");
         const QStringList all = {QStringLiteral("Bonn"), QStringLiteral("Freiburg"), QStringLiteral("Köln")};
-        QTest::addRow("Yes deletes the latest test")
-            << true << MsgAnswer::Yes << QStringList {all[0], all[2]} << "ErgoTest Nr.: 2";
+        // clang-format off
+        QTest::addRow("Yes deletes the latest test") << true << MsgAnswer::Yes << QStringList {all[0], all[2]} << "ErgoTest Nr.: 2";
         QTest::addRow("No keeps it") << true << MsgAnswer::No << all << "ErgoTest Nr.: 3";
         QTest::addRow("empty table") << false << MsgAnswer::Yes << QStringList() << "ErgoTest Nr.: 0";
+        // clang-format on
     }
 
     void deleteCycle()

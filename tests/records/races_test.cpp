@@ -100,41 +100,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("winner");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("gap");
-        const int ok = RaceGap::Ok;
-        QTest::addRow("10 per cent slower") << "110"
-                                            << "100" << ok << 10;
-        QTest::addRow("152.5 halves to 152") << "101"
-                                             << "40" << ok << 152;
-        QTest::addRow("157.5 halves to 158") << "103"
-                                             << "40" << ok << 158;
-        QTest::addRow("faster than the winner") << "95"
-                                                << "100" << ok << -5;
-        QTest::addRow("-2.5 halves to -2") << "39"
-                                           << "40" << ok << -2;
-        QTest::addRow("equal times") << "100"
-                                     << "100" << ok << 0;
-        QTest::addRow("one third") << "301"
-                                   << "300" << ok << 0;
-        QTest::addRow("100,5 min rounds to 100") << "100,5"
-                                                 << "40" << ok << 150;
-        QTest::addRow("101,5 min rounds to 102") << "101,5"
-                                                 << "40" << ok << 155;
-        QTest::addRow("difference x 100 at 32700") << "427"
-                                                   << "100" << ok << 327;
-        QTest::addRow("difference x 100 at 32800") << "428"
-                                                   << "100" << int(RaceGap::OutOfRange) << 0;
-        QTest::addRow("difference beyond 16 bits") << "32767"
-                                                   << "-32768" << int(RaceGap::OutOfRange) << 0;
-        QTest::addRow("own time not a number") << "1:50"
-                                               << "100" << int(RaceGap::OwnNotNumber) << 0;
-        QTest::addRow("own time beyond 16 bits") << "32767,5"
-                                                 << "100" << int(RaceGap::OwnNotNumber) << 0;
-        QTest::addRow("winner's time not a number") << "110"
-                                                    << "," << int(RaceGap::WinnerNotNumber) << 0;
-        QTest::addRow("winner's time 0") << "110"
-                                         << "0" << int(RaceGap::WinnerZero) << 0;
-        QTest::addRow("winner's time 0,5 rounds to 0") << "110"
-                                                       << "0,5" << int(RaceGap::WinnerZero) << 0;
+        struct Row
+        {
+            const char *tag, *own, *winner;
+            RaceGap::Status status;
+            int gap;
+        };
+        const Row rows[] = {
+            {"10 per cent slower", "110", "100", RaceGap::Ok, 10},
+            {"152.5 halves to 152", "101", "40", RaceGap::Ok, 152},
+            {"157.5 halves to 158", "103", "40", RaceGap::Ok, 158},
+            {"faster than the winner", "95", "100", RaceGap::Ok, -5},
+            {"-2.5 halves to -2", "39", "40", RaceGap::Ok, -2},
+            {"equal times", "100", "100", RaceGap::Ok, 0},
+            {"one third", "301", "300", RaceGap::Ok, 0},
+            {"100,5 min rounds to 100", "100,5", "40", RaceGap::Ok, 150},
+            {"101,5 min rounds to 102", "101,5", "40", RaceGap::Ok, 155},
+            {"12.5 min as stored, rounds to 12", "12.5", "10", RaceGap::Ok, 20},
+            {"grouped thousands", "1.000,4", "800", RaceGap::Ok, 25},
+            {"difference x 100 at 32700", "427", "100", RaceGap::Ok, 327},
+            {"difference x 100 at 32800", "428", "100", RaceGap::OutOfRange, 0},
+            {"difference beyond 16 bits", "32767", "-32768", RaceGap::OutOfRange, 0},
+            {"own time not a number", "1:50", "100", RaceGap::OwnNotNumber, 0},
+            {"own time beyond 16 bits", "32767,5", "100", RaceGap::OwnNotNumber, 0},
+            {"winner's time not a number", "110", ",", RaceGap::WinnerNotNumber, 0},
+            {"winner's time 0", "110", "0", RaceGap::WinnerZero, 0},
+            {"winner's time 0,5 rounds to 0", "110", "0,5", RaceGap::WinnerZero, 0},
+        };
+        for (const Row &r : rows)
+            QTest::addRow("%s", r.tag)
+                << QString::fromUtf8(r.own) << QString::fromUtf8(r.winner) << int(r.status) << r.gap;
     }
 
     void gap()
@@ -258,26 +253,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("winner");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored");
-        QTest::addRow("110/100") << "110"
-                                 << "100"
-                                 << "10"
-                                 << "10";
-        QTest::addRow("101/40") << "101"
-                                << "40"
-                                << "152"
-                                << "152";
-        QTest::addRow("103/40") << "103"
-                                << "40"
-                                << "158"
-                                << "158";
-        QTest::addRow("95/100") << "95"
-                                << "100"
-                                << "-5"
-                                << "-5";
-        QTest::addRow("equal") << "100"
-                               << "100"
-                               << "0"
-                               << "0";
+        // clang-format off
+        QTest::addRow("110/100") << "110" << "100" << "10" << "10";
+        QTest::addRow("101/40") << "101" << "40" << "152" << "152";
+        QTest::addRow("103/40") << "103" << "40" << "158" << "158";
+        QTest::addRow("95/100") << "95" << "100" << "-5" << "-5";
+        QTest::addRow("equal") << "100" << "100" << "0" << "0";
+        // clang-format on
     }
 
     void gapInTheWindow()
@@ -303,32 +285,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("winner");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::addRow("own time empty") << ""
-                                        << "100"
-                                        << "Bitte Zeit eingeben"
-                                        << "txtZeit(2)";
-        QTest::addRow("winner's time empty") << "110"
-                                             << ""
-                                             << "Bitte Sieger-Zeit eingeben"
-                                             << "txtSiegerZeit(6)";
-        QTest::addRow("both empty") << ""
-                                    << ""
-                                    << "Bitte Zeit eingeben"
-                                    << "txtZeit(2)";
-        QTest::addRow("own time not a number")
-            << "1,2,3"
-            << "100" << raceGapMessage(RaceGap::OwnNotNumber) << "txtZeit(2)";
-        QTest::addRow("winner's time not a number")
-            << "110"
-            << "," << raceGapMessage(RaceGap::WinnerNotNumber) << "txtSiegerZeit(6)";
-        QTest::addRow("winner's time 0") << "110"
-                                         << "0" << raceGapMessage(RaceGap::WinnerZero) << "txtSiegerZeit(6)";
-        QTest::addRow("own time beyond 16 bits")
-            << "40000"
-            << "100" << raceGapMessage(RaceGap::OwnNotNumber) << "txtZeit(2)";
-        QTest::addRow("product beyond 16 bits")
-            << "400"
-            << "50" << raceGapMessage(RaceGap::OutOfRange) << "txtZeit(2)";
+        // clang-format off
+        QTest::addRow("own time empty") << "" << "100" << "Bitte Zeit eingeben" << "txtZeit(2)";
+        QTest::addRow("winner's time empty") << "110" << "" << "Bitte Sieger-Zeit eingeben" << "txtSiegerZeit(6)";
+        QTest::addRow("both empty") << "" << "" << "Bitte Zeit eingeben" << "txtZeit(2)";
+        QTest::addRow("own time not a number") << "1,2,3" << "100" << raceGapMessage(RaceGap::OwnNotNumber) << "txtZeit(2)";
+        QTest::addRow("winner's time not a number") << "110" << "," << raceGapMessage(RaceGap::WinnerNotNumber) << "txtSiegerZeit(6)";
+        QTest::addRow("winner's time 0") << "110" << "0" << raceGapMessage(RaceGap::WinnerZero) << "txtSiegerZeit(6)";
+        QTest::addRow("own time beyond 16 bits") << "40000" << "100" << raceGapMessage(RaceGap::OwnNotNumber) << "txtZeit(2)";
+        QTest::addRow("product beyond 16 bits") << "400" << "50" << raceGapMessage(RaceGap::OutOfRange) << "txtZeit(2)";
+        // clang-format on
     }
 
     void gapRefused()
@@ -363,8 +329,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<MsgAnswer>("answer");
         QTest::addColumn<bool>("staysOpen");
+        // clang-format off
         QTest::addRow("OK returns to the route") << MsgAnswer::Ok << true;
         QTest::addRow("Cancel discards the race") << MsgAnswer::Cancel << false;
+        // clang-format on
     }
 
     void routeRequired()
@@ -407,21 +375,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::addRow("own time") << "txtZeit(2)"
-                                  << "1a2b,-5 x"
-                                  << "12,5";
-        QTest::addRow("placing") << "txtPlazierung(3)"
-                                 << "Platz 3."
-                                 << "3.";
-        QTest::addRow("winner's time") << "txtSiegerZeit(6)"
-                                       << "9e9"
-                                       << "99";
-        QTest::addRow("route takes any text") << "txtStrecke(1)"
-                                              << "Lauf 2, MTB-Cup"
-                                              << "Lauf 2, MTB-Cup";
-        QTest::addRow("winner's name takes any text") << "txtSiegerName(5)"
-                                                      << "M. Ötzi"
-                                                      << "M. Ötzi";
+        // clang-format off
+        QTest::addRow("own time") << "txtZeit(2)" << "1a2b,-5 x" << "12,5";
+        QTest::addRow("placing") << "txtPlazierung(3)" << "Platz 3." << "3.";
+        QTest::addRow("winner's time") << "txtSiegerZeit(6)" << "9e9" << "99";
+        QTest::addRow("route takes any text") << "txtStrecke(1)" << "Lauf 2, MTB-Cup" << "Lauf 2, MTB-Cup";
+        QTest::addRow("winner's name takes any text") << "txtSiegerName(5)" << "M. Ötzi" << "M. Ötzi";
+        // clang-format on
     }
 
     void keyFilter()
@@ -439,12 +399,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("weekday");
-        QTest::addRow("14.06.98") << "14.06.98"
-                                  << "Sonntag";
-        QTest::addRow("8.9.1999") << "8.9.1999"
-                                  << "Mittwoch";
-        QTest::addRow("day and month of this year") << "13.6"
-                                                    << "Samstag";
+        // clang-format off
+        QTest::addRow("14.06.98") << "14.06.98" << "Sonntag";
+        QTest::addRow("8.9.1999") << "8.9.1999" << "Mittwoch";
+        QTest::addRow("day and month of this year") << "13.6" << "Samstag";
+        // clang-format on
     }
 
     void weekdayOnEnteringTheRoute()
@@ -562,10 +521,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         const QStringList all
             = {QStringLiteral("Alb-Marathon"), QStringLiteral("Kesselberg"), QStringLiteral("Kriterium")};
-        QTest::addRow("Yes deletes the latest race")
-            << true << MsgAnswer::Yes << QStringList {all[0], all[2]} << "Rennen Nr.: 2";
+        // clang-format off
+        QTest::addRow("Yes deletes the latest race") << true << MsgAnswer::Yes << QStringList {all[0], all[2]} << "Rennen Nr.: 2";
         QTest::addRow("No keeps it") << true << MsgAnswer::No << all << "Rennen Nr.: 3";
         QTest::addRow("empty table") << false << MsgAnswer::Yes << QStringList() << "Rennen Nr.: 0";
+        // clang-format on
     }
 
     void deleteCycle()
