@@ -48,8 +48,9 @@ void CrystalReport::fail(const QString &text)
 {
     // The hourglass does not belong over a message.
     cursor::setBusy(false);
-    m_ctx.dialogs.message(m_owner, text, m_windowTitle.trimmed().isEmpty() ? Dialogs::appTitle() : m_windowTitle,
-                          MsgButtons::Ok, MsgIcon::Exclamation);
+    m_ctx.dialogs.message(m_owner, text,
+        m_windowTitle.trimmed().isEmpty() ? Dialogs::appTitle() : m_windowTitle, MsgButtons::Ok,
+        MsgIcon::Exclamation);
 }
 
 void CrystalReport::showReport()
@@ -59,7 +60,7 @@ void CrystalReport::showReport()
     if (path.isEmpty()) {
         fail(QStringLiteral("Die Berichtsvorlage \"%1\" wurde nicht gefunden.\r\nGesucht in %2 und %3.")
                  .arg(name, QDir::toNativeSeparators(QFileInfo(m_reportFileName).absolutePath()),
-                      QDir::toNativeSeparators(m_installedFolder)));
+                     QDir::toNativeSeparators(m_installedFolder)));
         return;
     }
     QFile file(path);

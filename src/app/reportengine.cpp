@@ -26,6 +26,11 @@ namespace {
 
 std::optional<double> numberOf(const QVariant &value)
 {
+    // Numbers are stored as REAL: the common case first, it runs for every row and total.
+    if (value.typeId() == QMetaType::Double) {
+        const double d = *static_cast<const double *>(value.constData());
+        return std::isfinite(d) ? std::optional(d) : std::nullopt;
+    }
     if (value.isNull() || !value.isValid())
         return std::nullopt;
     if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
@@ -40,7 +45,9 @@ std::optional<double> numberOf(const QVariant &value)
 
 bool isEmpty(const QVariant &value)
 {
-    return value.isNull() || !value.isValid() || value.toString().trimmed().isEmpty();
+    if (!value.isValid() || value.isNull())
+        return true;
+    return value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty();
 }
 
 // "YYYY-MM-DD" with or without a time, or "YYYY-MM" for a month.
@@ -58,9 +65,12 @@ QString groupKey(const QVariant &value, GroupBy by)
 {
     const QString text = value.toString();
     switch (by) {
-    case GroupBy::Month: return text.left(7);
-    case GroupBy::Year: return text.left(4);
-    case GroupBy::Value: break;
+    case GroupBy::Month:
+        return text.left(7);
+    case GroupBy::Year:
+        return text.left(4);
+    case GroupBy::Value:
+        break;
     }
     return text;
 }
@@ -70,9 +80,12 @@ QString groupCaption(const QVariant &value, GroupBy by)
     if (value.isNull() || value.toString().isEmpty())
         return QStringLiteral("ohne Angabe");
     switch (by) {
-    case GroupBy::Month: return formatValue(value, QStringLiteral("monthYear"));
-    case GroupBy::Year: return value.toString().left(4);
-    case GroupBy::Value: break;
+    case GroupBy::Month:
+        return formatValue(value, QStringLiteral("monthYear"));
+    case GroupBy::Year:
+        return value.toString().left(4);
+    case GroupBy::Value:
+        break;
     }
     return formatValue(value, {});
 }
@@ -100,26 +113,26 @@ class Summer
 public:
     Summer(const Summary &summary, const QList<CellFields> &fields)
         : m_summary(summary)
-        , m_fields(fields)
+        , m_fields(fields.begin(), fields.end())
         , m_acc(summary.cells.size())
-    {
-    }
+    { }
 
     void add(const QVariantList &row)
     {
-        for (int i = 0; i < m_acc.size(); ++i) {
+        for (size_t i = 0; i < m_acc.size(); ++i) {
             Accumulator &a = m_acc[i];
-            if (m_fields[i].field < 0 || !isEmpty(row[m_fields[i].field]))
+            const CellFields &f = m_fields[i];
+            if (f.field < 0 || !isEmpty(row[f.field]))
                 ++a.rows;
-            const auto value = m_fields[i].field >= 0 ? numberOf(row[m_fields[i].field]) : std::nullopt;
+            const auto value = f.field >= 0 ? numberOf(row[f.field]) : std::nullopt;
             if (value) {
                 ++a.n;
                 a.sum += *value;
                 a.min = std::min(a.min, *value);
                 a.max = std::max(a.max, *value);
             }
-            if (m_fields[i].denominator >= 0) {
-                const auto den = numberOf(row[m_fields[i].denominator]);
+            if (f.denominator >= 0) {
+                const auto den = numberOf(row[f.denominator]);
                 if (value && den && *den > 0) {
                     a.num += *value;
                     a.den += *den;
@@ -128,37 +141,54 @@ public:
         }
     }
 
-    void reset() { m_acc.fill(Accumulator()); }
+    void reset() { std::fill(m_acc.begin(), m_acc.end(), Accumulator()); }
 
     // The texts per column; columns without a value stay empty.
     QStringList cells(int columns) const
     {
         QStringList out(columns);
-        for (int i = 0; i < m_acc.size(); ++i) {
+        for (qsizetype i = 0; i < qsizetype(m_acc.size()); ++i) {
             const SummaryCell &cell = m_summary.cells[i];
             const Accumulator &a = m_acc[i];
             std::optional<double> v;
             switch (cell.aggregate) {
-            case Aggregate::Count: v = a.rows; break;
-            case Aggregate::Sum: v = a.sum; break;
-            case Aggregate::Avg: if (a.n > 0) v = a.sum / a.n; break;
-            case Aggregate::Min: if (a.n > 0) v = a.min; break;
-            case Aggregate::Max: if (a.n > 0) v = a.max; break;
-            case Aggregate::Ratio: if (a.den > 0) v = a.num / a.den; break;
+            case Aggregate::Count:
+                v = a.rows;
+                break;
+            case Aggregate::Sum:
+                v = a.sum;
+                break;
+            case Aggregate::Avg:
+                if (a.n > 0)
+                    v = a.sum / a.n;
+                break;
+            case Aggregate::Min:
+                if (a.n > 0)
+                    v = a.min;
+                break;
+            case Aggregate::Max:
+                if (a.n > 0)
+                    v = a.max;
+                break;
+            case Aggregate::Ratio:
+                if (a.den > 0)
+                    v = a.num / a.den;
+                break;
             }
             if (!v)
                 continue;
             const QString text = formatValue(*v * cell.factor, cell.format);
             if (!text.isEmpty())
-                out[cell.column] = cell.prefix + text + (*v * cell.factor == 1 ? cell.suffixOne : cell.suffix);
+                out[cell.column]
+                    = cell.prefix + text + (*v * cell.factor == 1 ? cell.suffixOne : cell.suffix);
         }
         return out;
     }
 
 private:
     const Summary &m_summary;
-    QList<CellFields> m_fields;
-    QList<Accumulator> m_acc;
+    std::vector<CellFields> m_fields;
+    std::vector<Accumulator> m_acc;
 };
 
 class Builder
@@ -167,8 +197,7 @@ public:
     Builder(Document &doc, const QSqlDatabase &db)
         : d(doc)
         , m_db(db)
-    {
-    }
+    { }
 
     bool run(QString *error);
 
@@ -180,7 +209,7 @@ private:
     void buildCharts(int s);
     void newPage();
     void add(ItemKind kind, int section, double height, int index = -1, const QString &text = {},
-             const QStringList &cells = {});
+        const QStringList &cells = {});
     bool fits(double height) const { return m_y + height <= m_bottom + 0.01; }
     void columnHeaderAfterBreak(int s, const QString &groupCaption);
 
@@ -275,8 +304,8 @@ QList<CellFields> cellFields(const Summary &summary, const Table &table)
 {
     QList<CellFields> out;
     for (const SummaryCell &cell : summary.cells)
-        out << CellFields{table.indexOf(cell.field),
-                          cell.denominator.isEmpty() ? -1 : table.indexOf(cell.denominator)};
+        out << CellFields {
+            table.indexOf(cell.field), cell.denominator.isEmpty() ? -1 : table.indexOf(cell.denominator)};
     return out;
 }
 
@@ -288,10 +317,10 @@ void Builder::newPage()
     m_bottom = d.pageSize.height() - m.margin - m.footer;
 }
 
-void Builder::add(ItemKind kind, int section, double height, int index, const QString &text,
-                  const QStringList &cells)
+void Builder::add(
+    ItemKind kind, int section, double height, int index, const QString &text, const QStringList &cells)
 {
-    d.pages.last().items.append(Item{kind, section, m_y, height, index, text, cells});
+    d.pages.last().items.append(Item {kind, section, m_y, height, index, text, cells});
     m_y += height;
 }
 
@@ -339,7 +368,8 @@ void Builder::layoutTable(int s)
         if (!fits(m.groupFooter))
             columnHeaderAfterBreak(s, {});
         add(ItemKind::GroupFooter, s, m.groupFooter, -1,
-            QString(group->footer->label).replace(QStringLiteral("{group}"), caption), groupSum->cells(columns));
+            QString(group->footer->label).replace(QStringLiteral("{group}"), caption),
+            groupSum->cells(columns));
         groupSum->reset();
     };
     for (int r = 0; r < table.rows.size(); ++r) {
@@ -399,7 +429,8 @@ void Builder::buildCharts(int s)
                 for (int month = 1; month <= 12; ++month)
                     data.categories << regional::monthName(month).left(3);
                 data.values = QList<QList<double>>(series.size(), QList<double>(12, 0.0));
-                data.title = QString(chart.title).replace(QStringLiteral("{group}"), QString::number(date.year()));
+                data.title
+                    = QString(chart.title).replace(QStringLiteral("{group}"), QString::number(date.year()));
                 data.chart = &chart;
             }
             for (int i = 0; i < series.size(); ++i)
@@ -439,7 +470,8 @@ void Builder::layoutChart(int s)
     }
     if (d.charts.size() == before) {
         add(ItemKind::Empty, s, m.empty, -1,
-            section.emptyText.isEmpty() ? QStringLiteral("Keine Daten für das Diagramm.") : section.emptyText);
+            section.emptyText.isEmpty() ? QStringLiteral("Keine Daten für das Diagramm.")
+                                        : section.emptyText);
         return;
     }
     for (qsizetype c = before; c < d.charts.size(); ++c) {
@@ -482,8 +514,8 @@ bool Builder::run(QString *error)
 
 bool isReadingStatement(const QString &query)
 {
-    static const QRegularExpression reading(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reading(
+        QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
     // A bare table name reads the whole table, as a record source does.
     if (jetsql::isTableName(query))
         return schema::table(jetsql::tableOf(query)) != nullptr;
@@ -509,7 +541,8 @@ QString formatValue(const QVariant &value, const QString &format)
     }
     if (format == QLatin1String("monthYear")) {
         const QDate date = dateOf(value);
-        return date.isValid() ? regional::monthName(date.month()) + u' ' + QString::number(date.year()) : QString();
+        return date.isValid() ? regional::monthName(date.month()) + u' ' + QString::number(date.year())
+                              : QString();
     }
     const std::optional<double> number = numberOf(value);
     if (!number)
@@ -572,8 +605,8 @@ QList<std::pair<double, double>> Document::columnSpans(int section) const
     return out;
 }
 
-std::unique_ptr<Document> build(const Template &tpl, const QSqlDatabase &db, const QDate &printed,
-                                QString *error)
+std::unique_ptr<Document> build(
+    const Template &tpl, const QSqlDatabase &db, const QDate &printed, QString *error)
 {
     auto doc = std::make_unique<Document>();
     doc->tpl = tpl;

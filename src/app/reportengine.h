@@ -40,9 +40,9 @@ struct Item
     int section = 0;
     double y = 0;
     double height = 0;
-    int index = -1;        // Row: row of the section's table; Chart: index into charts
-    QString text;          // heading, group caption, summary label, empty text
-    QStringList cells;     // summary values per column
+    int index = -1; // Row: row of the section's table; Chart: index into charts
+    QString text; // heading, group caption, summary label, empty text
+    QStringList cells; // summary values per column
 };
 
 struct Page
@@ -71,13 +71,13 @@ class Document
 {
 public:
     Template tpl;
-    QList<Table> tables;                 // one per section
+    QList<Table> tables; // one per section
     QList<QList<QList<int>>> columnFields; // per section, per column: the field indexes shown
     QList<ChartData> charts;
     QList<Page> pages;
     QHash<QString, double> parameters;
     QDate printed;
-    QSizeF pageSize;                     // points
+    QSizeF pageSize; // points
     Metrics metrics;
 
     int pageCount() const { return int(pages.size()); }
@@ -89,8 +89,8 @@ public:
 };
 
 // Reads and lays out; on failure nothing and a German description in *error.
-std::unique_ptr<Document> build(const Template &tpl, const QSqlDatabase &db, const QDate &printed,
-                                QString *error);
+std::unique_ptr<Document> build(
+    const Template &tpl, const QSqlDatabase &db, const QDate &printed, QString *error);
 
 // Paints one page with its top-left corner at the painter's origin, `scale` device
 // units per point.
@@ -99,7 +99,7 @@ void paintPage(QPainter &painter, const Document &doc, int page, double scale);
 // A value in the German conventions: dates, weekdays, months, h:mm, number patterns.
 QString formatValue(const QVariant &value, const QString &format);
 
-// True when a query of the old dialect only reads: a SELECT, a WITH, or a table's name.
+// True when a query of the old dialect only reads: a SELECT or a table's name.
 // The read-only connection stops whatever gets past this.
 bool isReadingStatement(const QString &query);
 

@@ -9,12 +9,12 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStackedBarSeries>
-#include <QCategoryAxis>
 #include <cmath>
 
 namespace report {
@@ -38,8 +38,7 @@ public:
         : p(painter)
         , k(scale)
         , m_dpi(painter.device() ? painter.device()->logicalDpiY() : 72)
-    {
-    }
+    { }
 
     QRectF rect(double x, double y, double w, double h) const { return QRectF(x * k, y * k, w * k, h * k); }
 
@@ -57,9 +56,9 @@ public:
     void text(double x, double y, double w, double h, const QString &text, Align align, const QColor &color)
     {
         const QRectF r = rect(x + cellPadding, y, std::max(0.0, w - 2 * cellPadding), h);
-        const Qt::Alignment a = (align == Align::Right    ? Qt::AlignRight
-                                 : align == Align::Center ? Qt::AlignHCenter
-                                                          : Qt::AlignLeft)
+        const Qt::Alignment a = (align == Align::Right           ? Qt::AlignRight
+                                        : align == Align::Center ? Qt::AlignHCenter
+                                                                 : Qt::AlignLeft)
             | Qt::AlignVCenter;
         p.setPen(color);
         p.drawText(r, int(a), p.fontMetrics().elidedText(text, Qt::ElideRight, int(r.width())));
@@ -71,7 +70,10 @@ public:
         p.drawLine(QPointF(x1 * k, y * k), QPointF(x2 * k, y * k));
     }
 
-    void fill(double x, double y, double w, double h, const QColor &color) { p.fillRect(rect(x, y, w, h), color); }
+    void fill(double x, double y, double w, double h, const QColor &color)
+    {
+        p.fillRect(rect(x, y, w, h), color);
+    }
 
     QPainter &p;
     double k;
@@ -111,8 +113,8 @@ void paintChart(Canvas &c, const ChartData &data, const QRectF &area)
     chart->setTitleFont(titleFont);
     chart->setTitleBrush(accent);
     chart->setTitle(data.title);
-    QAbstractBarSeries *series = data.chart->stacked ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
-                                                     : new QBarSeries;
+    QAbstractBarSeries *series
+        = data.chart->stacked ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries) : new QBarSeries;
     double top = 0;
     QList<double> stackedTops(data.categories.size(), 0.0);
     for (int i = 0; i < data.values.size(); ++i) {
@@ -130,7 +132,8 @@ void paintChart(Canvas &c, const ChartData &data, const QRectF &area)
     if (data.chart->stacked)
         for (double t : stackedTops)
             top = std::max(top, t);
-    series->setBarWidth(0.7);
+    // A few bars stay slim rather than filling the whole width.
+    series->setBarWidth(data.categories.size() < 6 ? 0.12 * data.categories.size() : 0.7);
     chart->addSeries(series);
     auto *axisX = new QBarCategoryAxis;
     axisX->append(data.categories);
@@ -147,7 +150,9 @@ void paintChart(Canvas &c, const ChartData &data, const QRectF &area)
     axisY->setGridLineColor(QColor(0xe1, 0xe5, 0xea));
     const double step = niceStep(top > 0 ? top / 5 : 0.2);
     const int ticks = int(std::ceil(top / step - 1e-9));
-    const QString pattern = step >= 1 ? QStringLiteral("0") : step >= 0.1 ? QStringLiteral("0.0") : QStringLiteral("0.00");
+    const QString pattern = step >= 1 ? QStringLiteral("0")
+        : step >= 0.1                 ? QStringLiteral("0.0")
+                                      : QStringLiteral("0.00");
     axisY->setStartValue(0);
     axisY->append(regional::formatNumber(0, pattern), 0);
     for (int i = 1; i <= std::max(1, ticks); ++i)
@@ -219,7 +224,7 @@ void paintItem(Canvas &c, const Document &doc, const Item &item, int rowOnPage)
         const QList<Column> &columns = doc.tpl.sections[item.section].columns;
         for (int i = 0; i < spans.size(); ++i)
             c.text(spans[i].first, item.y, spans[i].second, item.height, columns[i].header, columns[i].align,
-                   accent);
+                accent);
         break;
     }
     case ItemKind::GroupHeader:
@@ -234,14 +239,14 @@ void paintItem(Canvas &c, const Document &doc, const Item &item, int rowOnPage)
         const auto spans = doc.columnSpans(item.section);
         const QList<Column> &columns = doc.tpl.sections[item.section].columns;
         for (int i = 0; i < spans.size(); ++i)
-            c.text(spans[i].first, item.y, spans[i].second, item.height, doc.cellText(item.section, i, item.index),
-                   columns[i].align, ink);
+            c.text(spans[i].first, item.y, spans[i].second, item.height,
+                doc.cellText(item.section, i, item.index), columns[i].align, ink);
         break;
     }
     case ItemKind::GroupFooter:
         c.line(x, item.y + 1, right, rule, 0.6);
         c.font(8.5, true);
-        paintSummary(c, doc, Item{item.kind, item.section, item.y + 1, 15, -1, item.text, item.cells});
+        paintSummary(c, doc, Item {item.kind, item.section, item.y + 1, 15, -1, item.text, item.cells});
         break;
     case ItemKind::Totals:
         c.fill(x, item.y, width, item.height, totalsFill);
@@ -303,10 +308,10 @@ void paintPage(QPainter &painter, const Document &doc, int page, double scale)
     const double footerY = doc.pageSize.height() - m.margin - 12;
     c.line(x, footerY - 3, right, rule, 0.6);
     c.font(7.5);
-    c.text(x - cellPadding, footerY, width, 12, QStringLiteral("Gedruckt am ") + regional::longDate(doc.printed),
-           Align::Left, muted);
+    c.text(x - cellPadding, footerY, width, 12,
+        QStringLiteral("Gedruckt am ") + regional::longDate(doc.printed), Align::Left, muted);
     c.text(x, footerY, width + cellPadding, 12,
-           QStringLiteral("Seite %1 von %2").arg(page + 1).arg(doc.pageCount()), Align::Right, muted);
+        QStringLiteral("Seite %1 von %2").arg(page + 1).arg(doc.pageCount()), Align::Right, muted);
     painter.restore();
 }
 

@@ -18,7 +18,7 @@ QString str(const QJsonObject &o, const char *key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isUndefined() && !v.isNull() && !v.isString())
-        throw Fault{QStringLiteral("\"%1\" muss ein Text sein.").arg(QLatin1String(key))};
+        throw Fault {QStringLiteral("\"%1\" muss ein Text sein.").arg(QLatin1String(key))};
     return v.toString();
 }
 
@@ -28,7 +28,7 @@ double num(const QJsonObject &o, const char *key, double fallback)
     if (v.isUndefined() || v.isNull())
         return fallback;
     if (!v.isDouble())
-        throw Fault{QStringLiteral("\"%1\" muss eine Zahl sein.").arg(QLatin1String(key))};
+        throw Fault {QStringLiteral("\"%1\" muss eine Zahl sein.").arg(QLatin1String(key))};
     return v.toDouble();
 }
 
@@ -42,7 +42,7 @@ Align alignOf(const QString &text, Align fallback)
         return Align::Right;
     if (text == QLatin1String("center"))
         return Align::Center;
-    throw Fault{QStringLiteral("Unbekannte Ausrichtung \"%1\".").arg(text)};
+    throw Fault {QStringLiteral("Unbekannte Ausrichtung \"%1\".").arg(text)};
 }
 
 bool isNumberFormat(const QString &format)
@@ -52,12 +52,11 @@ bool isNumberFormat(const QString &format)
 
 void checkFormat(const QString &format)
 {
-    static const QStringList known = {QStringLiteral("text"),    QStringLiteral("date"),
-                                      QStringLiteral("weekday"), QStringLiteral("month"),
-                                      QStringLiteral("monthYear"), QStringLiteral("h:mm"),
-                                      QStringLiteral("general")};
+    static const QStringList known
+        = {QStringLiteral("text"), QStringLiteral("date"), QStringLiteral("weekday"), QStringLiteral("month"),
+            QStringLiteral("monthYear"), QStringLiteral("h:mm"), QStringLiteral("general")};
     if (!format.isEmpty() && !known.contains(format) && !isNumberFormat(format))
-        throw Fault{QStringLiteral("Unbekanntes Format \"%1\".").arg(format)};
+        throw Fault {QStringLiteral("Unbekanntes Format \"%1\".").arg(format)};
 }
 
 Column parseColumn(const QJsonObject &o)
@@ -69,18 +68,17 @@ Column parseColumn(const QJsonObject &o)
     checkFormat(c.format);
     c.width = num(o, "width", 10);
     if (c.width <= 0)
-        throw Fault{QStringLiteral("Die Spalte \"%1\" hat keine Breite.").arg(c.header)};
-    c.align = alignOf(str(o, "align"), isNumberFormat(c.format) || c.format == QLatin1String("h:mm")
-                                           ? Align::Right
-                                           : Align::Left);
+        throw Fault {QStringLiteral("Die Spalte \"%1\" hat keine Breite.").arg(c.header)};
+    c.align = alignOf(str(o, "align"),
+        isNumberFormat(c.format) || c.format == QLatin1String("h:mm") ? Align::Right : Align::Left);
     c.suffix = str(o, "suffix");
     c.scale = str(o, "scale");
     for (const QJsonValue &v : o.value(QLatin1String("range")).toArray())
         c.range << v.toString();
     if (!c.range.isEmpty() && c.range.size() != 2)
-        throw Fault{QStringLiteral("Ein Bereich nennt genau zwei Felder.")};
+        throw Fault {QStringLiteral("Ein Bereich nennt genau zwei Felder.")};
     if (c.field.isEmpty() && c.range.isEmpty())
-        throw Fault{QStringLiteral("Die Spalte \"%1\" nennt kein Feld.").arg(c.header)};
+        throw Fault {QStringLiteral("Die Spalte \"%1\" nennt kein Feld.").arg(c.header)};
     return c;
 }
 
@@ -99,16 +97,16 @@ int columnIndex(const QList<Column> &columns, const QJsonValue &ref)
             if (columns[i].header.compare(name, Qt::CaseInsensitive) == 0)
                 return i;
     }
-    throw Fault{QStringLiteral("Die Summe steht unter einer unbekannten Spalte \"%1\".")
-                    .arg(ref.isDouble() ? QString::number(ref.toInt()) : ref.toString())};
+    throw Fault {QStringLiteral("Die Summe steht unter einer unbekannten Spalte \"%1\".")
+                     .arg(ref.isDouble() ? QString::number(ref.toInt()) : ref.toString())};
 }
 
 Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
 {
-    static const QList<std::pair<QString, Aggregate>> aggregates = {
-        {QStringLiteral("count"), Aggregate::Count}, {QStringLiteral("sum"), Aggregate::Sum},
-        {QStringLiteral("avg"), Aggregate::Avg},     {QStringLiteral("min"), Aggregate::Min},
-        {QStringLiteral("max"), Aggregate::Max},     {QStringLiteral("ratio"), Aggregate::Ratio}};
+    static const QList<std::pair<QString, Aggregate>> aggregates
+        = {{QStringLiteral("count"), Aggregate::Count}, {QStringLiteral("sum"), Aggregate::Sum},
+            {QStringLiteral("avg"), Aggregate::Avg}, {QStringLiteral("min"), Aggregate::Min},
+            {QStringLiteral("max"), Aggregate::Max}, {QStringLiteral("ratio"), Aggregate::Ratio}};
     Summary s;
     s.label = str(o, "label");
     for (const QJsonValue &v : o.value(QLatin1String("cells")).toArray()) {
@@ -116,9 +114,10 @@ Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
         SummaryCell cell;
         cell.column = columnIndex(columns, c.value(QLatin1String("column")));
         const QString kind = str(c, "aggregate");
-        auto it = std::find_if(aggregates.begin(), aggregates.end(), [&](const auto &a) { return a.first == kind; });
+        auto it = std::find_if(
+            aggregates.begin(), aggregates.end(), [&](const auto &a) { return a.first == kind; });
         if (it == aggregates.end())
-            throw Fault{QStringLiteral("Unbekannte Zusammenfassung \"%1\".").arg(kind)};
+            throw Fault {QStringLiteral("Unbekannte Zusammenfassung \"%1\".").arg(kind)};
         cell.aggregate = it->second;
         cell.field = str(c, "field");
         // A count without a field counts every row; with one, the rows where it is filled.
@@ -126,7 +125,7 @@ Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
             cell.field = columns[cell.column].field;
         cell.denominator = str(c, "denominator");
         if (cell.aggregate == Aggregate::Ratio && cell.denominator.isEmpty())
-            throw Fault{QStringLiteral("Ein Verhältnis braucht einen Nenner (\"denominator\").")};
+            throw Fault {QStringLiteral("Ein Verhältnis braucht einen Nenner (\"denominator\").")};
         cell.factor = num(c, "factor", 1);
         cell.format = str(c, "format");
         checkFormat(cell.format);
@@ -155,12 +154,13 @@ Chart parseChart(const QJsonObject &o)
     for (const QJsonValue &v : o.value(QLatin1String("series")).toArray()) {
         const QJsonObject s = v.toObject();
         const QColor color = QColor::fromString(str(s, "color"));
-        c.series << Series{str(s, "field"), str(s, "label"), color.isValid() ? color : QColor(0x2f, 0x5d, 0x8a)};
+        c.series << Series {
+            str(s, "field"), str(s, "label"), color.isValid() ? color : QColor(0x2f, 0x5d, 0x8a)};
     }
     if (c.category.isEmpty() || c.series.isEmpty())
-        throw Fault{QStringLiteral("Ein Diagramm braucht eine Kategorie und mindestens eine Reihe.")};
+        throw Fault {QStringLiteral("Ein Diagramm braucht eine Kategorie und mindestens eine Reihe.")};
     if (c.height < 60)
-        throw Fault{QStringLiteral("Ein Diagramm ist mindestens 60 Punkte hoch.")};
+        throw Fault {QStringLiteral("Ein Diagramm ist mindestens 60 Punkte hoch.")};
     return c;
 }
 
@@ -178,14 +178,14 @@ Section parseSection(const QJsonObject &o)
         for (const QJsonValue &r : data.value(QLatin1String("rows")).toArray()) {
             const QVariantList row = r.toArray().toVariantList();
             if (row.size() != s.dataFields.size())
-                throw Fault{QStringLiteral("Eine feste Zeile hat %1 statt %2 Werte.")
-                                .arg(row.size())
-                                .arg(s.dataFields.size())};
+                throw Fault {QStringLiteral("Eine feste Zeile hat %1 statt %2 Werte.")
+                                 .arg(row.size())
+                                 .arg(s.dataFields.size())};
             s.dataRows << row;
         }
     }
     if (s.query.isEmpty() == s.dataFields.isEmpty())
-        throw Fault{QStringLiteral("Ein Abschnitt braucht entweder eine Abfrage oder feste Zeilen.")};
+        throw Fault {QStringLiteral("Ein Abschnitt braucht entweder eine Abfrage oder feste Zeilen.")};
     if (o.contains(QLatin1String("chart"))) {
         s.chart = parseChart(o.value(QLatin1String("chart")).toObject());
         return s;
@@ -193,7 +193,7 @@ Section parseSection(const QJsonObject &o)
     for (const QJsonValue &v : o.value(QLatin1String("columns")).toArray())
         s.columns << parseColumn(v.toObject());
     if (s.columns.isEmpty())
-        throw Fault{QStringLiteral("Ein Abschnitt ohne Spalten.")};
+        throw Fault {QStringLiteral("Ein Abschnitt ohne Spalten.")};
     if (o.contains(QLatin1String("group"))) {
         const QJsonObject g = o.value(QLatin1String("group")).toObject();
         Group group;
@@ -204,12 +204,12 @@ Section parseSection(const QJsonObject &o)
                                                 : GroupBy::Value;
         if (!by.isEmpty() && by != QLatin1String("month") && by != QLatin1String("year")
             && by != QLatin1String("value"))
-            throw Fault{QStringLiteral("Unbekannte Gruppierung \"%1\".").arg(by)};
+            throw Fault {QStringLiteral("Unbekannte Gruppierung \"%1\".").arg(by)};
         group.header = str(g, "header");
         if (g.contains(QLatin1String("footer")))
             group.footer = parseSummary(g.value(QLatin1String("footer")).toObject(), s.columns);
         if (group.field.isEmpty())
-            throw Fault{QStringLiteral("Die Gruppierung nennt kein Feld.")};
+            throw Fault {QStringLiteral("Die Gruppierung nennt kein Feld.")};
         s.group = group;
     }
     if (o.contains(QLatin1String("totals")))
@@ -239,18 +239,18 @@ std::optional<Template> parseTemplate(const QByteArray &json, QString *error)
         const QString orientation = str(o, "orientation");
         if (!orientation.isEmpty() && orientation != QLatin1String("portrait")
             && orientation != QLatin1String("landscape"))
-            throw Fault{QStringLiteral("Unbekannte Ausrichtung \"%1\".").arg(orientation)};
+            throw Fault {QStringLiteral("Unbekannte Ausrichtung \"%1\".").arg(orientation)};
         t.landscape = orientation == QLatin1String("landscape");
         for (const QJsonValue &v : o.value(QLatin1String("parameters")).toArray()) {
             const QJsonObject p = v.toObject();
-            t.parameters << Parameter{str(p, "name"), str(p, "query"), num(p, "default", 0)};
+            t.parameters << Parameter {str(p, "name"), str(p, "query"), num(p, "default", 0)};
         }
         for (const QJsonValue &v : o.value(QLatin1String("sections")).toArray())
             t.sections << parseSection(v.toObject());
         if (t.title.isEmpty())
-            throw Fault{QStringLiteral("Sie nennt keinen Titel.")};
+            throw Fault {QStringLiteral("Sie nennt keinen Titel.")};
         if (t.sections.isEmpty())
-            throw Fault{QStringLiteral("Sie enthält keinen Abschnitt.")};
+            throw Fault {QStringLiteral("Sie enthält keinen Abschnitt.")};
         return t;
     } catch (const Fault &fault) {
         if (error)

@@ -17,14 +17,14 @@ enum class Align { Left, Right, Center };
 
 struct Column
 {
-    QString field;      // the query's field shown (looked up without regard to case)
+    QString field; // the query's field shown (looked up without regard to case)
     QString header;
-    QString format;     // "text", "date", "weekday", "month", "monthYear", "h:mm", or a number pattern
-    double width = 10;  // relative share of the line
+    QString format; // "text", "date", "weekday", "month", "monthYear", "h:mm", or a number pattern
+    double width = 10; // relative share of the line
     Align align = Align::Left;
-    QString suffix;     // printed after a non-empty value (" %")
-    QStringList range;  // two fields shown as "from–to" instead of `field`
-    QString scale;      // a parameter the range values are multiplied with
+    QString suffix; // printed after a non-empty value (" %")
+    QStringList range; // two fields shown as "from–to" instead of `field`
+    QString scale; // a parameter the range values are multiplied with
 };
 
 enum class Aggregate { Count, Sum, Avg, Min, Max, Ratio };
@@ -32,12 +32,12 @@ enum class Aggregate { Count, Sum, Avg, Min, Max, Ratio };
 // One value of a subtotal or grand-total line, printed under one column.
 struct SummaryCell
 {
-    int column = 0;      // index into the section's columns
+    int column = 0; // index into the section's columns
     Aggregate aggregate = Aggregate::Sum;
-    QString field;       // aggregated field (the column's); Count: counts rows where it is filled
+    QString field; // aggregated field (the column's); Count: counts rows where it is filled
     QString denominator; // Ratio: sum(field) / sum(denominator) over rows holding both
     double factor = 1;
-    QString format;      // as Column::format; "0" when empty
+    QString format; // as Column::format; "0" when empty
     QString prefix;
     QString suffix;
     QString suffixOne; // in place of the suffix when the value is 1 (" Fahrt")
@@ -55,7 +55,7 @@ struct Group
 {
     QString field;
     GroupBy by = GroupBy::Value;
-    QString header;                // "{group}" stands for the caption; empty: the caption alone
+    QString header; // "{group}" stands for the caption; empty: the caption alone
     std::optional<Summary> footer;
 };
 
@@ -68,28 +68,28 @@ struct Series
 
 struct Chart
 {
-    QString title;            // "{group}" stands for the year when split by year
-    QString category;         // field naming each bar
-    QString categoryFormat;   // as Column::format
-    bool byYear = false;      // one chart per year with the twelve months (category "YYYY-MM")
-    int last = 0;             // only the last n categories (0: all)
+    QString title; // "{group}" stands for the year when split by year
+    QString category; // field naming each bar
+    QString categoryFormat; // as Column::format
+    bool byYear = false; // one chart per year with the twelve months (category "YYYY-MM")
+    int last = 0; // only the last n categories (0: all)
     bool stacked = false;
     QString axisTitle;
     QList<Series> series;
-    double height = 250;      // points
+    double height = 250; // points
 };
 
 struct Section
 {
     QString heading;
-    QString query;                // old dialect or SQLite; read only
-    QStringList dataFields;       // fixed rows instead of a query
+    QString query; // old dialect or SQLite; read only
+    QStringList dataFields; // fixed rows instead of a query
     QList<QVariantList> dataRows;
     QList<Column> columns;
     std::optional<Group> group;
     std::optional<Summary> totals;
     QString emptyText;
-    std::optional<Chart> chart;   // a chart section instead of a table
+    std::optional<Chart> chart; // a chart section instead of a table
     bool newPage = false;
 };
 

@@ -34,14 +34,17 @@ struct ToolDef
 const QList<ToolDef> &tools()
 {
     static const QList<ToolDef> all = {
-        {QStringLiteral("cmdDrucken"), Tool::Button, QStringLiteral("&Drucken"), QStringLiteral("Bericht drucken")},
+        {QStringLiteral("cmdDrucken"), Tool::Button, QStringLiteral("&Drucken"),
+            QStringLiteral("Bericht drucken")},
         {QStringLiteral("cmdPDF"), Tool::Button, QStringLiteral("Als &PDF speichern..."),
-         QStringLiteral("Bericht als PDF-Datei speichern")},
+            QStringLiteral("Bericht als PDF-Datei speichern")},
         {QStringLiteral("sep1"), Tool::Stretch, {}},
         {QStringLiteral("cmdErste"), Tool::Button, QStringLiteral("|<"), QStringLiteral("Erste Seite")},
-        {QStringLiteral("cmdZurueck"), Tool::Button, QStringLiteral("<"), QStringLiteral("Vorige Seite (Bild auf)")},
+        {QStringLiteral("cmdZurueck"), Tool::Button, QStringLiteral("<"),
+            QStringLiteral("Vorige Seite (Bild auf)")},
         {QStringLiteral("lblSeite"), Tool::Label, {}},
-        {QStringLiteral("cmdWeiter"), Tool::Button, QStringLiteral(">"), QStringLiteral("Nächste Seite (Bild ab)")},
+        {QStringLiteral("cmdWeiter"), Tool::Button, QStringLiteral(">"),
+            QStringLiteral("Nächste Seite (Bild ab)")},
         {QStringLiteral("cmdLetzte"), Tool::Button, QStringLiteral(">|"), QStringLiteral("Letzte Seite")},
         {QStringLiteral("cboZoom"), Tool::Combo, {}, QStringLiteral("Vergrößerung")},
         {QStringLiteral("sep2"), Tool::Stretch, {}},
@@ -54,17 +57,22 @@ const QList<ToolDef> &tools()
 const QList<std::pair<QString, double>> &zoomSteps()
 {
     static const QList<std::pair<QString, double>> all = {
-        {QStringLiteral("Seitenbreite"), 0},  {QStringLiteral("Ganze Seite"), -1}, {QStringLiteral("50 %"), 0.5},
-        {QStringLiteral("75 %"), 0.75},       {QStringLiteral("100 %"), 1.0},      {QStringLiteral("125 %"), 1.25},
-        {QStringLiteral("150 %"), 1.5},       {QStringLiteral("200 %"), 2.0},
+        {QStringLiteral("Seitenbreite"), 0},
+        {QStringLiteral("Ganze Seite"), -1},
+        {QStringLiteral("50 %"), 0.5},
+        {QStringLiteral("75 %"), 0.75},
+        {QStringLiteral("100 %"), 1.0},
+        {QStringLiteral("125 %"), 1.25},
+        {QStringLiteral("150 %"), 1.5},
+        {QStringLiteral("200 %"), 2.0},
     };
     return all;
 }
 
 } // namespace
 
-ReportWindow::ReportWindow(AppContext &ctx, std::unique_ptr<report::Document> doc, const QString &title,
-                           QWidget *owner)
+ReportWindow::ReportWindow(
+    AppContext &ctx, std::unique_ptr<report::Document> doc, const QString &title, QWidget *owner)
     : QWidget(owner, Qt::Window)
     , m_ctx(ctx)
     , m_doc(std::move(doc))
@@ -81,7 +89,9 @@ ReportWindow::ReportWindow(AppContext &ctx, std::unique_ptr<report::Document> do
     for (const ToolDef &t : tools()) {
         QWidget *w = nullptr;
         switch (t.kind) {
-        case Tool::Button: w = new QPushButton(t.text, this); break;
+        case Tool::Button:
+            w = new QPushButton(t.text, this);
+            break;
         case Tool::Combo: {
             auto *combo = new QComboBox(this);
             for (const auto &step : zoomSteps())
@@ -89,8 +99,12 @@ ReportWindow::ReportWindow(AppContext &ctx, std::unique_ptr<report::Document> do
             w = combo;
             break;
         }
-        case Tool::Label: w = new QLabel(this); break;
-        case Tool::Stretch: bar->addStretch(1); continue;
+        case Tool::Label:
+            w = new QLabel(this);
+            break;
+        case Tool::Stretch:
+            bar->addStretch(1);
+            continue;
         }
         w->setObjectName(t.name);
         w->setToolTip(t.toolTip);
@@ -119,12 +133,12 @@ ReportWindow::ReportWindow(AppContext &ctx, std::unique_ptr<report::Document> do
     m_scroll->setWidgetResizable(false);
     layout->addWidget(m_scroll, 1);
 
-    connect(qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdDrucken"))), &QPushButton::clicked, this,
-            &ReportWindow::cmdDrucken_Click);
+    connect(qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdDrucken"))), &QPushButton::clicked,
+        this, &ReportWindow::cmdDrucken_Click);
     connect(qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdPDF"))), &QPushButton::clicked, this,
-            &ReportWindow::cmdPDF_Click);
-    connect(qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdSchliessen"))), &QPushButton::clicked, this,
-            &ReportWindow::cmdSchliessen_Click);
+        &ReportWindow::cmdPDF_Click);
+    connect(qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdSchliessen"))), &QPushButton::clicked,
+        this, &ReportWindow::cmdSchliessen_Click);
     connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
@@ -168,7 +182,7 @@ void ReportWindow::renderPreview()
     const double ratio = devicePixelRatioF();
     const double scale = previewScale();
     const QSize size(int(std::ceil(m_doc->pageSize.width() * scale * ratio)),
-                     int(std::ceil(m_doc->pageSize.height() * scale * ratio)));
+        int(std::ceil(m_doc->pageSize.height() * scale * ratio)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
@@ -195,8 +209,12 @@ void ReportWindow::resizeEvent(QResizeEvent *event)
 void ReportWindow::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_PageDown: showPage(m_page + 1); break;
-    case Qt::Key_PageUp: showPage(m_page - 1); break;
+    case Qt::Key_PageDown:
+        showPage(m_page + 1);
+        break;
+    case Qt::Key_PageUp:
+        showPage(m_page - 1);
+        break;
     case Qt::Key_Home:
         if (event->modifiers() & Qt::ControlModifier)
             showPage(0);
@@ -205,7 +223,9 @@ void ReportWindow::keyPressEvent(QKeyEvent *event)
         if (event->modifiers() & Qt::ControlModifier)
             showPage(m_doc->pageCount() - 1);
         break;
-    default: QWidget::keyPressEvent(event); return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
 }
 
@@ -217,8 +237,8 @@ bool ReportWindow::printPages(const report::Document &doc, QPrinter &printer, in
     const QPageLayout saved = printer.pageLayout();
     const bool fullPage = printer.fullPage();
     printer.setFullPage(true);
-    printer.setPageOrientation(doc.pageSize.width() > doc.pageSize.height() ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait);
+    printer.setPageOrientation(
+        doc.pageSize.width() > doc.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     bool ok = false;
     {
         QPainter painter;
@@ -244,9 +264,8 @@ bool ReportWindow::writePdf(const report::Document &doc, const QString &path, co
     writer.setCreator(QStringLiteral("Spurwerk"));
     writer.setResolution(600);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     doc.pageSize.width() > doc.pageSize.height() ? QPageLayout::Landscape
-                                                                                  : QPageLayout::Portrait,
-                                     QMarginsF()));
+        doc.pageSize.width() > doc.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF()));
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
@@ -275,8 +294,8 @@ void ReportWindow::cmdDrucken_Click()
         return;
     const bool range = printer->printRange() == QPrinter::PageRange;
     if (!printPages(*m_doc, *printer, range ? printer->fromPage() : 0, range ? printer->toPage() : 0))
-        m_ctx.dialogs.message(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."), windowTitle(),
-                              MsgButtons::Ok, MsgIcon::Exclamation);
+        m_ctx.dialogs.message(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."),
+            windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 // A printer without a QPrinter behind it gets each page as a picture.
@@ -291,26 +310,26 @@ void ReportWindow::printThroughInterface()
         if (page > 0)
             printer.newPage();
         QImage image(int(m_doc->pageSize.width() * scale), int(m_doc->pageSize.height() * scale),
-                     QImage::Format_RGB32);
+            QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter p(&image);
             report::paintPage(p, *m_doc, page, scale);
         }
-        printer.paintPicture(image, 0, 0, m_doc->pageSize.width() * mmPerPoint,
-                             m_doc->pageSize.height() * mmPerPoint);
+        printer.paintPicture(
+            image, 0, 0, m_doc->pageSize.width() * mmPerPoint, m_doc->pageSize.height() * mmPerPoint);
     }
     if (!printer.endDoc())
-        m_ctx.dialogs.message(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."), windowTitle(),
-                              MsgButtons::Ok, MsgIcon::Exclamation);
+        m_ctx.dialogs.message(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."),
+            windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 QString ReportWindow::proposedPdfName() const
 {
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]+"));
     QString name = windowTitle();
-    name.replace(unsafe, QStringLiteral("-")).replace(QRegularExpression(QStringLiteral("\\s+")),
-                                                       QStringLiteral(" "));
+    name.replace(unsafe, QStringLiteral("-"))
+        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
     name = name.trimmed();
     if (name.isEmpty())
         name = QStringLiteral("Bericht");
@@ -330,7 +349,7 @@ void ReportWindow::cmdPDF_Click()
         path += QStringLiteral(".pdf");
     if (!writePdf(*m_doc, path, windowTitle()))
         m_ctx.dialogs.message(this,
-                              QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
-                                  .arg(QDir::toNativeSeparators(path)),
-                              windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+            QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
+                .arg(QDir::toNativeSeparators(path)),
+            windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
 }

@@ -19,7 +19,7 @@ class ReportWindow : public QWidget
     Q_OBJECT
 public:
     ReportWindow(AppContext &ctx, std::unique_ptr<report::Document> doc, const QString &title,
-                 QWidget *owner = nullptr);
+        QWidget *owner = nullptr);
     ~ReportWindow() override;
 
     const report::Document &document() const { return *m_doc; }

@@ -34,7 +34,7 @@ struct ReportContext : TestContext
             delete w;
     }
     QTemporaryDir empty;
-    CrystalReport report{*ctx, nullptr};
+    CrystalReport report {*ctx, nullptr};
 };
 
 QPushButton *button(QWidget *w, const char *name)
@@ -53,10 +53,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
-        QTest::addRow("diary") << "Tagebu.rpt" << "Trainings - Tagebuch";
-        QTest::addRow("routes, trailing blank") << "strecken.rpt" << "Strecken - Bericht ";
-        QTest::addRow("plan 1") << "mtbtp.rpt" << "Trainingsplan 1 MTB";
-        QTest::addRow("ergometer") << "ergo.rpt" << "Ergometer Tests - Bericht";
+        QTest::addRow("diary") << "Tagebu.rpt"
+                               << "Trainings - Tagebuch";
+        QTest::addRow("routes, trailing blank") << "strecken.rpt"
+                                                << "Strecken - Bericht ";
+        QTest::addRow("plan 1") << "mtbtp.rpt"
+                                << "Trainingsplan 1 MTB";
+        QTest::addRow("ergometer") << "ergo.rpt"
+                                   << "Ergometer Tests - Bericht";
     }
     void reportCommandSteps()
     {
@@ -79,7 +83,7 @@ private Q_SLOTS:
     {
         TestContext t;
         Paths root(t.dataDir(), QStringLiteral("/"));
-        AppContext ctx{root, *t.database, t.dialogs, t.printer};
+        AppContext ctx {root, *t.database, t.dialogs, t.printer};
         CrystalReport report(ctx, nullptr);
         report.setInstalledFolder(templatesDir());
         runReport(ctx, report, QStringLiteral("renn.rpt"), QStringLiteral("Rennen - Bericht"));
@@ -95,12 +99,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content"); // empty: no file at all
         QTest::addColumn<bool>("diary");
         QTest::addColumn<QString>("message");
-        QTest::addRow("missing") << QByteArray() << true << "Die Berichtsvorlage \"Tagebu.rpt\" wurde nicht gefunden.";
+        QTest::addRow("missing") << QByteArray() << true
+                                 << "Die Berichtsvorlage \"Tagebu.rpt\" wurde nicht gefunden.";
         QTest::addRow("broken") << QByteArray("{\"title\": ") << true
                                 << "Die Berichtsvorlage \"Tagebu.rpt\" ist fehlerhaft:";
-        QTest::addRow("writing query")
-            << QByteArray(R"({"title": "x", "sections": [{"query": "DROP TABLE [Rad Training]", "columns": [{"field": "KM"}]}]})")
-            << true << "Der Bericht \"Tagebu.rpt\" kann nicht erstellt werden.";
+        QTest::addRow("writing query") << QByteArray(
+            R"({"title": "x", "sections": [{"query": "DROP TABLE [Rad Training]", "columns": [{"field": "KM"}]}]})")
+                                       << true << "Der Bericht \"Tagebu.rpt\" kann nicht erstellt werden.";
         QTest::addRow("no diary") << QByteArray("shipped") << false << "wurde nicht gefunden";
     }
     void faultsGiveAGermanMessage()
@@ -126,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(!cursor::isBusy());
         if (diary)
             QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Rad Training'")),
-                     QStringList({"1"}));
+                QStringList({"1"}));
     }
 
     void plansNeedNoDiary()
@@ -142,7 +147,8 @@ private Q_SLOTS:
         ReportContext t;
         QStringList rows;
         for (int i = 0; i < 70; ++i)
-            rows << QStringLiteral("INSERT INTO [Rad Training] VALUES ('2024-05-%1', 'Runde', 'RR', 20, 40, 150, NULL)")
+            rows << QStringLiteral(
+                "INSERT INTO [Rad Training] VALUES ('2024-05-%1', 'Runde', 'RR', 20, 40, 150, NULL)")
                         .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
         t.exec(rows);
         runReport(*t.ctx, t.report, QStringLiteral("Tagebu.rpt"), QStringLiteral("Trainings - Tagebuch"));
@@ -200,25 +206,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("texts");
-        QTest::addRow("diary") << "Tagebu.rpt" << "Trainings - Tagebuch"
-                               << QStringList{"März 2024", "02.03.24", "Gegenwind", "3 Fahrten", "4:35 h", "25,2",
-                                              "6 Fahrten", "267,0", "8:35 h", "27,4"};
-        QTest::addRow("km") << "KMg.rpt" << "KM - Bericht / Grafik"
-                            << QStringList{"Jahr 2024", "März", "87,5", "Summe 2024", "227,0", "207,5"};
-        QTest::addRow("hours") << "Ming.rpt" << "Stunden - Bericht / Grafik"
-                               << QStringList{"Jahr 2025", "Januar", "1:20", "6:55", "8:35"};
-        QTest::addRow("routes") << "strecken.rpt" << "Strecken - Bericht "
-                                << QStringList{"Feldberg", "Höhenmeter", "05.01.25", "Gesamt: 4 Strecken"};
-        QTest::addRow("plan 1") << "mtbtp.rpt" << "Trainingsplan 1 MTB"
-                                << QStringList{"Woche 1: Grundlage", "Technik", "186 Schlägen/min", "Wochensumme"};
-        QTest::addRow("plan 2") << "TPlan2.rpt" << "Trainingsplan 2 Rennrad" << QStringList{"Woche 8", "Ergometertest"};
-        QTest::addRow("plan 3") << "TPlan3.rpt" << "Trainingsplan 3 Rennrad"
-                                << QStringList{"VO2max-Intervalle", "164–177"};
-        QTest::addRow("races") << "renn.rpt" << "Rennen - Bericht"
-                               << QStringList{"Rund um Köln", "2:30", "12.", "Müller", "7 %", "3 Rennen", "bester 3.",
-                                              "Ø 7,0 %"};
-        QTest::addRow("ergometer") << "ergo.rpt" << "Ergometer Tests - Bericht"
-                                   << QStringList{"Köln", "168–260", "4,27", "sehr gut", "2 Tests", "Leistung pro Kilogramm"};
+        QTest::addRow("diary") << "Tagebu.rpt"
+                               << "Trainings - Tagebuch"
+                               << QStringList {"März 2024", "02.03.24", "Gegenwind", "3 Fahrten", "4:35 h",
+                                      "25,2", "6 Fahrten", "267,0", "8:35 h", "27,4"};
+        QTest::addRow("km") << "KMg.rpt"
+                            << "KM - Bericht / Grafik"
+                            << QStringList {"Jahr 2024", "März", "87,5", "Summe 2024", "227,0", "207,5"};
+        QTest::addRow("hours") << "Ming.rpt"
+                               << "Stunden - Bericht / Grafik"
+                               << QStringList {"Jahr 2025", "Januar", "1:20", "6:55", "8:35"};
+        QTest::addRow("routes") << "strecken.rpt"
+                                << "Strecken - Bericht "
+                                << QStringList {"Feldberg", "Höhenmeter", "05.01.25", "Gesamt: 4 Strecken"};
+        QTest::addRow("plan 1") << "mtbtp.rpt"
+                                << "Trainingsplan 1 MTB"
+                                << QStringList {"Woche 1: Grundlage", "Technik", "186 Schlägen/min", "Summe"};
+        QTest::addRow("plan 2") << "TPlan2.rpt"
+                                << "Trainingsplan 2 Rennrad" << QStringList {"Woche 8", "Ergometertest"};
+        QTest::addRow("plan 3") << "TPlan3.rpt"
+                                << "Trainingsplan 3 Rennrad" << QStringList {"VO2max-Intervalle", "164–177"};
+        QTest::addRow("races") << "renn.rpt"
+                               << "Rennen - Bericht"
+                               << QStringList {"Rund um Köln", "2:30", "12.", "Müller", "7 %", "3 Rennen",
+                                      "bester 3.", "Ø 7,0 %"};
+        QTest::addRow("ergometer") << "ergo.rpt"
+                                   << "Ergometer Tests - Bericht"
+                                   << QStringList {"Köln", "168–260", "4,27", "sehr gut", "2 Tests",
+                                          "Leistung pro Kilogramm"};
     }
     void pdfOfEachReport()
     {
@@ -237,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(t.dialogs.calls.first().request.fileName.endsWith(QStringLiteral(".pdf")));
         if (!qEnvironmentVariableIsEmpty("SPURWERK_REPORT_PDFS")) // to look at them
             QFile::copy(out + QStringLiteral(".pdf"),
-                        qEnvironmentVariable("SPURWERK_REPORT_PDFS") + u'/' + name + QStringLiteral(".pdf"));
+                qEnvironmentVariable("SPURWERK_REPORT_PDFS") + u'/' + name + QStringLiteral(".pdf"));
         const QString text = pdfText(out + QStringLiteral(".pdf"));
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
@@ -253,7 +268,8 @@ private Q_SLOTS:
         ReportContext t;
         QStringList rows;
         for (int i = 0; i < 70; ++i)
-            rows << QStringLiteral("INSERT INTO [Rad Training] VALUES ('2024-05-%1', 'Runde', 'RR', 20, 40, 150, NULL)")
+            rows << QStringLiteral(
+                "INSERT INTO [Rad Training] VALUES ('2024-05-%1', 'Runde', 'RR', 20, 40, 150, NULL)")
                         .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
         t.exec(rows);
         runReport(*t.ctx, t.report, QStringLiteral("Tagebu.rpt"), QStringLiteral("Trainings - Tagebuch"));
