@@ -381,7 +381,19 @@ void Builder::layoutTable(int s)
                     closeGroup();
                 key = k;
                 caption = groupCaption(row[groupField], group->by);
-                if (!fits(m.groupHeader + m.row))
+                double need = m.groupHeader + m.row;
+                if (group->keepTogether) {
+                    qsizetype end = r + 1;
+                    while (end < table.rows.size() && groupKey(table.rows[end][groupField], group->by) == key)
+                        ++end;
+                    const double whole
+                        = m.groupHeader + double(end - r) * m.row + (groupSum ? m.groupFooter : 0);
+                    const double room
+                        = m_bottom - d.metrics.margin - d.metrics.runningHeader - m.columnHeader;
+                    if (whole <= room)
+                        need = whole;
+                }
+                if (!fits(need))
                     columnHeaderAfterBreak(s, {});
                 const QString header = group->header.isEmpty()
                     ? caption

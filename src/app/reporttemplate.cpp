@@ -206,6 +206,7 @@ Section parseSection(const QJsonObject &o)
             && by != QLatin1String("value"))
             throw Fault {QStringLiteral("Unbekannte Gruppierung \"%1\".").arg(by)};
         group.header = str(g, "header");
+        group.keepTogether = g.value(QLatin1String("keepTogether")).toBool();
         if (g.contains(QLatin1String("footer")))
             group.footer = parseSummary(g.value(QLatin1String("footer")).toObject(), s.columns);
         if (group.field.isEmpty())

@@ -57,6 +57,7 @@ struct Group
     GroupBy by = GroupBy::Value;
     QString header; // "{group}" stands for the caption; empty: the caption alone
     std::optional<Summary> footer;
+    bool keepTogether = false; // a group that fits on one page is not split
 };
 
 struct Series

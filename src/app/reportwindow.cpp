@@ -131,6 +131,9 @@ ReportWindow::ReportWindow(
     m_picture->setContentsMargins(12, 12, 12, 12);
     m_scroll->setWidget(m_picture);
     m_scroll->setWidgetResizable(false);
+    // A fixed scroll bar keeps "Seitenbreite" from switching it on and off as the page is fitted.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
 
     connect(qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdDrucken"))), &QPushButton::clicked,
@@ -188,6 +191,8 @@ void ReportWindow::renderPreview()
     {
         QPainter p(&image);
         report::paintPage(p, *m_doc, m_page, scale * ratio);
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
     }
     image.setDevicePixelRatio(ratio);
     m_picture->setPixmap(QPixmap::fromImage(image));
@@ -199,11 +204,13 @@ void ReportWindow::cboZoom_Click()
     renderPreview();
 }
 
-void ReportWindow::resizeEvent(QResizeEvent *event)
+bool ReportWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    if (zoomSteps().value(m_zoom->currentIndex()).second <= 0)
+    // The fitted zooms follow the size of the preview area.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize
+        && zoomSteps().value(m_zoom->currentIndex()).second <= 0)
         renderPreview();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportWindow::keyPressEvent(QKeyEvent *event)

@@ -88,6 +88,10 @@ private Q_SLOTS:
         }
         if (!filled && doc->tpl.sections.first().dataRows.isEmpty())
             QVERIFY(!items(*doc, ItemKind::Empty).isEmpty());
+        // A plan's week stays on one page.
+        if (!doc->tpl.sections.first().dataRows.isEmpty())
+            for (const Item &group : items(*doc, ItemKind::GroupHeader))
+                QVERIFY2(!group.text.contains(QStringLiteral("Fortsetzung")), qPrintable(group.text));
     }
 
     void diaryMonthsAndTotals()
