@@ -2,6 +2,7 @@
 #include "logo.h"
 #include "pictures.h"
 #include "startup.h"
+#include "takeover.h"
 
 #include "platform/cursor.h"
 #include "platform/twips.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spurwerk"));
     QApplication::setWindowIcon(pictures::appIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.spurwerk.Spurwerk"));
     installFontSubstitutions();
 
     Paths paths(Paths::defaultDataDir(), Paths::runningProgramDir());
@@ -22,6 +24,8 @@ int main(int argc, char **argv)
     QtPrinter printer;
     AppContext ctx{paths, database, dialogs, printer};
     startup::prepareDataFolder(ctx);
+    // A diary of the old program at the diary path is offered for take-over first.
+    takeover::offerTakeOver(ctx, nullptr);
 
     std::unique_ptr<FrmUebersicht> overview;
     auto *logo = new Logo;

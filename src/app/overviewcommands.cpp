@@ -1,5 +1,8 @@
 #include "overviewcommands.h"
 
+#include "calc/calculators.h"
+#include "records/records_rides.h"
+
 namespace overview {
 
 const QList<WindowCommand> &windowCommands()
@@ -7,18 +10,18 @@ const QList<WindowCommand> &windowCommands()
     using S = ShowMode;
     static const QList<WindowCommand> all = {
         // id                show                  busy   refresh flag   diary  create
-        {QStringLiteral("frmNeuStrecken"), S::Modal, true, false, true, true, {}},
-        {QStringLiteral("frmAltStrec"), S::Modal, true, true, true, true, {}},
-        {QStringLiteral("frmKMH"), S::Modeless, true, false, false, false, {}},
-        {QStringLiteral("frmNeuTE"), S::Modal, true, false, true, true, {}},
-        {QStringLiteral("frmAltTE"), S::Modal, true, true, true, true, {}},
+        {QStringLiteral("frmNeuStrecken"), S::Modal, true, false, true, true, createFrmNeuStrecken},
+        {QStringLiteral("frmAltStrec"), S::Modal, true, true, true, true, createFrmAltStrec},
+        {QStringLiteral("frmKMH"), S::Modeless, true, false, false, false, createFrmKMH},
+        {QStringLiteral("frmNeuTE"), S::Modal, true, false, true, true, createFrmNeuTE},
+        {QStringLiteral("frmAltTE"), S::Modal, true, true, true, true, createFrmAltTE},
         {QStringLiteral("FrmSuSort"), S::Modeless, true, false, true, true, {}},
         {QStringLiteral("frmNeuRenn"), S::Modal, true, false, true, true, {}},
         {QStringLiteral("frmaltRenn"), S::Modal, true, true, true, true, {}},
         {QStringLiteral("frmErgoTest"), S::Modal, true, false, true, true, {}},
         {QStringLiteral("frmaltErgo"), S::Modal, true, true, true, true, {}},
-        {QStringLiteral("frmBMI"), S::Modeless, false, false, false, false, {}},
-        {QStringLiteral("Bio"), S::Modeless, true, false, false, false, {}},
+        {QStringLiteral("frmBMI"), S::Modeless, false, false, false, false, createFrmBMI},
+        {QStringLiteral("Bio"), S::Modeless, true, false, false, false, createBio},
         {QStringLiteral("ExpDB"), S::ModalWithoutOwner, false, false, false, true, {}},
     };
     return all;
