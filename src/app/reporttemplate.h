@@ -1,7 +1,15 @@
 #pragma once
 // A report template (*.rpt): JSON naming the title, the read-only queries, the
 // columns with headers and formats, grouping with subtotals, grand totals and
-// optional bar charts.
+// optional bar charts. Keys, as the shipped templates in reports/ use them:
+//   title, subtitle, orientation ("portrait"/"landscape"), parameters [{name, query, default}],
+//   sections [{heading, query | data {fields, rows}, newPage, empty,
+//              columns [{field | range [from, to], header, format, width, align, suffix, scale}],
+//              group {field, by ("value"/"month"/"year"), header, keepTogether, footer},
+//              totals {label, cells [{column, aggregate, field, denominator, factor, format,
+//                                     prefix, suffix, suffixOne}]},
+//              chart {title, category, categoryFormat, byYear, last, stacked, axisTitle, height,
+//                     series [{field, label, color}]}}]
 
 #include <QByteArray>
 #include <QColor>
