@@ -1,4 +1,5 @@
 #include "reportengine.h"
+#include "reportformat.h"
 
 #include "data/jetsql.h"
 #include "data/schema.h"
@@ -23,43 +24,6 @@ int Table::indexOf(const QString &field) const
 }
 
 namespace {
-
-std::optional<double> numberOf(const QVariant &value)
-{
-    // Numbers are stored as REAL: the common case first, it runs for every row and total.
-    if (value.typeId() == QMetaType::Double) {
-        const double d = *static_cast<const double *>(value.constData());
-        return std::isfinite(d) ? std::optional(d) : std::nullopt;
-    }
-    if (value.isNull() || !value.isValid())
-        return std::nullopt;
-    if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    if (ok && std::isfinite(d))
-        return d;
-    // A number stored as text in the German form ("72,5").
-    return regional::localeToNumber(value.toString());
-}
-
-bool isEmpty(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return true;
-    return value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty();
-}
-
-// "YYYY-MM-DD" with or without a time, or "YYYY-MM" for a month.
-QDate dateOf(const QVariant &value)
-{
-    const QString text = value.toString();
-    if (text.size() >= 10)
-        return QDate::fromString(text.left(10), Qt::ISODate);
-    if (text.size() == 7)
-        return QDate::fromString(text + QStringLiteral("-01"), Qt::ISODate);
-    return {};
-}
 
 QString groupKey(const QVariant &value, GroupBy by)
 {
@@ -122,7 +86,7 @@ public:
         for (size_t i = 0; i < m_acc.size(); ++i) {
             Accumulator &a = m_acc[i];
             const CellFields &f = m_fields[i];
-            if (f.field < 0 || !isEmpty(row[f.field]))
+            if (f.field < 0 || !isEmptyValue(row[f.field]))
                 ++a.rows;
             const auto value = f.field >= 0 ? numberOf(row[f.field]) : std::nullopt;
             if (value) {
@@ -532,44 +496,6 @@ bool isReadingStatement(const QString &query)
     if (jetsql::isTableName(query))
         return schema::table(jetsql::tableOf(query)) != nullptr;
     return reading.match(query).hasMatch();
-}
-
-QString formatValue(const QVariant &value, const QString &format)
-{
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (format.isEmpty() || format == QLatin1String("text")) {
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-            return regional::generalNumber(value.toDouble());
-        return value.toString();
-    }
-    if (format == QLatin1String("date"))
-        return regional::shortDate(dateOf(value));
-    if (format == QLatin1String("weekday"))
-        return regional::weekdayName(regional::weekday(dateOf(value))).left(2);
-    if (format == QLatin1String("month")) {
-        const QDate date = dateOf(value);
-        return date.isValid() ? regional::monthName(date.month()) : QString();
-    }
-    if (format == QLatin1String("monthYear")) {
-        const QDate date = dateOf(value);
-        return date.isValid() ? regional::monthName(date.month()) + u' ' + QString::number(date.year())
-                              : QString();
-    }
-    const std::optional<double> number = numberOf(value);
-    if (!number)
-        return value.toString();
-    if (format == QLatin1String("h:mm")) {
-        const double minutes = std::round(std::fabs(*number));
-        const qint64 whole = qint64(minutes);
-        return QStringLiteral("%1%2:%3")
-            .arg(*number < 0 && whole > 0 ? QStringLiteral("-") : QString())
-            .arg(whole / 60)
-            .arg(whole % 60, 2, 10, QLatin1Char('0'));
-    }
-    if (format == QLatin1String("general"))
-        return regional::generalNumber(*number);
-    return regional::formatNumber(*number, format);
 }
 
 QString Document::subtitle() const

@@ -3,6 +3,7 @@
 // the result out in pages and paints a page with QPainter, the same code for
 // the preview, the printer and PDF.
 
+#include "reportformat.h"
 #include "reporttemplate.h"
 
 #include <QDate>
@@ -95,9 +96,6 @@ std::unique_ptr<Document> build(
 // Paints one page with its top-left corner at the painter's origin, `scale` device
 // units per point.
 void paintPage(QPainter &painter, const Document &doc, int page, double scale);
-
-// A value in the German conventions: dates, weekdays, months, h:mm, number patterns.
-QString formatValue(const QVariant &value, const QString &format);
 
 // True when a query of the old dialect only reads: a SELECT or a table's name.
 // The read-only connection stops whatever gets past this.
