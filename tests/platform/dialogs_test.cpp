@@ -25,16 +25,18 @@ private Q_SLOTS:
         QStringList seen;
         d.onMessage = [&](const ScriptedDialogs::Call &c) { seen << c.text; };
         QCOMPARE(d.message(nullptr, QStringLiteral("Eins"), QStringLiteral("Frage"), MsgButtons::YesNo,
-                           MsgIcon::Question),
-                 MsgAnswer::Yes);
-        QCOMPARE(base.message(nullptr, QStringLiteral("Zwei"), QString(), MsgButtons::OkCancel), MsgAnswer::Ok);
+                     MsgIcon::Question),
+            MsgAnswer::Yes);
+        QCOMPARE(
+            base.message(nullptr, QStringLiteral("Zwei"), QString(), MsgButtons::OkCancel), MsgAnswer::Ok);
         QCOMPARE(d.unanswered, 0);
         // Nothing queued: the last button of the box.
         QCOMPARE(base.message(nullptr, QStringLiteral("Drei"), QString(), MsgButtons::YesNo), MsgAnswer::No);
-        QCOMPARE(base.message(nullptr, QStringLiteral("Vier"), QString(), MsgButtons::OkCancel), MsgAnswer::Cancel);
+        QCOMPARE(base.message(nullptr, QStringLiteral("Vier"), QString(), MsgButtons::OkCancel),
+            MsgAnswer::Cancel);
         QCOMPARE(base.message(nullptr, QStringLiteral("Fünf"), QString(), MsgButtons::Ok), MsgAnswer::Ok);
         QCOMPARE(d.unanswered, 3);
-        QCOMPARE(seen, (QStringList{"Eins", "Zwei", "Drei", "Vier", u"Fünf"_qs}));
+        QCOMPARE(seen, (QStringList {"Eins", "Zwei", "Drei", "Vier", u"Fünf"_qs}));
 
         const QList<ScriptedDialogs::Call> calls = d.messages();
         QCOMPARE(calls.size(), 5);
@@ -51,7 +53,7 @@ private Q_SLOTS:
         RecordingPrinter printer;
         d.answerFile(QStringLiteral("/tmp/a.bmi"));
         d.answerPrinterSetup(true);
-        FileDialogRequest request{QStringLiteral("Öffnen"), QStringLiteral("Gewicht (*.bmi)|*.bmi"), {}, 4};
+        FileDialogRequest request {QStringLiteral("Öffnen"), QStringLiteral("Gewicht (*.bmi)|*.bmi"), {}, 4};
         QCOMPARE(d.openFileName(nullptr, request), QStringLiteral("/tmp/a.bmi"));
         QCOMPARE(d.saveFileName(nullptr, request), QString()); // cancelled
         QVERIFY(d.printerSetup(nullptr, printer));
@@ -71,12 +73,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("qt");
-        QTest::newRow("labels with patterns")
-            << "Gewichtsdateien (*.bmi)|*.bmi|Alle Dateien (*.*)|*.*" << "Gewichtsdateien (*.bmi);;Alle Dateien (*.*)";
-        QTest::newRow("label without pattern") << "Text|*.txt" << "Text (*.txt)";
-        QTest::newRow("several patterns") << "Bilder|*.bmp;*.jpg" << "Bilder (*.bmp *.jpg)";
-        QTest::newRow("unpaired label dropped") << "Text|*.txt|Rest" << "Text (*.txt)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("labels with patterns") << "Gewichtsdateien (*.bmi)|*.bmi|Alle Dateien (*.*)|*.*"
+                                              << "Gewichtsdateien (*.bmi);;Alle Dateien (*.*)";
+        QTest::newRow("label without pattern") << "Text|*.txt"
+                                               << "Text (*.txt)";
+        QTest::newRow("several patterns") << "Bilder|*.bmp;*.jpg"
+                                          << "Bilder (*.bmp *.jpg)";
+        QTest::newRow("unpaired label dropped") << "Text|*.txt|Rest"
+                                                << "Text (*.txt)";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void qtFilter()
     {
@@ -91,12 +97,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QString>("click"); // empty: Esc
         QTest::addColumn<MsgAnswer>("answer");
-        QTest::newRow("ok") << int(MsgButtons::Ok) << QStringList{"OK"} << "OK" << MsgAnswer::Ok;
-        QTest::newRow("ok cancel: cancel") << int(MsgButtons::OkCancel) << QStringList{"Abbrechen", "OK"}
+        QTest::newRow("ok") << int(MsgButtons::Ok) << QStringList {"OK"} << "OK" << MsgAnswer::Ok;
+        QTest::newRow("ok cancel: cancel") << int(MsgButtons::OkCancel) << QStringList {"Abbrechen", "OK"}
                                            << "Abbrechen" << MsgAnswer::Cancel;
-        QTest::newRow("yes no: yes") << int(MsgButtons::YesNo) << QStringList{"Ja", "Nein"} << "Ja"
+        QTest::newRow("yes no: yes") << int(MsgButtons::YesNo) << QStringList {"Ja", "Nein"} << "Ja"
                                      << MsgAnswer::Yes;
-        QTest::newRow("yes no: esc") << int(MsgButtons::YesNo) << QStringList{"Ja", "Nein"} << "" << MsgAnswer::No;
+        QTest::newRow("yes no: esc") << int(MsgButtons::YesNo) << QStringList {"Ja", "Nein"} << ""
+                                     << MsgAnswer::No;
     }
     void qtMessageBox()
     {
@@ -123,9 +130,9 @@ private Q_SLOTS:
                 QTest::keyClick(box, Qt::Key_Escape);
         });
         QtDialogs dialogs;
-        QCOMPARE(dialogs.message(nullptr, QStringLiteral("Zeile 1\r\nZeile 2"), QString(), MsgButtons(buttons),
-                                 MsgIcon::Question),
-                 answer);
+        QCOMPARE(dialogs.message(nullptr, QStringLiteral("Zeile 1\r\nZeile 2"), QString(),
+                     MsgButtons(buttons), MsgIcon::Question),
+            answer);
         seen.sort();
         QCOMPARE(seen, captions);
         QCOMPARE(title, QStringLiteral("Spurwerk"));

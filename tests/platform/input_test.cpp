@@ -86,11 +86,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("combo");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("decimal number") << false << "12,5" << "12,5";
-        QTest::newRow("date") << false << "05.06.74" << "05.06.74";
-        QTest::newRow("letters dropped") << false << "1a2 b-3/" << "123";
-        QTest::newRow("second mark kept") << false << "1,,2" << "1,,2";
-        QTest::newRow("editable combo") << true << "7x,5" << "7,5";
+        QTest::newRow("decimal number") << false << "12,5"
+                                        << "12,5";
+        QTest::newRow("date") << false << "05.06.74"
+                              << "05.06.74";
+        QTest::newRow("letters dropped") << false << "1a2 b-3/"
+                                         << "123";
+        QTest::newRow("second mark kept") << false << "1,,2"
+                                          << "1,,2";
+        QTest::newRow("editable combo") << true << "7x,5"
+                                        << "7,5";
     }
     void numKeyFilterOnBox()
     {

@@ -56,12 +56,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("resolved"); // below the data folder
-        QTest::newRow("folder in other case") << "C:\\Spur\\sik" << "/SIK";
-        QTest::newRow("trailing backslash") << "C:\\Spur\\sik\\" << "/SIK";
-        QTest::newRow("missing file keeps spelling") << "C:\\Spur\\sik\\SW981412.mdb" << "/SIK/SW981412.mdb";
-        QTest::newRow("missing folder keeps spelling") << "C:\\Spur\\Neu\\Datei.TXT" << "/Neu/Datei.TXT";
-        QTest::newRow("data folder itself") << "C:\\Spur\\" << "";
-        QTest::newRow("forward slashes") << "c:/SPUR/SPUR.MDB" << "/Spur.mdb";
+        QTest::newRow("folder in other case") << "C:\\Spur\\sik"
+                                              << "/SIK";
+        QTest::newRow("trailing backslash") << "C:\\Spur\\sik\\"
+                                            << "/SIK";
+        QTest::newRow("missing file keeps spelling") << "C:\\Spur\\sik\\SW981412.mdb"
+                                                     << "/SIK/SW981412.mdb";
+        QTest::newRow("missing folder keeps spelling") << "C:\\Spur\\Neu\\Datei.TXT"
+                                                       << "/Neu/Datei.TXT";
+        QTest::newRow("data folder itself") << "C:\\Spur\\"
+                                            << "";
+        QTest::newRow("forward slashes") << "c:/SPUR/SPUR.MDB"
+                                         << "/Spur.mdb";
     }
     void storedNames()
     {
@@ -94,11 +100,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("found");
-        const QStringList backups{QStringLiteral("a.mdb"), QStringLiteral("SW981412.MDB"),
-                                  QStringLiteral("sw990101.mdb")};
+        const QStringList backups {
+            QStringLiteral("a.mdb"), QStringLiteral("SW981412.MDB"), QStringLiteral("sw990101.mdb")};
         QTest::newRow("lower pattern") << "C:\\Spur\\sik\\*.mdb" << backups;
         QTest::newRow("upper pattern") << "C:\\Spur\\SIK\\*.MDB" << backups;
-        QTest::newRow("prefix") << "C:\\spur\\sik\\sw98*.mdb" << QStringList{QStringLiteral("SW981412.MDB")};
+        QTest::newRow("prefix") << "C:\\spur\\sik\\sw98*.mdb" << QStringList {QStringLiteral("SW981412.MDB")};
         QTest::newRow("missing folder") << "C:\\Spur\\fehlt\\*.mdb" << QStringList();
     }
     void matchingFiles()
@@ -116,9 +122,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("joined");
-        QTest::newRow("root") << "/" << "/spur.mdb";
-        QTest::newRow("plain") << "/opt/spurwerk" << "/opt/spurwerk/spur.mdb";
-        QTest::newRow("trailing slash") << "/opt/spurwerk/" << "/opt/spurwerk/spur.mdb";
+        QTest::newRow("root") << "/"
+                              << "/spur.mdb";
+        QTest::newRow("plain") << "/opt/spurwerk"
+                               << "/opt/spurwerk/spur.mdb";
+        QTest::newRow("trailing slash") << "/opt/spurwerk/"
+                                        << "/opt/spurwerk/spur.mdb";
     }
     void joinFolder()
     {

@@ -72,9 +72,10 @@ private Q_SLOTS:
         RecordingPrinter printer;
         ScriptedDialogs dialogs;
         QVERIFY(printFile(printer, dialogs, nullptr, path, 8, 10, 60,
-                          [](Printer &p) { p.paintPicture(QImage(), 1, 2, 3, 4); }));
-        QCOMPARE(printer.log, (QStringList{"begin spur.txt", "scalemode mm", "scalewidth 192", "x 4", "line Zeile 1",
-                                           "x 4", "line Zeile 2", "picture 1 2 3 4", "enddoc"}));
+            [](Printer &p) { p.paintPicture(QImage(), 1, 2, 3, 4); }));
+        QCOMPARE(printer.log,
+            (QStringList {"begin spur.txt", "scalemode mm", "scalewidth 192", "x 4", "line Zeile 1", "x 4",
+                "line Zeile 2", "picture 1 2 3 4", "enddoc"}));
         QCOMPARE(printer.jobs, 1);
         QVERIFY(dialogs.calls.isEmpty());
     }
@@ -84,11 +85,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("lineCount");
         QTest::addColumn<int>("perPage");
         QTest::addColumn<QList<int>>("pageSizes");
-        QTest::newRow("61 of 60") << 61 << 60 << QList<int>{60, 1};
-        QTest::newRow("120 of 60") << 120 << 60 << QList<int>{60, 60};
-        QTest::newRow("60 of 60") << 60 << 60 << QList<int>{60};
-        QTest::newRow("5 of 2") << 5 << 2 << QList<int>{2, 2, 1};
-        QTest::newRow("empty file") << 0 << 60 << QList<int>{0};
+        QTest::newRow("61 of 60") << 61 << 60 << QList<int> {60, 1};
+        QTest::newRow("120 of 60") << 120 << 60 << QList<int> {60, 60};
+        QTest::newRow("60 of 60") << 60 << 60 << QList<int> {60};
+        QTest::newRow("5 of 2") << 5 << 2 << QList<int> {2, 2, 1};
+        QTest::newRow("empty file") << 0 << 60 << QList<int> {0};
     }
     void pageBreaks()
     {
@@ -121,7 +122,7 @@ private Q_SLOTS:
         RecordingPrinter printer;
         ScriptedDialogs dialogs;
         QVERIFY(printFile(printer, dialogs, nullptr, path, 10, 10, 60));
-        QCOMPARE(printer.pages.first(), (QStringList{u"Grüße 5 €"_qs, QString(), QStringLiteral("Ende")}));
+        QCOMPARE(printer.pages.first(), (QStringList {u"Grüße 5 €"_qs, QString(), QStringLiteral("Ende")}));
     }
 
     void missingFile()
@@ -135,7 +136,8 @@ private Q_SLOTS:
         QVERIFY(printer.log.isEmpty());
         QCOMPARE(dialogs.messages().size(), 1);
         QCOMPARE(dialogs.lastMessage().text,
-                 QStringLiteral("Die Druckdatei %1 konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(path)));
+            QStringLiteral("Die Druckdatei %1 konnte nicht gelesen werden.")
+                .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(dialogs.lastMessage().title, QStringLiteral("Spurwerk"));
     }
 
@@ -179,8 +181,9 @@ private Q_SLOTS:
 
         QProcess run;
         // The printer writes 10 point fixed-pitch text, 6 points a character: read it on that grid.
-        run.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-fixed"), QStringLiteral("6"), pdf,
-                              QStringLiteral("-")});
+        run.start(pdftotext,
+            {QStringLiteral("-layout"), QStringLiteral("-fixed"), QStringLiteral("6"), pdf,
+                QStringLiteral("-")});
         QVERIFY(run.waitForFinished(30000));
         const QString out = QString::fromUtf8(run.readAllStandardOutput());
         const QStringList pages = out.split(u'\f', Qt::SkipEmptyParts);
@@ -191,6 +194,7 @@ private Q_SLOTS:
         QCOMPARE(nonBlank.size(), 2); // 60 lines, then one
         QVERIFY(nonBlank.at(1).contains(QStringLiteral("Zeile 61")));
         QVERIFY(!nonBlank.at(0).contains(QStringLiteral("Zeile 61")));
+        QVERIFY(nonBlank.at(0).contains(QStringLiteral("Zeile 60"))); // the last line still on the paper
 
         const QStringList lines = nonBlank.at(0).split(u'\n');
         const QString first = lines.value(lines.indexOf(QRegularExpression(QStringLiteral(".*Datum:.*"))));

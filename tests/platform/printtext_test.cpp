@@ -55,25 +55,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("text");
-        QTest::newRow("column 0 at start") << QStringList{"@0:a"} << "a";
-        QTest::newRow("column 1 at start") << QStringList{"@1:a"} << "a";
-        QTest::newRow("column 5") << QStringList{"@5:x"} << "    x";
-        QTest::newRow("just reaching") << QStringList{"abc", "@4:x"} << "abcx";
-        QTest::newRow("past the column") << QStringList{"abc", "@3:x"} << "abc\r\n  x";
-        QTest::newRow("column 1 mid-line") << QStringList{"abc", "@1:x"} << "abc\r\nx";
-        QTest::newRow("column 0 mid-line") << QStringList{"abc", "@0:x"} << "abc\r\nx";
-        QTest::newRow("zone at start") << QStringList{"|", "x"} << QString(14, u' ') + u'x';
-        QTest::newRow("zone after 13") << QStringList{QString(13, u'a'), "|", "x"}
-                                       << QString(13, u'a') + u" x";
-        QTest::newRow("zone after 14") << QStringList{QString(14, u'a'), "|", "x"}
-                                       << QString(14, u'a') + QString(14, u' ') + u'x';
-        QTest::newRow("Datum and 9 blanks") << QStringList{"Datum:" + QString(9, u' '), "|", "x"}
-                                            << "Datum:" + QString(22, u' ') + u'x';
-        QTest::newRow("Datum and 7 blanks") << QStringList{"Datum:" + QString(7, u' '), "|", "x"}
-                                            << "Datum:" + QString(8, u' ') + u'x';
-        QTest::newRow("line break in text") << QStringList{"ab\ncd", "@4:x"} << "ab\r\ncd x";
-        QTest::newRow("CR LF in text") << QStringList{"ab\r\ncd"} << "ab\r\ncd";
-        QTest::newRow("end line") << QStringList{"a", "/", "@3:b", "/"} << "a\r\n  b\r\n";
+        QTest::newRow("column 0 at start") << QStringList {"@0:a"} << "a";
+        QTest::newRow("column 1 at start") << QStringList {"@1:a"} << "a";
+        QTest::newRow("column 5") << QStringList {"@5:x"} << "    x";
+        QTest::newRow("just reaching") << QStringList {"abc", "@4:x"} << "abcx";
+        QTest::newRow("past the column") << QStringList {"abc", "@3:x"} << "abc\r\n  x";
+        QTest::newRow("column 1 mid-line") << QStringList {"abc", "@1:x"} << "abc\r\nx";
+        QTest::newRow("column 0 mid-line") << QStringList {"abc", "@0:x"} << "abc\r\nx";
+        QTest::newRow("zone at start") << QStringList {"|", "x"} << QString(14, u' ') + u'x';
+        QTest::newRow("zone after 13")
+            << QStringList {QString(13, u'a'), "|", "x"} << QString(13, u'a') + u" x";
+        QTest::newRow("zone after 14")
+            << QStringList {QString(14, u'a'), "|", "x"} << QString(14, u'a') + QString(14, u' ') + u'x';
+        QTest::newRow("Datum and 9 blanks")
+            << QStringList {"Datum:" + QString(9, u' '), "|", "x"} << "Datum:" + QString(22, u' ') + u'x';
+        QTest::newRow("Datum and 7 blanks")
+            << QStringList {"Datum:" + QString(7, u' '), "|", "x"} << "Datum:" + QString(8, u' ') + u'x';
+        QTest::newRow("line break in text") << QStringList {"ab\ncd", "@4:x"} << "ab\r\ncd x";
+        QTest::newRow("CR LF in text") << QStringList {"ab\r\ncd"} << "ab\r\ncd";
+        QTest::newRow("end line") << QStringList {"a", "/", "@3:b", "/"} << "a\r\n  b\r\n";
     }
     void layout()
     {
@@ -117,8 +117,9 @@ private Q_SLOTS:
         p.at(5, QStringLiteral("Größe:")).zone().text(QStringLiteral("180")).endLine();
         p.text(QStringLiteral("€")).endLine();
         QVERIFY(p.save(path));
-        QCOMPARE(fileBytes(path), QByteArray("    Gr\xF6\xDF"
-                                             "e:    180\r\n\x80\r\n"));
+        QCOMPARE(fileBytes(path),
+            QByteArray("    Gr\xF6\xDF"
+                       "e:    180\r\n\x80\r\n"));
         QVERIFY(!p.save(dir.filePath(QStringLiteral("fehlt/gewicht.txt"))));
     }
 };

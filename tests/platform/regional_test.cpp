@@ -30,6 +30,7 @@ private Q_SLOTS:
         QTest::newRow("sign only") << "-" << false << 0.0;
         QTest::newRow("two decimal marks") << "1,2,3" << false << 0.0;
         QTest::newRow("blank inside") << "1 000" << false << 0.0;
+        QTest::newRow("overflow") << "1" + QString(400, u'0') << false << 0.0;
     }
     void localeToNumber()
     {
@@ -94,24 +95,42 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero #####") << 0.0 << "#####" << "";
-        QTest::newRow("below half #####") << 0.4 << "#####" << "";
-        QTest::newRow("half up #####") << 12.5 << "#####" << "13";
-        QTest::newRow("down #####") << 12.4 << "#####" << "12";
-        QTest::newRow("negative half #####") << -12.5 << "#####" << "-13";
-        QTest::newRow("all digits #####") << 1234567.0 << "#####" << "1234567";
-        QTest::newRow("zero ####.00") << 0.0 << "####.00" << ",00";
-        QTest::newRow("hours ####.00") << 2.5 << "####.00" << "2,50";
-        QTest::newRow("carry ###.00") << 99.995 << "###.00" << "100,00";
-        QTest::newRow("decimal text 2.675") << 2.675 << "##.00" << "2,68";
-        QTest::newRow("decimal text 1.005") << 1.005 << "##.00" << "1,01";
-        QTest::newRow("all digits ##.00") << 123456.789 << "##.00" << "123456,79";
-        QTest::newRow("half ##.0") << 0.5 << "##.0" << ",5";
-        QTest::newRow("0.05 ##.0") << 0.05 << "##.0" << ",1";
-        QTest::newRow("0.04 ##.0") << 0.04 << "##.0" << ",0";
-        QTest::newRow("30 ##.0") << 30.0 << "##.0" << "30,0";
-        QTest::newRow("carry ##.0") << 9.96 << "##.0" << "10,0";
-        QTest::newRow("negative ##.0") << -0.25 << "##.0" << "-,3";
+        QTest::newRow("zero #####") << 0.0 << "#####"
+                                    << "";
+        QTest::newRow("below half #####") << 0.4 << "#####"
+                                          << "";
+        QTest::newRow("half up #####") << 12.5 << "#####"
+                                       << "13";
+        QTest::newRow("down #####") << 12.4 << "#####"
+                                    << "12";
+        QTest::newRow("negative half #####") << -12.5 << "#####"
+                                             << "-13";
+        QTest::newRow("all digits #####") << 1234567.0 << "#####"
+                                          << "1234567";
+        QTest::newRow("zero ####.00") << 0.0 << "####.00"
+                                      << ",00";
+        QTest::newRow("hours ####.00") << 2.5 << "####.00"
+                                       << "2,50";
+        QTest::newRow("carry ###.00") << 99.995 << "###.00"
+                                      << "100,00";
+        QTest::newRow("decimal text 2.675") << 2.675 << "##.00"
+                                            << "2,68";
+        QTest::newRow("decimal text 1.005") << 1.005 << "##.00"
+                                            << "1,01";
+        QTest::newRow("all digits ##.00") << 123456.789 << "##.00"
+                                          << "123456,79";
+        QTest::newRow("half ##.0") << 0.5 << "##.0"
+                                   << ",5";
+        QTest::newRow("0.05 ##.0") << 0.05 << "##.0"
+                                   << ",1";
+        QTest::newRow("0.04 ##.0") << 0.04 << "##.0"
+                                   << ",0";
+        QTest::newRow("30 ##.0") << 30.0 << "##.0"
+                                 << "30,0";
+        QTest::newRow("carry ##.0") << 9.96 << "##.0"
+                                    << "10,0";
+        QTest::newRow("negative ##.0") << -0.25 << "##.0"
+                                       << "-,3";
     }
     void formatNumber()
     {
@@ -179,11 +198,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shortText");
         QTest::addColumn<QString>("longText");
         QTest::addColumn<int>("day");
-        QTest::newRow("Wednesday") << QDate(1999, 9, 8) << "08.09.99" << "Mittwoch, 8. September 1999" << 4;
-        QTest::newRow("Monday") << QDate(1998, 12, 14) << "14.12.98" << "Montag, 14. Dezember 1998" << 2;
-        QTest::newRow("Sunday") << QDate(1999, 9, 12) << "12.09.99" << "Sonntag, 12. September 1999" << 1;
-        QTest::newRow("Saturday") << QDate(2005, 1, 1) << "01.01.05" << "Samstag, 1. Januar 2005" << 7;
-        QTest::newRow("umlaut month") << QDate(2000, 3, 1) << "01.03.00" << "Mittwoch, 1. März 2000" << 4;
+        QTest::newRow("Wednesday") << QDate(1999, 9, 8) << "08.09.99"
+                                   << "Mittwoch, 8. September 1999" << 4;
+        QTest::newRow("Monday") << QDate(1998, 12, 14) << "14.12.98"
+                                << "Montag, 14. Dezember 1998" << 2;
+        QTest::newRow("Sunday") << QDate(1999, 9, 12) << "12.09.99"
+                                << "Sonntag, 12. September 1999" << 1;
+        QTest::newRow("Saturday") << QDate(2005, 1, 1) << "01.01.05"
+                                  << "Samstag, 1. Januar 2005" << 7;
+        QTest::newRow("umlaut month") << QDate(2000, 3, 1) << "01.03.00"
+                                      << "Mittwoch, 1. März 2000" << 4;
     }
     void dates()
     {
