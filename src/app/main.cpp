@@ -1,7 +1,9 @@
+#include "backup.h"
 #include "frmuebersicht.h"
 #include "logo.h"
 #include "pictures.h"
 #include "startup.h"
+#include "takeover.h"
 
 #include "platform/cursor.h"
 #include "platform/twips.h"
@@ -14,6 +16,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spurwerk"));
     QApplication::setWindowIcon(pictures::appIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.spurwerk.Spurwerk"));
     installFontSubstitutions();
 
     Paths paths(Paths::defaultDataDir(), Paths::runningProgramDir());
@@ -22,12 +25,15 @@ int main(int argc, char **argv)
     QtPrinter printer;
     AppContext ctx{paths, database, dialogs, printer};
     startup::prepareDataFolder(ctx);
+    // A diary of the old program at the diary path is offered for take-over first.
+    takeover::offerTakeOver(ctx, nullptr);
 
     std::unique_ptr<FrmUebersicht> overview;
     auto *logo = new Logo;
     logo->setAttribute(Qt::WA_DeleteOnClose);
     logo->showOverview = [&] {
         overview = std::make_unique<FrmUebersicht>(ctx);
+        overview->startBackup = [&](bool dbOpened) { mnuSikKopie_Click(ctx, dbOpened, overview.get()); };
         overview->show();
         logo->close();
         cursor::setBusy(false);

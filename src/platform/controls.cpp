@@ -35,19 +35,14 @@ bool isActivationChange(QFocusEvent *event)
     return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
 }
 
-// A combo box types into its line edit; the hooks belong there.
-QWidget *typingTarget(QWidget *box)
-{
-    if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
-        return combo->lineEdit();
-    return box;
-}
-
 } // namespace
 
+// An editable combo box keeps the focus itself (its line edit's focus proxy) and hands
+// keys and focus on to the line edit directly, past any event filter there: the hooks
+// belong on the box itself.
 void onKeyPress(QWidget *box, KeyPressHandler handler)
 {
-    QWidget *target = typingTarget(box);
+    QWidget *target = box;
     new EventHook(target, [target, handler](QEvent *event) {
         if (event->type() != QEvent::KeyPress)
             return false;
@@ -81,7 +76,7 @@ void installNumKeyFilter(QWidget *box)
 
 void onGotFocus(QWidget *box, std::function<void()> handler)
 {
-    new EventHook(typingTarget(box), [handler](QEvent *event) {
+    new EventHook(box, [handler](QEvent *event) {
         if (event->type() == QEvent::FocusIn && !isActivationChange(static_cast<QFocusEvent *>(event)))
             handler();
         return false;
@@ -90,7 +85,7 @@ void onGotFocus(QWidget *box, std::function<void()> handler)
 
 void onLostFocus(QWidget *box, std::function<void()> handler)
 {
-    new EventHook(typingTarget(box), [handler](QEvent *event) {
+    new EventHook(box, [handler](QEvent *event) {
         if (event->type() == QEvent::FocusOut && !isActivationChange(static_cast<QFocusEvent *>(event)))
             handler();
         return false;
@@ -142,6 +137,13 @@ QString boxText(const QWidget *box)
 void setBoxText(QWidget *box, const QString &text)
 {
     if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        // A stored text longer than the box's limit is shown whole; the limit is for typing.
+        QVariant limit = line->property("spurwerkMaxLength");
+        if (!limit.isValid()) {
+            limit = line->maxLength();
+            line->setProperty("spurwerkMaxLength", limit);
+        }
+        line->setMaxLength(std::max(limit.toInt(), int(text.size())));
         line->setText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(box)) {
         if (combo->isEditable())

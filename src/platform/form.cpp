@@ -74,6 +74,8 @@ QWidget *create(const ControlDef &d, QWidget *parent)
         if (d.flags & Sorted)
             c->model()->sort(0);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // No inline completion: it would swallow Enter, which belongs to the default button.
+        c->setCompleter(nullptr);
         if (c->isEditable())
             c->setEditText(d.text);
         return c;

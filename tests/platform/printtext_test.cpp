@@ -99,6 +99,7 @@ private Q_SLOTS:
         QTest::newRow("umlauts") << u"äöüÄÖÜß"_qs << QByteArray("\xE4\xF6\xFC\xC4\xD6\xDC\xDF");
         QTest::newRow("euro") << u"5 €"_qs << QByteArray("5 \x80");
         QTest::newRow("greek") << u"Ωa"_qs << QByteArray("?a");
+        QTest::newRow("umlaut after a missing one") << u"Ωä€"_qs << QByteArray("?\xE4\x80");
         QTest::newRow("outside the basic plane") << u"a😀b"_qs << QByteArray("a?b");
     }
     void windows1252()

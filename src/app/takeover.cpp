@@ -1,0 +1,63 @@
+#include "takeover.h"
+
+#include "platform/cursor.h"
+#include "platform/dialogs.h"
+
+#include <QDir>
+
+namespace takeover {
+
+namespace {
+
+QString counted(int n, const QString &one, const QString &many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
+} // namespace
+
+QString summary(const JetImport::Result &r)
+{
+    QString text = QStringLiteral("Die alte Datenbank wurde übernommen: %1, %2, %3 und %4.")
+                       .arg(counted(r.rowsOf(QStringLiteral("Rad Training")), QStringLiteral("Fahrt"),
+                                QStringLiteral("Fahrten")),
+                           counted(r.rowsOf(QStringLiteral("Strecken")), QStringLiteral("Strecke"),
+                               QStringLiteral("Strecken")),
+                           counted(r.rowsOf(QStringLiteral("NeuRennen")), QStringLiteral("Rennen"),
+                               QStringLiteral("Rennen")),
+                           counted(r.rowsOf(QStringLiteral("ErgoTest")), QStringLiteral("Test"),
+                               QStringLiteral("Tests")));
+    if (!r.leftOut.isEmpty())
+        text += QStringLiteral("\r\nNicht übernommen wurden die Felder %1.")
+                    .arg(r.leftOut.join(QStringLiteral(", ")));
+    text += QStringLiteral("\r\nDie alte Datei liegt unverändert unter %1.")
+                .arg(QDir::toNativeSeparators(r.keptAs));
+    return text;
+}
+
+bool offerTakeOver(AppContext &ctx, QWidget *parent, int timeoutMs)
+{
+    if (ctx.database.state() != Database::State::Legacy)
+        return false;
+    const QString path = ctx.database.path();
+    const QString question = QStringLiteral("Die Datenbank %1 stammt noch aus dem alten Programm.\r\n"
+                                            "Soll Spurwerk sie jetzt in eine neue Datenbank übernehmen? "
+                                            "Die alte Datei bleibt dabei erhalten.")
+                                 .arg(QDir::toNativeSeparators(path));
+    if (ctx.dialogs.message(parent, question, Dialogs::appTitle(), MsgButtons::YesNo, MsgIcon::Question)
+        != MsgAnswer::Yes)
+        return false;
+
+    ctx.database.close();
+    cursor::setBusy(true);
+    const JetImport::Result result = JetImport::takeOver(path, path, timeoutMs);
+    cursor::setBusy(false);
+    if (!result.ok) {
+        ctx.dialogs.message(parent, result.error, Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
+    ctx.dialogs.message(parent, summary(result), Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Information);
+    return true;
+}
+
+} // namespace takeover

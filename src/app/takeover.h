@@ -1,0 +1,20 @@
+#pragma once
+// The start-up question for an old diary: when the file at the diary path is
+// still a Jet database, offer to take it over into a new diary.
+
+#include "data/appcontext.h"
+#include "data/jetimport.h"
+
+class QWidget;
+
+namespace takeover {
+
+// Asks when the diary is in the old format and converts on "Ja"; true when a new
+// diary is in place. On "Nein" nothing changes: every window that needs the
+// diary then says that it is still in the old format.
+bool offerTakeOver(AppContext &ctx, QWidget *parent, int timeoutMs = JetImport::defaultTimeoutMs);
+
+// The closing message after a take-over ("Übernommen wurden 3 Fahrten, ...").
+QString summary(const JetImport::Result &result);
+
+} // namespace takeover

@@ -1,0 +1,284 @@
+#include "jetimport.h"
+
+#include "jetsql.h"
+#include "platform/regional.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QUuid>
+
+namespace {
+
+QString isoDateTime(const QDateTime &value)
+{
+    const QString date = jetsql::isoDate(value.date());
+    return value.time() == QTime(0, 0) ? date
+                                       : date + u' ' + value.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+const JetTable *findTable(const QList<JetTable> &tables, const QString &name)
+{
+    for (const JetTable &t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// Writes the converted tables into a new SQLite file and checks it; the error text on failure.
+QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables)
+{
+    const QString connection = QStringLiteral("jet-takeover-") + QUuid::createUuid().toString(QUuid::Id128);
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        auto run = [&](const QString &sql) {
+            if (error.isEmpty() && !q.exec(sql))
+                error = q.lastError().text();
+            return error.isEmpty();
+        };
+        if (!db.open())
+            error = db.lastError().text();
+        run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        run(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (error.isEmpty() && !db.transaction())
+            error = db.lastError().text();
+        for (const QString &sql : schema::createStatements())
+            run(sql);
+        for (qsizetype t = 0; t < tables.size() && error.isEmpty(); ++t) {
+            const TableDef &def = schema::tables().at(t);
+            QStringList names, marks;
+            for (const FieldDef &f : def.fields) {
+                names << schema::quoted(f.name);
+                marks << QStringLiteral("?");
+            }
+            if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(schema::quoted(def.name), names.join(u','), marks.join(u',')))) {
+                error = q.lastError().text();
+                break;
+            }
+            for (const QVariantList &row : tables.at(t)) {
+                for (qsizetype i = 0; i < row.size(); ++i)
+                    q.bindValue(int(i), row.at(i));
+                if (!q.exec()) {
+                    error = q.lastError().text();
+                    break;
+                }
+            }
+        }
+        if (error.isEmpty() && !db.commit())
+            error = db.lastError().text();
+        // The check reads the file anew: every table as many rows as the source, and a sound file.
+        for (qsizetype t = 0; t < tables.size() && error.isEmpty(); ++t) {
+            const TableDef &def = schema::tables().at(t);
+            if (run(QStringLiteral("SELECT count(*) FROM %1").arg(schema::quoted(def.name))) && q.next()
+                && q.value(0).toLongLong() != tables.at(t).size())
+                error = QStringLiteral("Tabelle \"%1\": %2 statt %3 Datensätze")
+                            .arg(def.name)
+                            .arg(q.value(0).toLongLong())
+                            .arg(tables.at(t).size());
+        }
+        if (run(QStringLiteral("PRAGMA integrity_check")) && (!q.next() || q.value(0).toString() != u"ok"))
+            error = QStringLiteral("Prüfung: %1").arg(q.value(0).toString());
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return error;
+}
+
+} // namespace
+
+int JetImport::Result::rowsOf(const QString &table) const
+{
+    for (const Count &c : counts)
+        if (c.table.compare(table, Qt::CaseInsensitive) == 0)
+            return c.rows;
+    return 0;
+}
+
+QVariant JetImport::convertValue(const QVariant &value, FieldKind kind)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool: {
+        const double flag = value.toBool() ? -1.0 : 0.0;
+        return kind == FieldKind::Text ? QVariant(regional::generalNumber(flag)) : QVariant(flag);
+    }
+    case QMetaType::QDateTime:
+        return isoDateTime(value.toDateTime());
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.isEmpty())
+            return {};
+        // A text where ours has a number or a date is converted when it reads as one, else kept as it is.
+        if (kind == FieldKind::Number)
+            if (const auto number = regional::localeToNumber(text))
+                return *number;
+        if (kind == FieldKind::Date)
+            if (const auto date = regional::readDate(text.trimmed()))
+                return jetsql::isoDate(*date);
+        return text;
+    }
+    default:
+        break;
+    }
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber)
+        return {};
+    return kind == FieldKind::Text ? QVariant(regional::generalNumber(number)) : QVariant(number);
+}
+
+QList<QVariantList> JetImport::convertTable(
+    const JetTable &source, const TableDef &target, QStringList *leftOut)
+{
+    // Where each of our fields comes from: a column of the old table, or none.
+    QList<qsizetype> from(target.fields.size(), -1);
+    for (qsizetype c = 0; c < source.columns.size(); ++c) {
+        const JetTable::Column &column = source.columns.at(c);
+        qsizetype f = 0;
+        while (f < target.fields.size()
+            && target.fields.at(f).name.compare(column.name, Qt::CaseInsensitive) != 0)
+            ++f;
+        if (f < target.fields.size() && column.kind != JetTable::Kind::Other && from[f] < 0)
+            from[f] = c;
+        else if (leftOut)
+            *leftOut << target.name + u'.' + column.name;
+    }
+    QList<QVariantList> rows;
+    rows.reserve(source.rows.size());
+    for (const QVariantList &sourceRow : source.rows) {
+        QVariantList row;
+        row.reserve(target.fields.size());
+        for (qsizetype f = 0; f < target.fields.size(); ++f)
+            row << (from[f] < 0 ? QVariant()
+                                : convertValue(sourceRow.value(from[f]), target.fields.at(f).kind));
+        rows << row;
+    }
+    return rows;
+}
+
+QString JetImport::freeKeepName(const QString &diaryPath)
+{
+    const QFileInfo diary(diaryPath);
+    const QDir dir = diary.absoluteDir();
+    // Names compare without regard to case, as every look-up in the data folder does.
+    QSet<QString> taken;
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+        taken.insert(name.toLower());
+    const QString stem = diary.completeBaseName();
+    for (int n = 1;; ++n) {
+        const QString name
+            = n == 1 ? stem + QStringLiteral("-alt.mdb") : QStringLiteral("%1-alt-%2.mdb").arg(stem).arg(n);
+        if (!taken.contains(name.toLower()))
+            return dir.filePath(name);
+    }
+}
+
+JetImport::Result JetImport::takeOver(const QString &jetPath, const QString &diaryPath, int timeoutMs)
+{
+    QStringList names;
+    for (const TableDef &t : schema::tables())
+        names << t.name;
+    const JetFile file = read(jetPath, names, timeoutMs);
+    if (!file.ok) {
+        Result r;
+        r.error = file.error + QStringLiteral("\r\nDie alte Datenbank bleibt unverändert.");
+        return r;
+    }
+    return takeOver(file.tables, jetPath, diaryPath);
+}
+
+JetImport::Result JetImport::takeOver(
+    const QList<JetTable> &tables, const QString &jetPath, const QString &diaryPath)
+{
+    Result r;
+    const QString jetFile = QDir::toNativeSeparators(jetPath);
+    auto fail = [&r](const QString &text) {
+        r.ok = false;
+        r.counts.clear();
+        r.leftOut.clear();
+        r.keptAs.clear();
+        r.error = text + QStringLiteral("\r\nDie alte Datenbank bleibt unverändert.");
+        return r;
+    };
+
+    QStringList missing;
+    QList<QList<QVariantList>> converted;
+    for (const TableDef &def : schema::tables()) {
+        const JetTable *source = findTable(tables, def.name);
+        if (!source) {
+            missing << u'"' + def.name + u'"';
+            continue;
+        }
+        converted << convertTable(*source, def, &r.leftOut);
+        r.counts << Count {def.name, int(converted.last().size())};
+    }
+    if (missing.size() == 1)
+        return fail(
+            QStringLiteral("In der alten Datenbank %1 fehlt die Tabelle %2.").arg(jetFile, missing.first()));
+    if (!missing.isEmpty())
+        return fail(QStringLiteral("In der alten Datenbank %1 fehlen die Tabellen %2.")
+                        .arg(jetFile, missing.join(QStringLiteral(", "))));
+    const bool inPlace = sameFile(jetPath, diaryPath);
+    if (!inPlace && QFileInfo::exists(diaryPath))
+        return fail(
+            QStringLiteral("Unter %1 liegt bereits eine Datei.").arg(QDir::toNativeSeparators(diaryPath)));
+
+    // The new diary is built under a temporary name beside the old one and removed on any failure.
+    QString temp;
+    {
+        QTemporaryFile reserve(QFileInfo(diaryPath).absoluteDir().filePath(
+            QFileInfo(diaryPath).completeBaseName() + QStringLiteral("-neu-XXXXXX.tmp")));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            return fail(QStringLiteral("Im Ordner %1 kann keine neue Datenbank angelegt werden.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(diaryPath).absolutePath())));
+        temp = reserve.fileName();
+    }
+    auto dropTemp = [&temp] {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+    };
+    const QString error = writeDiary(temp, converted);
+    if (!error.isEmpty()) {
+        dropTemp();
+        return fail(QStringLiteral("Die neue Datenbank konnte nicht geschrieben werden (%1).").arg(error));
+    }
+
+    // Keep the original under a free name, then give the new file the diary's name.
+    const QString keep = freeKeepName(diaryPath);
+    const bool kept = inPlace ? QFile::rename(jetPath, keep) : QFile::copy(jetPath, keep);
+    if (!kept) {
+        dropTemp();
+        return fail(QStringLiteral("Die alte Datenbank konnte nicht als %1 aufbewahrt werden.")
+                        .arg(QDir::toNativeSeparators(keep)));
+    }
+    if (!QFile::rename(temp, diaryPath)) {
+        if (inPlace)
+            QFile::rename(keep, jetPath);
+        else
+            QFile::remove(keep);
+        dropTemp();
+        return fail(QStringLiteral("Die neue Datenbank konnte nicht als %1 abgelegt werden.")
+                        .arg(QDir::toNativeSeparators(diaryPath)));
+    }
+    r.ok = true;
+    r.keptAs = keep;
+    return r;
+}

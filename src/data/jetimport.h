@@ -1,0 +1,79 @@
+#pragma once
+// Taking over an old diary: the Jet file of the old program is read with libmdb,
+// written into a new diary beside it, checked, and only then put in its place.
+// The Jet original is kept under a name of its own in the data folder.
+
+#include "schema.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// One table of an old diary as read, values in stored order: QString for text and
+// memo, double for every number kind, QDateTime for date/time, bool for yes/no,
+// a null QVariant for null.
+struct JetTable
+{
+    enum class Kind { Text, Number, DateTime, YesNo, Other };
+    struct Column
+    {
+        QString name;
+        Kind kind;
+    };
+
+    QString name;
+    QList<Column> columns;
+    QList<QVariantList> rows;
+    // The row count the file records for the table; a damaged file reads fewer.
+    qint64 storedRows = 0;
+};
+
+struct JetFile
+{
+    bool ok = false;
+    QString error; // German, for the user
+    QList<JetTable> tables;
+};
+
+class JetImport
+{
+public:
+    struct Count
+    {
+        QString table;
+        int rows = 0;
+    };
+    struct Result
+    {
+        bool ok = false;
+        QString error; // German, for the user; empty when ok
+        QList<Count> counts; // in the order of schema::tables()
+        QStringList leftOut; // "Rad Training.Wetter": old fields without a place in ours
+        QString keptAs; // where the Jet original now lies
+        int rowsOf(const QString &table) const;
+    };
+
+    // Reading gives up after this long: a damaged file can send the reader round in circles.
+    static constexpr int defaultTimeoutMs = 120000;
+
+    // Converts the Jet file at jetPath into a new diary at diaryPath (usually the same path).
+    static Result takeOver(
+        const QString &jetPath, const QString &diaryPath, int timeoutMs = defaultTimeoutMs);
+    // The same from tables already read.
+    static Result takeOver(const QList<JetTable> &tables, const QString &jetPath, const QString &diaryPath);
+
+    // Reads the named tables (matched without regard to case) of a Jet file. On Unix
+    // the reading runs in a child process, so a damaged file can neither crash nor hang us.
+    static JetFile read(const QString &path, const QStringList &tableNames, int timeoutMs = defaultTimeoutMs);
+
+    // The rows of an old table fitted to one of ours: fields matched by name without
+    // regard to case, missing ones left empty; old fields that ours lacks go to leftOut.
+    static QList<QVariantList> convertTable(
+        const JetTable &source, const TableDef &target, QStringList *leftOut = nullptr);
+    // One value as our diary stores it in a field of the given kind.
+    static QVariant convertValue(const QVariant &value, FieldKind kind);
+
+    // A name beside the diary that is not yet taken ("Spur-alt.mdb", "Spur-alt-2.mdb", ...).
+    static QString freeKeepName(const QString &diaryPath);
+};

@@ -1,0 +1,85 @@
+#include "frmaltte.h"
+
+#include "frmneute.h"
+#include "frmneutepictures.h"
+#include "platform/regional.h"
+#include "platform/twips.h"
+#include "records_rides.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+QList<ControlDef> FrmAltTE::controls()
+{
+    return {
+        {u"lblLabels(0)"_s, Ctl::Label, 120, 300, 1572, 252, u"Datum"_s, {}, Bordered},
+        {u"Text1"_s, Ctl::TextBox, 1920, 240, 2412, 288},
+        {u"txtFields(0)"_s, Ctl::TextBox, 4200, 240, 1092, 285, {}, {}, Hidden, 30},
+        {u"lblLabels(1)"_s, Ctl::Label, 120, 624, 1572, 252, u"Strecke"_s, {}, Bordered},
+        {u"txtFields(1)"_s, Ctl::TextBox, 1920, 600, 3372, 285, {}, {}, 0, 30},
+        {u"lblLabels(2)"_s, Ctl::Label, 120, 936, 1572, 252, u"Art"_s, {}, Bordered},
+        {u"txtFields(2)"_s, Ctl::TextBox, 1920, 924, 852, 288, {}, {}, 0, 10},
+        {u"lblLabels(3)"_s, Ctl::Label, 120, 1260, 1572, 252, u"KM"_s, {}, Bordered},
+        {u"txtFields(3)"_s, Ctl::TextBox, 1920, 1236, 852, 288, {}, {}, 0, 5},
+        {u"Label1"_s, Ctl::Label, 2880, 1320, 732, 252, {}, {}, Hidden},
+        {u"lblLabels(4)"_s, Ctl::Label, 120, 1584, 1572, 252, u"MIN"_s, {}, Bordered},
+        {u"txtFields(4)"_s, Ctl::TextBox, 1920, 1560, 852, 288, {}, {}, 0, 5},
+        {u"lblLabels(5)"_s, Ctl::Label, 120, 1896, 1572, 252, u"PulsMax"_s, {}, Bordered},
+        {u"txtFields(5)"_s, Ctl::TextBox, 1920, 1920, 852, 288, {}, {}, 0, 5},
+        {u"lblLabels(6)"_s, Ctl::Label, 120, 2820, 1572, 252, u"Notizen"_s, {}, Bordered},
+        {u"txtFields(6)"_s, Ctl::MultiLine, 1920, 2760, 3372, 612, {}, {}, 0, 50},
+        {u"Picture1"_s, Ctl::Picture, 3720, 960, 1572, 1692},
+        {u"cmdDelete"_s, Ctl::Button, 240, 3960, 1092, 372, u"&TE löschen"_s,
+            u"Diese Trainingseinheit löschen"_s},
+        {u"cmdClose"_s, Ctl::Button, 4440, 4080, 975, 300, u"&Beenden"_s, u"Verlassen"_s, DefaultButton},
+    };
+}
+
+RecordWindowDef FrmAltTE::definition()
+{
+    RecordWindowDef d;
+    d.name = u"frmAltTE"_s;
+    d.caption = u"Rad Training"_s;
+    d.width = 5616;
+    d.height = 4908;
+    d.source = u"SELECT * FROM [Rad Training] order by [DATUM]"_s;
+    d.designCaption = u"Rad Training"_s;
+    d.captionPrefix = u"Training Nr.: "_s;
+    d.dataToolTip = u"klicken zum Blättern durch Trainingseinheiten"_s;
+    d.bindings = {{u"txtFields(0)"_s, u"Datum"_s}, {u"txtFields(1)"_s, u"Strecke"_s},
+        {u"txtFields(2)"_s, u"Art"_s}, {u"txtFields(3)"_s, u"KM"_s}, {u"txtFields(4)"_s, u"MIN"_s},
+        {u"txtFields(5)"_s, u"PulsMax"_s}, {u"txtFields(6)"_s, u"Notizen"_s}};
+    d.deleteTitle = u"Trainingseinheit löschen?"_s;
+    d.deleteQuestion = u"Diese Trainingseinheit wirklich löschen?"_s;
+    return d;
+}
+
+FrmAltTE::FrmAltTE(AppContext &ctx, QWidget *owner)
+    : RecordWindow(ctx, definition(), controls(), owner)
+{
+    control<QPlainTextEdit>(u"txtFields(6)"_s)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *picture = control<QLabel>(u"Picture1"_s);
+    picture->setPixmap(ridePictures::bicycle(picture->size(), 2));
+}
+
+void FrmAltTE::Data1_Reposition()
+{
+    // A record that cannot give a speed or a date empties the box, so nothing of another ride stays.
+    auto *speed = control<QLabel>(u"Label1"_s);
+    const auto text = speedText(
+        control<QLineEdit>(u"txtFields(3)"_s)->text(), control<QLineEdit>(u"txtFields(4)"_s)->text());
+    showWhole(speed, text.value_or(QString()), control(u"Picture1"_s)->x() - 2);
+    if (text)
+        speed->show();
+    // The stored date, not the box's two-digit year, so a ride of 1948 is not read as 2048.
+    const auto date = RecordSource::dateOf(data().value(u"Datum"_s));
+    showWhole(control(u"Text1"_s), date ? regional::longDate(*date) : QString(), width() - twips(120));
+}
+
+RecordWindow *createFrmAltTE(AppContext &ctx, QWidget *owner)
+{
+    return new FrmAltTE(ctx, owner);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Training unit browser: walks through the rides in date order and shows each
+// with its date written out in full and its average speed.
+
+#include "data/recordwindow.h"
+
+class FrmAltTE : public RecordWindow
+{
+    Q_OBJECT
+public:
+    FrmAltTE(AppContext &ctx, QWidget *owner);
+
+    static QList<ControlDef> controls();
+    static RecordWindowDef definition();
+
+protected:
+    void Data1_Reposition() override;
+};

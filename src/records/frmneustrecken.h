@@ -1,0 +1,14 @@
+#pragma once
+// New route: adds one route at a time to the route catalogue "Strecken".
+
+#include "data/recordwindow.h"
+
+class FrmNeuStrecken : public RecordWindow
+{
+    Q_OBJECT
+public:
+    FrmNeuStrecken(AppContext &ctx, QWidget *owner);
+
+    static QList<ControlDef> controls();
+    static RecordWindowDef definition();
+};

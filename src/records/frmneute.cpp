@@ -1,0 +1,255 @@
+#include "frmneute.h"
+
+#include "frmneutepictures.h"
+#include "platform/controls.h"
+#include "platform/regional.h"
+#include "platform/twips.h"
+#include "records_rides.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QUuid>
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The record stores a number box with "," or "." as decimal mark; the speed reads it the same way.
+std::optional<double> boxNumber(const QString &text)
+{
+    const auto value = RecordSource::storedValue(text, FieldKind::Number);
+    if (!value || value->isNull())
+        return std::nullopt;
+    return value->toDouble();
+}
+
+// Alphabetical as a German reader sorts a list: case and umlauts do not count ("Ötztal" beside "Oberau").
+QString sortKey(const QString &name)
+{
+    QString key;
+    for (const QChar c : name.toLower().normalized(QString::NormalizationForm_D)) {
+        if (c == u'ß')
+            key += u"ss"_s;
+        else if (c.category() != QChar::Mark_NonSpacing)
+            key += c;
+    }
+    return key;
+}
+
+} // namespace
+
+std::optional<QString> speedText(const QString &km, const QString &minutes)
+{
+    const auto distance = boxNumber(km);
+    const auto time = boxNumber(minutes);
+    if (!distance || !time || *time == 0)
+        return std::nullopt;
+    // Kept in single precision, as the speed always was.
+    const float speed = float(*distance / (*time / 60));
+    if (!std::isfinite(speed))
+        return std::nullopt;
+    return regional::formatNumber(speed, u"##.0"_s) + u" km/h"_s;
+}
+
+QStringList routeList(const QStringList &names)
+{
+    QStringList list;
+    for (const QString &name : names)
+        if (!name.trimmed().isEmpty())
+            list << name;
+    std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
+        const QString ka = sortKey(a), kb = sortKey(b);
+        return ka != kb ? ka < kb : a < b;
+    });
+    return list;
+}
+
+void showWhole(QWidget *box, const QString &text, int right)
+{
+    QVariant design = box->property("designWidth");
+    if (!design.isValid()) {
+        design = box->width();
+        box->setProperty("designWidth", design);
+    }
+    const int widest = std::max(design.toInt(), right - box->x());
+    // Frame and inner margins of a box; a label needs none.
+    const int margins = qobject_cast<QLineEdit *>(box) ? 12 : 2;
+    QFont font = box->parentWidget()->font();
+    if (qobject_cast<QLabel *>(box)) {
+        // A label with no room to grow takes a slightly smaller type rather than lose its last letters.
+        while (QFontMetrics(font).horizontalAdvance(text) + margins > widest && font.pointSizeF() > 6.5)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    box->setFont(font);
+    setBoxText(box, text);
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->setCursorPosition(0); // the beginning, should it still not fit
+    const int needed = QFontMetrics(font).horizontalAdvance(text) + margins;
+    box->resize(std::clamp(needed, design.toInt(), widest), box->height());
+}
+
+QList<ControlDef> FrmNeuTE::controls()
+{
+    return {
+        {u"cmdAktDatum"_s, Ctl::Button, 240, 360, 1452, 372, u"&Aktuelles Datum"_s,
+            u"klicken um aktuelles Datum einzufügen"_s, DefaultButton},
+        {u"txtDatum(0)"_s, Ctl::TextBox, 1920, 360, 972, 288, {}, u"Datum eintippen z.B.: 08.09.99"_s,
+            WhiteBack, 30},
+        {u"Text1"_s, Ctl::TextBox, 2880, 360, 972, 288, {}, {}, WhiteBack | Locked | Hidden},
+        {u"lblLabels(1)"_s, Ctl::Label, 120, 984, 1692, 252, u"Strecke"_s, {}, Bordered},
+        {u"Combo1"_s, Ctl::Combo, 1920, 960, 1812, 288, {}, u"Stecke auswählen"_s, Editable | Sorted},
+        {u"lblLabels(2)"_s, Ctl::Label, 120, 1320, 1692, 252, u"Art"_s, {}, Bordered},
+        {u"cboArt"_s, Ctl::Combo, 1920, 1320, 972, 288, {}, u"RR oder MTB?"_s, Editable, 0,
+            {u"RR"_s, u"MTB"_s}},
+        {u"lblLabels(3)"_s, Ctl::Label, 120, 1740, 1692, 252, u"KM"_s, {}, Bordered},
+        {u"txtFields(3)"_s, Ctl::TextBox, 1920, 1716, 972, 288, {}, u"KM eingeben"_s},
+        {u"Label1"_s, Ctl::Label, 3000, 1800, 804, 228, {}, {}, Hidden},
+        {u"lblLabels(4)"_s, Ctl::Label, 120, 2064, 1692, 252, u"MIN"_s, {}, Bordered},
+        {u"txtFields(4)"_s, Ctl::TextBox, 1920, 2040, 972, 288, {}, u"Minuten eingeben"_s},
+        {u"lblLabels(5)"_s, Ctl::Label, 120, 2376, 1692, 252, u"PulsMax"_s, {}, Bordered},
+        {u"txtFields(5)"_s, Ctl::TextBox, 1920, 2364, 972, 288, {}, u"maximaler Puls"_s},
+        {u"lblLabels(6)"_s, Ctl::Label, 120, 2940, 1692, 252, u"Notizen"_s, {}, Bordered},
+        {u"txtFields(6)"_s, Ctl::MultiLine, 1920, 2916, 3612, 576, {}, u"ev. Notizen eingeben"_s, 0, 50},
+        {u"Picture1"_s, Ctl::Picture, 3960, 120, 1572, 2652},
+        {u"cmdClose"_s, Ctl::Button, 4560, 3840, 975, 300, u"&Beenden"_s, u"verlassen / bestätigen"_s},
+    };
+}
+
+RecordWindowDef FrmNeuTE::definition()
+{
+    RecordWindowDef d;
+    d.name = u"frmNeuTE"_s;
+    d.caption = u"Neues Rad Training"_s;
+    d.width = 5628;
+    d.height = 4428;
+    d.entry = true;
+    d.source = u"Rad Training"_s;
+    d.designCaption = u"Rad Training"_s;
+    d.captionPrefix = u"Training Nr.: "_s;
+    d.bindings = {{u"txtDatum(0)"_s, u"Datum"_s}, {u"Combo1"_s, u"Strecke"_s}, {u"cboArt"_s, u"Art"_s},
+        {u"txtFields(3)"_s, u"KM"_s}, {u"txtFields(4)"_s, u"MIN"_s}, {u"txtFields(5)"_s, u"PulsMax"_s},
+        {u"txtFields(6)"_s, u"Notizen"_s}};
+    d.required = {{u"txtFields(3)"_s, u"Bitte KM eingeben"_s, RequiredBox::Focus::Before},
+        {u"txtFields(4)"_s, u"Bitte MIN eingeben"_s, RequiredBox::Focus::Before}};
+    d.background = designGrey();
+    return d;
+}
+
+FrmNeuTE::FrmNeuTE(AppContext &ctx, QWidget *owner)
+    : RecordWindow(ctx, definition(), controls(), owner)
+{
+    connect(
+        control<QPushButton>(u"cmdAktDatum"_s), &QPushButton::clicked, this, &FrmNeuTE::cmdAktDatum_Click);
+    onGotFocus(control(u"Combo1"_s), [this] { Combo1_GotFocus(); });
+    for (int index : {3, 4, 5})
+        installNumKeyFilter(control(u"txtFields(%1)"_s.arg(index)));
+    for (int index : {3, 4, 5, 6})
+        onLostFocus(control(u"txtFields(%1)"_s.arg(index)), [this, index] { txtFields_LostFocus(index); });
+    control<QPlainTextEdit>(u"txtFields(6)"_s)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *picture = control<QLabel>(u"Picture1"_s);
+    picture->setPixmap(ridePictures::roadIntoHills(picture->size(), 2));
+}
+
+FrmNeuTE::~FrmNeuTE()
+{
+    closeRouteDatabase();
+}
+
+void FrmNeuTE::Form_Activate()
+{
+    control<QLabel>(u"Label1"_s)->clear();
+    auto *weekday = control<QLineEdit>(u"Text1"_s);
+    weekday->clear();
+    weekday->hide();
+    RecordWindow::Form_Activate();
+    fillRouteList();
+}
+
+QSqlDatabase FrmNeuTE::openRouteDatabase()
+{
+    closeRouteDatabase();
+    // A "spur.mdb" beside the program names the route catalogue; otherwise the diary holds it.
+    const QStringList beside = QDir(m_ctx.paths.programDir()).entryList({u"spur.mdb"_s}, QDir::Files);
+    if (beside.isEmpty())
+        return m_ctx.database.readOnlyConnection();
+    const QString path = m_ctx.paths.programFile(beside.first());
+    if (Database::stateOf(path) != Database::State::Ok)
+        return {};
+    m_db = u"routes-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_db);
+    db.setDatabaseName(path);
+    db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"_s);
+    db.open();
+    return db;
+}
+
+void FrmNeuTE::closeRouteDatabase()
+{
+    if (m_db.isEmpty())
+        return;
+    QSqlDatabase::database(m_db, false).close();
+    QSqlDatabase::removeDatabase(m_db);
+    m_db.clear();
+}
+
+bool FrmNeuTE::fillRouteList()
+{
+    QStringList names;
+    {
+        QSqlDatabase db = openRouteDatabase();
+        if (!db.isOpen())
+            return false;
+        QSqlQuery tstrecken(db);
+        tstrecken.setForwardOnly(true);
+        if (!tstrecken.exec(u"SELECT [Strecke] FROM [Strecken]"_s))
+            return false;
+        while (tstrecken.next())
+            names << tstrecken.value(0).toString();
+    }
+    auto *combo = control<QComboBox>(u"Combo1"_s);
+    combo->clear();
+    combo->addItems(routeList(names));
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    return true;
+}
+
+void FrmNeuTE::cmdAktDatum_Click()
+{
+    control<QLineEdit>(u"txtDatum(0)"_s)->setText(regional::shortDate(m_ctx.today()));
+}
+
+void FrmNeuTE::Combo1_GotFocus()
+{
+    const auto date = regional::readDate(control<QLineEdit>(u"txtDatum(0)"_s)->text(), m_ctx.today());
+    if (!date)
+        return;
+    auto *weekday = control<QLineEdit>(u"Text1"_s);
+    showWhole(weekday, regional::weekdayName(regional::weekday(*date)), control(u"Picture1"_s)->x() - 2);
+    weekday->setVisible(!weekday->text().isEmpty());
+}
+
+void FrmNeuTE::txtFields_LostFocus(int index)
+{
+    if (index != 4)
+        return;
+    const auto speed = speedText(
+        control<QLineEdit>(u"txtFields(3)"_s)->text(), control<QLineEdit>(u"txtFields(4)"_s)->text());
+    if (!speed)
+        return;
+    auto *label = control<QLabel>(u"Label1"_s);
+    showWhole(label, *speed, control(u"Picture1"_s)->x() - 2);
+    label->show();
+}
+
+RecordWindow *createFrmNeuTE(AppContext &ctx, QWidget *owner)
+{
+    return new FrmNeuTE(ctx, owner);
+}

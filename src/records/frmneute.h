@@ -1,0 +1,46 @@
+#pragma once
+// New training unit: adds one ride at a time to "Rad Training", with today's
+// date on a button, the weekday beside the date, the route list from the route
+// catalogue and the average speed once the minutes are typed.
+
+#include "data/recordwindow.h"
+
+#include <optional>
+
+// Average speed of km in minutes, "##.0" followed by " km/h"; nothing when the
+// boxes cannot give it (empty, not a number, 0 minutes).
+std::optional<QString> speedText(const QString &km, const QString &minutes);
+
+// The route names as the list shows them: empty names left out, alphabetical
+// order without regard to case or umlauts.
+QStringList routeList(const QStringList &names);
+
+// The designs were measured for a narrower font than ours: a display box (weekday, long
+// date, speed) widens to show its whole text, up to `right` (pixels), and returns to its
+// designed width when that suffices.
+void showWhole(QWidget *box, const QString &text, int right);
+
+class FrmNeuTE : public RecordWindow
+{
+    Q_OBJECT
+public:
+    FrmNeuTE(AppContext &ctx, QWidget *owner);
+    ~FrmNeuTE() override;
+
+    static QList<ControlDef> controls();
+    static RecordWindowDef definition();
+
+    void cmdAktDatum_Click();
+    void Combo1_GotFocus();
+    void txtFields_LostFocus(int index);
+
+protected:
+    void Form_Activate() override;
+
+private:
+    bool fillRouteList();
+    QSqlDatabase openRouteDatabase();
+    void closeRouteDatabase();
+
+    QString m_db; // connection of the route list's own file, kept to the next activation
+};

@@ -1,0 +1,136 @@
+// The start-up question for an old diary: asked only for a Jet file, "Nein"
+// changes nothing, a file that cannot be taken over gives a message, and the
+// closing message counts what was taken over.
+
+#include "app/takeover.h"
+#include "common/testcontext.h"
+#include "common/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An old diary in place of the new one: a sample Jet file copied to the diary path.
+bool placeSample(TestContext &t, const QString &sample)
+{
+    QDir().mkpath(t.dataDir());
+    return QFile::copy(QDir(jetFixtures()).filePath(sample), t.diaryPath())
+        && QFile::setPermissions(t.diaryPath(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+JetTable table(const QString &name, const QStringList &columns, int rows)
+{
+    JetTable t;
+    t.name = name;
+    for (const QString &c : columns)
+        t.columns << JetTable::Column {c, JetTable::Kind::Number};
+    for (int i = 0; i < rows; ++i)
+        t.rows << QVariantList(columns.size(), double(i));
+    t.storedRows = rows;
+    return t;
+}
+
+} // namespace
+
+class TakeOverTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newDiaryIsNotAsked()
+    {
+        TestContext t;
+        QVERIFY(!takeover::offerTakeOver(*t.ctx, nullptr));
+        QCOMPARE(t.dialogs.calls.size(), 0);
+    }
+
+    void answerNoChangesNothing()
+    {
+        if (jetFixtures().isEmpty())
+            QSKIP("the folder of sample Jet files is not there");
+        TestContext t(false);
+        QVERIFY(placeSample(t, QStringLiteral("jet4-empty.mdb")));
+        const QByteArray before = bytesOf(t.diaryPath());
+        t.dialogs.answer(MsgAnswer::No);
+        QVERIFY(!takeover::offerTakeOver(*t.ctx, nullptr));
+
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        const auto question = t.dialogs.lastMessage();
+        QCOMPARE(question.text,
+            QStringLiteral("Die Datenbank %1 stammt noch aus dem alten Programm.\r\n"
+                           "Soll Spurwerk sie jetzt in eine neue Datenbank übernehmen? "
+                           "Die alte Datei bleibt dabei erhalten.")
+                .arg(QDir::toNativeSeparators(t.diaryPath())));
+        QCOMPARE(question.title, QStringLiteral("Spurwerk"));
+        QCOMPARE(question.buttons, MsgButtons::YesNo);
+        QCOMPARE(question.icon, MsgIcon::Question);
+        QCOMPARE(bytesOf(t.diaryPath()), before);
+        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {QStringLiteral("Spur.mdb")});
+
+        // Every window that needs the diary is told that it is still in the old format.
+        t.dialogs.clear();
+        QVERIFY(!t.database->ensureUsable(t.dialogs, nullptr));
+        QVERIFY(t.dialogs.lastMessage().text.contains(QStringLiteral("noch im alten Format")));
+    }
+
+    void fileThatCannotBeTakenOverGivesMessage()
+    {
+        if (jetFixtures().isEmpty())
+            QSKIP("the folder of sample Jet files is not there");
+        TestContext t(false);
+        QVERIFY(placeSample(t, QStringLiteral("jet3-types.mdb")));
+        const QByteArray before = bytesOf(t.diaryPath());
+        t.dialogs.answer(MsgAnswer::Yes);
+        QVERIFY(!takeover::offerTakeOver(*t.ctx, nullptr));
+
+        QCOMPARE(t.dialogs.messages().size(), 2);
+        const auto message = t.dialogs.lastMessage();
+        QCOMPARE(message.text,
+            QStringLiteral("In der alten Datenbank %1 fehlen die Tabellen \"Rad Training\", \"Strecken\", "
+                           "\"NeuRennen\", \"ErgoTest\".\r\nDie alte Datenbank bleibt unverändert.")
+                .arg(QDir::toNativeSeparators(t.diaryPath())));
+        QCOMPARE(message.buttons, MsgButtons::Ok);
+        QCOMPARE(message.icon, MsgIcon::Exclamation);
+        QCOMPARE(bytesOf(t.diaryPath()), before);
+        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {QStringLiteral("Spur.mdb")});
+        QCOMPARE(t.database->state(), Database::State::Legacy);
+    }
+
+    void summaryCountsWhatWasTakenOver()
+    {
+        TestContext t(false);
+        QDir().mkpath(t.dataDir());
+        QFile old(t.diaryPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+        old.close();
+        const QList<JetTable> tables = {
+            table(QStringLiteral("Rad Training"), {QStringLiteral("KM"), QStringLiteral("Puls")}, 3),
+            table(QStringLiteral("Strecken"), {QStringLiteral("KM")}, 1),
+            table(QStringLiteral("NeuRennen"), {QStringLiteral("Zeit")}, 1),
+            table(QStringLiteral("ErgoTest"), {QStringLiteral("KG"), QStringLiteral("Puls")}, 0),
+        };
+        const JetImport::Result r = JetImport::takeOver(tables, t.diaryPath(), t.diaryPath());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(takeover::summary(r),
+            QStringLiteral(
+                "Die alte Datenbank wurde übernommen: 3 Fahrten, 1 Strecke, 1 Rennen und 0 Tests.\r\n"
+                "Nicht übernommen wurden die Felder Rad Training.Puls, ErgoTest.Puls.\r\n"
+                "Die alte Datei liegt unverändert unter %1.")
+                .arg(QDir::toNativeSeparators(QDir(t.dataDir()).filePath(QStringLiteral("Spur-alt.mdb")))));
+        // Once taken over, the question is not asked again.
+        QVERIFY(!takeover::offerTakeOver(*t.ctx, nullptr));
+        QCOMPARE(t.dialogs.calls.size(), 0);
+    }
+};
+
+SPURWERK_TEST(TakeOverTest)
+#include "takeover_test.moc"

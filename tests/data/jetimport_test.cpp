@@ -1,0 +1,371 @@
+// Taking over an old Jet diary: the reader on the sample files, the mapping of
+// field kinds, the take-over of four tables given as read, and damaged input.
+
+#include "common/testcontext.h"
+#include "common/testmain.h"
+#include "data/jetimport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+QDateTime utc(int y, int m, int d, int h = 0, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
+}
+
+// Table1 of the sample files, as `mdb-export` shows it.
+const QVariantList firstRow
+    = {QStringLiteral("a"), QStringLiteral("b"), 0.0, 0.0, 0.0, 0.0, utc(1981, 12, 12), 0.0, false};
+const QVariantList secondRow = {QStringLiteral("abcdefg"), QStringLiteral("hijklmnop"), 2.0, 222.0,
+    333333333.0, 444.555, utc(1974, 9, 21), 3.5, true};
+
+// Our own table over the sample's columns, names in other letter case, plus a field the sample lacks.
+const TableDef sampleDef = {QStringLiteral("Probe"),
+    {{QStringLiteral("a"), FieldKind::Text}, {QStringLiteral("b"), FieldKind::Text},
+        {QStringLiteral("c"), FieldKind::Number}, {QStringLiteral("D"), FieldKind::Number},
+        {QStringLiteral("e"), FieldKind::Number}, {QStringLiteral("f"), FieldKind::Number},
+        {QStringLiteral("g"), FieldKind::Date}, {QStringLiteral("h"), FieldKind::Number},
+        {QStringLiteral("i"), FieldKind::Number}, {QStringLiteral("Fehlt"), FieldKind::Text}}};
+
+JetTable table(const QString &name, const QList<JetTable::Column> &columns, const QList<QVariantList> &rows)
+{
+    JetTable t {name, columns, rows, rows.size()};
+    return t;
+}
+
+// The four tables of an old diary as a reader would hand them over.
+QList<JetTable> oldDiary()
+{
+    using K = JetTable::Kind;
+    return {
+        table(QStringLiteral("RAD TRAINING"),
+            {{QStringLiteral("Datum"), K::DateTime}, {QStringLiteral("strecke"), K::Text},
+                {QStringLiteral("Art"), K::Text}, {QStringLiteral("KM"), K::Number},
+                {QStringLiteral("Min"), K::Number}, {QStringLiteral("Wetter"), K::Text},
+                {QStringLiteral("Notizen"), K::Text}},
+            {{utc(1998, 12, 14), QStringLiteral("Rund um"), QStringLiteral("RR"), 72.5, 150.0,
+                 QStringLiteral("Regen"), QVariant()},
+                {utc(1998, 12, 13, 7, 30), QStringLiteral("Wald"), QStringLiteral("MTB"), 30.0, 95.0,
+                    QVariant(), QStringLiteral("Zeile 1\r\nZeile 2")},
+                {utc(1997, 1, 2), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}}),
+        table(QStringLiteral("strecken"),
+            {{QStringLiteral("Strecke"), K::Text}, {QStringLiteral("Art"), K::Text},
+                {QStringLiteral("KM"), K::Number}, {QStringLiteral("HM"), K::Number}},
+            {{QStringLiteral("Wald"), QStringLiteral("MTB"), 30.0, 450.0}}),
+        table(QStringLiteral("NeuRennen"),
+            {{QStringLiteral("Datum"), K::DateTime}, {QStringLiteral("Zeit"), K::Number},
+                {QStringLiteral("Plazierung"), K::Number}, {QStringLiteral("Sieger"), K::Text},
+                {QStringLiteral("prozentualeAbstand"), K::Number}, {QStringLiteral("Bild"), K::Other}},
+            {{utc(1999, 5, 1), 125.0, 7.0, QStringLiteral("Ullrich"), 4.0, QVariant()},
+                {utc(1999, 6, 1), 98.0, 3.0, QString(), 2.0, QVariant()}}),
+        table(QStringLiteral("ErgoTest"),
+            {{QStringLiteral("Datum"), K::DateTime}, {QStringLiteral("maxWatt"), K::Number},
+                {QStringLiteral("watt/kg"), K::Number}, {QStringLiteral("Zustand"), K::Text},
+                {QStringLiteral("Gewertet"), K::YesNo}},
+            {}),
+    };
+}
+
+} // namespace
+
+class JetImportTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsSampleTable_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("firstRowFirst");
+        QTest::newRow("Jet 3") << QStringLiteral("jet3-types.mdb") << true;
+        QTest::newRow("Jet 4") << QStringLiteral("jet4-types.mdb") << false;
+    }
+
+    void readsSampleTable()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, firstRowFirst);
+        if (jetFixtures().isEmpty())
+            QSKIP("the folder of sample Jet files is not there");
+        // Table names are matched without regard to case; other tables are not read.
+        const JetFile read = JetImport::read(QDir(jetFixtures()).filePath(file), {QStringLiteral("TABLE1")});
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QCOMPARE(read.tables.size(), 1);
+        const JetTable &t = read.tables.first();
+        QCOMPARE(t.name, QStringLiteral("Table1"));
+        using K = JetTable::Kind;
+        const QList<K> kinds = {
+            K::Text, K::Text, K::Number, K::Number, K::Number, K::Number, K::DateTime, K::Number, K::YesNo};
+        QCOMPARE(t.columns.size(), kinds.size());
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            QCOMPARE(t.columns.at(i).name, QString(QChar(char16_t(u'A' + i))));
+            QCOMPARE(t.columns.at(i).kind, kinds.at(i));
+        }
+        QCOMPARE(t.storedRows, 2);
+        QCOMPARE(t.rows.size(), 2);
+        QCOMPARE(t.rows.at(0), firstRowFirst ? firstRow : secondRow);
+        QCOMPARE(t.rows.at(1), firstRowFirst ? secondRow : firstRow);
+
+        // An empty table reads as its columns without rows.
+        const JetFile empty = JetImport::read(QDir(jetFixtures()).filePath(file), {QStringLiteral("table3")});
+        QVERIFY2(empty.ok, qPrintable(empty.error));
+        QCOMPARE(empty.tables.size(), 1);
+        QCOMPARE(empty.tables.first().columns.size(), 2);
+        QCOMPARE(empty.tables.first().columns.at(0).kind, K::Number);
+        QCOMPARE(empty.tables.first().columns.at(1).kind, K::Text);
+        QCOMPARE(empty.tables.first().storedRows, 0);
+        QVERIFY(empty.tables.first().rows.isEmpty());
+    }
+
+    void convertsSampleIntoOurKinds()
+    {
+        if (jetFixtures().isEmpty())
+            QSKIP("the folder of sample Jet files is not there");
+        const JetFile read = JetImport::read(
+            QDir(jetFixtures()).filePath(QStringLiteral("jet3-types.mdb")), {QStringLiteral("Table1")});
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QStringList leftOut;
+        const QList<QVariantList> rows = JetImport::convertTable(read.tables.first(), sampleDef, &leftOut);
+        QCOMPARE(leftOut, QStringList());
+        QCOMPARE(rows.size(), 2);
+        // Worked out from the export: dates at midnight keep no time, yes/no is 0 or -1.
+        QCOMPARE(rows.at(0),
+            (QVariantList {QStringLiteral("a"), QStringLiteral("b"), 0.0, 0.0, 0.0, 0.0,
+                QStringLiteral("1981-12-12"), 0.0, 0.0, QVariant()}));
+        QCOMPARE(rows.at(1),
+            (QVariantList {QStringLiteral("abcdefg"), QStringLiteral("hijklmnop"), 2.0, 222.0, 333333333.0,
+                444.555, QStringLiteral("1974-09-21"), 3.5, -1.0, QVariant()}));
+
+        // Old fields without a place in ours are left out and named.
+        TableDef narrow = sampleDef;
+        narrow.fields.remove(2, 5); // C to G
+        leftOut.clear();
+        const QList<QVariantList> narrowRows = JetImport::convertTable(read.tables.first(), narrow, &leftOut);
+        QCOMPARE(leftOut,
+            (QStringList {QStringLiteral("Probe.C"), QStringLiteral("Probe.D"), QStringLiteral("Probe.E"),
+                QStringLiteral("Probe.F"), QStringLiteral("Probe.G")}));
+        QCOMPARE(narrowRows.at(1),
+            (QVariantList {QStringLiteral("abcdefg"), QStringLiteral("hijklmnop"), 3.5, -1.0, QVariant()}));
+    }
+
+    void convertsValues_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<FieldKind>("kind");
+        QTest::addColumn<QVariant>("expected");
+        const QVariant null;
+        QTest::newRow("null stays empty") << null << FieldKind::Number << null;
+        QTest::newRow("empty text is empty") << QVariant(QString()) << FieldKind::Text << null;
+        QTest::newRow("yes") << QVariant(true) << FieldKind::Number << QVariant(-1.0);
+        QTest::newRow("no") << QVariant(false) << FieldKind::Number << QVariant(0.0);
+        QTest::newRow("yes into text") << QVariant(true) << FieldKind::Text << QVariant(QStringLiteral("-1"));
+        QTest::newRow("number") << QVariant(72.5) << FieldKind::Number << QVariant(72.5);
+        QTest::newRow("number into text")
+            << QVariant(72.5) << FieldKind::Text << QVariant(QStringLiteral("72,5"));
+        QTest::newRow("midnight") << QVariant(utc(1999, 9, 8)) << FieldKind::Date
+                                  << QVariant(QStringLiteral("1999-09-08"));
+        QTest::newRow("with time") << QVariant(utc(1999, 9, 8, 6, 30)) << FieldKind::Date
+                                   << QVariant(QStringLiteral("1999-09-08 06:30:00"));
+        QTest::newRow("before 1900") << QVariant(utc(1899, 12, 29, 6, 0)) << FieldKind::Date
+                                     << QVariant(QStringLiteral("1899-12-29 06:00:00"));
+        QTest::newRow("text kept") << QVariant(QStringLiteral(" Rund um ")) << FieldKind::Text
+                                   << QVariant(QStringLiteral(" Rund um "));
+        QTest::newRow("text number") << QVariant(QStringLiteral("72,5")) << FieldKind::Number
+                                     << QVariant(72.5);
+        QTest::newRow("text not a number kept")
+            << QVariant(QStringLiteral("ca. 70")) << FieldKind::Number << QVariant(QStringLiteral("ca. 70"));
+        QTest::newRow("text date") << QVariant(QStringLiteral("8.9.99")) << FieldKind::Date
+                                   << QVariant(QStringLiteral("1999-09-08"));
+        QTest::newRow("text not a date kept")
+            << QVariant(QStringLiteral("Herbst")) << FieldKind::Date << QVariant(QStringLiteral("Herbst"));
+    }
+
+    void convertsValues()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(FieldKind, kind);
+        QFETCH(QVariant, expected);
+        QCOMPARE(JetImport::convertValue(value, kind), expected);
+    }
+
+    void takesOverFourTables()
+    {
+        TestContext t(false);
+        QDir().mkpath(t.dataDir());
+        const QByteArray original
+            = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4076, 'x');
+        writeBytes(t.diaryPath(), original);
+        writeBytes(QDir(t.dataDir()).filePath(QStringLiteral("spur-ALT.mdb")), "schon da");
+
+        const JetImport::Result r = JetImport::takeOver(oldDiary(), t.diaryPath(), t.diaryPath());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.rowsOf(QStringLiteral("Rad Training")), 3);
+        QCOMPARE(r.rowsOf(QStringLiteral("Strecken")), 1);
+        QCOMPARE(r.rowsOf(QStringLiteral("NeuRennen")), 2);
+        QCOMPARE(r.rowsOf(QStringLiteral("ErgoTest")), 0);
+        QCOMPARE(r.leftOut,
+            (QStringList {QStringLiteral("Rad Training.Wetter"), QStringLiteral("NeuRennen.Bild"),
+                QStringLiteral("ErgoTest.Gewertet")}));
+
+        // The original keeps its bytes under a name not yet taken, whatever the letter case.
+        QCOMPARE(r.keptAs, QDir(t.dataDir()).filePath(QStringLiteral("Spur-alt-2.mdb")));
+        QCOMPARE(bytesOf(r.keptAs), original);
+        QCOMPARE(bytesOf(QDir(t.dataDir()).filePath(QStringLiteral("spur-ALT.mdb"))), QByteArray("schon da"));
+        QCOMPARE(entries(t.dataDir()),
+            (QStringList {QStringLiteral("Spur-alt-2.mdb"), QStringLiteral("Spur.mdb"),
+                QStringLiteral("spur-ALT.mdb")}));
+
+        QCOMPARE(t.database->state(), Database::State::Ok);
+        // Rows in stored order, fields matched without regard to case, the missing ones empty.
+        QCOMPARE(
+            t.rows(QStringLiteral("SELECT Datum, Strecke, Art, KM, MIN, PulsMax, Notizen FROM [Rad Training] "
+                                  "ORDER BY rowid")),
+            (QStringList {QStringLiteral("1998-12-14|Rund um|RR|72.5|150|NULL|NULL"),
+                QStringLiteral("1998-12-13 07:30:00|Wald|MTB|30|95|NULL|Zeile 1\r\nZeile 2"),
+                QStringLiteral("1997-01-02|NULL|NULL|NULL|NULL|NULL|NULL")}));
+        QCOMPARE(t.rows(QStringLiteral(
+                     "SELECT typeof(KM), typeof(Datum) FROM [Rad Training] ORDER BY rowid LIMIT 1")),
+            QStringList {QStringLiteral("real|text")});
+        QCOMPARE(t.rows(QStringLiteral("SELECT * FROM Strecken")),
+            QStringList {QStringLiteral("Wald|MTB|30|450")});
+        QCOMPARE(t.rows(QStringLiteral("SELECT Datum, Zeit, Plazierung, Sieger, Notizen, SiegerZeit, "
+                                       "prozentualeAbstand, Strecke, Art FROM NeuRennen ORDER BY rowid")),
+            (QStringList {QStringLiteral("1999-05-01|125|7|Ullrich|NULL|NULL|4|NULL|NULL"),
+                QStringLiteral("1999-06-01|98|3|NULL|NULL|NULL|2|NULL|NULL")}));
+        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM ErgoTest")), QStringList {QStringLiteral("0")});
+        QCOMPARE(t.rows(QStringLiteral("PRAGMA journal_mode")), QStringList {QStringLiteral("delete")});
+    }
+
+    void missingTablesChangeNothing()
+    {
+        TestContext t(false);
+        QDir().mkpath(t.dataDir());
+        const QByteArray original = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+        writeBytes(t.diaryPath(), original);
+        QList<JetTable> tables = oldDiary();
+        tables.removeAt(3);
+        tables.removeAt(2);
+        const JetImport::Result r = JetImport::takeOver(tables, t.diaryPath(), t.diaryPath());
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(QStringLiteral("fehlen die Tabellen \"NeuRennen\", \"ErgoTest\".")),
+            qPrintable(r.error));
+        QVERIFY(r.error.endsWith(QStringLiteral("Die alte Datenbank bleibt unverändert.")));
+        QCOMPARE(r.counts.size(), 0);
+        QCOMPARE(bytesOf(t.diaryPath()), original);
+        QCOMPARE(entries(t.dataDir()), QStringList {QStringLiteral("Spur.mdb")});
+    }
+
+    // Sample files that are no diary, damaged copies and random bytes behind a Jet header:
+    // a German message, no crash or hang, the file untouched and nothing left beside it.
+    void unusableFilesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<int>("keepBytes"); // -1: all
+        QTest::addColumn<int>("mutateFrom"); // -1: none
+        QTest::addColumn<int>("stride"); // every so many bytes from there
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("timeoutMs");
+        const QString missingAll = QStringLiteral("fehlen die Tabellen \"Rad Training\", \"Strecken\", "
+                                                  "\"NeuRennen\", \"ErgoTest\".");
+        QTest::newRow("Jet 3 without our tables")
+            << QStringLiteral("jet3-types.mdb") << -1 << -1 << 1 << missingAll << 60000;
+        QTest::newRow("Jet 4 without our tables")
+            << QStringLiteral("jet4-types.mdb") << -1 << -1 << 1 << missingAll << 60000;
+        QTest::newRow("Jet 4 without tables")
+            << QStringLiteral("jet4-empty.mdb") << -1 << -1 << 1 << missingAll << 60000;
+        QTest::newRow("cut in a page") << QStringLiteral("jet3-types.mdb") << 100000 << -1 << 1
+                                       << QStringLiteral("ist unvollständig oder beschädigt.") << 60000;
+        QTest::newRow("header only") << QStringLiteral("jet4-types.mdb") << 4096 << -1 << 1
+                                     << QStringLiteral("ist unvollständig oder beschädigt.") << 60000;
+        // Cut after 46 pages, libmdb reads this file for ever.
+        QTest::newRow("cut at a page, endless")
+            << QStringLiteral("jet3-types.mdb") << 46 * 2048 << -1 << 1
+            << QStringLiteral("ließ sich in 3 Sekunden nicht lesen") << 3000;
+        QTest::newRow("random bytes, Jet 3")
+            << QStringLiteral("jet3-types.mdb") << -1 << 0x200 << 1 << QString() << 60000;
+        QTest::newRow("random bytes, Jet 4")
+            << QStringLiteral("jet4-types.mdb") << 8 * 4096 << 0x200 << 1 << QString() << 60000;
+        QTest::newRow("bytes changed, Jet 3")
+            << QStringLiteral("jet3-types.mdb") << -1 << 2048 << 61 << QString() << 10000;
+        QTest::newRow("bytes changed, Jet 4")
+            << QStringLiteral("jet4-types.mdb") << -1 << 4096 << 997 << QString() << 10000;
+    }
+
+    // A table that lost rows is refused rather than taken over in part.
+    void lostRowsAreFound()
+    {
+        if (jetFixtures().isEmpty())
+            QSKIP("the folder of sample Jet files is not there");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kurz.mdb"));
+        writeBytes(
+            path, bytesOf(QDir(jetFixtures()).filePath(QStringLiteral("jet3-types.mdb"))).left(30 * 2048));
+        const JetFile read = JetImport::read(path, {QStringLiteral("Table1")}, 60000);
+        QVERIFY(!read.ok);
+        QVERIFY2(
+            read.error.endsWith(QStringLiteral("ist beschädigt: In der Tabelle \"Table1\" sind 2 Datensätze "
+                                               "verzeichnet, lesbar sind 0.")),
+            qPrintable(read.error));
+    }
+
+    void unusableFilesChangeNothing()
+    {
+        QFETCH(QString, sample);
+        QFETCH(int, keepBytes);
+        QFETCH(int, mutateFrom);
+        QFETCH(int, stride);
+        QFETCH(QString, message);
+        QFETCH(int, timeoutMs);
+        if (jetFixtures().isEmpty())
+            QSKIP("the folder of sample Jet files is not there");
+        TestContext t(false);
+        QDir().mkpath(t.dataDir());
+        QByteArray bytes = bytesOf(QDir(jetFixtures()).filePath(sample));
+        QVERIFY(!bytes.isEmpty());
+        if (keepBytes >= 0)
+            bytes.truncate(keepBytes);
+        if (mutateFrom >= 0) {
+            quint32 seed = 12345;
+            for (qsizetype i = mutateFrom; i < bytes.size(); i += stride) {
+                seed = seed * 1103515245u + 12345u;
+                bytes[i] = char(seed >> 16);
+            }
+        }
+        writeBytes(t.diaryPath(), bytes);
+        QCOMPARE(t.database->state(), Database::State::Legacy);
+
+        const JetImport::Result r = JetImport::takeOver(t.diaryPath(), t.diaryPath(), timeoutMs);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(message), qPrintable(r.error));
+        QVERIFY(r.error.endsWith(QStringLiteral("Die alte Datenbank bleibt unverändert.")));
+        QCOMPARE(bytesOf(t.diaryPath()), bytes);
+        QCOMPARE(entries(t.dataDir()), QStringList {QStringLiteral("Spur.mdb")});
+    }
+};
+
+SPURWERK_TEST(JetImportTest)
+#include "jetimport_test.moc"
