@@ -113,8 +113,8 @@ private Q_SLOTS:
         }
         installNumKeyFilter(box);
         window.show();
-        QWidget *typing = combo ? static_cast<QComboBox *>(box)->lineEdit() : box;
-        QTest::keyClicks(typing, typed);
+        // Keys reach an editable combo box itself, which hands them to its line edit.
+        QTest::keyClicks(box, typed);
         QCOMPARE(boxText(box), text);
     }
 
