@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev mdbtools-dev
-          sqlite3 poppler-utils fonts-dejavu-core xvfb xauth desktop-file-utils appstream)
+          sqlite3 poppler-utils fonts-dejavu-core fonts-liberation xvfb xauth desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

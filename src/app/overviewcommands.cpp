@@ -1,5 +1,6 @@
 #include "overviewcommands.h"
 
+#include "calc/calculators.h"
 #include "records/records_rides.h"
 
 namespace overview {
@@ -11,7 +12,7 @@ const QList<WindowCommand> &windowCommands()
         // id                show                  busy   refresh flag   diary  create
         {QStringLiteral("frmNeuStrecken"), S::Modal, true, false, true, true, createFrmNeuStrecken},
         {QStringLiteral("frmAltStrec"), S::Modal, true, true, true, true, createFrmAltStrec},
-        {QStringLiteral("frmKMH"), S::Modeless, true, false, false, false, {}},
+        {QStringLiteral("frmKMH"), S::Modeless, true, false, false, false, createFrmKMH},
         {QStringLiteral("frmNeuTE"), S::Modal, true, false, true, true, createFrmNeuTE},
         {QStringLiteral("frmAltTE"), S::Modal, true, true, true, true, createFrmAltTE},
         {QStringLiteral("FrmSuSort"), S::Modeless, true, false, true, true, {}},
@@ -19,8 +20,8 @@ const QList<WindowCommand> &windowCommands()
         {QStringLiteral("frmaltRenn"), S::Modal, true, true, true, true, {}},
         {QStringLiteral("frmErgoTest"), S::Modal, true, false, true, true, {}},
         {QStringLiteral("frmaltErgo"), S::Modal, true, true, true, true, {}},
-        {QStringLiteral("frmBMI"), S::Modeless, false, false, false, false, {}},
-        {QStringLiteral("Bio"), S::Modeless, true, false, false, false, {}},
+        {QStringLiteral("frmBMI"), S::Modeless, false, false, false, false, createFrmBMI},
+        {QStringLiteral("Bio"), S::Modeless, true, false, false, false, createBio},
         {QStringLiteral("ExpDB"), S::ModalWithoutOwner, false, false, false, true, {}},
     };
     return all;

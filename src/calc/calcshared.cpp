@@ -1,0 +1,143 @@
+#include "calcshared.h"
+
+#include "platform/printtext.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace calc {
+
+QFont designFont(double pointSize, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QByteArray fixedField(const QString &text, int width)
+{
+    QByteArray bytes = PrintText::toWindows1252(text.left(width));
+    if (bytes.size() < width)
+        bytes.append(width - bytes.size(), ' ');
+    return bytes;
+}
+
+QString fieldText(const QByteArray &bytes)
+{
+    QStringDecoder decoder("windows-1252");
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+QMenuBar *buildMenu(QWidget *window, const QString &menuName, const QString &caption,
+    const QList<MenuItemDef> &items, QHash<QString, QAction *> &actions)
+{
+    auto *bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    QMenu *menu = bar->addMenu(caption);
+    menu->setObjectName(menuName);
+    for (const MenuItemDef &item : items) {
+        if (item.name.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(item.caption);
+        action->setObjectName(item.name);
+        actions.insert(item.name, action);
+    }
+    return bar;
+}
+
+void placeMenuAbove(QWidget *window, QMenuBar *menu, QWidget *client, bool fixedSize)
+{
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menu);
+    layout->addWidget(client, 0, Qt::AlignLeft | Qt::AlignTop);
+    if (fixedSize)
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+
+namespace {
+
+// Paints a button's caption word-wrapped: a push button over its bevel, a check box
+// beside its indicator (on the right for a right-to-left box).
+class WrappedCaption : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *button = static_cast<QAbstractButton *>(watched);
+        QStylePainter painter(button);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.state |= button->isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        QRect text = button->rect();
+        if (auto *push = qobject_cast<QPushButton *>(button)) {
+            if (push->isDefault())
+                option.features |= QStyleOptionButton::DefaultButton;
+            painter.drawControl(QStyle::CE_PushButtonBevel, option);
+            text = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        } else {
+            option.state |= button->isChecked() ? QStyle::State_On : QStyle::State_Off;
+            const int size = button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button);
+            const bool right = button->layoutDirection() == Qt::RightToLeft;
+            const QRect indicator(
+                right ? button->width() - size - 2 : 2, (button->height() - size) / 2, size, size);
+            QStyleOptionButton box = option;
+            box.rect = indicator;
+            painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, box);
+            text = right
+                ? QRect(0, 0, indicator.left() - 4, button->height())
+                : QRect(indicator.right() + 5, 0, button->width() - indicator.right() - 5, button->height());
+        }
+        painter.setPen(button->palette().color(
+            button->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        const Qt::Alignment align
+            = qobject_cast<QPushButton *>(button) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        painter.drawText(text, align | Qt::TextWordWrap | Qt::TextShowMnemonic, button->text());
+        if (button->hasFocus() && !qobject_cast<QPushButton *>(button)) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(button);
+            focus.rect = text;
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void wrapCaption(QAbstractButton *button)
+{
+    button->installEventFilter(new WrappedCaption(button));
+}
+
+void setAutoSizedText(QLabel *label, const QString &text, int designHeightTwips)
+{
+    label->setText(text);
+    const int height = text.isEmpty() ? twips(designHeightTwips) : label->heightForWidth(label->width());
+    if (height > 0)
+        label->resize(label->width(), height);
+}
+
+} // namespace calc

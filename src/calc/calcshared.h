@@ -1,0 +1,58 @@
+#pragma once
+// Pieces the three calculators share: the fonts of their designs, fixed-width
+// record fields and the "&Datei" menu bar.
+
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+namespace calc {
+
+// "MS Sans Serif" at the point size of the design; the font substitution maps it.
+QFont designFont(double pointSize, bool bold = false);
+
+// The text left-aligned in `width` characters: filled up with blanks, cut when longer,
+// in the single-byte code page.
+QByteArray fixedField(const QString &text, int width);
+// Bytes of a record field back to text, every byte one character.
+QString fieldText(const QByteArray &bytes);
+
+// A text cut to its first `count` characters.
+inline QString cut(const QString &text, int count)
+{
+    return text.left(count);
+}
+
+struct MenuItemDef
+{
+    QString name; // object name; empty for a separator
+    QString caption;
+};
+
+// A menu bar with one menu; the actions by object name.
+QMenuBar *buildMenu(QWidget *window, const QString &menuName, const QString &caption,
+    const QList<MenuItemDef> &items, QHash<QString, QAction *> &actions);
+
+// Puts a window's menu bar above its designed client area.
+void placeMenuAbove(QWidget *window, QMenuBar *menu, QWidget *client, bool fixedSize);
+
+} // namespace calc
+
+class QAbstractButton;
+class QLabel;
+
+namespace calc {
+
+// Lets a button's caption wrap onto several lines, as narrow buttons of the designs do.
+void wrapCaption(QAbstractButton *button);
+
+// A label that grows or shrinks in height to its word-wrapped text; keeps its width.
+void setAutoSizedText(QLabel *label, const QString &text, int designHeightTwips);
+
+} // namespace calc

@@ -1,0 +1,43 @@
+// The printout of the average-speed window: the table as the print text kmh.txt,
+// then printed with the borders 8 and 10.
+
+#include "calcshared.h"
+#include "frmkmh.h"
+#include "platform/printfile.h"
+#include "platform/printtext.h"
+#include "platform/regional.h"
+
+#include <QLineEdit>
+
+namespace {
+const char *const kPrintText = "C:\\spur\\kmh.txt";
+}
+
+PrintText FrmKMH::printText() const
+{
+    PrintText out;
+    out.text(QStringLiteral("Stundenmittel:")).endLine();
+    out.endLine();
+    out.at(1, QStringLiteral("KM")).at(15, QStringLiteral("MIN")).at(30, QStringLiteral("KH/H")).endLine();
+    out.endLine();
+    for (int row = 0; row <= 6; ++row) {
+        out.at(1, calc::cut(cell(1, row)->text(), 5))
+            .at(15, calc::cut(cell(2, row)->text(), 5))
+            .at(30, calc::cut(cell(3, row)->text(), 5))
+            .endLine();
+        if (row == 2 || row == 3)
+            out.endLine();
+    }
+    out.endLine();
+    out.text(QStringLiteral("Datum:       ") + regional::shortDate(m_ctx.today())).zone().endLine();
+    out.endLine();
+    return out;
+}
+
+void FrmKMH::Command4_Click()
+{
+    const QString path = m_ctx.paths.resolve(QString::fromLatin1(kPrintText));
+    if (!savePrintText(printText(), path, m_ctx.dialogs, this))
+        return;
+    printFile(m_ctx.printer, m_ctx.dialogs, this, path, 8, 10, 60);
+}
