@@ -189,6 +189,28 @@ QList<const RecordSource::Binding *> RecordSource::changedBindings(bool all) con
     return out;
 }
 
+namespace {
+
+// Why a store failed, in German for the faults a user can mend; SQLite's own text otherwise.
+QString storeFailure(const QSqlError &error)
+{
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("Die Datenbank wird gerade von einem anderen Programm benutzt.");
+    case 13: // SQLITE_FULL
+        return QStringLiteral("Der Datenträger ist voll.");
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+    case 10: // SQLITE_IOERR
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral("Die Datenbank oder ihr Ordner ist schreibgeschützt oder nicht beschreibbar.");
+    }
+    return error.text();
+}
+
+} // namespace
+
 bool RecordSource::write(bool all, QString *error)
 {
     const bool inserting = m_state == State::New;
@@ -228,13 +250,13 @@ bool RecordSource::write(bool all, QString *error)
         values << m_keys.at(m_pos);
     }
     if (!q.prepare(sql)) {
-        *error = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ") + q.lastError().text();
+        *error = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ") + storeFailure(q.lastError());
         return false;
     }
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        *error = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ") + q.lastError().text();
+        *error = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ") + storeFailure(q.lastError());
         return false;
     }
     if (inserting) {

@@ -121,8 +121,13 @@ void RecordWindow::cmdClose_Click()
             accept();
         return;
     }
-    if (m_data.updateRecord())
+    if (m_data.updateRecord()) {
         accept();
+        return;
+    }
+    // A store that failed (diary locked, read-only, disk full) is told; the typed values stay.
+    int response = 1;
+    Data1_Error(RecordSource::ErrWrite, m_data.lastError(), &response);
 }
 
 void RecordWindow::cmdDelete_Click()
