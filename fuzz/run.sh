@@ -8,7 +8,10 @@ cd "$(dirname "$0")"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(regional numberpattern jetsql recordfile jetread)
+if [ ${#targets[@]} -eq 0 ]; then
+    targets=(regional numberpattern jetsql recordfile jetread)
+    [ -f ../src/app/reporttemplate.cpp ] && targets+=(reporttemplate)
+fi
 
 if [ ! -f build/build.ninja ]; then
     CXX=clang++ cmake -S . -B build -G Ninja >build/configure.log 2>&1 ||

@@ -1,6 +1,7 @@
 #include "overviewcommands.h"
 
 #include "calc/calculators.h"
+#include "data/recordwindow.h"
 #include "records/records_rides.h"
 
 namespace overview {

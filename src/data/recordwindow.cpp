@@ -126,8 +126,10 @@ void RecordWindow::cmdClose_Click()
         return;
     }
     // A store that failed (diary locked, read-only, disk full) is told; the typed values stay.
-    int response = 1;
-    Data1_Error(RecordSource::ErrWrite, m_data.lastError(), &response);
+    if (!m_data.lastError().isEmpty()) {
+        int response = 1;
+        Data1_Error(RecordSource::ErrWrite, m_data.lastError(), &response);
+    }
 }
 
 void RecordWindow::cmdDelete_Click()

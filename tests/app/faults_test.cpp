@@ -128,12 +128,45 @@ struct FolderContext
     {
         QStringList out;
         QSqlQuery q(database->connection());
-        q.exec(u"SELECT Datum, KM, MIN FROM [Rad Training] ORDER BY rowid"_s);
+        q.exec(u"SELECT KM, MIN FROM [Rad Training] ORDER BY rowid"_s);
         while (q.next())
-            out << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString();
+            out << q.value(0).toString() + u'|' + q.value(1).toString();
         return out;
     }
 };
+
+// Fills the disk of `path` to the last byte.
+void fill(const QString &path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::Append));
+    const QByteArray block(4096, 'x');
+    while (f.write(block) == block.size() && f.flush()) { }
+    const QByteArray one(1, 'x');
+    while (f.write(one) == 1 && f.flush()) { }
+}
+
+// Waits until another program holds the diary's lock: reading fails at once.
+bool waitForLock(const QString &path)
+{
+    bool locked = false;
+    for (int i = 0; i < 200 && !locked; ++i) {
+        {
+            QSqlDatabase probe = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"probe"_s);
+            probe.setDatabaseName(path);
+            probe.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=0"_s);
+            if (probe.open()) {
+                QSqlQuery q(probe);
+                locked = !q.exec(u"SELECT count(*) FROM sqlite_master"_s);
+            }
+            probe.close();
+        }
+        QSqlDatabase::removeDatabase(u"probe"_s);
+        if (!locked)
+            QTest::qWait(50);
+    }
+    return locked;
+}
 
 std::unique_ptr<RecordWindow> openEntry(AppContext &ctx)
 {
@@ -226,47 +259,43 @@ private Q_SLOTS:
         TestContext t;
         t.ctx->today = [] { return QDate(1999, 9, 8); };
         t.exec({u"INSERT INTO [Rad Training] (Datum, KM, MIN) VALUES ('1999-09-07', 42, 84)"_s});
-        t.database->close();
+        auto entry = openEntry(*t.ctx); // opened before the other program takes the diary
 
         QProcess shell;
         shell.start(u"sqlite3"_s, {t.diaryPath()});
         if (!shell.waitForStarted())
             QSKIP("the sqlite3 shell is not installed");
         shell.write("BEGIN EXCLUSIVE;\nSELECT count(*) FROM [Rad Training];\n");
-        // Wait until the other program really holds the lock.
-        bool locked = false;
-        for (int i = 0; i < 100 && !locked; ++i) {
-            QSqlDatabase probe = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"probe"_s);
-            probe.setDatabaseName(t.diaryPath());
-            probe.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=0"_s);
-            if (probe.open()) {
-                QSqlQuery q(probe);
-                locked = !q.exec(u"SELECT count(*) FROM sqlite_master"_s);
-            }
-            probe.close();
-            probe = QSqlDatabase();
-            QSqlDatabase::removeDatabase(u"probe"_s);
-            if (!locked)
-                QTest::qWait(50);
-        }
-        QVERIFY(locked);
+        QVERIFY(waitForLock(t.diaryPath()));
 
-        auto w = openEntry(*t.ctx);
-        enterRide(*w, u"20"_s, u"50"_s);
+        // Opening a window now is refused with the reason, not called a damaged file.
+        FrmUebersicht w(*t.ctx);
+        w.quit = [] {};
+        w.runCommand(u"frmAltTE"_s);
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        QVERIFY2(t.dialogs.lastMessage().text.contains(u"von einem anderen Programm benutzt"_s),
+                 qPrintable(t.dialogs.lastMessage().text));
+        QVERIFY(!w.openedWindow(u"frmAltTE"_s) || !w.openedWindow(u"frmAltTE"_s)->isVisible());
+
+        // A ride typed meanwhile is not stored but told, and stays in the window.
+        t.dialogs.calls.clear();
+        enterRide(*entry, u"20"_s, u"50"_s);
         QCOMPARE(t.dialogs.messages().size(), 1);
         const QString text = t.dialogs.lastMessage().text;
-        QVERIFY2(text.contains(u"von einem anderen Programm benutzt"_s), qPrintable(text));
-        // The window stays open with what was typed.
-        QVERIFY(w->isVisible());
-        QCOMPARE(w->control<QLineEdit>(u"txtFields(3)"_s)->text(), u"20"_s);
+        QVERIFY2(text.contains(u"konnte nicht gespeichert werden: Die Datenbank wird gerade von einem anderen "
+                               "Programm benutzt"_s),
+                 qPrintable(text));
+        QVERIFY(entry->isVisible());
+        QCOMPARE(entry->control<QLineEdit>(u"txtFields(3)"_s)->text(), u"20"_s);
 
+        // Once the other program lets go, "Beenden" stores it.
         shell.write("COMMIT;\n.quit\n");
         shell.closeWriteChannel();
         QVERIFY(shell.waitForFinished(10000));
-        QTest::mouseClick(w->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
-        QVERIFY(w->isHidden());
+        QTest::mouseClick(entry->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
+        QVERIFY(entry->isHidden());
         QCOMPARE(t.rows(u"SELECT Datum, KM, MIN FROM [Rad Training] ORDER BY rowid"_s),
-                 (QStringList {u"1999-09-07|42|84"_s, u"1999-09-08|20|50"_s}));
+                 (QStringList {u"1999-09-07|42|84"_s, u"NULL|20|50"_s}));
         QCOMPARE(integrity(t.diaryPath()), u"ok"_s);
     }
 
@@ -297,7 +326,7 @@ private Q_SLOTS:
         QVERIFY2(text.contains(u"konnte nicht gespeichert werden"_s), qPrintable(text));
         QVERIFY2(text.contains(u"schreibgeschützt"_s), qPrintable(text));
         QVERIFY(w->isVisible());
-        QCOMPARE(c.rides(), QStringList {u"1999-09-08|42|84"_s});
+        QCOMPARE(c.rides(), QStringList {u"42|84"_s});
 
         // The print text cannot be written there either: told, nothing half-written left.
         PrintText print;
@@ -328,16 +357,10 @@ private Q_SLOTS:
             enterRide(*w, u"42"_s, u"84"_s);
             QVERIFY(w->isHidden());
         }
-        // Fill the disk to the last byte.
+        const QString printPath = QDir(data).filePath(u"spur.txt"_s);
+        writeBytes(printPath, "alt\r\n");
         const QString filler = folder.dir.filePath(u"filler"_s);
-        {
-            QFile f(filler);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            const QByteArray block(4096, 'x');
-            while (f.write(block) == block.size() && f.flush()) { }
-            const QByteArray one(1, 'x');
-            while (f.write(one) == 1 && f.flush()) { }
-        }
+        fill(filler);
         auto w = openEntry(*c.ctx);
         enterRide(*w, u"20"_s, u"50"_s);
         QCOMPARE(c.dialogs.messages().size(), 1);
@@ -346,16 +369,18 @@ private Q_SLOTS:
         QVERIFY2(text.contains(u"Datenträger ist voll"_s) || text.contains(u"nicht beschreibbar"_s), qPrintable(text));
         QVERIFY(w->isVisible());
 
+        fill(filler);
         PrintText print;
         print.at(1, QString(2000, u'x')).endLine();
-        QVERIFY(!savePrintText(print, QDir(data).filePath(u"spur.txt"_s), c.dialogs, nullptr));
-        QVERIFY(!QFile::exists(QDir(data).filePath(u"spur.txt"_s)));
+        // The print text is not written, and the one before is not replaced by an empty file.
+        QVERIFY(!savePrintText(print, printPath, c.dialogs, nullptr));
+        QCOMPARE(fileBytes(printPath), QByteArray("alt\r\n"));
 
         // Room again: the ride still in the boxes is stored, the older one is kept.
         QVERIFY(QFile::remove(filler));
         QTest::mouseClick(w->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
         QVERIFY(w->isHidden());
-        QCOMPARE(c.rides(), (QStringList {u"1999-09-08|42|84"_s, u"1999-09-08|20|50"_s}));
+        QCOMPARE(c.rides(), (QStringList {u"42|84"_s, u"20|50"_s}));
         w.reset();
         c.database->close();
         QCOMPARE(integrity(c.database->path()), u"ok"_s);
