@@ -1,3 +1,4 @@
+#include "backup.h"
 #include "frmuebersicht.h"
 #include "logo.h"
 #include "pictures.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     logo->setAttribute(Qt::WA_DeleteOnClose);
     logo->showOverview = [&] {
         overview = std::make_unique<FrmUebersicht>(ctx);
+        overview->startBackup = [&](bool dbOpened) { mnuSikKopie_Click(ctx, dbOpened, overview.get()); };
         overview->show();
         logo->close();
         cursor::setBusy(false);

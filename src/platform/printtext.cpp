@@ -46,15 +46,28 @@ QByteArray PrintText::toWindows1252(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size());
-    QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+    const auto codec = "windows-1252";
+    QStringEncoder encoder(codec, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(codec, QStringConverter::Flag::Stateless);
     for (QChar c : text) {
         if (c.unicode() < 0x80) {
             out += char(c.unicode());
             continue;
         }
-        const QByteArray one = encoder.isValid() ? QByteArray(encoder.encode(QStringView(&c, 1))) : QByteArray();
-        out += (one.size() == 1 && !encoder.hasError()) ? one : QByteArray("?");
-        encoder.resetState();
+        const QByteArray one
+            = encoder.isValid() ? QByteArray(encoder.encode(QStringView(&c, 1))) : QByteArray();
+        // The converter may put a substitute (0x1A) without flagging it, and keeps an error flag
+        // through resetState(): only a byte that reads back as the character counts.
+        const bool mapped = one.size() == 1 && !encoder.hasError()
+            && QString(decoder.decode(one)) == QString(c) && !decoder.hasError();
+        out += mapped ? one : QByteArray("?");
+        if (mapped) {
+            encoder.resetState();
+            decoder.resetState();
+        } else {
+            encoder = QStringEncoder(codec, QStringConverter::Flag::Stateless);
+            decoder = QStringDecoder(codec, QStringConverter::Flag::Stateless);
+        }
     }
     return out;
 }

@@ -1,0 +1,298 @@
+#include "expdb.h"
+
+#include "data/appcontext.h"
+#include "platform/module1.h"
+#include "platform/printtext.h"
+#include "platform/regional.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+struct EntryTable
+{
+    const char *entry;
+    const char *table;
+};
+
+// The only table names that ever reach the query.
+const EntryTable entryTables[] = {
+    {"Tagebuch", "Rad Training"},
+    {"Rennen", "NeuRennen"},
+    {"Ergo Test`s", "ErgoTest"},
+    {"Streckenkatalog", "Strecken"},
+};
+
+QList<ControlDef> controlDefs()
+{
+    QStringList entries;
+    for (const EntryTable &e : entryTables)
+        entries << QString::fromUtf8(e.entry);
+    return {
+        {QStringLiteral("Label1"), Ctl::Label, 120, 240, 0, 0, QStringLiteral("Tabelle Auswählen")},
+        {QStringLiteral("Combo1"), Ctl::Combo, 120, 480, 3852, 288, {},
+            QStringLiteral("klicken um Tabelle auszuwählen"), Editable, 0, entries},
+        {QStringLiteral("Label2"), Ctl::Label, 120, 960, 0, 0, QStringLiteral("nach:")},
+        {QStringLiteral("Text2"), Ctl::TextBox, 120, 1200, 3852, 285, QStringLiteral("c:\\daten.txt"),
+            QStringLiteral("Dateinamen eingeben")},
+        {QStringLiteral("Text1"), Ctl::TextBox, 2280, 1920, 4815, 285, QStringLiteral("Text1"), {}, Hidden},
+        {QStringLiteral("Command2"), Ctl::Button, 4200, 240, 1332, 492, QStringLiteral("&Exportieren"),
+            QStringLiteral("exportiert Tabelle in neue Datei (z.B.: Daten.txt)"), DefaultButton},
+        {QStringLiteral("Command3"), Ctl::Button, 4200, 1080, 1332, 492, QStringLiteral("&Beenden")},
+    };
+}
+
+// "1998-12-14" appended as "14.12.98" without a detour through QDate's parser: the
+// export turns every date of the table, and this is much of its work.
+bool appendShortDay(QString &out, QStringView iso)
+{
+    if (iso.size() < 10 || iso[4] != u'-' || iso[7] != u'-')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (iso[i].unicode() < '0' || iso[i].unicode() > '9')
+            return false;
+    const auto num = [&](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n; ++i)
+            v = v * 10 + (iso[i].unicode() - '0');
+        return v;
+    };
+    if (!QDate::isValid(num(0, 4), num(5, 2), num(8, 2)))
+        return false;
+    const QChar day[8] = {iso[8], iso[9], u'.', iso[5], iso[6], u'.', iso[2], iso[3]};
+    out.append(day, 8);
+    return true;
+}
+
+// The general form of regional::generalNumber, faster for the common case: between
+// 10^-4 and 10^15 a shortest round-trip text of at most 15 significant digits is
+// exactly what 15 significant digits give, and is written without an exponent.
+void appendNumber(QString &out, double v)
+{
+    const double a = std::fabs(v);
+    if (a >= 1e-4 && a < 1e15) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+        if (r.ec == std::errc()) {
+            int significant = 0;
+            for (const char *c = buf; c < r.ptr; ++c)
+                if (*c >= '0' && *c <= '9' && (significant > 0 || *c != '0'))
+                    ++significant;
+            if (significant <= 15) {
+                for (const char *c = buf; c < r.ptr; ++c)
+                    out += QLatin1Char(*c == '.' ? ',' : *c);
+                return;
+            }
+        }
+    }
+    out += regional::generalNumber(v);
+}
+
+// The text of a value appended to `out`; false when it cannot be turned into text.
+bool appendValue(QString &out, const QVariant &value, FieldKind kind)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        appendNumber(out, value.toDouble());
+        return true;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        out += QString::number(value.toLongLong());
+        return true;
+    case QMetaType::QByteArray:
+        return false;
+    default:
+        break;
+    }
+    const QString text = value.toString();
+    if (kind != FieldKind::Date) {
+        out += text;
+        return true;
+    }
+    // Dates are stored as ISO text, a time only when it is not midnight; anything else as it stands.
+    const qsizetype start = out.size();
+    if (!appendShortDay(out, text)) {
+        out += text;
+        return true;
+    }
+    if (text.size() == 10)
+        return true;
+    const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
+    if ((text[10] == u'T' || text[10] == u' ') && time.isValid()) {
+        if (time != QTime(0, 0))
+            out += u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+    } else {
+        out.truncate(start);
+        out += text;
+    }
+    return true;
+}
+
+// Windows-1252 agrees with Latin-1 except in 0x80..0x9F; a block without those
+// characters takes Qt's fast Latin-1 conversion.
+bool writeOut(QFile &file, QString &pending)
+{
+    bool latin1 = true;
+    for (QChar c : std::as_const(pending))
+        latin1 = latin1 && (c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF));
+    const QByteArray bytes = latin1 ? pending.toLatin1() : PrintText::toWindows1252(pending);
+    pending.resize(0); // keeps the block's room
+    return file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+ExpDB::ExpDB(AppContext &ctx, QWidget *parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+    , m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("ExpDB"));
+    setWindowTitle(QStringLiteral("Datenbankexport"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setDesignSize(this, 5748, 1848);
+    m_form.build(this, controlDefs());
+    CenterForm(this);
+
+    auto *combo = m_form.get<QComboBox>(QStringLiteral("Combo1"));
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    // A click on an entry, not a typed text, chooses the table.
+    connect(combo, &QComboBox::activated, this, &ExpDB::Combo1_Click);
+    connect(m_form.get<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
+        &ExpDB::Command2_Click);
+    connect(m_form.get<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
+        &ExpDB::Command3_Click);
+}
+
+QString ExpDB::tableOfEntry(const QString &entry)
+{
+    for (const EntryTable &e : entryTables)
+        if (entry == QString::fromUtf8(e.entry))
+            return QString::fromUtf8(e.table);
+    return {};
+}
+
+void ExpDB::Combo1_Click()
+{
+    const QString table = tableOfEntry(m_form.get<QComboBox>(QStringLiteral("Combo1"))->currentText());
+    if (!table.isEmpty())
+        m_form.get<QLineEdit>(QStringLiteral("Text1"))->setText(table);
+}
+
+void ExpDB::Command2_Click()
+{
+    // Nothing is shown either way: a failed export simply ends.
+    const QString target = localTarget(m_ctx.paths, m_form.get<QLineEdit>(QStringLiteral("Text2"))->text());
+    exportTable(m_ctx, m_form.get<QLineEdit>(QStringLiteral("Text1"))->text(), target);
+}
+
+void ExpDB::Command3_Click()
+{
+    accept();
+}
+
+void ExpDB::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+QString ExpDB::localTarget(const Paths &paths, const QString &typed)
+{
+    if (typed.isEmpty())
+        return {};
+#ifdef Q_OS_WIN
+    return typed;
+#else
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (!drive.match(typed).hasMatch() && QDir::isAbsolutePath(typed))
+        return typed;
+    return paths.resolve(typed);
+#endif
+}
+
+bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &localFile)
+{
+    // Only a name of the fixed list reaches the SQL, written from the schema.
+    bool listed = false;
+    for (const EntryTable &e : entryTables)
+        listed = listed || table == QString::fromUtf8(e.table);
+    const TableDef *def = listed ? schema::table(table) : nullptr;
+    if (!def)
+        return false;
+    QSqlDatabase db = ctx.database.readOnlyConnection();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery dy(db);
+    dy.setForwardOnly(true);
+    if (!dy.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(schema::quoted(def->name))))
+        return false;
+    return Export(dy, *def, QStringLiteral(";"), localFile);
+}
+
+std::optional<QString> ExpDB::valueText(const QVariant &value, FieldKind kind)
+{
+    QString text;
+    if (!appendValue(text, value, kind))
+        return std::nullopt;
+    return text;
+}
+
+bool ExpDB::Export(QSqlQuery &dy, const TableDef &table, const QString &trenn, const QString &f)
+{
+    if (f.isEmpty())
+        return false;
+    QFile file(f);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QSqlRecord columns = dy.record();
+    const int n = columns.count();
+    QList<FieldKind> kinds;
+    for (int i = 0; i < n; ++i) {
+        const FieldDef *field = schema::field(table, columns.fieldName(i));
+        kinds << (field ? field->kind : FieldKind::Text);
+    }
+    // Lines are gathered in blocks and written block by block; an error writes out
+    // what was gathered before it, so every complete line read so far stays.
+    constexpr qsizetype block = 1 << 16;
+    QString pending;
+    pending.reserve(block + 4096);
+    bool ok = true;
+    while (ok && dy.next()) {
+        const qsizetype start = pending.size();
+        for (int i = 0; i < n && ok; ++i) {
+            ok = appendValue(pending, dy.value(i), kinds.at(i));
+            pending += trenn;
+        }
+        if (!ok) {
+            pending.truncate(start);
+            break;
+        }
+        pending += QLatin1String("\r\n");
+        if (pending.size() >= block)
+            ok = writeOut(file, pending);
+    }
+    const bool finished = ok && dy.lastError().type() == QSqlError::NoError;
+    const bool written = pending.isEmpty() || writeOut(file, pending);
+    file.close();
+    return finished && written && file.error() == QFileDevice::NoError;
+}

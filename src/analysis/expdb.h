@@ -1,0 +1,48 @@
+#pragma once
+// "Datenbankexport": one whole table of the diary written to a text file, one
+// line per record, every value followed by ";", CR LF, Windows-1252.
+
+#include "data/schema.h"
+#include "platform/form.h"
+
+#include <QDialog>
+#include <optional>
+
+struct AppContext;
+class Paths;
+class QSqlQuery;
+
+class ExpDB : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ExpDB(AppContext &ctx, QWidget *parent = nullptr);
+
+    // The table a list entry names, compared exactly; empty for any other text.
+    static QString tableOfEntry(const QString &entry);
+
+    // Writes every record of the executed query `dy` to the local file `f`, created or
+    // overwritten, with `trenn` after every value. Stops at the first error; the lines
+    // written until then stay. False when it stopped early.
+    static bool Export(QSqlQuery &dy, const TableDef &table, const QString &trenn, const QString &f);
+    // A value as the export writes it; nullopt when it cannot be turned into text.
+    static std::optional<QString> valueText(const QVariant &value, FieldKind kind);
+    // The whole table in stored order to the local file; nothing is created when
+    // the table cannot be read. False when the export did not complete.
+    static bool exportTable(AppContext &ctx, const QString &table, const QString &localFile);
+    // The local file a typed name stands for: drive paths such as "c:\daten.txt" and
+    // bare names lie in the data folder, local absolute paths stay as they are.
+    static QString localTarget(const Paths &paths, const QString &typed);
+
+    void Combo1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+protected:
+    // Esc does nothing: the window has no cancel button.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    AppContext &m_ctx;
+    Form m_form;
+};

@@ -1,0 +1,96 @@
+// "&Drucken" of the search window: the rides of the typed range as a print
+// text with the window's totals, then printed with borders 8 and 10 mm.
+
+#include "data/appcontext.h"
+#include "data/jetsql.h"
+#include "flexgrid.h"
+#include "frmsusort.h"
+#include "platform/printfile.h"
+#include "platform/printtext.h"
+#include "platform/regional.h"
+
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <functional>
+
+namespace {
+
+// The number at the start of a statistics box, "," or "." as decimal mark.
+double boxNumber(const QString &text)
+{
+    return regional::leadingNumber(QString(text).replace(u',', u'.'));
+}
+
+// With no rides there is no figure per ride; the line keeps its label.
+QString perRide(double rides, const std::function<double()> &figure)
+{
+    return rides == 0 ? QString() : regional::formatNumber(figure(), QStringLiteral("###.00"));
+}
+
+} // namespace
+
+void FrmSuSort::mnuDrucken_Click()
+{
+    const auto range = dateRange();
+    if (!range) {
+        m_ctx.dialogs.message(this,
+            QStringLiteral("Bitte Start- und Enddatum als Datum eintippen (z.B.: 05.06.78).\r\n"
+                           "Es wurde nichts gedruckt."),
+            Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    QSqlQuery rows(m_ctx.database.readOnlyConnection());
+    rows.setForwardOnly(true);
+    const bool read = rows.exec(jetsql::toSqlite(queryText(range->first, range->second)));
+
+    PrintText out;
+    out.at(1, QStringLiteral("Datum"))
+        .at(15, QStringLiteral("Strecke"))
+        .at(53, QStringLiteral("Art"))
+        .at(63, QStringLiteral("KM"))
+        .at(72, QStringLiteral("Minuten"))
+        .endLine()
+        .endLine();
+    QString datumText, kmText, minText;
+    while (read && rows.next()) {
+        datumText.clear();
+        kmText.clear();
+        minText.clear();
+        appendCellText(datumText, rows.value(0), FieldKind::Date);
+        appendCellText(kmText, rows.value(2), FieldKind::Number);
+        appendCellText(minText, rows.value(4), FieldKind::Number);
+        out.at(1, datumText.left(8))
+            .at(15, rows.value(1).toString().left(27))
+            .at(53, rows.value(3).toString().left(3))
+            .at(63, kmText)
+            .at(72, minText)
+            .endLine();
+    }
+    if (!read || rows.lastError().isValid()) {
+        m_ctx.dialogs.message(this,
+            QStringLiteral("Die Trainingseinheiten konnten nicht gelesen werden.\r\n"
+                           "Es wurde nichts gedruckt."),
+            Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+
+    const QString km = m_form.get<QLineEdit>("Text5")->text();
+    const QString hours = m_form.get<QLineEdit>("Text6")->text();
+    const QString rides = m_form.get<QLineEdit>("Text7")->text();
+    const QString speed = m_form.get<QLineEdit>("Text8")->text();
+    const double n = boxNumber(rides);
+    out.endLine();
+    out.text(QStringLiteral("Datum:       ")).text(regional::shortDate(m_ctx.today())).zone().endLine();
+    out.text(QStringLiteral("Gesamt:      ")).text(hours).zone().text(km).endLine();
+    out.text(QStringLiteral("Statistik:   ")).text(speed).zone().text(rides).endLine();
+    out.endLine();
+    out.text(perRide(n, [&] { return boxNumber(km) / n; }) + QStringLiteral("  KM  pro Fahrt")).endLine();
+    out.text(perRide(n, [&] { return boxNumber(hours) / n * 60; }) + QStringLiteral(" Min pro Fahrt"))
+        .endLine();
+
+    const QString path = m_ctx.paths.resolve(QStringLiteral("C:\\spur\\spur.txt"));
+    if (!savePrintText(out, path, m_ctx.dialogs, this))
+        return;
+    printFile(m_ctx.printer, m_ctx.dialogs, this, path, 8, 10, 60);
+}

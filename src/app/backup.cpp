@@ -1,0 +1,146 @@
+#include "backup.h"
+
+#include "data/appcontext.h"
+#include "platform/regional.h"
+
+#include <QDir>
+#include <QFile>
+#include <filesystem>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
+
+namespace {
+
+const QString folderPath = QStringLiteral("C:\\Spur\\sik");
+
+std::filesystem::path fsPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+bool syncToDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+// A rename is only durable once the folder's entry is on disk too.
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+bool copyContents(const QString &source, QFile &out)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray chunk;
+    while (!in.atEnd()) {
+        chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        if (out.write(chunk) != chunk.size())
+            return false;
+    }
+    return in.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+namespace backup {
+
+QString baseName(const QDate &today)
+{
+    const QString d = regional::shortDate(today);
+    return QStringLiteral("SW") + d.right(2) + d.left(2) + d.mid(3, 2);
+}
+
+bool safeCopy(const QString &source, const QString &folder, const QString &name)
+{
+    // The temporary name does not match *.mdb, so no look-up ever takes it for a copy.
+    const QString temp = QDir(folder).filePath(name + QStringLiteral(".tmp"));
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = copyContents(source, out) && syncToDisk(out);
+    out.close();
+    std::error_code ec;
+    if (written && out.error() == QFileDevice::NoError)
+        std::filesystem::rename(fsPath(temp), fsPath(QDir(folder).filePath(name)), ec);
+    if (!written || out.error() != QFileDevice::NoError || ec) {
+        QFile::remove(temp);
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+} // namespace backup
+
+void mnuSikKopie_Click(AppContext &ctx, bool dbOpened, QWidget *parent)
+{
+    if (dbOpened) {
+        ctx.dialogs.message(parent,
+            QStringLiteral("Die Datenbank wurde bereits geöffnet\r\nbitte starte Spurwerk neu!\r\n"),
+            QStringLiteral("Kopie der Datenbank"), MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    // No connection of ours may hold the file while it is copied (the export leaves one open).
+    ctx.database.close();
+    const Paths &paths = ctx.paths;
+    const QString source = paths.resolve(QStringLiteral("C:\\Spur\\spur.mdb"));
+    const QString name = backup::baseName(ctx.today()) + QStringLiteral(".mdb");
+
+    if (!paths.folderName(folderPath)) {
+        if (!QDir().mkdir(paths.resolve(QStringLiteral("c:\\Spur\\sik"))))
+            return;
+        if (!backup::safeCopy(source, paths.resolve(folderPath), name))
+            return;
+    }
+    if (paths.matchingFiles(QStringLiteral("C:\\Spur\\sik\\*.mdb")).isEmpty()) {
+        if (!backup::safeCopy(source, paths.resolve(folderPath), name))
+            return;
+    }
+    if (paths.folderName(QStringLiteral("c:\\Spur\\sik")) == QLatin1String("sik")) {
+        // The older copies go only once the new one is complete under its own name.
+        const QString folder = paths.resolve(QStringLiteral("c:\\Spur\\sik"));
+        if (!backup::safeCopy(source, folder, name))
+            return;
+        for (const QString &old : paths.matchingFiles(QStringLiteral("c:\\Spur\\sik\\*.mdb"))) {
+            if (old != name && !QFile::remove(QDir(folder).filePath(old)))
+                return;
+        }
+    }
+    if (paths.folderName(folderPath) != QLatin1String("sik"))
+        return;
+    const QString first = paths.matchingFiles(QStringLiteral("C:\\spur\\sik\\*.MDB")).value(0);
+    ctx.dialogs.message(parent,
+        QStringLiteral("Letzte Datensicherung in C:\\Spur\\sik\\") + first + QStringLiteral("\r\n\r\n"),
+        QStringLiteral("Kopie der Datenbank..."), MsgButtons::Ok, MsgIcon::Information);
+}

@@ -1,0 +1,114 @@
+#include "crystalreport.h"
+
+#include "data/appcontext.h"
+#include "platform/cursor.h"
+#include "reportengine.h"
+#include "reportwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifndef SPURWERK_REPORTS_DIR
+#define SPURWERK_REPORTS_DIR "/usr/local/share/spurwerk/reports"
+#endif
+
+CrystalReport::CrystalReport(AppContext &ctx, QWidget *owner)
+    : QObject(owner)
+    , m_ctx(ctx)
+    , m_owner(owner)
+    , m_installedFolder(installedFolder())
+{
+    setObjectName(QStringLiteral("CrystalReport1"));
+}
+
+QString CrystalReport::installedFolder()
+{
+    return QStringLiteral(SPURWERK_REPORTS_DIR);
+}
+
+QString CrystalReport::locate() const
+{
+    if (QFileInfo(m_reportFileName).isFile())
+        return m_reportFileName;
+    const QString name = QFileInfo(m_reportFileName).fileName();
+    if (name.isEmpty())
+        return {};
+    const QString installed = QDir(m_installedFolder).filePath(name);
+    return QFileInfo(installed).isFile() ? installed : QString();
+}
+
+void CrystalReport::setAction(qint16 action)
+{
+    if (action == 1)
+        showReport();
+}
+
+void CrystalReport::fail(const QString &text)
+{
+    // The hourglass does not belong over a message.
+    cursor::setBusy(false);
+    m_ctx.dialogs.message(m_owner, text,
+        m_windowTitle.trimmed().isEmpty() ? Dialogs::appTitle() : m_windowTitle, MsgButtons::Ok,
+        MsgIcon::Exclamation);
+}
+
+void CrystalReport::showReport()
+{
+    const QString name = QFileInfo(m_reportFileName).fileName();
+    const QString path = locate();
+    if (path.isEmpty()) {
+        fail(QStringLiteral("Die Berichtsvorlage \"%1\" wurde nicht gefunden.\r\nGesucht in %2 und %3.")
+                 .arg(name, QDir::toNativeSeparators(QFileInfo(m_reportFileName).absolutePath()),
+                     QDir::toNativeSeparators(m_installedFolder)));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("Die Berichtsvorlage \"%1\" kann nicht gelesen werden.").arg(name));
+        return;
+    }
+    QString error;
+    const std::optional<report::Template> tpl = report::parseTemplate(file.readAll(), &error);
+    if (!tpl) {
+        fail(QStringLiteral("Die Berichtsvorlage \"%1\" ist fehlerhaft:\r\n%2").arg(name, error));
+        return;
+    }
+    bool readsDiary = false;
+    for (const report::Section &s : tpl->sections)
+        readsDiary = readsDiary || !s.query.isEmpty();
+    QSqlDatabase db;
+    if (readsDiary) {
+        Database::State state = m_ctx.database.state();
+        if (state == Database::State::Ok) {
+            db = m_ctx.database.readOnlyConnection();
+            if (!db.isOpen())
+                state = Database::State::Foreign;
+        }
+        if (state != Database::State::Ok) {
+            fail(Database::stateMessage(state, m_ctx.database.path()));
+            return;
+        }
+    } else if (m_ctx.database.state() == Database::State::Ok) {
+        db = m_ctx.database.readOnlyConnection(); // for the plans' parameters only
+    }
+    std::unique_ptr<report::Document> doc = report::build(*tpl, db, m_ctx.today(), &error);
+    if (!doc) {
+        fail(QStringLiteral("Der Bericht \"%1\" kann nicht erstellt werden.\r\n%2").arg(name, error));
+        return;
+    }
+    auto *window = new ReportWindow(m_ctx, std::move(doc), m_windowTitle, m_owner);
+    m_lastWindow = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void runReport(AppContext &ctx, CrystalReport &report, const QString &templateName, const QString &title)
+{
+    cursor::setBusy(true);
+    report.setReportFileName(ctx.paths.programFile(templateName));
+    report.setWindowTitle(title);
+    report.setAction(1);
+    cursor::setBusy(false);
+}

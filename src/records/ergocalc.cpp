@@ -1,0 +1,37 @@
+#include "ergocalc.h"
+
+#include "platform/regional.h"
+
+ErgoStatistics ergoStatistics(const QString &weight, const QString &maxWatt, const QString &vo2max)
+{
+    ErgoStatistics s;
+    const double w = regional::leadingNumber(weight);
+    const double p = regional::leadingNumber(maxWatt);
+    const double v = regional::leadingNumber(vo2max);
+    if (w <= 1)
+        s.failed = ErgoStatistics::Weight;
+    else if (p <= 1)
+        s.failed = ErgoStatistics::Watt;
+    else if (v <= 1)
+        s.failed = ErgoStatistics::VO2;
+    if (s.failed != ErgoStatistics::Ok)
+        return s;
+    s.wattPerKg = p / w;
+    s.vo2PerKg = v / w;
+    s.wattPerKgText = regional::formatNumber(s.wattPerKg, QStringLiteral("##.00"));
+    s.vo2PerKgText = regional::formatNumber(s.vo2PerKg, QStringLiteral("##.00"));
+    // The rating looks at the unrounded quotient.
+    s.rating = ergoRating(s.vo2PerKg);
+    return s;
+}
+
+QString ergoRating(double vo2PerKg)
+{
+    if (vo2PerKg <= 70)
+        return QStringLiteral("Freizeit Biker");
+    if (vo2PerKg <= 75)
+        return QStringLiteral("Hobbyklasse");
+    if (vo2PerKg <= 80)
+        return QStringLiteral("Amateur");
+    return QStringLiteral("Profi");
+}

@@ -1,0 +1,361 @@
+// The report engine: templates, queries, grouping, totals and pages.
+
+#include "reportfixture.h"
+
+#include "common/testmain.h"
+
+#include <QCryptographicHash>
+#include <QPainter>
+#include <QTest>
+
+using namespace report;
+using namespace reportfixture;
+
+class ReportEngineTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void formatValue_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("date") << QVariant(QStringLiteral("2024-03-02")) << "date"
+                              << "02.03.24";
+        QTest::addRow("date with time") << QVariant(QStringLiteral("2024-03-02 14:30:00")) << "date"
+                                        << "02.03.24";
+        QTest::addRow("weekday") << QVariant(QStringLiteral("2024-03-02")) << "weekday"
+                                 << "Sa";
+        QTest::addRow("month of YYYY-MM") << QVariant(QStringLiteral("2024-03")) << "month"
+                                          << "März";
+        QTest::addRow("month and year") << QVariant(QStringLiteral("2024-12-24")) << "monthYear"
+                                        << "Dezember 2024";
+        QTest::addRow("minutes as hours") << QVariant(275.0) << "h:mm"
+                                          << "4:35";
+        QTest::addRow("minutes under an hour") << QVariant(5.4) << "h:mm"
+                                               << "0:05";
+        QTest::addRow("pattern") << QVariant(25.25) << "##.0"
+                                 << "25,3";
+        QTest::addRow("below one") << QVariant(0.5) << "##.0"
+                                   << ",5";
+        QTest::addRow("zero with 0") << QVariant(0.0) << "0"
+                                     << "0";
+        QTest::addRow("general") << QVariant(42.5) << ""
+                                 << "42,5";
+        QTest::addRow("null") << QVariant() << "date"
+                              << "";
+        QTest::addRow("empty number") << QVariant(QString()) << "0"
+                                      << "";
+        QTest::addRow("text") << QVariant(QStringLiteral("Köln")) << "text"
+                              << "Köln";
+    }
+    void formatValue()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        QCOMPARE(report::formatValue(value, format), expected);
+    }
+
+    void everyTemplateRenders_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("filled");
+        for (const QString &name : templateNames()) {
+            QTest::addRow("%s empty", qPrintable(name)) << name << false;
+            QTest::addRow("%s filled", qPrintable(name)) << name << true;
+        }
+    }
+    void everyTemplateRenders()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, filled);
+        TestContext t;
+        if (filled)
+            fill(t);
+        QString error;
+        const auto doc = render(t, name, &error);
+        QVERIFY2(doc, qPrintable(error));
+        QVERIFY(doc->pageCount() >= 1);
+        QVERIFY(!doc->tpl.title.isEmpty());
+        // Every page paints without fault.
+        QImage image(int(doc->pageSize.width()), int(doc->pageSize.height()), QImage::Format_RGB32);
+        for (int page = 0; page < doc->pageCount(); ++page) {
+            image.fill(Qt::white);
+            QPainter p(&image);
+            paintPage(p, *doc, page, 1.0);
+        }
+        if (!filled && doc->tpl.sections.first().dataRows.isEmpty())
+            QVERIFY(!items(*doc, ItemKind::Empty).isEmpty());
+        // A plan's week stays on one page.
+        if (!doc->tpl.sections.first().dataRows.isEmpty())
+            for (const Item &group : items(*doc, ItemKind::GroupHeader))
+                QVERIFY2(!group.text.contains(QStringLiteral("Fortsetzung")), qPrintable(group.text));
+    }
+
+    void diaryMonthsAndTotals()
+    {
+        TestContext t;
+        fill(t);
+        QString error;
+        const auto doc = render(t, QStringLiteral("Tagebu.rpt"), &error);
+        QVERIFY2(doc, qPrintable(error));
+        const QList<Item> groups = items(*doc, ItemKind::GroupHeader);
+        QCOMPARE(groups.size(), 3);
+        QCOMPARE(groups[0].text, QStringLiteral("März 2024"));
+        QCOMPARE(groups[1].text, QStringLiteral("April 2024"));
+        QCOMPARE(groups[2].text, QStringLiteral("Januar 2025"));
+        // Columns: Datum, Tag, Strecke, Art, km, Min., km/h, Puls max, Notizen.
+        const QList<Item> footers = items(*doc, ItemKind::GroupFooter);
+        QCOMPARE(footers.size(), 3);
+        // March: 42.5 + 28 + 45 km in 90 + 100 + 85 min; 115.5 km / 275 min = 25.2 km/h.
+        QCOMPARE(
+            footers[0].cells.mid(2, 6), QStringList({"3 Fahrten", "", "115,5", "4:35 h", "25,2", "172"}));
+        // April: the ride without minutes counts for km, not for the speed: 80 km / 160 min.
+        QCOMPARE(
+            footers[1].cells.mid(2, 6), QStringList({"2 Fahrten", "", "111,5", "2:40 h", "30,0", "170"}));
+        QCOMPARE(footers[2].cells.mid(2, 6), QStringList({"1 Fahrt", "", "40,0", "1:20 h", "30,0", "158"}));
+        // All: 267 km, 515 min; speed over rides with minutes: 235.5 km / 515 min = 27.44 km/h.
+        const QList<Item> totals = items(*doc, ItemKind::Totals);
+        QCOMPARE(totals.size(), 1);
+        QCOMPARE(totals[0].text, QStringLiteral("Gesamt"));
+        QCOMPARE(totals[0].cells.mid(2, 6), QStringList({"6 Fahrten", "", "267,0", "8:35 h", "27,4", "172"}));
+        // A row as printed: date, weekday, speed.
+        QCOMPARE(doc->cellText(0, 0, 0), QStringLiteral("02.03.24"));
+        QCOMPARE(doc->cellText(0, 1, 0), QStringLiteral("Sa"));
+        QCOMPARE(doc->cellText(0, 6, 0), QStringLiteral("28,3")); // 42.5 km in 90 min
+        QCOMPARE(doc->cellText(0, 6, 4), QString()); // no minutes, no speed
+    }
+
+    void kilometresAndHoursPerMonthAndYear_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("march");
+        QTest::addColumn<QStringList>("year2024");
+        QTest::addColumn<QStringList>("total");
+        // Columns: Monat, Fahrten, RR, MTB, Gesamt.
+        QTest::addRow("km") << "KMg.rpt" << QStringList {"März", "3", "87,5", "28,0", "115,5"}
+                            << QStringList {"5", "167,5", "59,5", "227,0"}
+                            << QStringList {"6", "207,5", "59,5", "267,0"};
+        QTest::addRow("hours") << "Ming.rpt" << QStringList {"März", "3", "2:55", "1:40", "4:35"}
+                               << QStringList {"5", "5:35", "1:40", "7:15"}
+                               << QStringList {"6", "6:55", "1:40", "8:35"};
+    }
+    void kilometresAndHoursPerMonthAndYear()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, march);
+        QFETCH(QStringList, year2024);
+        QFETCH(QStringList, total);
+        TestContext t;
+        fill(t);
+        QString error;
+        const auto doc = render(t, name, &error);
+        QVERIFY2(doc, qPrintable(error));
+        QStringList first;
+        for (int c = 0; c < 5; ++c)
+            first << doc->cellText(0, c, 0);
+        QCOMPARE(first, march);
+        const QList<Item> footers = items(*doc, ItemKind::GroupFooter);
+        QCOMPARE(footers.size(), 2);
+        QCOMPARE(footers[0].text, QStringLiteral("Summe 2024"));
+        QCOMPARE(footers[0].cells.mid(1, 4), year2024);
+        QCOMPARE(items(*doc, ItemKind::Totals).value(0).cells.mid(1, 4), total);
+        // One chart per year with the twelve months, rides of both kinds stacked.
+        QCOMPARE(doc->charts.size(), 2);
+        QCOMPARE(doc->charts[0].categories.size(), 12);
+        QCOMPARE(doc->charts[0].values.size(), 2);
+        QVERIFY(doc->charts[0].chart->stacked);
+        QCOMPARE(doc->charts[0].values[0][2] + doc->charts[0].values[1][2],
+            name == "KMg.rpt" ? 115.5 : 275.0 / 60);
+        QCOMPARE(doc->charts[0].values[0][0], 0.0);
+    }
+
+    void routesWithRidesAndLastRide()
+    {
+        TestContext t;
+        fill(t);
+        QString error;
+        const auto doc = render(t, QStringLiteral("strecken.rpt"), &error);
+        QVERIFY2(doc, qPrintable(error));
+        QStringList lines;
+        for (int r = 0; r < doc->tables[0].rows.size(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < doc->tpl.sections[0].columns.size(); ++c)
+                cells << doc->cellText(0, c, r);
+            lines << cells.join(u'|');
+        }
+        // Route, kind, km, HM, rides, last ridden; "hausrunde" counts for "Hausrunde".
+        QCOMPARE(lines,
+            QStringList({"Feldberg|RR|95,0|1400|0|", "Hausrunde|RR|42,0|350|3|05.01.25",
+                "Talsperre|RR|80,0|900|1|06.04.24", "Waldrunde|MTB|29,0|600|2|20.04.24"}));
+        QCOMPARE(items(*doc, ItemKind::Totals).value(0).cells.mid(0, 5),
+            QStringList({"Gesamt: 4 Strecken", "", "", "", "6"}));
+    }
+
+    void racesWithBestPlacingAndAverageGap()
+    {
+        TestContext t;
+        fill(t);
+        QString error;
+        const auto doc = render(t, QStringLiteral("renn.rpt"), &error);
+        QVERIFY2(doc, qPrintable(error));
+        QCOMPARE(doc->tables[0].rows.size(), 3);
+        const Item totals = items(*doc, ItemKind::Totals).value(0);
+        // 3 races, best placing 3, gaps 7, 3, 11 % average 7 %.
+        QVERIFY2(totals.cells.join(u'|').contains(QStringLiteral("3 Rennen")),
+            qPrintable(totals.cells.join(u'|')));
+        QVERIFY(totals.cells.contains(QStringLiteral("bester 3.")));
+        QVERIFY(totals.cells.contains(QStringLiteral("Ø 7,0 %")));
+    }
+
+    void ergometerChartOfWattPerKilo()
+    {
+        TestContext t;
+        fill(t);
+        QString error;
+        const auto doc = render(t, QStringLiteral("ergo.rpt"), &error);
+        QVERIFY2(doc, qPrintable(error));
+        QCOMPARE(doc->charts.size(), 1);
+        QCOMPARE(doc->charts[0].categories, QStringList({"01.02.24", "01.09.24"}));
+        QCOMPARE(doc->charts[0].values[0], QList<double>({4.27, 4.59}));
+    }
+
+    void plansUseTheLastTestsMaximumPulse()
+    {
+        TestContext t;
+        QString error;
+        auto doc = render(t, QStringLiteral("TPlan2.rpt"), &error);
+        QVERIFY2(doc, qPrintable(error));
+        QCOMPARE(doc->parameters.value(QStringLiteral("HFmax")), 190.0);
+        fill(t);
+        doc = render(t, QStringLiteral("TPlan2.rpt"), &error);
+        QCOMPARE(doc->parameters.value(QStringLiteral("HFmax")), 186.0);
+        QVERIFY(doc->subtitle().contains(QStringLiteral("186")));
+    }
+
+    void headersRepeatOnEveryPage()
+    {
+        TestContext t;
+        QStringList rows;
+        // 150 rides in January and February 2024: more than two pages.
+        for (int i = 0; i < 150; ++i)
+            rows << QStringLiteral(
+                "INSERT INTO [Rad Training] VALUES ('%1', 'Runde %2', 'RR', 10, 30, NULL, NULL)")
+                        .arg(QDate(2024, 1, 1).addDays(i * 59 / 150).toString(Qt::ISODate))
+                        .arg(i);
+        t.exec(rows);
+        QString error;
+        const auto doc = render(t, QStringLiteral("Tagebu.rpt"), &error);
+        QVERIFY2(doc, qPrintable(error));
+        QVERIFY(doc->pageCount() >= 3);
+        int rowsSeen = 0;
+        for (const Page &page : doc->pages) {
+            QCOMPARE(page.items.first().kind, ItemKind::ColumnHeader);
+            for (const Item &item : page.items) {
+                QVERIFY(item.y + item.height
+                    <= doc->pageSize.height() - doc->metrics.margin - doc->metrics.footer + 0.01);
+                rowsSeen += item.kind == ItemKind::Row;
+            }
+        }
+        QCOMPARE(rowsSeen, 150);
+        // A month that runs onto the next page is named again there.
+        QVERIFY(doc->pages[1].items.value(1).text.endsWith(QStringLiteral("(Fortsetzung)")));
+        QCOMPARE(items(*doc, ItemKind::Totals).value(0).cells.mid(2, 3),
+            QStringList({"150 Fahrten", "", "1500,0"}));
+    }
+
+    void templateFaults_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("not json") << QByteArray("{ title: ") << "kein gültiges JSON";
+        QTest::addRow("no title") << QByteArray(
+            R"({"sections": [{"query": "SELECT 1 AS a", "columns": [{"field": "a"}]}]})")
+                                  << "keinen Titel";
+        QTest::addRow("no sections") << QByteArray(R"({"title": "x"})") << "keinen Abschnitt";
+        QTest::addRow("unknown format") << QByteArray(
+            R"({"title": "x", "sections": [{"query": "SELECT 1 AS a", "columns": [{"field": "a", "format": "xyz"}]}]})")
+                                        << "Unbekanntes Format";
+        QTest::addRow("sum under no column") << QByteArray(
+            R"({"title": "x", "sections": [{"query": "SELECT 1 AS a", "columns": [{"field": "a"}],
+                 "totals": {"cells": [{"column": "b", "aggregate": "sum"}]}}]})")
+                                             << "unbekannten Spalte";
+    }
+    void templateFaults()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        QString error;
+        QVERIFY(!parseTemplate(json, &error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void queryFaults_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("writes") << "DELETE FROM [Rad Training]"
+                                << "verändern";
+        QTest::addRow("writes after WITH") << "WITH x AS (SELECT 1) DELETE FROM [Rad Training]"
+                                           << "verändern";
+        QTest::addRow("second statement") << "SELECT 1 AS KM; DELETE FROM [Rad Training]"
+                                          << "fehlgeschlagen";
+        QTest::addRow("unknown table") << "SELECT KM FROM [Rad Trainig]"
+                                       << "fehlgeschlagen";
+        QTest::addRow("field missing") << "SELECT MIN FROM [Rad Training]"
+                                       << "Das Feld \"KM\" fehlt";
+    }
+    void queryFaults()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, message);
+        TestContext t;
+        fill(t);
+        t.database->close();
+        const QByteArray before = [&] {
+            QFile f(t.diaryPath());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        Template tpl;
+        tpl.title = QStringLiteral("x");
+        Section s;
+        s.query = query;
+        Column km;
+        km.field = QStringLiteral("KM");
+        s.columns << km;
+        tpl.sections << s;
+        QString error;
+        QVERIFY(!build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1), &error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+        t.database->close();
+        QFile f(t.diaryPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM [Rad Training]")), QStringList({"6"}));
+    }
+
+    void renderingNeverWritesTheDiary()
+    {
+        TestContext t;
+        fill(t);
+        t.database->close();
+        auto hash = [&] {
+            QFile f(t.diaryPath());
+            f.open(QIODevice::ReadOnly);
+            return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+        };
+        const QByteArray before = hash();
+        for (const QString &name : templateNames()) {
+            QString error;
+            QVERIFY2(render(t, name, &error), qPrintable(error));
+        }
+        t.database->close();
+        QCOMPARE(hash(), before);
+    }
+};
+
+SPURWERK_TEST(ReportEngineTest)
+#include "report_test.moc"

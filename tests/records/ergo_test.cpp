@@ -1,0 +1,548 @@
+// The ergometer test windows: the statistics worked out by hand, the entry window
+// driven through its boxes and buttons, the browser over a small diary.
+
+#include "common/testcontext.h"
+#include "common/testmain.h"
+#include "data/recordwindow.h"
+#include "records/ergocalc.h"
+#include "records/records_renn.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+// QTest::keyClicks knows ASCII only; other characters arrive as typed text.
+void keyIn(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+QLineEdit *box(RecordWindow &w, const QString &name)
+{
+    QLineEdit *e = w.control<QLineEdit>(name);
+    if (!e)
+        qFatal("no box %s", qPrintable(name));
+    return e;
+}
+
+QString fields(int index)
+{
+    return QStringLiteral("txtFields(%1)").arg(index);
+}
+
+void type(RecordWindow &w, const QString &name, const QString &text)
+{
+    QLineEdit *e = box(w, name);
+    QTest::mouseClick(e, Qt::LeftButton); // as the user does: into the box, then type
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    keyIn(e, text);
+}
+
+QString captionOf(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    return {};
+}
+
+void click(RecordWindow &w, const char *name)
+{
+    QTest::mouseClick(w.control<QPushButton>(QLatin1String(name)), Qt::LeftButton);
+}
+
+void barClick(RecordWindow &w, const char *button)
+{
+    QTest::mouseClick(w.dataControl().findChild<QToolButton *>(QLatin1String(button)), Qt::LeftButton);
+}
+
+std::unique_ptr<RecordWindow> openEntry(TestContext &t)
+{
+    t.ctx->today = [] { return QDate(1998, 6, 14); };
+    std::unique_ptr<RecordWindow> w(createFrmErgoTest(*t.ctx, nullptr));
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("entry window not active");
+    return w;
+}
+
+} // namespace
+
+class ErgoStatisticsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void statistics_data()
+    {
+        QTest::addColumn<QString>("kg");
+        QTest::addColumn<QString>("watt");
+        QTest::addColumn<QString>("vo2");
+        QTest::addColumn<int>("failed");
+        QTest::addColumn<QString>("wattPerKg");
+        QTest::addColumn<QString>("vo2PerKg");
+        QTest::addColumn<QString>("rating");
+        const int ok = ErgoStatistics::Ok;
+        // clang-format off
+        QTest::addRow("72.5 kg") << "72.5" << "400" << "5000" << ok << "5,52" << "68,97" << "Freizeit Biker";
+        QTest::addRow("72,5 reads 72") << "72,5" << "400" << "5000" << ok << "5,56" << "69,44" << "Freizeit Biker";
+        QTest::addRow("blanks are dropped") << " 7 2 . 5 kg" << "400 W" << "5000" << ok << "5,52" << "68,97" << "Freizeit Biker";
+        QTest::addRow("1.5 kg passes") << "1.5" << "3" << "120" << ok << "2,00" << "80,00" << "Amateur";
+        QTest::addRow("below one per kg") << "80" << "40" << "6401" << ok << ",50" << "80,01" << "Profi";
+        QTest::addRow("weight 1") << "1" << "400" << "5000" << int(ErgoStatistics::Weight) << "" << "" << "";
+        QTest::addRow("1,5 reads 1") << "1,5" << "400" << "5000" << int(ErgoStatistics::Weight) << "" << "" << "";
+        QTest::addRow("weight empty") << "" << "400" << "5000" << int(ErgoStatistics::Weight) << "" << "" << "";
+        QTest::addRow("weight checked first") << "0" << "0" << "0" << int(ErgoStatistics::Weight) << "" << "" << "";
+        QTest::addRow("power 1") << "70" << "1" << "5000" << int(ErgoStatistics::Watt) << "" << "" << "";
+        QTest::addRow("power before uptake") << "70" << "" << "" << int(ErgoStatistics::Watt) << "" << "" << "";
+        QTest::addRow("uptake ,9 reads 0") << "70" << "400" << ",9" << int(ErgoStatistics::VO2) << "" << "" << "";
+        // clang-format on
+    }
+
+    void statistics()
+    {
+        QFETCH(QString, kg);
+        QFETCH(QString, watt);
+        QFETCH(QString, vo2);
+        QFETCH(int, failed);
+        QFETCH(QString, wattPerKg);
+        QFETCH(QString, vo2PerKg);
+        QFETCH(QString, rating);
+        const ErgoStatistics s = ergoStatistics(kg, watt, vo2);
+        QCOMPARE(int(s.failed), failed);
+        QCOMPARE(s.wattPerKgText, wattPerKg);
+        QCOMPARE(s.vo2PerKgText, vo2PerKg);
+        QCOMPARE(s.rating, rating);
+    }
+
+    void rating_data()
+    {
+        QTest::addColumn<double>("vo2PerKg");
+        QTest::addColumn<QString>("rating");
+        // clang-format off
+        QTest::addRow("0") << 0.0 << "Freizeit Biker";
+        QTest::addRow("70") << 70.0 << "Freizeit Biker";
+        QTest::addRow("70.001") << 70.001 << "Hobbyklasse";
+        QTest::addRow("75") << 75.0 << "Hobbyklasse";
+        QTest::addRow("75.05") << 75.05 << "Amateur";
+        QTest::addRow("80") << 80.0 << "Amateur";
+        QTest::addRow("80.004 shows 80,00 but rates above") << 80.004 << "Profi";
+        QTest::addRow("80.01") << 80.01 << "Profi";
+        // clang-format on
+    }
+
+    void rating()
+    {
+        QFETCH(double, vo2PerKg);
+        QFETCH(QString, rating);
+        QCOMPARE(ergoRating(vo2PerKg), rating);
+    }
+};
+
+class FrmErgoTestTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void texts_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("toolTip");
+        const auto row = [](bool browser, const QString &name, const char *caption, const char *toolTip) {
+            QTest::addRow("%s %s", browser ? "frmaltErgo" : "frmErgoTest", qPrintable(name))
+                << browser << name << QString::fromUtf8(caption) << QString::fromUtf8(toolTip);
+        };
+        row(false, QStringLiteral("Command2"), "&Aktuelles Datum", "klicken um aktuelles Datum einzufügen");
+        row(false, QStringLiteral("txtDatum(0)"), "", "Datum eingeben");
+        row(false, QStringLiteral("lblOrt"), "Ort:", "");
+        row(false, fields(1), "", "Ort eingeben");
+        row(false, QStringLiteral("frmMaximal"), "Maximal", "");
+        row(false, fields(3), "", "Maximale Leistung in Watt");
+        row(false, fields(2), "", "Maximaler Puls");
+        row(false, QStringLiteral("lblVO2max"), "VO2max ml", "");
+        row(false, fields(9), "", "max. Sauerstoffaufnahmevermögen");
+        row(false, QStringLiteral("frmAerobeSchwelle"), "Aerobe Schwelle", "");
+        row(false, fields(6), "", "aerobe Schwelle eingeben");
+        row(false, fields(7), "", "Watt bei aerober Schwelle eingeben");
+        row(false, QStringLiteral("frmAnaerobeSchwelle"), "Anaerobe Schwelle", "");
+        row(false, fields(4), "", "Puls bei anaerober Schwelle eingeben");
+        row(false, fields(5), "", "Watt bei anaerober Schwelle eingeben");
+        row(false, QStringLiteral("frmStatistik"), "Statistik", "");
+        row(false, QStringLiteral("txtKG"), "", "Gewicht eingeben");
+        row(false, QStringLiteral("Command1"), "&Berechnen", "klicken um Statistik zu berechnen");
+        row(false, QStringLiteral("lblWattKG"), "Watt/KG", "");
+        row(false, fields(8), "", "Watt je KG Körpergewicht");
+        row(false, QStringLiteral("lblVO2KG"), "V02/KG", "");
+        row(false, fields(10), "", "Sauerstoffaufnahmefähigkeit /MIN je KG Körpergewicht");
+        row(false, QStringLiteral("lblNotizen"), "Notizen", "");
+        row(false, QStringLiteral("Text11"), "", "ev. Notizen eingeben");
+        row(false, QStringLiteral("cmdClose"), "&Beenden", "verlassen / bestätigen");
+        row(true, QStringLiteral("lblDatum"), "Datum", "");
+        row(true, QStringLiteral("lblOrt"), "Ort", "");
+        row(true, QStringLiteral("lblVO2KG"), "VO2/KG", "");
+        row(true, QStringLiteral("lblNotizen"), "Notizen:", "");
+        row(true, QStringLiteral("cmdDelete"), "&ErgoTest löschen", "Diesen ErgoTest löschen");
+        row(true, QStringLiteral("cmdClose"), "&Beenden", "verlassen");
+    }
+
+    void texts()
+    {
+        QFETCH(bool, browser);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, toolTip);
+        TestContext t;
+        std::unique_ptr<RecordWindow> w(
+            browser ? createFrmaltErgo(*t.ctx, nullptr) : createFrmErgoTest(*t.ctx, nullptr));
+        QWidget *c = w->control(name);
+        QVERIFY(c);
+        QCOMPARE(captionOf(c), caption);
+        QCOMPARE(c->toolTip(), toolTip);
+        if (auto *b = qobject_cast<QPushButton *>(c))
+            QCOMPARE(b->isDefault(), name == (browser ? "cmdClose" : "Command2"));
+    }
+
+    void entryComputesAndStores()
+    {
+        TestContext t;
+        auto w = openEntry(t);
+        QCOMPARE(w->objectName(), QStringLiteral("frmErgoTest"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Neuer ErgoTest"));
+        QVERIFY(w->dataControl().isHidden());
+        QVERIFY(w->control(QStringLiteral("Text12"))->isHidden());
+        click(*w, "Command2");
+        QCOMPARE(box(*w, QStringLiteral("txtDatum(0)"))->text(), QStringLiteral("14.06.98"));
+        type(*w, fields(1), QStringLiteral("Olympiastützpunkt Freiburg"));
+        QCOMPARE(box(*w, fields(1))->text(), QStringLiteral("Olympiastützpunkt Fr")); // 20 characters
+        const QStringList readings = {"", "", "188", "400", "172", "330", "140", "220", "", "5000"};
+        for (int i = 2; i <= 9; ++i)
+            type(*w, fields(i), readings[i]);
+        type(*w, QStringLiteral("txtKG"), QStringLiteral("72.5"));
+        keyIn(w->control(QStringLiteral("Text11")), QStringLiteral("nach Trainingslager"));
+        click(*w, "Command1");
+        QVERIFY(t.dialogs.calls.isEmpty());
+        QCOMPARE(box(*w, fields(8))->text(), QStringLiteral("5,52"));
+        QCOMPARE(box(*w, fields(10))->text(), QStringLiteral("68,97"));
+        QCOMPARE(box(*w, QStringLiteral("Text10"))->text(), QStringLiteral("Freizeit Biker"));
+
+        // Again after a change: all three boxes are written anew.
+        type(*w, QStringLiteral("txtKG"), QStringLiteral("62.5"));
+        type(*w, fields(3), QStringLiteral("250"));
+        click(*w, "Command1");
+        QCOMPARE(box(*w, fields(8))->text(), QStringLiteral("4,00"));
+        QCOMPARE(box(*w, fields(10))->text(), QStringLiteral("80,00"));
+        QCOMPARE(box(*w, QStringLiteral("Text10"))->text(), QStringLiteral("Amateur"));
+
+        click(*w, "cmdClose");
+        QVERIFY(w->isHidden());
+        QCOMPARE(
+            t.rows(QStringLiteral("SELECT Datum, Ort, maxPuls, maxWatt, anaerobeSchwellePuls, "
+                                  "anaerobeSchwelleWatt, aerobeSchwellePuls, aerobeSchwelleWatt, [Watt/KG], "
+                                  "V02max, [V02/KG], KG, Zustand, Notizen FROM ErgoTest")),
+            QStringList {QStringLiteral("1998-06-14|Olympiastützpunkt Fr|188|250|172|330|140|"
+                                        "220|4|5000|80|62.5|Amateur|nach Trainingslager")});
+
+        w->show();
+        for (const QString &name :
+            {fields(1), fields(8), fields(10), QStringLiteral("Text10"), QStringLiteral("txtKG")})
+            QCOMPARE(box(*w, name)->text(), QString());
+        QVERIFY(w->control(QStringLiteral("Text12"))->isHidden());
+    }
+
+    void statisticsInTheWindow_data()
+    {
+        QTest::addColumn<QString>("kg");
+        QTest::addColumn<QString>("vo2");
+        QTest::addColumn<QString>("vo2PerKg");
+        QTest::addColumn<QString>("rating");
+        // clang-format off
+        QTest::addRow("72,5 reads 72") << "72,5" << "5000" << "69,44" << "Freizeit Biker";
+        QTest::addRow("exactly 75") << "100" << "7500" << "75,00" << "Hobbyklasse";
+        QTest::addRow("75.05") << "100" << "7505" << "75,05" << "Amateur";
+        QTest::addRow("exactly 80") << "100" << "8000" << "80,00" << "Amateur";
+        QTest::addRow("80.01") << "100" << "8001" << "80,01" << "Profi";
+        // clang-format on
+    }
+
+    void statisticsInTheWindow()
+    {
+        QFETCH(QString, kg);
+        QFETCH(QString, vo2);
+        QFETCH(QString, vo2PerKg);
+        QFETCH(QString, rating);
+        TestContext t;
+        auto w = openEntry(t);
+        type(*w, QStringLiteral("txtKG"), kg);
+        type(*w, fields(3), QStringLiteral("400"));
+        type(*w, fields(9), vo2);
+        click(*w, "Command1");
+        QCOMPARE(box(*w, fields(10))->text(), vo2PerKg);
+        QCOMPARE(box(*w, QStringLiteral("Text10"))->text(), rating);
+    }
+
+    void statisticsChecks_data()
+    {
+        QTest::addColumn<QString>("kg");
+        QTest::addColumn<QString>("watt");
+        QTest::addColumn<QString>("vo2");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("focus");
+        // clang-format off
+        QTest::addRow("weight 1") << "1" << "400" << "5000" << "Bitte um Gewicht..." << "Statistik - KG" << "txtKG";
+        QTest::addRow("weight 1,5 reads 1") << "1,5" << "400" << "5000" << "Bitte um Gewicht..." << "Statistik - KG" << "txtKG";
+        QTest::addRow("power empty") << "72" << "" << "5000" << "Bitte um Watt..." << "Statistik - Watt" << "txtFields(3)";
+        QTest::addRow("uptake 1") << "72" << "400" << "1" << "Bitte VO..." << "Statistik - VO2" << "txtFields(9)";
+        QTest::addRow("all empty: weight first") << "" << "" << "" << "Bitte um Gewicht..." << "Statistik - KG" << "txtKG";
+        // clang-format on
+    }
+
+    void statisticsChecks()
+    {
+        QFETCH(QString, kg);
+        QFETCH(QString, watt);
+        QFETCH(QString, vo2);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, focus);
+        TestContext t;
+        auto w = openEntry(t);
+        // Results of an earlier press stay as they were.
+        type(*w, QStringLiteral("txtKG"), QStringLiteral("72.5"));
+        type(*w, fields(3), QStringLiteral("400"));
+        type(*w, fields(9), QStringLiteral("5000"));
+        click(*w, "Command1");
+        type(*w, QStringLiteral("txtKG"), kg);
+        type(*w, fields(3), watt);
+        type(*w, fields(9), vo2);
+        t.dialogs.answer(MsgAnswer::Ok);
+        click(*w, "Command1");
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        const auto m = t.dialogs.lastMessage();
+        QCOMPARE(m.text, message);
+        QCOMPARE(m.title, title);
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+        QCOMPARE(m.icon, MsgIcon::Question);
+        QCOMPARE(QApplication::focusWidget(), w->control(focus));
+        QCOMPARE(box(*w, fields(8))->text(), QStringLiteral("5,52"));
+        QCOMPARE(box(*w, fields(10))->text(), QStringLiteral("68,97"));
+        QCOMPARE(box(*w, QStringLiteral("Text10"))->text(), QStringLiteral("Freizeit Biker"));
+    }
+
+    void placeRequired_data()
+    {
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<bool>("staysOpen");
+        // clang-format off
+        QTest::addRow("OK returns to the place") << MsgAnswer::Ok << true;
+        QTest::addRow("Cancel discards the test") << MsgAnswer::Cancel << false;
+        // clang-format on
+    }
+
+    void placeRequired()
+    {
+        QFETCH(MsgAnswer, answer);
+        QFETCH(bool, staysOpen);
+        TestContext t;
+        auto w = openEntry(t);
+        type(*w, QStringLiteral("txtKG"), QStringLiteral("70"));
+        t.dialogs.answer(answer);
+        click(*w, "cmdClose");
+        const auto m = t.dialogs.lastMessage();
+        QCOMPARE(m.text, QStringLiteral("Bitte Ort eingeben"));
+        QCOMPARE(m.title, QStringLiteral("Achtung"));
+        QCOMPARE(m.buttons, MsgButtons::OkCancel);
+        QCOMPARE(m.icon, MsgIcon::Question);
+        QCOMPARE(w->isVisible(), staysOpen);
+        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM ErgoTest")), QStringList {QStringLiteral("0")});
+        if (staysOpen) {
+            QCOMPARE(QApplication::focusWidget(), w->control(fields(1)));
+        } else {
+            w->show();
+            QCOMPARE(box(*w, QStringLiteral("txtKG"))->text(), QString());
+        }
+    }
+
+    void keyFilter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        for (int i = 2; i <= 9; ++i)
+            if (i != 8 && i != 10) // the computed boxes are locked
+                QTest::addRow("%s", qPrintable(fields(i))) << fields(i) << "1a2,b5-"
+                                                           << "12,5";
+        // clang-format off
+        QTest::addRow("weight") << "txtKG" << "72,5 kg" << "72,5";
+        QTest::addRow("place takes any text") << fields(1) << "Köln-Deutz 2" << "Köln-Deutz 2";
+        // clang-format on
+    }
+
+    void keyFilter()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        TestContext t;
+        auto w = openEntry(t);
+        keyIn(w->control(name), typed);
+        QCOMPARE(box(*w, name)->text(), kept);
+    }
+
+    void weekdayOnEnteringABox_data()
+    {
+        QTest::addColumn<QString>("target");
+        // clang-format off
+        QTest::addRow("place") << fields(1);
+        QTest::addRow("power") << fields(3);
+        QTest::addRow("computed uptake per kg") << fields(10);
+        // clang-format on
+    }
+
+    void weekdayOnEnteringABox()
+    {
+        QFETCH(QString, target);
+        TestContext t;
+        auto w = openEntry(t);
+        type(*w, QStringLiteral("txtDatum(0)"), QStringLiteral("14.06.98"));
+        QTest::mouseClick(w->control(QStringLiteral("txtKG")), Qt::LeftButton);
+        QVERIFY(w->control(QStringLiteral("Text12"))->isHidden());
+        QTest::mouseClick(w->control(target), Qt::LeftButton);
+        QCOMPARE(box(*w, QStringLiteral("Text12"))->text(), QStringLiteral("Sonntag"));
+        QVERIFY(w->control(QStringLiteral("Text12"))->isVisible());
+
+        type(*w, QStringLiteral("txtDatum(0)"), QStringLiteral("kein Datum"));
+        QTest::mouseClick(w->control(fields(2)), Qt::LeftButton);
+        QCOMPARE(box(*w, QStringLiteral("Text12"))->text(), QStringLiteral("Sonntag"));
+    }
+};
+
+class FrmaltErgoTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void fill(TestContext &t)
+    {
+        t.exec({QStringLiteral(
+                    "INSERT INTO ErgoTest (Datum, Ort, maxPuls, maxWatt, anaerobeSchwellePuls, "
+                    "anaerobeSchwelleWatt, aerobeSchwellePuls, aerobeSchwelleWatt, [Watt/KG], V02max, "
+                    "[V02/KG], KG, Zustand, Notizen) VALUES ('1999-09-08', 'Freiburg', 188, 400, 172, "
+                    "330, 140, 220, 5.52, 5000, 68.97, 72.5, 'Freizeit Biker', 'gut')"),
+            QStringLiteral("INSERT INTO ErgoTest (Datum, Ort) VALUES ('1998-06-14', 'Köln')"),
+            QStringLiteral("INSERT INTO ErgoTest (Datum, Ort) VALUES ('1999-01-10', 'Bonn')")});
+    }
+
+    static std::unique_ptr<RecordWindow> open(TestContext &t)
+    {
+        std::unique_ptr<RecordWindow> w(createFrmaltErgo(*t.ctx, nullptr));
+        w->refreshAndMoveLast();
+        w->show();
+        return w;
+    }
+
+private Q_SLOTS:
+    void opensOnTheLatestTest()
+    {
+        TestContext t;
+        fill(t);
+        auto w = open(t);
+        QCOMPARE(w->objectName(), QStringLiteral("frmaltErgo"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Alter ErgoTest"));
+        QCOMPARE(w->dataControl().caption(), QStringLiteral("ErgoTest Nr.: 3"));
+        QVERIFY(w->control(fields(0))->isHidden());
+        QCOMPARE(box(*w, QStringLiteral("Text9"))->text(), QStringLiteral("Mittwoch, 8. September 1999"));
+        const QStringList shown
+            = {"", "Freiburg", "188", "400", "172", "330", "140", "220", "5,52", "5000", "68,97", "72,5"};
+        for (int i = 1; i <= 11; ++i)
+            QCOMPARE(box(*w, fields(i))->text(), shown[i]);
+        QCOMPARE(box(*w, QStringLiteral("text8"))->text(), QStringLiteral("Freizeit Biker"));
+        QCOMPARE(w->control<QPlainTextEdit>(QStringLiteral("Text7"))->toPlainText(), QStringLiteral("gut"));
+
+        barClick(*w, "cmdFirst");
+        QCOMPARE(w->dataControl().caption(), QStringLiteral("ErgoTest Nr.: 1"));
+        QCOMPARE(box(*w, QStringLiteral("Text9"))->text(), QStringLiteral("Sonntag, 14. Juni 1998"));
+        QCOMPARE(box(*w, fields(1))->text(), QStringLiteral("Köln"));
+        QCOMPARE(box(*w, fields(8))->text(), QString());
+    }
+
+    void editsAreStoredOnMovingNotRecomputed()
+    {
+        TestContext t;
+        fill(t);
+        auto w = open(t);
+        type(*w, fields(11), QStringLiteral("80"));
+        type(*w, fields(1), QStringLiteral("Freiburg i. Br."));
+        barClick(*w, "cmdPrevious");
+        QCOMPARE(box(*w, fields(1))->text(), QStringLiteral("Bonn"));
+        QCOMPARE(
+            t.rows(QStringLiteral("SELECT Ort, KG, [Watt/KG], Zustand FROM ErgoTest WHERE maxWatt = 400")),
+            QStringList {QStringLiteral("Freiburg i. Br.|80|5.52|Freizeit Biker")});
+    }
+
+    void deleteCycle_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("caption");
+        const QStringList all = {QStringLiteral("Bonn"), QStringLiteral("Freiburg"), QStringLiteral("Köln")};
+        // clang-format off
+        QTest::addRow("Yes deletes the latest test") << true << MsgAnswer::Yes << QStringList {all[0], all[2]} << "ErgoTest Nr.: 2";
+        QTest::addRow("No keeps it") << true << MsgAnswer::No << all << "ErgoTest Nr.: 3";
+        QTest::addRow("empty table") << false << MsgAnswer::Yes << QStringList() << "ErgoTest Nr.: 0";
+        // clang-format on
+    }
+
+    void deleteCycle()
+    {
+        QFETCH(bool, filled);
+        QFETCH(MsgAnswer, answer);
+        QFETCH(QStringList, left);
+        QFETCH(QString, caption);
+        TestContext t;
+        if (filled)
+            fill(t);
+        auto w = open(t);
+        t.dialogs.answer(answer);
+        click(*w, "cmdDelete");
+        const auto m = t.dialogs.lastMessage();
+        QCOMPARE(m.text, QStringLiteral("Diesen ErgoTest wirklich löschen?"));
+        QCOMPARE(m.title, QStringLiteral("ErgoTest löschen?"));
+        QCOMPARE(m.buttons, MsgButtons::YesNo);
+        QCOMPARE(m.icon, MsgIcon::Question);
+        QCOMPARE(t.rows(QStringLiteral("SELECT Ort FROM ErgoTest ORDER BY Ort")), left);
+        QCOMPARE(w->dataControl().caption(), caption);
+        if (filled && answer == MsgAnswer::Yes)
+            QCOMPARE(box(*w, QStringLiteral("Text9"))->text(), QStringLiteral("Sonntag, 10. Januar 1999"));
+    }
+};
+
+SPURWERK_TEST(ErgoStatisticsTest)
+SPURWERK_TEST(FrmErgoTestTest)
+SPURWERK_TEST(FrmaltErgoTest)
+
+#include "ergo_test.moc"

@@ -1,0 +1,558 @@
+// The race windows: the gap to the winner worked out by hand, the entry window
+// driven through its boxes and buttons, the browser over a small diary.
+
+#include "common/testcontext.h"
+#include "common/testmain.h"
+#include "data/recordwindow.h"
+#include "records/racecalc.h"
+#include "records/records_renn.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+// QTest::keyClicks knows ASCII only; other characters arrive as typed text.
+void keyIn(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+QLineEdit *box(RecordWindow &w, const char *name)
+{
+    QLineEdit *e = w.control<QLineEdit>(QLatin1String(name));
+    if (!e)
+        qFatal("no box %s", name);
+    return e;
+}
+
+void type(RecordWindow &w, const char *name, const QString &text)
+{
+    QLineEdit *e = box(w, name);
+    QTest::mouseClick(e, Qt::LeftButton); // as the user does: into the box, then type
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    keyIn(e, text);
+}
+
+QString captionOf(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    return {};
+}
+
+void click(RecordWindow &w, const char *name)
+{
+    QTest::mouseClick(w.control<QPushButton>(QLatin1String(name)), Qt::LeftButton);
+}
+
+void barClick(RecordWindow &w, const char *button)
+{
+    QTest::mouseClick(w.dataControl().findChild<QToolButton *>(QLatin1String(button)), Qt::LeftButton);
+}
+
+std::unique_ptr<RecordWindow> openEntry(TestContext &t)
+{
+    t.ctx->today = [] { return QDate(1998, 6, 14); };
+    std::unique_ptr<RecordWindow> w(createFrmNeuRenn(*t.ctx, nullptr));
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("entry window not active");
+    return w;
+}
+
+const QString sql
+    = QStringLiteral("SELECT Datum, Strecke, Art, Zeit, Plazierung, Sieger, Notizen, SiegerZeit, "
+                     "prozentualeAbstand FROM NeuRennen ORDER BY rowid");
+
+} // namespace
+
+class RaceGapTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void gap_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("winner");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("gap");
+        struct Row
+        {
+            const char *tag, *own, *winner;
+            RaceGap::Status status;
+            int gap;
+        };
+        const Row rows[] = {
+            {"10 per cent slower", "110", "100", RaceGap::Ok, 10},
+            {"152.5 halves to 152", "101", "40", RaceGap::Ok, 152},
+            {"157.5 halves to 158", "103", "40", RaceGap::Ok, 158},
+            {"faster than the winner", "95", "100", RaceGap::Ok, -5},
+            {"-2.5 halves to -2", "39", "40", RaceGap::Ok, -2},
+            {"equal times", "100", "100", RaceGap::Ok, 0},
+            {"one third", "301", "300", RaceGap::Ok, 0},
+            {"100,5 min rounds to 100", "100,5", "40", RaceGap::Ok, 150},
+            {"101,5 min rounds to 102", "101,5", "40", RaceGap::Ok, 155},
+            {"12.5 min as stored, rounds to 12", "12.5", "10", RaceGap::Ok, 20},
+            {"grouped thousands", "1.000,4", "800", RaceGap::Ok, 25},
+            {"difference x 100 at 32700", "427", "100", RaceGap::Ok, 327},
+            {"difference x 100 at 32800", "428", "100", RaceGap::OutOfRange, 0},
+            {"difference beyond 16 bits", "32767", "-32768", RaceGap::OutOfRange, 0},
+            {"own time not a number", "1:50", "100", RaceGap::OwnNotNumber, 0},
+            {"own time beyond 16 bits", "32767,5", "100", RaceGap::OwnNotNumber, 0},
+            {"winner's time not a number", "110", ",", RaceGap::WinnerNotNumber, 0},
+            {"winner's time 0", "110", "0", RaceGap::WinnerZero, 0},
+            {"winner's time 0,5 rounds to 0", "110", "0,5", RaceGap::WinnerZero, 0},
+        };
+        for (const Row &r : rows)
+            QTest::addRow("%s", r.tag)
+                << QString::fromUtf8(r.own) << QString::fromUtf8(r.winner) << int(r.status) << r.gap;
+    }
+
+    void gap()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, winner);
+        QFETCH(int, status);
+        QFETCH(int, gap);
+        const RaceGap g = raceGap(own, winner);
+        QCOMPARE(int(g.status), status);
+        if (status == RaceGap::Ok)
+            QCOMPARE(g.gap, gap);
+        else
+            QVERIFY(!raceGapMessage(g.status).isEmpty());
+    }
+};
+
+class FrmNeuRennTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void texts_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("toolTip");
+        const auto row = [](bool browser, const char *name, const char *caption, const char *toolTip) {
+            QTest::addRow("%s %s", browser ? "frmaltRenn" : "frmNeuRenn", name)
+                << browser << QString::fromUtf8(name) << QString::fromUtf8(caption)
+                << QString::fromUtf8(toolTip);
+        };
+        row(false, "cmdDatum", "&Aktuelles Datum", "klicken um aktuelles Datum einzufügen");
+        row(false, "txtDatum(0)", "", "Datum eingeben");
+        row(false, "lblLabels(1)", "Ort - Strecke", "");
+        row(false, "txtStrecke(1)", "", "Strecke eingeben");
+        row(false, "Label3", "Art", "");
+        row(false, "cboArt", "", "RR oder MTB - Rennen?");
+        row(false, "lblLabels(2)", "Zeit: in Minuten", "");
+        row(false, "txtZeit(2)", "", "eigene Zeit eingeben");
+        row(false, "lblLabels(3)", "Plazierung", "");
+        row(false, "txtPlazierung(3)", "", "Plazierung eingeben");
+        row(false, "Label1", "Notizen", "");
+        row(false, "txtNotizen(4)", "", "ev. Notizen eingeben");
+        row(false, "frmStatistik", "Statistik", "");
+        row(false, "Text1", "Name des Siegers", "");
+        row(false, "txtSiegerName(5)", "", "Name des Siegers eingeben");
+        row(false, "Text2", "Zeit in Minuten", "");
+        row(false, "txtSiegerZeit(6)", "", "Bestzeit in Minuten eingeben");
+        row(false, "cmdAbstand", "Abstand berechnen", "Klicken um Abstand zum Sieger berechnen");
+        row(false, "txtAbstand", "", "Abstand zum Sieger in %");
+        row(false, "Label2", "in %", "");
+        row(false, "cmdClose", "&Beenden", "verlassen / bestätigen");
+        row(true, "Text1", "Name des Siegers", "");
+        row(true, "Text2", "Zeit in Minuten", "");
+        row(true, "Text3", "Abstand", "");
+        row(true, "cmdDelete", "&Rennen löschen", "dieses Rennen löschen");
+        row(true, "cmdClose", "&Beenden", "verlassen");
+    }
+
+    void texts()
+    {
+        QFETCH(bool, browser);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, toolTip);
+        TestContext t;
+        std::unique_ptr<RecordWindow> w(
+            browser ? createFrmaltRenn(*t.ctx, nullptr) : createFrmNeuRenn(*t.ctx, nullptr));
+        QWidget *c = w->control(name);
+        QVERIFY(c);
+        QCOMPARE(captionOf(c), caption);
+        QCOMPARE(c->toolTip(), toolTip);
+        // Enter clicks "&Aktuelles Datum" in the entry window and closes the browser.
+        if (auto *b = qobject_cast<QPushButton *>(c))
+            QCOMPARE(b->isDefault(), name == (browser ? "cmdClose" : "cmdDatum"));
+    }
+
+    void entryStoresEveryBox()
+    {
+        TestContext t;
+        auto w = openEntry(t);
+        QCOMPARE(w->objectName(), QStringLiteral("frmNeuRenn"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Neues Rennen"));
+        QVERIFY(w->dataControl().isHidden());
+        QVERIFY(w->control(QStringLiteral("Text3"))->isHidden());
+        click(*w, "cmdDatum");
+        QCOMPARE(box(*w, "txtDatum(0)")->text(), QStringLiteral("14.06.98"));
+        QTest::mouseClick(box(*w, "txtStrecke(1)"), Qt::LeftButton);
+        QCOMPARE(box(*w, "Text3")->text(), QStringLiteral("Sonntag"));
+        QVERIFY(w->control(QStringLiteral("Text3"))->isVisible());
+        type(*w, "txtStrecke(1)", QStringLiteral("Bergzeitfahren Kesselberg"));
+        QCOMPARE(box(*w, "txtStrecke(1)")->text(), QStringLiteral("Bergzeitfahren Kesse")); // 20 characters
+        w->control<QComboBox>(QStringLiteral("cboArt"))->setCurrentIndex(1);
+        type(*w, "txtZeit(2)", QStringLiteral("110"));
+        type(*w, "txtPlazierung(3)", QStringLiteral("7"));
+        keyIn(w->control<QPlainTextEdit>(QStringLiteral("txtNotizen(4)")), QStringLiteral("Regen"));
+        type(*w, "txtSiegerName(5)", QStringLiteral("Huber"));
+        type(*w, "txtSiegerZeit(6)", QStringLiteral("100"));
+        click(*w, "cmdAbstand");
+        QCOMPARE(box(*w, "txtAbstand")->text(), QStringLiteral("10"));
+        QVERIFY(box(*w, "txtAbstand")->isReadOnly());
+        click(*w, "cmdClose");
+        QVERIFY(w->isHidden());
+        QVERIFY(t.dialogs.calls.isEmpty());
+        QCOMPARE(t.rows(sql),
+            QStringList {QStringLiteral("1998-06-14|Bergzeitfahren Kesse|MTB|110|7|Huber|Regen|100|10")});
+
+        // Every opening starts with empty boxes and a hidden weekday.
+        w->show();
+        QCOMPARE(box(*w, "txtAbstand")->text(), QString());
+        QCOMPARE(box(*w, "txtDatum(0)")->text(), QString());
+        QVERIFY(w->control(QStringLiteral("Text3"))->isHidden());
+        QCOMPARE(box(*w, "Text3")->text(), QString());
+    }
+
+    void gapInTheWindow_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("winner");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        // clang-format off
+        QTest::addRow("110/100") << "110" << "100" << "10" << "10";
+        QTest::addRow("101/40") << "101" << "40" << "152" << "152";
+        QTest::addRow("103/40") << "103" << "40" << "158" << "158";
+        QTest::addRow("95/100") << "95" << "100" << "-5" << "-5";
+        QTest::addRow("equal") << "100" << "100" << "0" << "0";
+        // clang-format on
+    }
+
+    void gapInTheWindow()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, winner);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        TestContext t;
+        auto w = openEntry(t);
+        type(*w, "txtStrecke(1)", QStringLiteral("Kriterium"));
+        type(*w, "txtZeit(2)", own);
+        type(*w, "txtSiegerZeit(6)", winner);
+        click(*w, "cmdAbstand");
+        QCOMPARE(box(*w, "txtAbstand")->text(), shown);
+        click(*w, "cmdClose");
+        QCOMPARE(t.rows(QStringLiteral("SELECT prozentualeAbstand FROM NeuRennen")), QStringList {stored});
+    }
+
+    void gapRefused_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("winner");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        // clang-format off
+        QTest::addRow("own time empty") << "" << "100" << "Bitte Zeit eingeben" << "txtZeit(2)";
+        QTest::addRow("winner's time empty") << "110" << "" << "Bitte Sieger-Zeit eingeben" << "txtSiegerZeit(6)";
+        QTest::addRow("both empty") << "" << "" << "Bitte Zeit eingeben" << "txtZeit(2)";
+        QTest::addRow("own time not a number") << "1,2,3" << "100" << raceGapMessage(RaceGap::OwnNotNumber) << "txtZeit(2)";
+        QTest::addRow("winner's time not a number") << "110" << "," << raceGapMessage(RaceGap::WinnerNotNumber) << "txtSiegerZeit(6)";
+        QTest::addRow("winner's time 0") << "110" << "0" << raceGapMessage(RaceGap::WinnerZero) << "txtSiegerZeit(6)";
+        QTest::addRow("own time beyond 16 bits") << "40000" << "100" << raceGapMessage(RaceGap::OwnNotNumber) << "txtZeit(2)";
+        QTest::addRow("product beyond 16 bits") << "400" << "50" << raceGapMessage(RaceGap::OutOfRange) << "txtZeit(2)";
+        // clang-format on
+    }
+
+    void gapRefused()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, winner);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        TestContext t;
+        auto w = openEntry(t);
+        // An earlier gap stays as it was.
+        type(*w, "txtZeit(2)", QStringLiteral("110"));
+        type(*w, "txtSiegerZeit(6)", QStringLiteral("100"));
+        click(*w, "cmdAbstand");
+        type(*w, "txtZeit(2)", own);
+        type(*w, "txtSiegerZeit(6)", winner);
+        QTest::mouseClick(box(*w, "txtStrecke(1)"), Qt::LeftButton);
+        t.dialogs.answer(MsgAnswer::Ok);
+        click(*w, "cmdAbstand");
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        const auto m = t.dialogs.lastMessage();
+        QCOMPARE(m.text, message);
+        QCOMPARE(m.title, QStringLiteral("Spurwerk"));
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+        QCOMPARE(m.icon, MsgIcon::None);
+        QCOMPARE(QApplication::focusWidget(), w->control(focus));
+        QCOMPARE(box(*w, "txtAbstand")->text(), QStringLiteral("10"));
+        QVERIFY(w->isVisible());
+    }
+
+    void routeRequired_data()
+    {
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<bool>("staysOpen");
+        // clang-format off
+        QTest::addRow("OK returns to the route") << MsgAnswer::Ok << true;
+        QTest::addRow("Cancel discards the race") << MsgAnswer::Cancel << false;
+        // clang-format on
+    }
+
+    void routeRequired()
+    {
+        QFETCH(MsgAnswer, answer);
+        QFETCH(bool, staysOpen);
+        TestContext t;
+        auto w = openEntry(t);
+        type(*w, "txtDatum(0)", QStringLiteral("14.06.98"));
+        type(*w, "txtZeit(2)", QStringLiteral("95"));
+        QWidget *focusAtMessage = nullptr;
+        t.dialogs.onMessage
+            = [&](const ScriptedDialogs::Call &) { focusAtMessage = QApplication::focusWidget(); };
+        t.dialogs.answer(answer);
+        click(*w, "cmdClose");
+        const auto m = t.dialogs.lastMessage();
+        QCOMPARE(m.text, QStringLiteral("Bitte Strecke eingeben"));
+        QCOMPARE(m.title, QStringLiteral("Achtung"));
+        QCOMPARE(m.buttons, MsgButtons::OkCancel);
+        QCOMPARE(m.icon, MsgIcon::Question);
+        // The focus moves to the route after the question.
+        QVERIFY(focusAtMessage != w->control(QStringLiteral("txtStrecke(1)")));
+        QCOMPARE(w->isVisible(), staysOpen);
+        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM NeuRennen")), QStringList {QStringLiteral("0")});
+        if (staysOpen) {
+            QCOMPARE(QApplication::focusWidget(), w->control(QStringLiteral("txtStrecke(1)")));
+            type(*w, "txtStrecke(1)", QStringLiteral(" ")); // a blank counts as filled
+            click(*w, "cmdClose");
+            QVERIFY(w->isHidden());
+            QCOMPARE(t.rows(QStringLiteral("SELECT Strecke, Zeit FROM NeuRennen")),
+                QStringList {QStringLiteral(" |95")});
+        } else {
+            w->show();
+            QCOMPARE(box(*w, "txtZeit(2)")->text(), QString());
+        }
+    }
+
+    void keyFilter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        // clang-format off
+        QTest::addRow("own time") << "txtZeit(2)" << "1a2b,-5 x" << "12,5";
+        QTest::addRow("placing") << "txtPlazierung(3)" << "Platz 3." << "3.";
+        QTest::addRow("winner's time") << "txtSiegerZeit(6)" << "9e9" << "99";
+        QTest::addRow("route takes any text") << "txtStrecke(1)" << "Lauf 2, MTB-Cup" << "Lauf 2, MTB-Cup";
+        QTest::addRow("winner's name takes any text") << "txtSiegerName(5)" << "M. Ötzi" << "M. Ötzi";
+        // clang-format on
+    }
+
+    void keyFilter()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        TestContext t;
+        auto w = openEntry(t);
+        keyIn(w->control(name), typed);
+        QCOMPARE(w->control<QLineEdit>(name)->text(), kept);
+    }
+
+    void weekdayOnEnteringTheRoute_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("weekday");
+        // clang-format off
+        QTest::addRow("14.06.98") << "14.06.98" << "Sonntag";
+        QTest::addRow("8.9.1999") << "8.9.1999" << "Mittwoch";
+        QTest::addRow("day and month of this year") << "13.6" << "Samstag";
+        // clang-format on
+    }
+
+    void weekdayOnEnteringTheRoute()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, weekday);
+        TestContext t;
+        auto w = openEntry(t);
+        type(*w, "txtDatum(0)", date);
+        QVERIFY(w->control(QStringLiteral("Text3"))->isHidden());
+        QTest::mouseClick(box(*w, "txtStrecke(1)"), Qt::LeftButton);
+        QCOMPARE(box(*w, "Text3")->text(), weekday);
+        QVERIFY(w->control(QStringLiteral("Text3"))->isVisible());
+
+        // A date that does not read leaves the weekday as it was.
+        type(*w, "txtDatum(0)", QStringLiteral("31.02.98"));
+        QTest::mouseClick(box(*w, "txtStrecke(1)"), Qt::LeftButton);
+        QCOMPARE(box(*w, "Text3")->text(), weekday);
+
+        // Each entering looks at the date again.
+        type(*w, "txtDatum(0)", QStringLiteral("15.06.98"));
+        QTest::mouseClick(box(*w, "txtStrecke(1)"), Qt::LeftButton);
+        QCOMPARE(box(*w, "Text3")->text(), QStringLiteral("Montag"));
+    }
+};
+
+class FrmaltRennTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void fill(TestContext &t)
+    {
+        t.exec(
+            {QStringLiteral("INSERT INTO NeuRennen (Datum, Strecke, Art, Zeit, Plazierung, Sieger, Notizen, "
+                            "SiegerZeit, prozentualeAbstand) VALUES "
+                            "('1999-09-08', 'Kesselberg', 'RR', 101, 12, 'Huber', 'Wind', 40, 152)"),
+                QStringLiteral("INSERT INTO NeuRennen (Datum, Strecke, Art, Zeit) VALUES "
+                               "('1998-06-14', 'Alb-Marathon', 'MTB', 240)"),
+                QStringLiteral("INSERT INTO NeuRennen (Datum, Strecke) VALUES ('1999-05-01', 'Kriterium')")});
+    }
+
+    static std::unique_ptr<RecordWindow> open(TestContext &t)
+    {
+        std::unique_ptr<RecordWindow> w(createFrmaltRenn(*t.ctx, nullptr));
+        w->refreshAndMoveLast();
+        w->show();
+        return w;
+    }
+
+private Q_SLOTS:
+    void opensOnTheLatestRace()
+    {
+        TestContext t;
+        fill(t);
+        auto w = open(t);
+        QCOMPARE(w->objectName(), QStringLiteral("frmaltRenn"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Alte Rennen"));
+        QCOMPARE(w->dataControl().caption(), QStringLiteral("Rennen Nr.: 3"));
+        QVERIFY(w->control(QStringLiteral("txtFields(0)"))->isHidden());
+        QCOMPARE(box(*w, "Text5")->text(), QStringLiteral("Mittwoch, 8. September 1999"));
+        QCOMPARE(box(*w, "txtFields(7)")->text(), QStringLiteral("Kesselberg"));
+        QCOMPARE(box(*w, "Text4")->text(), QStringLiteral("RR"));
+        QCOMPARE(box(*w, "txtFields(1)")->text(), QStringLiteral("101"));
+        QCOMPARE(box(*w, "txtFields(2)")->text(), QStringLiteral("12"));
+        QCOMPARE(box(*w, "txtFields(3)")->text(), QStringLiteral("Huber"));
+        QCOMPARE(w->control<QPlainTextEdit>(QStringLiteral("txtFields(4)"))->toPlainText(),
+            QStringLiteral("Wind"));
+        QCOMPARE(box(*w, "txtFields(5)")->text(), QStringLiteral("40"));
+        QCOMPARE(box(*w, "txtFields(6)")->text(), QStringLiteral("152"));
+
+        barClick(*w, "cmdFirst");
+        QCOMPARE(w->dataControl().caption(), QStringLiteral("Rennen Nr.: 1"));
+        QCOMPARE(box(*w, "Text5")->text(), QStringLiteral("Sonntag, 14. Juni 1998"));
+        QCOMPARE(box(*w, "txtFields(7)")->text(), QStringLiteral("Alb-Marathon"));
+    }
+
+    void raceWithoutDateShowsNoDate()
+    {
+        TestContext t;
+        t.exec({QStringLiteral("INSERT INTO NeuRennen (Datum, Strecke) VALUES ('1998-06-14', 'Alb')"),
+            QStringLiteral("INSERT INTO NeuRennen (Strecke) VALUES ('ohne Datum')")});
+        auto w = open(t);
+        // NULL sorts first: the dated race is the last one.
+        QCOMPARE(box(*w, "Text5")->text(), QStringLiteral("Sonntag, 14. Juni 1998"));
+        barClick(*w, "cmdPrevious");
+        QCOMPARE(box(*w, "txtFields(7)")->text(), QStringLiteral("ohne Datum"));
+        QCOMPARE(box(*w, "Text5")->text(), QString());
+    }
+
+    void editsAreStoredOnMoving()
+    {
+        TestContext t;
+        fill(t);
+        auto w = open(t);
+        type(*w, "txtFields(3)", QStringLiteral("Meier"));
+        type(*w, "txtFields(1)", QStringLiteral("99,5"));
+        barClick(*w, "cmdPrevious");
+        QCOMPARE(box(*w, "txtFields(7)")->text(), QStringLiteral("Kriterium"));
+        QCOMPARE(t.rows(QStringLiteral("SELECT Sieger, Zeit FROM NeuRennen WHERE Strecke = 'Kesselberg'")),
+            QStringList {QStringLiteral("Meier|99.5")});
+        // "&Beenden" keeps a change typed without moving on.
+        type(*w, "Text4", QStringLiteral("RR"));
+        QTest::keyClick(box(*w, "Text4"), Qt::Key_Return);
+        QVERIFY(w->isHidden());
+        QCOMPARE(t.rows(QStringLiteral("SELECT Art FROM NeuRennen WHERE Strecke = 'Kriterium'")),
+            QStringList {QStringLiteral("RR")});
+    }
+
+    void deleteCycle_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("caption");
+        const QStringList all
+            = {QStringLiteral("Alb-Marathon"), QStringLiteral("Kesselberg"), QStringLiteral("Kriterium")};
+        // clang-format off
+        QTest::addRow("Yes deletes the latest race") << true << MsgAnswer::Yes << QStringList {all[0], all[2]} << "Rennen Nr.: 2";
+        QTest::addRow("No keeps it") << true << MsgAnswer::No << all << "Rennen Nr.: 3";
+        QTest::addRow("empty table") << false << MsgAnswer::Yes << QStringList() << "Rennen Nr.: 0";
+        // clang-format on
+    }
+
+    void deleteCycle()
+    {
+        QFETCH(bool, filled);
+        QFETCH(MsgAnswer, answer);
+        QFETCH(QStringList, left);
+        QFETCH(QString, caption);
+        TestContext t;
+        if (filled)
+            fill(t);
+        auto w = open(t);
+        t.dialogs.answer(answer);
+        click(*w, "cmdDelete");
+        const auto m = t.dialogs.lastMessage();
+        QCOMPARE(m.text, QStringLiteral("Dieses Rennen wirklich löschen?"));
+        QCOMPARE(m.title, QStringLiteral("Rennen löschen?"));
+        QCOMPARE(m.buttons, MsgButtons::YesNo);
+        QCOMPARE(m.icon, MsgIcon::Question);
+        QCOMPARE(t.rows(QStringLiteral("SELECT Strecke FROM NeuRennen ORDER BY Strecke")), left);
+        QCOMPARE(w->dataControl().caption(), caption);
+        QCOMPARE(t.dialogs.messages().size(), 1);
+    }
+};
+
+SPURWERK_TEST(RaceGapTest)
+SPURWERK_TEST(FrmNeuRennTest)
+SPURWERK_TEST(FrmaltRennTest)
+
+#include "races_test.moc"
