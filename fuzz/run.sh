@@ -14,8 +14,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 if [ ! -f build/build.ninja ]; then
-    CXX=clang++ cmake -S . -B build -G Ninja >build/configure.log 2>&1 ||
-        CXX=clang++ cmake -S . -B build -G Ninja || exit 2
+    mkdir -p build
+    CXX=clang++ cmake -S . -B build -G Ninja >build/configure.log 2>&1 || { cat build/configure.log; exit 2; }
 fi
 cmake --build build -j2 || exit 2
 
