@@ -1,5 +1,7 @@
 #include "frmuebersicht.h"
 
+#include "crystalreport.h"
+#include "reportwindow.h"
 #include "data/recordwindow.h"
 #include "pictures.h"
 #include "platform/cursor.h"
@@ -138,6 +140,8 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
     }
     // Client area of the design, below the menu bar.
     setFixedSize(twips(6984), twips(7152) + menuBar()->sizeHint().height());
+    auto *crystal = new CrystalReport(ctx, this);
+    startReport = [&ctx, crystal](const ReportCommand &c) { runReport(ctx, *crystal, c.templateName, c.title); };
     Form_Load();
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/frmsusort.h"
 #include "calc/calculators.h"
 #include "data/recordwindow.h"
+#include "records/records_renn.h"
 #include "records/records_rides.h"
 
 namespace overview {
@@ -20,10 +21,10 @@ const QList<WindowCommand> &windowCommands()
         {QStringLiteral("frmAltTE"), S::Modal, true, true, true, true, createFrmAltTE},
         {QStringLiteral("FrmSuSort"), S::Modeless, true, false, true, true,
             [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmSuSort(ctx, owner); }},
-        {QStringLiteral("frmNeuRenn"), S::Modal, true, false, true, true, {}},
-        {QStringLiteral("frmaltRenn"), S::Modal, true, true, true, true, {}},
-        {QStringLiteral("frmErgoTest"), S::Modal, true, false, true, true, {}},
-        {QStringLiteral("frmaltErgo"), S::Modal, true, true, true, true, {}},
+        {QStringLiteral("frmNeuRenn"), S::Modal, true, false, true, true, createFrmNeuRenn},
+        {QStringLiteral("frmaltRenn"), S::Modal, true, true, true, true, createFrmaltRenn},
+        {QStringLiteral("frmErgoTest"), S::Modal, true, false, true, true, createFrmErgoTest},
+        {QStringLiteral("frmaltErgo"), S::Modal, true, true, true, true, createFrmaltErgo},
         {QStringLiteral("frmBMI"), S::Modeless, false, false, false, false, createFrmBMI},
         {QStringLiteral("Bio"), S::Modeless, true, false, false, false, createBio},
         {QStringLiteral("ExpDB"), S::ModalWithoutOwner, false, false, false, false,

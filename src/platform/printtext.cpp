@@ -3,14 +3,16 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 PrintText &PrintText::at(int column, const QString &text)
 {
-    if (column > 1) {
-        if (m_column > column)
-            endLine();
-        m_text += QString(column - m_column, u' ');
-        m_column = column;
-    }
+    // Column 0 means column 1; a line already past the column goes on in a new line.
+    column = std::max(column, 1);
+    if (m_column > column)
+        endLine();
+    m_text += QString(column - m_column, u' ');
+    m_column = column;
     return this->text(text);
 }
 
@@ -49,9 +51,16 @@ QByteArray PrintText::toWindows1252(const QString &text)
     const auto codec = "windows-1252";
     QStringEncoder encoder(codec, QStringConverter::Flag::Stateless);
     QStringDecoder decoder(codec, QStringConverter::Flag::Stateless);
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c.unicode() < 0x80) {
             out += char(c.unicode());
+            continue;
+        }
+        // A character outside the basic plane is two UTF-16 units but one "?".
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += '?';
+            ++i;
             continue;
         }
         const QByteArray one

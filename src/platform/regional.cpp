@@ -92,7 +92,11 @@ std::optional<double> localeToNumber(const QString &text)
     }
     if (!digits)
         return std::nullopt;
-    return parseCNumber(ascii);
+    // A number too large for a double is an overflow, not infinity.
+    const double value = parseCNumber(ascii);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 double leadingNumber(const QString &text)

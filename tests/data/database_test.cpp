@@ -1,0 +1,150 @@
+// The diary file: created once, never changed when something is already there
+// (an SQLite diary, an old Jet file, anything else), read-only readers.
+
+#include "common/testcontext.h"
+#include "common/testmain.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray out(size, '\0');
+    quint32 x = 2463534242u; // xorshift: the same bytes every run
+    for (char &c : out) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    return out;
+}
+
+} // namespace
+
+class DatabaseTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartCreatesFolderAndDiary()
+    {
+        TestContext t(false);
+        QVERIFY(!QFileInfo::exists(t.dataDir()));
+        QCOMPARE(t.database->state(), Database::State::Missing);
+        QCOMPARE(t.database->createIfMissing(), Database::State::Ok);
+        QCOMPARE(QFileInfo(t.diaryPath()).fileName(), QStringLiteral("Spur.mdb"));
+        QVERIFY(bytesOf(t.diaryPath()).startsWith("SQLite format 3"));
+        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {"Spur.mdb"}); // no temporary left
+        QCOMPARE(t.rows(QStringLiteral("PRAGMA journal_mode")), QStringList {"delete"});
+        QCOMPARE(t.rows(QStringLiteral("PRAGMA synchronous")), QStringList {"2"}); // FULL
+        QVERIFY(t.database->ensureUsable(t.dialogs, nullptr));
+        QVERIFY(t.dialogs.calls.isEmpty());
+    }
+
+    void existingDiaryUnchanged()
+    {
+        TestContext t;
+        t.exec({QStringLiteral("INSERT INTO [Strecken] VALUES ('Berg', 'RR', 40, 600)"),
+            QStringLiteral("DROP TABLE [ErgoTest]")});
+        t.database->close();
+        const QByteArray before = bytesOf(t.diaryPath());
+        Database again(t.diaryPath());
+        QCOMPARE(again.createIfMissing(), Database::State::Ok);
+        QCOMPARE(bytesOf(t.diaryPath()), before);
+        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ErgoTest'")),
+            QStringList {"0"});
+    }
+
+    void foreignFiles_data()
+    {
+        QTest::addColumn<QString>("fixture"); // a Jet sample, or empty for the given bytes
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Database::State>("state");
+        QTest::addColumn<QString>("message");
+        const QString legacy = QStringLiteral("liegt noch im alten Format vor");
+        const QString foreign = QStringLiteral("ist keine Spurwerk-Datenbank oder sie ist besch");
+        QTest::newRow("Jet 4") << "jet4-empty.mdb" << QByteArray() << Database::State::Legacy << legacy;
+        QTest::newRow("Jet 3") << "jet3-types.mdb" << QByteArray() << Database::State::Legacy << legacy;
+        QTest::newRow("random bytes") << "" << randomBytes(4096) << Database::State::Foreign << foreign;
+        QTest::newRow("empty file") << "" << QByteArray() << Database::State::Foreign << foreign;
+        QTest::newRow("damaged SQLite file")
+            << "" << QByteArray("SQLite format 3").append('\0').append(randomBytes(4080))
+            << Database::State::Ok << foreign;
+    }
+    void foreignFiles()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, bytes);
+        QFETCH(Database::State, state);
+        QFETCH(QString, message);
+        if (!fixture.isEmpty()) {
+            if (jetFixtures().isEmpty() || !QFileInfo::exists(jetFixtures() + u'/' + fixture))
+                QSKIP("the legacy Jet sample files are not there");
+            bytes = bytesOf(jetFixtures() + u'/' + fixture);
+        }
+        TestContext t(false);
+        put(t.diaryPath(), bytes);
+
+        QCOMPARE(t.database->state(), state);
+        QCOMPARE(t.database->createIfMissing(), state);
+        QVERIFY(!t.database->connection().isOpen());
+        QVERIFY(!t.database->readOnlyConnection().isOpen());
+        QVERIFY(!t.database->ensureUsable(t.dialogs, nullptr));
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        QVERIFY2(t.dialogs.lastMessage().text.contains(message), qPrintable(t.dialogs.lastMessage().text));
+        QVERIFY(t.dialogs.lastMessage().text.contains(QDir::toNativeSeparators(t.diaryPath())));
+        QCOMPARE(t.dialogs.lastMessage().icon, MsgIcon::Exclamation);
+        t.database->close();
+        QCOMPARE(bytesOf(t.diaryPath()), bytes);
+        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {"Spur.mdb"});
+    }
+
+    void missingDiaryMessage()
+    {
+        TestContext t(false);
+        QVERIFY(!t.database->ensureUsable(t.dialogs, nullptr));
+        QCOMPARE(t.dialogs.lastMessage().text,
+            QStringLiteral("Die Datenbank %1 wurde nicht gefunden.")
+                .arg(QDir::toNativeSeparators(t.diaryPath())));
+        QVERIFY(!QFileInfo::exists(t.diaryPath()));
+    }
+
+    void readOnlyConnectionRefusesWrites()
+    {
+        TestContext t;
+        t.exec({QStringLiteral("INSERT INTO [Strecken] VALUES ('Berg', 'RR', 40, 600)")});
+        QSqlDatabase ro = t.database->readOnlyConnection();
+        QVERIFY(ro.isOpen());
+        QSqlQuery q(ro);
+        QVERIFY(q.exec(QStringLiteral("SELECT [Strecke] FROM [Strecken]")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Berg"));
+        QSqlQuery w(ro);
+        QVERIFY(!w.exec(QStringLiteral("INSERT INTO [Strecken] VALUES ('Tal', 'MTB', 20, 100)")));
+        QVERIFY(!w.exec(QStringLiteral("DELETE FROM [Strecken]")));
+        QCOMPARE(t.rows(QStringLiteral("SELECT [Strecke] FROM [Strecken]")), QStringList {"Berg"});
+    }
+};
+
+SPURWERK_TEST(DatabaseTest)
+#include "database_test.moc"

@@ -1,0 +1,88 @@
+// The diary a first start creates: exactly the four tables with their exact
+// field names in order, numbers stored as REAL.
+
+#include "common/testcontext.h"
+#include "common/testmain.h"
+#include "data/schema.h"
+
+#include <QTest>
+
+class SchemaTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fourTablesExactly()
+    {
+        TestContext t;
+        QCOMPARE(t.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
+            (QStringList {"ErgoTest", "NeuRennen", "Rad Training", "Strecken"}));
+    }
+
+    void fields_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("fields"); // name|declared type, in stored order
+        QTest::newRow("Rad Training") << "Rad Training"
+                                      << QStringList {"Datum|TEXT", "Strecke|TEXT", "Art|TEXT", "KM|REAL",
+                                             "MIN|REAL", "PulsMax|REAL", "Notizen|TEXT"};
+        QTest::newRow("Strecken") << "Strecken"
+                                  << QStringList {"Strecke|TEXT", "Art|TEXT", "KM|REAL", "HM|REAL"};
+        QTest::newRow("NeuRennen") << "NeuRennen"
+                                   << QStringList {"Datum|TEXT", "Zeit|REAL", "Plazierung|REAL",
+                                          "Sieger|TEXT", "Notizen|TEXT", "SiegerZeit|REAL",
+                                          "prozentualeAbstand|REAL", "Strecke|TEXT", "Art|TEXT"};
+        QTest::newRow("ErgoTest") << "ErgoTest"
+                                  << QStringList {"Datum|TEXT", "Ort|TEXT", "maxPuls|REAL", "maxWatt|REAL",
+                                         "anaerobeSchwellePuls|REAL", "anaerobeSchwelleWatt|REAL",
+                                         "aerobeSchwellePuls|REAL", "aerobeSchwelleWatt|REAL", "Watt/KG|REAL",
+                                         "V02max|REAL", "V02/KG|REAL", "KG|REAL", "Zustand|TEXT",
+                                         "Notizen|TEXT"};
+    }
+    void fields()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, fields);
+        TestContext t;
+        QCOMPARE(
+            t.rows(QStringLiteral("SELECT name, type FROM pragma_table_info('%1') ORDER BY cid").arg(table)),
+            fields);
+        // The in-memory description the record windows use agrees with the file.
+        const TableDef *def = schema::table(table.toUpper());
+        QVERIFY(def);
+        QStringList names;
+        for (const FieldDef &f : def->fields)
+            names << f.name;
+        QStringList stored;
+        for (const QString &f : fields)
+            stored << f.section(u'|', 0, 0);
+        QCOMPARE(names, stored);
+    }
+
+    void lookupIgnoresCase()
+    {
+        const TableDef *ergo = schema::table(QStringLiteral("ergotest"));
+        QVERIFY(ergo);
+        QCOMPARE(ergo->name, QStringLiteral("ErgoTest"));
+        QVERIFY(schema::field(*ergo, QStringLiteral("watt/kg")));
+        QCOMPARE(schema::field(*ergo, QStringLiteral("watt/kg"))->name, QStringLiteral("Watt/KG"));
+        QCOMPARE(schema::field(*ergo, QStringLiteral("Datum"))->kind, FieldKind::Date);
+        QCOMPARE(schema::field(*schema::table(QStringLiteral("Rad Training")), QStringLiteral("min"))->kind,
+            FieldKind::Number);
+        QVERIFY(!schema::field(*ergo, QStringLiteral("Watt")));
+        QVERIFY(!schema::table(QStringLiteral("Rennen")));
+        QCOMPARE(schema::quoted(QStringLiteral("V02/KG")), QStringLiteral("[V02/KG]"));
+    }
+
+    void slashFieldsStoreValues()
+    {
+        TestContext t;
+        t.exec({QStringLiteral(
+            "INSERT INTO [ErgoTest] ([Datum], [Watt/KG], [V02/KG]) VALUES ('1999-09-08', 5.5, 70)")});
+        QCOMPARE(
+            t.rows(QStringLiteral("SELECT [watt/kg], [v02/kg] FROM [ergotest]")), QStringList {"5.5|70"});
+    }
+};
+
+SPURWERK_TEST(SchemaTest)
+#include "schema_test.moc"
