@@ -125,8 +125,9 @@ void RecordWindow::cmdClose_Click()
         accept();
         return;
     }
-    // A store that failed (diary locked, read-only, disk full) is told; the typed values stay.
-    if (!m_data.lastError().isEmpty()) {
+    // A text that does not convert keeps the window open without a word, as ever; a store
+    // the diary refused (locked, read-only, disk full) is told. The typed values stay.
+    if (m_data.lastError().startsWith(QStringLiteral("Der Datensatz konnte nicht gespeichert werden"))) {
         int response = 1;
         Data1_Error(RecordSource::ErrWrite, m_data.lastError(), &response);
     }
