@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QString error;
-    const auto parsed
-        = report::parseTemplate(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)), &error);
+    const auto parsed = report::parseTemplate(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)), &error);
     if (!parsed) {
         if (error.isEmpty())
             __builtin_trap(); // a refused template must say why
@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!s.query.isEmpty())
             jetsql::toSqlite(s.query);
         // Each column's format on the kinds of values a diary holds.
-        static const QVariantList values = {QVariant(), 0.0, -0.5, 72.25, 1e15, 1e308, QStringLiteral("1999-09-08"),
-            QStringLiteral("1999-09"), QStringLiteral("1999-09-08 12:30:00"), QStringLiteral("72,5"),
-            QStringLiteral("Ötztal"), QString()};
+        static const QVariantList values = {QVariant(), 0.0, -0.5, 72.25, 1e15, 1e308,
+            QStringLiteral("1999-09-08"), QStringLiteral("1999-09"), QStringLiteral("1999-09-08 12:30:00"),
+            QStringLiteral("72,5"), QStringLiteral("Ötztal"), QString()};
         for (const report::Column &c : s.columns) {
             for (const QVariant &v : values) {
                 report::formatValue(v, c.format);

@@ -108,8 +108,8 @@ private Q_SLOTS:
         QSqlDatabase db = t.database->connection();
         QCOMPARE(integrity(db), u"ok"_s);
         QSqlQuery q(db);
-        QVERIFY(q.exec(u"SELECT count(*), max(KM), count(DISTINCT KM) FROM [Rad Training] WHERE KM <= %1"_s
-                           .arg(last)));
+        QVERIFY(q.exec(
+            u"SELECT count(*), max(KM), count(DISTINCT KM) FROM [Rad Training] WHERE KM <= %1"_s.arg(last)));
         QVERIFY(q.next());
         // Every ride reported stored is there, once, with its number.
         QCOMPARE(q.value(0).toInt(), last);

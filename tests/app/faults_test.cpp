@@ -85,8 +85,8 @@ struct OwnFolder
             skipReason = u"a tmpfs can only be mounted by root"_s;
             return;
         }
-        mounted = QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size="_s + size, u"tmpfs"_s,
-                                                 dir.path()})
+        mounted = QProcess::execute(
+                      u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size="_s + size, u"tmpfs"_s, dir.path()})
             == 0;
         if (!mounted)
             skipReason = u"no tmpfs could be mounted here"_s;
@@ -240,7 +240,8 @@ private Q_SLOTS:
             t.dialogs.calls.clear();
             w.runCommand(id);
             QCOMPARE(t.dialogs.messages().size(), 1);
-            QVERIFY2(t.dialogs.lastMessage().text.contains(message), qPrintable(t.dialogs.lastMessage().text));
+            QVERIFY2(
+                t.dialogs.lastMessage().text.contains(message), qPrintable(t.dialogs.lastMessage().text));
             QVERIFY2(!w.openedWindow(id), qPrintable(id));
         }
         QVERIFY(!w.DBOpened());
@@ -274,7 +275,7 @@ private Q_SLOTS:
         w.runCommand(u"frmAltTE"_s);
         QCOMPARE(t.dialogs.messages().size(), 1);
         QVERIFY2(t.dialogs.lastMessage().text.contains(u"von einem anderen Programm benutzt"_s),
-                 qPrintable(t.dialogs.lastMessage().text));
+            qPrintable(t.dialogs.lastMessage().text));
         QVERIFY(!w.openedWindow(u"frmAltTE"_s) || !w.openedWindow(u"frmAltTE"_s)->isVisible());
 
         // A ride typed meanwhile is not stored but told, and stays in the window.
@@ -282,9 +283,10 @@ private Q_SLOTS:
         enterRide(*entry, u"20"_s, u"50"_s);
         QCOMPARE(t.dialogs.messages().size(), 1);
         const QString text = t.dialogs.lastMessage().text;
-        QVERIFY2(text.contains(u"konnte nicht gespeichert werden: Die Datenbank wird gerade von einem anderen "
-                               "Programm benutzt"_s),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(u"konnte nicht gespeichert werden: Die Datenbank wird gerade von einem anderen "
+                          "Programm benutzt"_s),
+            qPrintable(text));
         QVERIFY(entry->isVisible());
         QCOMPARE(entry->control<QLineEdit>(u"txtFields(3)"_s)->text(), u"20"_s);
 
@@ -295,7 +297,7 @@ private Q_SLOTS:
         QTest::mouseClick(entry->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
         QVERIFY(entry->isHidden());
         QCOMPARE(t.rows(u"SELECT Datum, KM, MIN FROM [Rad Training] ORDER BY rowid"_s),
-                 (QStringList {u"1999-09-07|42|84"_s, u"NULL|20|50"_s}));
+            (QStringList {u"1999-09-07|42|84"_s, u"NULL|20|50"_s}));
         QCOMPARE(integrity(t.diaryPath()), u"ok"_s);
     }
 
@@ -334,7 +336,7 @@ private Q_SLOTS:
         const QString printPath = QDir(data).filePath(u"spur.txt"_s);
         QVERIFY(!savePrintText(print, printPath, c.dialogs, nullptr));
         QVERIFY2(c.dialogs.lastMessage().text.startsWith(u"Die Druckdatei"_s),
-                 qPrintable(c.dialogs.lastMessage().text));
+            qPrintable(c.dialogs.lastMessage().text));
         QVERIFY(!QFile::exists(printPath));
         w->hide();
         w.reset();
@@ -366,7 +368,8 @@ private Q_SLOTS:
         QCOMPARE(c.dialogs.messages().size(), 1);
         const QString text = c.dialogs.lastMessage().text;
         QVERIFY2(text.contains(u"konnte nicht gespeichert werden"_s), qPrintable(text));
-        QVERIFY2(text.contains(u"Datenträger ist voll"_s) || text.contains(u"nicht beschreibbar"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"Datenträger ist voll"_s) || text.contains(u"nicht beschreibbar"_s),
+            qPrintable(text));
         QVERIFY(w->isVisible());
 
         fill(filler);

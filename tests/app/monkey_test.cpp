@@ -30,16 +30,14 @@ namespace {
 
 const QStringList texts = {
     // dates, numbers, letters, long and odd texts
-    u"08.09.99"_s, u"29.02.00"_s, u"31.04.1999"_s, u"1.1."_s, u"12/12/81"_s, u"0.0.0"_s,
-    u"72,5"_s, u"-3"_s, u"1e308"_s, u"99999999999999999999"_s, u"0,0001"_s, u"32768"_s, u",5"_s, u"."_s,
-    u"Ötztal"_s, u"abc"_s, u"MTB"_s, u"RR"_s, u"'; DROP TABLE [Rad Training]; --"_s, u"[Datum]"_s,
-    u"#1/1/98#"_s, QString(300, u'x'), u"Zeile 1\nZeile 2\r\n\tTab"_s, QString(u"\u20ac\u00df\u00e4\U0001F6B2"_s),
-    u" "_s, QString()};
+    u"08.09.99"_s, u"29.02.00"_s, u"31.04.1999"_s, u"1.1."_s, u"12/12/81"_s, u"0.0.0"_s, u"72,5"_s, u"-3"_s,
+    u"1e308"_s, u"99999999999999999999"_s, u"0,0001"_s, u"32768"_s, u",5"_s, u"."_s, u"Ötztal"_s, u"abc"_s,
+    u"MTB"_s, u"RR"_s, u"'; DROP TABLE [Rad Training]; --"_s, u"[Datum]"_s, u"#1/1/98#"_s, QString(300, u'x'),
+    u"Zeile 1\nZeile 2\r\n\tTab"_s, QString(u"\u20ac\u00df\u00e4\U0001F6B2"_s), u" "_s, QString()};
 
 const QList<int> keys = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape,
-                         Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
-                         Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown,
-                         Qt::Key_F4, Qt::Key_Space};
+    Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+    Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F4, Qt::Key_Space};
 
 // Every row of every table with its rowid, as text.
 QStringList snapshot(TestContext &t)
@@ -66,7 +64,9 @@ public:
             const bool deleting = call.text.contains(u"lösch"_s, Qt::CaseInsensitive)
                 || call.title.contains(u"lösch"_s, Qt::CaseInsensitive);
             switch (call.buttons) {
-            case MsgButtons::Ok: m_t.dialogs.answer(MsgAnswer::Ok); break;
+            case MsgButtons::Ok:
+                m_t.dialogs.answer(MsgAnswer::Ok);
+                break;
             case MsgButtons::OkCancel:
                 m_t.dialogs.answer(m_random.bounded(2) ? MsgAnswer::Ok : MsgAnswer::Cancel);
                 break;
@@ -147,8 +147,9 @@ private:
         QWidget *c = controls.at(int(m_random.bounded(qsizetype(controls.size()))));
         QPointer<QWidget> guard(c);
         if (what <= 3) {
-            QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(int(m_random.bounded(qMax(1, c->width()))),
-                                                              int(m_random.bounded(qMax(1, c->height())))));
+            QTest::mouseClick(c, Qt::LeftButton, {},
+                QPoint(
+                    int(m_random.bounded(qMax(1, c->width()))), int(m_random.bounded(qMax(1, c->height())))));
         } else if (what <= 6) {
             c->setFocus(Qt::MouseFocusReason);
             for (const QChar ch : pick(texts)) {
@@ -220,18 +221,18 @@ private Q_SLOTS:
         TestContext t;
         t.ctx->today = [] { return QDate(1999, 9, 8); };
         t.exec({u"INSERT INTO [Rad Training] VALUES ('1999-09-07', 'Berg', 'MTB', 42.5, 84, 170, 'zäh')"_s,
-                u"INSERT INTO [Rad Training] VALUES ('1974-09-21', NULL, 'RR', 120, 240, NULL, NULL)"_s,
-                u"INSERT INTO [Rad Training] (Datum) VALUES ('1900-01-01')"_s,
-                u"INSERT INTO Strecken VALUES ('Berg', 'MTB', 42.5, 800)"_s,
-                u"INSERT INTO Strecken VALUES ('Ötztal', 'RR', 238, 5500)"_s});
+            u"INSERT INTO [Rad Training] VALUES ('1974-09-21', NULL, 'RR', 120, 240, NULL, NULL)"_s,
+            u"INSERT INTO [Rad Training] (Datum) VALUES ('1900-01-01')"_s,
+            u"INSERT INTO Strecken VALUES ('Berg', 'MTB', 42.5, 800)"_s,
+            u"INSERT INTO Strecken VALUES ('Ötztal', 'RR', 238, 5500)"_s});
         const QStringList before = snapshot(t);
 
         Monkey monkey(t, seed);
         // Files the calculators may be offered to open or save.
         const QString dir = t.dataDir();
-        for (const auto &[name, bytes] : {std::pair {u"leer.bmi"_s, QByteArray()},
-                                          std::pair {u"kurz.bio"_s, QByteArray("1.1.")},
-                                          std::pair {u"wirr.bmi"_s, QByteArray(101, '\xff')}}) {
+        for (const auto &[name, bytes] :
+            {std::pair {u"leer.bmi"_s, QByteArray()}, std::pair {u"kurz.bio"_s, QByteArray("1.1.")},
+                std::pair {u"wirr.bmi"_s, QByteArray(101, '\xff')}}) {
             QFile f(dir + u'/' + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
@@ -256,12 +257,12 @@ private Q_SLOTS:
         clock.start();
         int opened = 0;
         while (opened < ids.size() || clock.elapsed() < seconds * 1000) {
-            monkey.drive(w, opened < ids.size() ? ids.at(opened)
-                                                : ids.at(int(order.bounded(qsizetype(ids.size())))));
+            monkey.drive(
+                w, opened < ids.size() ? ids.at(opened) : ids.at(int(order.bounded(qsizetype(ids.size())))));
             ++opened;
         }
         qInfo("seed %u: %d windows opened, %d events, %d messages answered", seed, opened, monkey.events,
-              monkey.messages);
+            monkey.messages);
 
         // The program still runs: the overview answers and opens a window.
         QVERIFY(w.isVisible());
