@@ -69,6 +69,8 @@ QString formatValue(const QVariant &value, const QString &format)
         return value.toString();
     if (format == QLatin1String("h:mm")) {
         const double minutes = std::round(std::fabs(*number));
+        if (!(minutes < 1e15)) // beyond any clock, and beyond the whole numbers a double holds exactly
+            return regional::generalNumber(*number);
         const qint64 whole = qint64(minutes);
         return QStringLiteral("%1%2:%3")
             .arg(*number < 0 && whole > 0 ? QStringLiteral("-") : QString())

@@ -109,7 +109,15 @@ QSqlDatabase Database::open(const QString &name, bool readOnly)
         q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     }
     // The file must really be a diary: a damaged file fails here rather than later.
+    m_openError.clear();
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        // A lock held by another program is no damage: say so rather than call the file foreign.
+        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        m_openError = code == 5 || code == 6 // SQLITE_BUSY, SQLITE_LOCKED
+            ? QStringLiteral("Die Datenbank %1 wird gerade von einem anderen Programm benutzt.\r\n"
+                             "Bitte später noch einmal versuchen.")
+                  .arg(QDir::toNativeSeparators(m_path))
+            : stateMessage(State::Foreign, m_path);
         db.close();
     }
     return db;
@@ -144,14 +152,22 @@ QString Database::stateMessage(State state, const QString &path)
     return {};
 }
 
+QString Database::problemMessage()
+{
+    const State s = state();
+    if (s != State::Ok)
+        return stateMessage(s, m_path);
+    if (connection().isOpen())
+        return {};
+    return m_openError.isEmpty() ? stateMessage(State::Foreign, m_path) : m_openError;
+}
+
 bool Database::ensureUsable(Dialogs &dialogs, QWidget *parent)
 {
-    State s = state();
-    if (s == State::Ok && !connection().isOpen())
-        s = State::Foreign;
-    if (s == State::Ok)
+    const QString problem = problemMessage();
+    if (problem.isEmpty())
         return true;
-    dialogs.message(parent, stateMessage(s, m_path), Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+    dialogs.message(parent, problem, Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
 }
 

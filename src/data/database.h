@@ -35,6 +35,8 @@ public:
     // Checks the file before a window uses it; tells the user in German when it cannot.
     bool ensureUsable(Dialogs &dialogs, QWidget *parent);
     static QString stateMessage(State state, const QString &path);
+    // Why the diary cannot be used now, in German: its state, or why the last opening failed.
+    QString problemMessage();
 
     // Releases both connections (before copying or replacing the file).
     void close();
@@ -45,4 +47,5 @@ private:
     QString m_path;
     QString m_rwName;
     QString m_roName;
+    QString m_openError; // why the last opening of a diary file failed
 };

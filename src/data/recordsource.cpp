@@ -116,6 +116,28 @@ std::optional<QVariant> RecordSource::storedValue(const QString &text, FieldKind
     return std::nullopt;
 }
 
+namespace {
+
+// Why reading or storing failed, in German for the faults a user can mend; SQLite's own text otherwise.
+QString failureText(const QSqlError &error)
+{
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("Die Datenbank wird gerade von einem anderen Programm benutzt.");
+    case 13: // SQLITE_FULL
+        return QStringLiteral("Der Datenträger ist voll.");
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+    case 10: // SQLITE_IOERR
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral("Die Datenbank oder ihr Ordner ist schreibgeschützt oder nicht beschreibbar.");
+    }
+    return error.text();
+}
+
+} // namespace
+
 bool RecordSource::refresh()
 {
     m_keys.clear();
@@ -124,7 +146,7 @@ bool RecordSource::refresh()
     m_table = schema::table(jetsql::tableOf(m_source));
     QSqlDatabase connection = db();
     if (!m_table || !connection.isOpen()) {
-        raiseError(ErrOpen, m_table ? Database::stateMessage(m_database.state(), m_database.path())
+        raiseError(ErrOpen, m_table ? m_database.problemMessage()
                                     : QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(m_source));
         return false;
     }
@@ -143,7 +165,7 @@ bool RecordSource::refresh()
     QSqlQuery keys(connection);
     keys.setForwardOnly(true);
     if (!keys.exec(keySql)) {
-        raiseError(ErrRead, keys.lastError().text());
+        raiseError(ErrRead, failureText(keys.lastError()));
         return false;
     }
     while (keys.next())
@@ -189,6 +211,7 @@ QList<const RecordSource::Binding *> RecordSource::changedBindings(bool all) con
     return out;
 }
 
+
 bool RecordSource::write(bool all, QString *error)
 {
     const bool inserting = m_state == State::New;
@@ -228,13 +251,13 @@ bool RecordSource::write(bool all, QString *error)
         values << m_keys.at(m_pos);
     }
     if (!q.prepare(sql)) {
-        *error = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ") + q.lastError().text();
+        *error = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ") + failureText(q.lastError());
         return false;
     }
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        *error = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ") + q.lastError().text();
+        *error = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ") + failureText(q.lastError());
         return false;
     }
     if (inserting) {

@@ -121,8 +121,16 @@ void RecordWindow::cmdClose_Click()
             accept();
         return;
     }
-    if (m_data.updateRecord())
+    if (m_data.updateRecord()) {
         accept();
+        return;
+    }
+    // A text that does not convert keeps the window open without a word, as ever; a store
+    // the diary refused (locked, read-only, disk full) is told. The typed values stay.
+    if (m_data.lastError().startsWith(QStringLiteral("Der Datensatz konnte nicht gespeichert werden"))) {
+        int response = 1;
+        Data1_Error(RecordSource::ErrWrite, m_data.lastError(), &response);
+    }
 }
 
 void RecordWindow::cmdDelete_Click()

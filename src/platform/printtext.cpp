@@ -91,6 +91,12 @@ bool PrintText::save(const QString &path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(bytes());
+    // commit() alone misses a write that failed for want of space: flush first, or an
+    // empty file would replace the old one and count as written.
+    const QByteArray data = bytes();
+    if (file.write(data) != data.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }

@@ -1,6 +1,7 @@
 #include "regional.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -174,7 +175,10 @@ QString formatNumber(double value, const QString &pattern)
     QString out = intPart;
     if (dot >= 0 && (!fracPart.isEmpty() || fracPattern.isEmpty()))
         out += u',' + fracPart;
-    const bool nonZero = QString(intPart + fracPart).contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // A plain scan: this runs for every number of a printout, too often to build a pattern each time.
+    const auto isNonZeroDigit = [](QChar c) { return c >= u'1' && c <= u'9'; };
+    const bool nonZero = std::any_of(intPart.cbegin(), intPart.cend(), isNonZeroDigit)
+        || std::any_of(fracPart.cbegin(), fracPart.cend(), isNonZeroDigit);
     if (value < 0 && nonZero)
         out.prepend(u'-');
     return out;

@@ -35,6 +35,9 @@ private Q_SLOTS:
                                           << "4:35";
         QTest::addRow("minutes under an hour") << QVariant(5.4) << "h:mm"
                                                << "0:05";
+        // Minutes beyond any clock (twenty nines typed into MIN) are shown as the number.
+        QTest::addRow("minutes too many for h:mm") << QVariant(1e20) << "h:mm"
+                                                   << "1E+20";
         QTest::addRow("pattern") << QVariant(25.25) << "##.0"
                                  << "25,3";
         QTest::addRow("below one") << QVariant(0.5) << "##.0"

@@ -1,0 +1,22 @@
+// The Jet reader on damaged files. The reading itself runs in a child process with
+// a time limit; what is fuzzed here is that the parent always comes back with
+// tables or a German message, never a crash or a hang.
+#include "data/jetimport.h"
+
+#include <QFile>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const QString path = QStringLiteral("/tmp/spurwerk-fuzz-%1.mdb").arg(getpid());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    file.write(reinterpret_cast<const char *>(data), qint64(size));
+    file.close();
+    const JetFile read = JetImport::read(
+        path, {QStringLiteral("Table1"), QStringLiteral("Table3"), QStringLiteral("Table4")}, 5000);
+    if (read.ok == !read.error.isEmpty())
+        __builtin_trap();
+    return 0;
+}

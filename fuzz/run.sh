@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for SECONDS (default 60).
+# Seeds come from fuzz/corpus/<target>/ (kept in the repository); inputs found on the
+# way go to fuzz/build/corpus/<target>/, crashes to fuzz/build/findings/<target>/.
+# Usage: fuzz/run.sh [SECONDS] [target...]     Exit status 1 when any target found a fault.
+set -uo pipefail
+cd "$(dirname "$0")"
+seconds=${1:-60}
+shift || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    targets=(regional numberpattern jetsql recordfile jetread)
+    [ -f ../src/app/reporttemplate.cpp ] && targets+=(reporttemplate)
+fi
+
+if [ ! -f build/build.ninja ]; then
+    mkdir -p build
+    CXX=clang++ cmake -S . -B build -G Ninja >build/configure.log 2>&1 || { cat build/configure.log; exit 2; }
+fi
+cmake --build build -j2 || exit 2
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+failed=0
+printf '%-14s %10s %8s %s\n' target inputs corpus result
+for t in "${targets[@]}"; do
+    mkdir -p "build/corpus/$t" "build/findings/$t"
+    extra=()
+    # Jet files are whole pages; the reader needs room for a few of them.
+    [ "$t" = jetread ] && extra=(-max_len=131072 -timeout=30)
+    log="build/findings/$t/run.log"
+    ./build/fuzz_"$t" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="build/findings/$t/" "${extra[@]}" \
+        "build/corpus/$t" "corpus/$t" >"$log" 2>&1
+    rc=$?
+    inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    size=$(ls "build/corpus/$t" | wc -l)
+    if [ $rc -eq 0 ]; then result=ok; else result="FAULT (see $log)"; failed=1; fi
+    printf '%-14s %10s %8s %s\n' "$t" "${inputs:-?}" "$size" "$result"
+done
+exit $failed
