@@ -3,8 +3,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev mdbtools-dev
+# "./setup.sh --packages pkg..." installs only those packages (for the extra CI checks).
+only_packages=0
+if [ "${1:-}" = --packages ]; then
+    shift
+    only_packages=1
+    packages=("$@")
+else
+    packages=(cmake g++ qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev mdbtools-dev
           sqlite3 poppler-utils fonts-dejavu-core fonts-liberation xvfb xauth desktop-file-utils appstream)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -16,6 +24,8 @@ if ((${#missing[@]})); then
     "${as_root[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
 fi
+
+[ "$only_packages" = 0 ] || exit 0
 
 build_type=${BUILD_TYPE:-Release}
 cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" ${CMAKE_EXTRA_ARGS:-}

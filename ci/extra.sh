@@ -9,6 +9,7 @@ if [ "${SPURWERK_CI_EXTRA:-1}" = 0 ]; then
     exit 0
 fi
 jobs=$(nproc)
+./setup.sh --packages clang libclang-rt-14-dev ninja-build
 
 echo "== sanitizer build and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSPURWERK_SANITIZE=ON >/dev/null
