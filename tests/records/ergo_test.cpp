@@ -6,6 +6,7 @@
 #include "data/recordwindow.h"
 #include "records/ergocalc.h"
 #include "records/records_renn.h"
+#include "windowdriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,60 +21,11 @@
 
 namespace {
 
-// QTest::keyClicks knows ASCII only; other characters arrive as typed text.
-void keyIn(QWidget *widget, const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-QLineEdit *box(RecordWindow &w, const QString &name)
-{
-    QLineEdit *e = w.control<QLineEdit>(name);
-    if (!e)
-        qFatal("no box %s", qPrintable(name));
-    return e;
-}
+using namespace windowdriver;
 
 QString fields(int index)
 {
     return QStringLiteral("txtFields(%1)").arg(index);
-}
-
-void type(RecordWindow &w, const QString &name, const QString &text)
-{
-    QLineEdit *e = box(w, name);
-    QTest::mouseClick(e, Qt::LeftButton); // as the user does: into the box, then type
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    keyIn(e, text);
-}
-
-QString captionOf(QWidget *w)
-{
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    return {};
-}
-
-void click(RecordWindow &w, const char *name)
-{
-    QTest::mouseClick(w.control<QPushButton>(QLatin1String(name)), Qt::LeftButton);
-}
-
-void barClick(RecordWindow &w, const char *button)
-{
-    QTest::mouseClick(w.dataControl().findChild<QToolButton *>(QLatin1String(button)), Qt::LeftButton);
 }
 
 std::unique_ptr<RecordWindow> openEntry(TestContext &t)
