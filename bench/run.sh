@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Measures Spurwerk on a generated diary beside the same work done by a baseline
-# (a bare Qt window; the sqlite3 shell) and prints the ratios.
+# (a bare Qt window; the sqlite3 shell) and prints the ratios. Start-up and the
+# shell are timed as whole runs, the window steps inside the process (see
+# spurwerk_bench.cpp); each figure is the best of five.
 # Usage: bench/run.sh [rides]   (default 100000; needs a build in build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,11 +28,44 @@ best_ms() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
+# A window step of the bench (best of five inside the process); its notes go to
+# the log, which is shown when the step fails.
+log=$(dirname "$folder")/bench.log
+step() {
+    "$bench" "$@" 5 2>>"$log" || { cat "$log" >&2; exit 1; }
+}
+
+# The statements the windows run, in the shell's dialect: search, its totals,
+# search by KM, search by route, the diary report's query.
+mapfile -t sql < <("$bench" queries)
+[ "${#sql[@]}" -eq 5 ] || { echo "spurwerk_bench queries failed" >&2; exit 1; }
+db=$folder/Spur.mdb
+export_shell() { sqlite3 -separator ';' "$db" "SELECT * FROM [Rad Training]" >"$folder/daten-sqlite3.txt"; }
+
 start=$(best_ms "$bench" startup "$folder")
 bare=$(best_ms "$bench" bare)
-browse=$("$bench" browse "$folder" 5)
-shell=$(best_ms sqlite3 "$folder/Spur.mdb" "SELECT * FROM [Rad Training] order by [DATUM]")
+browse=$(step browse "$folder")
+shell=$(best_ms sqlite3 "$db" "SELECT * FROM [Rad Training] order by [DATUM]")
+susort=$(step susort "$folder")
+read -r search sortkm sortroute <<<"$susort"
+shell_search=$(best_ms sqlite3 "$db" "${sql[0]} ${sql[1]}")
+shell_km=$(best_ms sqlite3 "$db" "${sql[2]}")
+shell_route=$(best_ms sqlite3 "$db" "${sql[3]}")
+export=$(step export "$folder")
+shell_export=$(best_ms export_shell)
+report=$(step report "$folder")
+shell_report=$(best_ms sqlite3 "$db" "${sql[4]}")
 
-printf '%-52s %10s %10s %7s\n' "Schritt ($rides Fahrten)" "Spurwerk" "Vergleich" "Faktor"
-printf '%-52s %8s ms %8s ms %7s\n' "Start bis Übersicht (vs. leeres Qt-Fenster)" "$start" "$bare" "$(ratio "$start" "$bare")"
-printf '%-52s %8s ms %8s ms %7s\n' "Browser: Refresh + letzter Datensatz (vs. sqlite3)" "$browse" "$shell" "$(ratio "$browse" "$shell")"
+# printf pads by bytes: a label with umlauts gets one more for each.
+row() {
+    local width=$((58 + $(printf %s "$1" | wc -c) - ${#1}))
+    printf "%-${width}s %8s ms %8s ms %7s\n" "$1" "$2" "$3" "$(ratio "$2" "$3")"
+}
+printf '%-58s %10s %10s %7s\n' "Schritt ($rides Fahrten)" "Spurwerk" "Vergleich" "Faktor"
+row "Start bis Übersicht (vs. leeres Qt-Fenster)" "$start" "$bare"
+row "Browser: Refresh + letzter Datensatz (vs. sqlite3)" "$browse" "$shell"
+row "Suchen: Aktualisieren, ganzer Zeitraum (vs. sqlite3+SUM)" "$search" "$shell_search"
+row "Suchen: sortieren nach KM (vs. sqlite3 ORDER BY)" "$sortkm" "$shell_km"
+row "Suchen: sortieren nach Strecke (vs. sqlite3 ORDER BY)" "$sortroute" "$shell_route"
+row "Export Tagebuch in Datei (vs. sqlite3 -separator ';')" "$export" "$shell_export"
+row "Bericht Tagebuch bis Seite 1 (vs. sqlite3 Abfrage)" "$report" "$shell_report"

@@ -3,25 +3,52 @@
 //   startup <folder>            start-up until the overview is shown, then exit
 //   bare                        a bare Qt window shown, then exit (the baseline)
 //   browse <folder> [repeat]    refresh of the ride browser's source and move to the last ride (ms)
+//   susort <folder> [repeat]    search and sort over all rides: refresh, sort by KM, sort by route (ms)
+//   export <folder> [repeat]    the table export of the ride diary to c:\daten.txt (ms)
+//   report <folder> [repeat]    the ride diary report from the overview's button to its first page shown (ms)
+//   queries                     the SQL the sqlite3 shell runs beside susort and report, one statement a line
+//
+// The window steps drive the real windows through their controls, on a window
+// opened once; a step that changes what a window shows counts until that is
+// painted. Each prints the best of `repeat` runs.
 
+#include "analysis/expdb.h"
+#include "analysis/flexgrid.h"
+#include "analysis/frmsusort.h"
 #include "app/frmuebersicht.h"
+#include "app/reporttemplate.h"
+#include "app/reportwindow.h"
 #include "app/startup.h"
 #include "data/jetsql.h"
 #include "data/recordsource.h"
+#include "platform/twips.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 namespace {
+
+// The whole range of the search window, as the user types it.
+const QDate firstSearchDay(1990, 1, 1);
+const QDate lastSearchDay(2049, 12, 31);
+const char *const typedFirstDay = "01.01.90";
+const char *const typedLastDay = "31.12.49";
 
 struct Context
 {
@@ -47,15 +74,23 @@ int generate(const QString &folder, int rides)
     static const char *const routes[] = {"Rund um den Kirchberg", "Waldrunde", "Talsperre", "Hausrunde",
                                          "Feldberg", "Rheinufer", "Hohe Acht", "Eifelschleife"};
     QRandomGenerator rng(1998);
+    // Two rides in three days from 1990 on; a diary too long for that shares the days
+    // up to 2049 among its rides, so that the search window, whose dates have two-digit
+    // years (1950-2049), reaches every ride.
+    const QDate first = firstSearchDay;
+    const qint64 span = first.daysTo(lastSearchDay);
+    const bool dense = qint64(rides) * 2 / 3 >= span;
     QSqlQuery q(db);
     db.transaction();
     for (const char *r : routes)
         q.exec(QStringLiteral("INSERT INTO Strecken VALUES ('%1', 'RR', %2, %3)")
                    .arg(QLatin1String(r)).arg(20 + rng.bounded(120)).arg(rng.bounded(1500)));
     q.prepare(QStringLiteral("INSERT INTO [Rad Training] VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    QDate day(1990, 1, 1);
+    QDate day = first;
     for (int i = 0; i < rides; ++i) {
-        if (rng.bounded(3) != 0)
+        if (dense)
+            day = first.addDays(qint64(i) * span / rides);
+        else if (rng.bounded(3) != 0)
             day = day.addDays(1);
         const double km = 15 + rng.bounded(1500) / 10.0;
         const bool mtb = rng.bounded(4) == 0;
@@ -120,6 +155,188 @@ int browse(const QString &folder, int repeat)
     return source.recordCount() > 0 ? 0 : 1;
 }
 
+// Watches for the paint of one widget, to know when a step has reached the screen.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<bool(QObject *)> target)
+        : m_target(std::move(target))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_target(watched))
+            painted = true;
+        return false;
+    }
+
+private:
+    std::function<bool(QObject *)> m_target;
+};
+
+// Runs the events a step has left (delayed layout, repaint) until the watched widget is painted.
+bool settle(PaintWatch &watch)
+{
+    for (int i = 0; i < 20 && !watch.painted; ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return watch.painted;
+}
+
+// Best time of `repeat` runs of `step`, in ms; `prepare` runs untimed before each.
+// A step whose watched widget was never painted counts as failed (-1).
+double bestOf(int repeat, const std::function<void()> &prepare, const std::function<void()> &step,
+    const std::function<bool(QObject *)> &target)
+{
+    qint64 best = -1;
+    for (int i = 0; i < repeat; ++i) {
+        prepare();
+        PaintWatch before(target);
+        settle(before);
+        PaintWatch watch(target);
+        QElapsedTimer t;
+        t.start();
+        step();
+        if (!settle(watch))
+            return -1;
+        const qint64 ns = t.nsecsElapsed();
+        best = best < 0 ? ns : std::min(best, ns);
+    }
+    return best / 1e6;
+}
+
+template <typename T>
+T *control(QObject *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found) {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+// "Suchen und Sortieren": the whole date range typed in and "Aktualisieren" clicked;
+// then Datei > Sortieren > KM (Strecke) and "aufsteigend", each on the grid as refreshed.
+int susort(const QString &folder, int repeat)
+{
+    Context c(folder);
+    FrmSuSort window(c.ctx);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    control<QLineEdit>(&window, "Text1")->setText(QLatin1String(typedFirstDay));
+    control<QLineEdit>(&window, "Text2")->setText(QLatin1String(typedLastDay));
+    QPushButton *update = control<QPushButton>(&window, "Command3");
+    QRadioButton *ascending = control<QRadioButton>(&window, "OptAuf");
+    QWidget *grid = window.flex()->viewport();
+    const auto onGrid = [grid](QObject *o) { return o == grid; };
+    const auto nothing = [] { };
+
+    const double refresh = bestOf(repeat, nothing, [&] { update->click(); }, onGrid);
+    const int rows = window.Data1()->rowCount();
+    const auto sortBy = [&](const char *item) {
+        QAction *menu = control<QAction>(&window, item);
+        return bestOf(repeat, [&] { update->click(); },
+            [&] {
+                menu->trigger();
+                ascending->click();
+            },
+            onGrid);
+    };
+    const double byKm = sortBy("mnuSort(1)");
+    const QString smallest = window.flex()->textMatrix(1, 2);
+    const double byRoute = sortBy("mnuSort(0)");
+    std::printf("%.2f %.2f %.2f\n", refresh, byKm, byRoute);
+    std::fprintf(stderr, "susort: %d rows, %s, smallest KM %s\n", rows,
+        qPrintable(control<QLineEdit>(&window, "Text5")->text()), qPrintable(smallest));
+    return rows > 0 && refresh >= 0 && byKm >= 0 && byRoute >= 0 ? 0 : 1;
+}
+
+// "Datenbankexport": "Tagebuch" chosen in the list, the proposed file name kept,
+// "Exportieren" clicked.
+int exportDiary(const QString &folder, int repeat)
+{
+    Context c(folder);
+    ExpDB window(c.ctx);
+    window.show();
+    auto *list = control<QComboBox>(&window, "Combo1");
+    list->setCurrentIndex(list->findText(QStringLiteral("Tagebuch")));
+    window.Combo1_Click();
+    QPushButton *run = control<QPushButton>(&window, "Command2");
+    const QString target = ExpDB::localTarget(c.paths, control<QLineEdit>(&window, "Text2")->text());
+    qint64 best = -1;
+    for (int i = 0; i < repeat; ++i) {
+        QFile::remove(target);
+        QElapsedTimer t;
+        t.start();
+        run->click();
+        const qint64 ns = t.nsecsElapsed();
+        best = best < 0 ? ns : std::min(best, ns);
+    }
+    QFile file(target);
+    qint64 lines = 0;
+    if (file.open(QIODevice::ReadOnly))
+        lines = file.readAll().count('\n');
+    std::printf("%.2f\n", best / 1e6);
+    std::fprintf(stderr, "export: %lld lines to %s\n", lines, qPrintable(target));
+    return lines > 0 ? 0 : 1;
+}
+
+// The overview's first picture button ("Trainings - Tagebuch"): the template read,
+// the diary read and laid out in pages, the report window shown with its first page.
+int diaryReport(const QString &folder, int repeat)
+{
+    Context c(folder);
+    FrmUebersicht overview(c.ctx);
+    overview.quit = [] { };
+    overview.show();
+    QPushButton *button = overview.cmdbut(0);
+    int pages = 0;
+    const auto closeReport = [&] {
+        for (ReportWindow *w : overview.findChildren<ReportWindow *>()) {
+            pages = w->document().pageCount();
+            delete w;
+        }
+    };
+    const auto onPreview = [](QObject *o) { return o->objectName() == QLatin1String("picSeite"); };
+    const double ms = bestOf(repeat, closeReport, [&] { button->click(); }, onPreview);
+    closeReport();
+    std::printf("%.2f\n", ms);
+    std::fprintf(stderr, "report: %d pages, %d messages\n", pages, int(c.dialogs.messages().size()));
+    return pages > 0 && ms >= 0 && c.dialogs.messages().isEmpty() ? 0 : 1;
+}
+
+// The statements of the window steps in the sqlite3 shell's dialect: the search,
+// its totals, the search ordered by KM and by route, the diary report's query.
+int queries()
+{
+    const QString search = jetsql::toSqlite(FrmSuSort::queryText(firstSearchDay, lastSearchDay));
+    const qsizetype orderBy = search.indexOf(QLatin1String(" ORDER BY "));
+    const qsizetype from = search.indexOf(QLatin1String(" FROM "));
+    if (orderBy < 0 || from < 0)
+        return 1;
+    const QString rows = search.left(orderBy);
+    const QString totals
+        = QStringLiteral("SELECT Sum(KM), Sum(Min), Count(*)") + search.mid(from, orderBy - from);
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Tagebu.rpt"));
+    QString error;
+    const auto tpl = file.open(QIODevice::ReadOnly) ? report::parseTemplate(file.readAll(), &error)
+                                                    : std::nullopt;
+    if (!tpl || tpl->sections.isEmpty()) {
+        std::fprintf(stderr, "Tagebu.rpt: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QStringList statements = {search, totals, rows + QStringLiteral(" ORDER BY KM"),
+        rows + QStringLiteral(" ORDER BY Strecke"), jetsql::toSqlite(tpl->sections.first().query)};
+    for (const QString &statement : statements)
+        std::printf("%s;\n", qPrintable(statement));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -135,7 +352,18 @@ int main(int argc, char **argv)
         return bareWindow();
     if (mode == QLatin1String("browse") && args.size() >= 3)
         return browse(args[2], args.value(3, QStringLiteral("5")).toInt());
+    if (mode == QLatin1String("queries"))
+        return queries();
+    // The window steps see the fonts the program sets at its start.
+    installFontSubstitutions();
+    if (mode == QLatin1String("susort") && args.size() >= 3)
+        return susort(args[2], args.value(3, QStringLiteral("5")).toInt());
+    if (mode == QLatin1String("export") && args.size() >= 3)
+        return exportDiary(args[2], args.value(3, QStringLiteral("5")).toInt());
+    if (mode == QLatin1String("report") && args.size() >= 3)
+        return diaryReport(args[2], args.value(3, QStringLiteral("5")).toInt());
     std::fprintf(stderr, "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
-                         "browse <folder> [repeat]\n");
+                         "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
+                         "report <folder> [repeat] | queries\n");
     return 2;
 }
