@@ -5,12 +5,15 @@
 #include "reportengine.h"
 #include "reportwindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+// The installed templates, relative to the installed program: the package and
+// `cmake --install` may put the tree under any prefix.
 #ifndef SPURWERK_REPORTS_DIR
-#define SPURWERK_REPORTS_DIR "/usr/local/share/spurwerk/reports"
+#define SPURWERK_REPORTS_DIR "../share/spurwerk/reports"
 #endif
 
 CrystalReport::CrystalReport(AppContext &ctx, QWidget *owner)
@@ -24,7 +27,8 @@ CrystalReport::CrystalReport(AppContext &ctx, QWidget *owner)
 
 QString CrystalReport::installedFolder()
 {
-    return QStringLiteral(SPURWERK_REPORTS_DIR);
+    return QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(SPURWERK_REPORTS_DIR)));
 }
 
 QString CrystalReport::locate() const

@@ -26,7 +26,8 @@ public:
     // The window of the last report shown, while it is open.
     ReportWindow *lastWindow() const { return m_lastWindow; }
 
-    // The installed templates (share/spurwerk/reports); tests point it elsewhere.
+    // The installed templates: share/spurwerk/reports beside the program's bin folder;
+    // tests point it elsewhere.
     static QString installedFolder();
     void setInstalledFolder(const QString &folder) { m_installedFolder = folder; }
     // The template to read: the report file when it exists, else the same name in the installed folder.
