@@ -15,8 +15,8 @@ echo "== sanitizer build and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSPURWERK_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
-# Qt and fontconfig keep caches for the life of the process; leaks are not checked.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0
+# Leaks are checked too: every test executable ends with LeakSanitizer's report.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900)
 

@@ -1,9 +1,13 @@
-// The monkey: with a fixed seed and a bounded time it opens every window from the
-// overview and sends random clicks, keys, texts and pasted texts to their controls,
+// The monkey: with a fixed seed and a bounded time it runs every command of the
+// overview that opens a window (the reports included) and the backup, and sends random
+// clicks, keys, texts and pasted texts to the windows' controls,
 // answering every message box at random. Afterwards the program still runs, the diary
 // passes its integrity check, and every row stored before is still there.
 
+#include "app/crystalreport.h"
 #include "app/frmuebersicht.h"
+#include "app/overviewcommands.h"
+#include "app/reportwindow.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "data/schema.h"
@@ -14,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -77,11 +82,17 @@ public:
         };
     }
 
-    // Drives the window `id` for a random number of events, then closes it.
+    // Runs the overview's command `id` (a window, a report or the backup), drives the
+    // window it opens for a random number of events, then closes it.
     void drive(FrmUebersicht &overview, const QString &id)
     {
         m_overview = &overview;
         m_id = id;
+        m_report = nullptr;
+        if (id.startsWith(u"report:"_s)) {
+            m_report = overview.findChild<CrystalReport *>(u"CrystalReport1"_s);
+            m_lastReport = m_report ? m_report->lastWindow() : nullptr;
+        }
         m_left = int(m_random.bounded(10, 120));
         m_closing = 0;
         m_timer.start();
@@ -91,7 +102,7 @@ public:
         while (m_timer.isActive() && guard.elapsed() < 20000)
             QTest::qWait(1);
         m_timer.stop();
-        if (QWidget *w = overview.openedWindow(id); w && w->isVisible() && !w->isModal())
+        if (QWidget *w = window(); w && w->isVisible() && !w->isModal())
             w->close();
     }
 
@@ -102,11 +113,20 @@ public:
     QStringList files;
 
 private:
+    // The window the command opened: a report's is the newest of CrystalReport1.
+    QWidget *window() const
+    {
+        if (!m_report)
+            return m_overview->openedWindow(m_id);
+        QWidget *w = m_report->lastWindow();
+        return w != m_lastReport ? w : nullptr;
+    }
+
     QWidget *top() const
     {
         if (QWidget *modal = QApplication::activeModalWidget())
             return modal;
-        QWidget *w = m_overview->openedWindow(m_id);
+        QWidget *w = window();
         return w && w->isVisible() ? w : nullptr;
     }
 
@@ -194,6 +214,8 @@ private:
     QTimer m_timer;
     FrmUebersicht *m_overview = nullptr;
     QString m_id;
+    CrystalReport *m_report = nullptr;
+    QPointer<QWidget> m_lastReport;
     int m_left = 0;
     int m_closing = 0;
 };
@@ -240,16 +262,22 @@ private Q_SLOTS:
         }
         monkey.files << dir + u"/neu.bio"_s << dir + u"/kein/ordner.bmi"_s << QString();
 
+        // The report templates beside the program, as the build puts them.
+        const QDir templates(QStringLiteral(SPURWERK_SOURCE_DIR "/reports"));
+        for (const QString &name : templates.entryList({u"*.rpt"_s}, QDir::Files))
+            QVERIFY(QFile::copy(templates.filePath(name), t.ctx->paths.programFile(name)));
+
         FrmUebersicht w(*t.ctx);
         w.quit = [] {};
-        w.startReport = [](const ReportCommand &) {};
-        w.startBackup = [](bool) {};
         w.show();
         QStringList ids;
         for (const WindowCommand &c : overview::windowCommands())
             if (c.create)
                 ids << c.id;
         QVERIFY(!ids.isEmpty());
+        for (qsizetype n = 0; n < overview::reportCommands().size(); ++n)
+            ids << u"report:%1"_s.arg(n);
+        ids << u"backup"_s;
 
         // Every window once, then windows at random.
         QRandomGenerator order(seed);
