@@ -10,7 +10,7 @@ if [ "${1:-}" = --packages ]; then
     only_packages=1
     packages=("$@")
 else
-    packages=(cmake g++ qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev mdbtools-dev
+    packages=(cmake g++ qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev mdbtools-dev libsqlite3-dev
           sqlite3 poppler-utils fonts-dejavu-core fonts-liberation xvfb xauth desktop-file-utils appstream)
 fi
 missing=()

@@ -1,6 +1,7 @@
 #include "expdb.h"
 
 #include "data/appcontext.h"
+#include "data/rowreader.h"
 #include "platform/module1.h"
 #include "platform/printtext.h"
 #include "platform/regional.h"
@@ -12,11 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <charconv>
-#include <cmath>
 
 namespace {
 
@@ -53,52 +49,6 @@ QList<ControlDef> controlDefs()
     };
 }
 
-// "1998-12-14" appended as "14.12.98" without a detour through QDate's parser: the
-// export turns every date of the table, and this is much of its work.
-bool appendShortDay(QString &out, QStringView iso)
-{
-    if (iso.size() < 10 || iso[4] != u'-' || iso[7] != u'-')
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (iso[i].unicode() < '0' || iso[i].unicode() > '9')
-            return false;
-    const auto num = [&](int from, int n) {
-        int v = 0;
-        for (int i = from; i < from + n; ++i)
-            v = v * 10 + (iso[i].unicode() - '0');
-        return v;
-    };
-    if (!QDate::isValid(num(0, 4), num(5, 2), num(8, 2)))
-        return false;
-    const QChar day[8] = {iso[8], iso[9], u'.', iso[5], iso[6], u'.', iso[2], iso[3]};
-    out.append(day, 8);
-    return true;
-}
-
-// The general form of regional::generalNumber, faster for the common case: between
-// 10^-4 and 10^15 a shortest round-trip text of at most 15 significant digits is
-// exactly what 15 significant digits give, and is written without an exponent.
-void appendNumber(QString &out, double v)
-{
-    const double a = std::fabs(v);
-    if (a >= 1e-4 && a < 1e15) {
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-        if (r.ec == std::errc()) {
-            int significant = 0;
-            for (const char *c = buf; c < r.ptr; ++c)
-                if (*c >= '0' && *c <= '9' && (significant > 0 || *c != '0'))
-                    ++significant;
-            if (significant <= 15) {
-                for (const char *c = buf; c < r.ptr; ++c)
-                    out += QLatin1Char(*c == '.' ? ',' : *c);
-                return;
-            }
-        }
-    }
-    out += regional::generalNumber(v);
-}
-
 // The text of a value appended to `out`; false when it cannot be turned into text.
 bool appendValue(QString &out, const QVariant &value, FieldKind kind)
 {
@@ -107,7 +57,7 @@ bool appendValue(QString &out, const QVariant &value, FieldKind kind)
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        appendNumber(out, value.toDouble());
+        regional::appendGeneralNumber(out, value.toDouble());
         return true;
     case QMetaType::LongLong:
     case QMetaType::Int:
@@ -127,7 +77,7 @@ bool appendValue(QString &out, const QVariant &value, FieldKind kind)
     }
     // Dates are stored as ISO text, a time only when it is not midnight; anything else as it stands.
     const qsizetype start = out.size();
-    if (!appendShortDay(out, text)) {
+    if (text.size() < 10 || !regional::appendShortDate(out, QStringView(text).first(10))) {
         out += text;
         return true;
     }
@@ -142,6 +92,31 @@ bool appendValue(QString &out, const QVariant &value, FieldKind kind)
         out += text;
     }
     return true;
+}
+
+// A cell of the table appended to `out` as appendValue() writes its value; numbers
+// and texts without a QVariant.
+bool appendCell(QString &out, const RowReader &rows, int column, FieldKind kind)
+{
+    switch (rows.type(column)) {
+    case RowReader::Type::Null:
+        return true;
+    case RowReader::Type::Real:
+        regional::appendGeneralNumber(out, rows.real(column));
+        return true;
+    case RowReader::Type::Text:
+        if (kind != FieldKind::Date) {
+            rows.appendText(out, column);
+            return true;
+        }
+        if (regional::appendShortDate(out, rows.ascii(column)))
+            return true;
+        break;
+    case RowReader::Type::Integer:
+    case RowReader::Type::Blob:
+        break;
+    }
+    return appendValue(out, rows.value(column), kind);
 }
 
 // Windows-1252 agrees with Latin-1 except in 0x80..0x9F; a block without those
@@ -242,9 +217,8 @@ bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &lo
     QSqlDatabase db = ctx.database.readOnlyConnection();
     if (!db.isOpen())
         return false;
-    QSqlQuery dy(db);
-    dy.setForwardOnly(true);
-    if (!dy.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(schema::quoted(def->name))))
+    RowReader dy(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(schema::quoted(def->name)));
+    if (!dy.isActive())
         return false;
     return Export(dy, *def, QStringLiteral(";"), localFile);
 }
@@ -257,18 +231,17 @@ std::optional<QString> ExpDB::valueText(const QVariant &value, FieldKind kind)
     return text;
 }
 
-bool ExpDB::Export(QSqlQuery &dy, const TableDef &table, const QString &trenn, const QString &f)
+bool ExpDB::Export(RowReader &dy, const TableDef &table, const QString &trenn, const QString &f)
 {
     if (f.isEmpty())
         return false;
     QFile file(f);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QSqlRecord columns = dy.record();
-    const int n = columns.count();
+    const int n = dy.columnCount();
     QList<FieldKind> kinds;
-    for (int i = 0; i < n; ++i) {
-        const FieldDef *field = schema::field(table, columns.fieldName(i));
+    for (const QString &name : dy.columnNames()) {
+        const FieldDef *field = schema::field(table, name);
         kinds << (field ? field->kind : FieldKind::Text);
     }
     // Lines are gathered in blocks and written block by block; an error writes out
@@ -280,7 +253,7 @@ bool ExpDB::Export(QSqlQuery &dy, const TableDef &table, const QString &trenn, c
     while (ok && dy.next()) {
         const qsizetype start = pending.size();
         for (int i = 0; i < n && ok; ++i) {
-            ok = appendValue(pending, dy.value(i), kinds.at(i));
+            ok = appendCell(pending, dy, i, kinds.at(i));
             pending += trenn;
         }
         if (!ok) {
@@ -291,7 +264,7 @@ bool ExpDB::Export(QSqlQuery &dy, const TableDef &table, const QString &trenn, c
         if (pending.size() >= block)
             ok = writeOut(file, pending);
     }
-    const bool finished = ok && dy.lastError().type() == QSqlError::NoError;
+    const bool finished = ok && !dy.lastError().isValid();
     const bool written = pending.isEmpty() || writeOut(file, pending);
     file.close();
     return finished && written && file.error() == QFileDevice::NoError;

@@ -10,7 +10,7 @@
 
 struct AppContext;
 class Paths;
-class QSqlQuery;
+class RowReader;
 
 class ExpDB : public QDialog
 {
@@ -21,10 +21,10 @@ public:
     // The table a list entry names, compared exactly; empty for any other text.
     static QString tableOfEntry(const QString &entry);
 
-    // Writes every record of the executed query `dy` to the local file `f`, created or
+    // Writes every remaining row of `dy` to the local file `f`, created or
     // overwritten, with `trenn` after every value. Stops at the first error; the lines
     // written until then stay. False when it stopped early.
-    static bool Export(QSqlQuery &dy, const TableDef &table, const QString &trenn, const QString &f);
+    static bool Export(RowReader &dy, const TableDef &table, const QString &trenn, const QString &f);
     // A value as the export writes it; nullopt when it cannot be turned into text.
     static std::optional<QString> valueText(const QVariant &value, FieldKind kind);
     // The whole table in stored order to the local file; nothing is created when

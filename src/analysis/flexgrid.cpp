@@ -2,6 +2,7 @@
 
 #include "data/jetsql.h"
 #include "data/recordsource.h"
+#include "data/rowreader.h"
 #include "platform/regional.h"
 #include "platform/twips.h"
 
@@ -11,11 +12,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace {
@@ -57,13 +54,10 @@ QString sortKey(QStringView text)
 
 // The names of the SELECT list as the query writes them ("Min" for the field MIN);
 // the database reports a column by its stored name.
-QStringList writtenNames(const QString &source, const QSqlRecord &record)
+QStringList writtenNames(const QString &source, QStringList names)
 {
     static const QRegularExpression list(QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    QStringList names;
-    for (int c = 0; c < record.count(); ++c)
-        names << record.fieldName(c);
     const auto m = list.match(source);
     if (!m.hasMatch())
         return names;
@@ -102,11 +96,7 @@ void appendCellText(QString &out, const QVariant &value, FieldKind kind)
     } else if (kind == FieldKind::Number) {
         const int type = value.typeId();
         if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) {
-            const double d = value.toDouble();
-            if (d == std::trunc(d) && std::fabs(d) < 1e15)
-                out += QString::number(qint64(d));
-            else
-                out += regional::generalNumber(d);
+            regional::appendGeneralNumber(out, value.toDouble());
             return;
         }
     } else {
@@ -124,19 +114,22 @@ FlexModel::FlexModel(QObject *parent)
 
 bool FlexModel::refresh(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!db.isOpen() || !q.exec(jetsql::toSqlite(m_source))) {
-        m_lastError = q.lastError().text();
+    if (!db.isOpen()) {
+        m_lastError.clear();
         return false;
     }
-    const QSqlRecord record = q.record();
-    const int columns = record.count();
+    RowReader rows(db, jetsql::toSqlite(m_source));
+    if (!rows.isActive()) {
+        m_lastError = rows.lastError().text();
+        return false;
+    }
+    const int columns = rows.columnCount();
+    const QStringList names = rows.columnNames();
     const TableDef *table = schema::table(jetsql::tableOf(m_source));
-    const QStringList headers = writtenNames(m_source, record);
+    const QStringList headers = writtenNames(m_source, names);
     QList<FieldKind> kinds;
-    for (int c = 0; c < columns; ++c) {
-        const FieldDef *field = table ? schema::field(*table, record.fieldName(c)) : nullptr;
+    for (const QString &name : names) {
+        const FieldDef *field = table ? schema::field(*table, name) : nullptr;
         kinds << (field ? field->kind : FieldKind::Text);
     }
 
@@ -145,16 +138,35 @@ bool FlexModel::refresh(const QSqlDatabase &db)
     QVector<quint32> starts;
     starts.reserve(m_starts.size());
     QVector<double> sums(columns, 0.0);
-    while (q.next()) {
+    while (rows.next()) {
         for (int c = 0; c < columns; ++c) {
-            const QVariant value = q.value(c);
             starts << quint32(text.size());
-            appendCellText(text, value, kinds.at(c));
-            sums[c] += summand(value, kinds.at(c));
+            // The common cells straight from SQLite; any other through the value
+            // that Qt SQL would give, which takes every detour.
+            const RowReader::Type type = rows.type(c);
+            const FieldKind kind = kinds.at(c);
+            if (type == RowReader::Type::Null)
+                continue;
+            if (type == RowReader::Type::Real && kind == FieldKind::Number) {
+                const double d = rows.real(c);
+                regional::appendGeneralNumber(text, d);
+                sums[c] += d;
+                continue;
+            }
+            if (type == RowReader::Type::Text && kind == FieldKind::Text) {
+                rows.appendText(text, c);
+                continue;
+            }
+            if (type == RowReader::Type::Text && kind == FieldKind::Date
+                && regional::appendShortDate(text, rows.ascii(c)))
+                continue;
+            const QVariant value = rows.value(c);
+            appendCellText(text, value, kind);
+            sums[c] += summand(value, kind);
         }
     }
-    if (q.lastError().isValid()) {
-        m_lastError = q.lastError().text();
+    if (rows.lastError().isValid()) {
+        m_lastError = rows.lastError().text();
         return false;
     }
     starts << quint32(text.size());
@@ -166,8 +178,7 @@ bool FlexModel::refresh(const QSqlDatabase &db)
     m_text.swap(text);
     m_starts.swap(starts);
     m_sums.swap(sums);
-    const int rows = columns > 0 ? int((m_starts.size() - 1) / columns) : 0;
-    m_order.resize(rows);
+    m_order.resize(columns > 0 ? int((m_starts.size() - 1) / columns) : 0);
     std::iota(m_order.begin(), m_order.end(), 0);
     m_mergeCol.resize(std::max(qsizetype(columns), m_mergeCol.size()));
     endResetModel();

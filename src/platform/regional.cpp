@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +148,112 @@ QString generalNumber(double value)
     return mantissa + exponent;
 }
 
+namespace {
+
+void appendMagnitude(QString &out, quint64 n)
+{
+    char digits[20];
+    char *end = digits + sizeof digits;
+    char *p = end;
+    do {
+        *--p = char('0' + n % 10);
+        n /= 10;
+    } while (n);
+    out += QLatin1StringView(p, end - p);
+}
+
+// A value of one or two decimals below 10^12 is the double nearest to the decimal
+// n / 10^k of at most 14 digits; any decimal of up to 15 digits comes back from
+// its nearest double at 15 significant digits, so that decimal is the text.
+bool appendFewDecimals(QString &out, double value)
+{
+    if (!(std::fabs(value) < 1e12))
+        return false;
+    for (const quint64 scale : {10u, 100u}) {
+        const double n = std::round(value * double(scale));
+        if (n / double(scale) != value)
+            continue;
+        const quint64 magnitude = quint64(std::fabs(n));
+        quint64 fraction = magnitude % scale;
+        if (fraction == 0)
+            return false; // whole numbers take their own way
+        if (value < 0)
+            out += u'-';
+        appendMagnitude(out, magnitude / scale);
+        out += u',';
+        for (quint64 unit = scale / 10; fraction != 0; unit /= 10) {
+            out += QChar(u'0' + char16_t(fraction / unit));
+            fraction %= unit;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Between 10^-4 and 10^15 a shortest round-trip text of at most 15 significant
+// digits is exactly what 15 significant digits give, written without an exponent.
+bool appendShortest(QString &out, double value)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 1e15))
+        return false;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return false;
+    int significant = 0;
+    for (const char *c = buf; c < r.ptr; ++c)
+        if (*c >= '0' && *c <= '9' && (significant > 0 || *c != '0'))
+            ++significant;
+    if (significant > 15)
+        return false;
+    const qsizetype start = out.size();
+    out += QLatin1StringView(buf, r.ptr - buf);
+    for (qsizetype i = start; i < out.size(); ++i)
+        if (out.at(i) == u'.')
+            out[i] = u',';
+    return true;
+}
+
+template <class IsoView>
+bool appendShortDateOf(QString &out, IsoView iso)
+{
+    if (iso.size() != 10)
+        return false;
+    const auto at = [&](int i) { return char16_t(iso[i].unicode()); };
+    if (at(4) != u'-' || at(7) != u'-')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (at(i) < u'0' || at(i) > u'9')
+            return false;
+    const auto number = [&](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n; ++i)
+            v = v * 10 + (at(i) - u'0');
+        return v;
+    };
+    if (!QDate::isValid(number(0, 4), number(5, 2), number(8, 2)))
+        return false;
+    const char16_t text[8] = {at(8), at(9), u'.', at(5), at(6), u'.', at(2), at(3)};
+    out += QStringView(text, 8);
+    return true;
+}
+
+} // namespace
+
+void appendGeneralNumber(QString &out, double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        if (value < 0)
+            out += u'-';
+        appendMagnitude(out, quint64(std::fabs(value)));
+        return;
+    }
+    if (appendFewDecimals(out, value) || appendShortest(out, value))
+        return;
+    out += generalNumber(value);
+}
+
 QString formatNumber(double value, const QString &pattern)
 {
     const int dot = pattern.indexOf(u'.');
@@ -212,6 +319,16 @@ QString shortDate(const QDate &date)
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(((date.year() % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+}
+
+bool appendShortDate(QString &out, QStringView isoDay)
+{
+    return appendShortDateOf(out, isoDay);
+}
+
+bool appendShortDate(QString &out, QLatin1StringView isoDay)
+{
+    return appendShortDateOf(out, isoDay);
 }
 
 QString longDate(const QDate &date)

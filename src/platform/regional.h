@@ -17,6 +17,10 @@ double leadingNumber(const QString &text);
 
 // Up to 15 significant digits, "," as decimal mark, no grouping, no trailing zeros.
 QString generalNumber(double value);
+// The same text appended to `out`, without a detour through printf for whole
+// numbers, figures of one or two decimals and short decimals (grids and exports
+// turn a whole table).
+void appendGeneralNumber(QString &out, double value);
 
 // Patterns "#####", "####.00", "###.00", "##.00", "##.0" and their like.
 QString formatNumber(double value, const QString &pattern);
@@ -26,6 +30,10 @@ std::optional<qint16> toInt16(double value);
 std::optional<qint32> toInt32(double value);
 
 QString shortDate(const QDate &date);              // "14.12.98"
+// The short date of a day written exactly "YYYY-MM-DD" (as the diary stores it),
+// appended to `out`; false, with nothing appended, for any other text.
+bool appendShortDate(QString &out, QStringView isoDay);
+bool appendShortDate(QString &out, QLatin1StringView isoDay);
 QString longDate(const QDate &date);               // "Mittwoch, 8. September 1999"
 int weekday(const QDate &date);                    // Sunday = 1 ... Saturday = 7
 QString weekdayName(int weekdayFromSunday);        // 1 = "Sonntag"; empty outside 1..7

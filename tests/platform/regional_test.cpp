@@ -3,7 +3,11 @@
 #include "common/testmain.h"
 #include "platform/regional.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <bit>
+#include <cmath>
+#include <limits>
 
 using namespace regional;
 
@@ -88,6 +92,56 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(regional::generalNumber(value), text);
+    }
+
+    // The quick text must be the general form itself, so it is checked against
+    // generalNumber over whole families of values rather than a few examples.
+    void appendGeneralNumber_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QRandomGenerator random(19981214);
+        QList<double> oneDecimal, twoDecimals, threeDecimals, sums, anyBits, powers;
+        for (int i = 0; i < 20000; ++i) {
+            // Magnitudes from single digits up to past the quick paths' limit of 10^12.
+            const double n
+                = double(random.bounded(qint64(1), qint64(10'000'000'000'000'000)) >> random.bounded(54));
+            const double sign = random.bounded(2) ? -1 : 1;
+            oneDecimal << sign * n / 10;
+            twoDecimals << sign * n / 100;
+            threeDecimals << sign * n / 1000;
+            anyBits << std::bit_cast<double>(random.generate64());
+        }
+        double sum = 0; // running totals as a grid adds them: 0.1 + 0.2 and the like
+        for (int i = 0; i < 5000; ++i)
+            sums << (sum += random.bounded(1000) / 10.0 + random.bounded(100) / 100.0);
+        for (int e = -20; e <= 20; ++e) {
+            const double p = std::pow(10.0, e);
+            for (double v : {p, p * 0.95, p * 0.995, p * 1.05, p - 0.05, p - 0.005, p + 0.5})
+                powers << v << -v << std::nextafter(v, 0.0) << std::nextafter(v, 2 * v + 1);
+        }
+        QTest::addRow("one decimal") << oneDecimal;
+        QTest::addRow("two decimals") << twoDecimals;
+        QTest::addRow("three decimals") << threeDecimals;
+        QTest::addRow("running sums") << sums;
+        QTest::addRow("any bits") << anyBits;
+        QTest::addRow("around powers of ten") << powers;
+        QTest::addRow("edges") << QList<double> {0.0, -0.0, 0.05, -0.05, 0.5, -0.5, 9.995, 1.005, 2.675,
+            0.1 + 0.2, 1.0 / 3, 999999999999.9, 999999999999.95, -999999999999.99, 1e12 + 0.5, 1e-4,
+            0.00009999, 999999999999999.0, 999999999999999.5, 1e15, 123456789012345.6, 4.9e-324,
+            std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    }
+    void appendGeneralNumber()
+    {
+        QFETCH(QList<double>, values);
+        for (double v : values) {
+            QString text = QStringLiteral("KM ");
+            regional::appendGeneralNumber(text, v);
+            const QString expected = QStringLiteral("KM ") + regional::generalNumber(v);
+            if (text != expected)
+                QFAIL(qPrintable(QStringLiteral("%1 gives \"%2\", not \"%3\"")
+                                     .arg(QString::number(v, 'g', 17), text, expected)));
+        }
     }
 
     void formatNumber_data()
@@ -218,6 +272,53 @@ private Q_SLOTS:
         QCOMPARE(shortDate(date), shortText);
         QCOMPARE(longDate(date), longText);
         QCOMPARE(weekday(date), day);
+    }
+
+    void appendShortDate_data()
+    {
+        QTest::addColumn<QString>("iso");
+        QTest::addColumn<QString>("text"); // empty: not a day so written, nothing appended
+        QTest::newRow("day") << "1998-12-14"
+                             << "14.12.98";
+        QTest::newRow("leap day 2000") << "2000-02-29"
+                                       << "29.02.00";
+        QTest::newRow("last day 2049") << "2049-12-31"
+                                       << "31.12.49";
+        QTest::newRow("year 1") << "0001-01-01"
+                                << "01.01.01";
+        QTest::newRow("year 0") << "0000-01-01"
+                                << "";
+        QTest::newRow("no leap day 1900") << "1900-02-29"
+                                          << "";
+        QTest::newRow("month 13") << "1998-13-01"
+                                  << "";
+        QTest::newRow("day 00") << "1998-12-00"
+                                << "";
+        QTest::newRow("single-digit month") << "1998-1-014"
+                                            << "";
+        QTest::newRow("with time") << "1998-12-14T10:00"
+                                   << "";
+        QTest::newRow("slashes") << "1998/12/14"
+                                 << "";
+        QTest::newRow("sign") << "+998-12-14"
+                              << "";
+        QTest::newRow("letter") << "1998-12-1a"
+                                << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void appendShortDate()
+    {
+        QFETCH(QString, iso);
+        QFETCH(QString, text);
+        const QString before = QStringLiteral("Datum: ");
+        QString out = before;
+        QCOMPARE(regional::appendShortDate(out, QStringView(iso)), !text.isEmpty());
+        QCOMPARE(out, before + text);
+        const QByteArray latin1 = iso.toLatin1();
+        out = before;
+        QCOMPARE(regional::appendShortDate(out, QLatin1StringView(latin1)), !text.isEmpty());
+        QCOMPARE(out, before + text);
     }
 
     void weekdayNames()
