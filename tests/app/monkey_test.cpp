@@ -229,8 +229,15 @@ class MonkeyTest : public QObject
 private Q_SLOTS:
     void randomUse_data()
     {
+        // SPURWERK_MONKEY_SEEDS="1,2,3" runs other seeds.
         QTest::addColumn<quint32>("seed");
-        for (const quint32 seed : {7u, 1999u, 424242u})
+        QList<quint32> seeds {7u, 1999u, 424242u};
+        if (const QString list = qEnvironmentVariable("SPURWERK_MONKEY_SEEDS"); !list.isEmpty()) {
+            seeds.clear();
+            for (const QString &part : list.split(u',', Qt::SkipEmptyParts))
+                seeds << part.trimmed().toUInt();
+        }
+        for (const quint32 seed : seeds)
             QTest::addRow("seed %u", seed) << seed;
     }
 
