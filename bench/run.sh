@@ -47,7 +47,7 @@ bare=$(best_ms "$bench" bare)
 browse=$(step browse "$folder")
 shell=$(best_ms sqlite3 "$db" "SELECT * FROM [Rad Training] order by [DATUM]")
 susort=$(step susort "$folder")
-read -r search sortkm sortroute <<<"$susort"
+read -r search sortkm sortroute printout <<<"$susort"
 shell_search=$(best_ms sqlite3 "$db" "${sql[0]} ${sql[1]}")
 shell_km=$(best_ms sqlite3 "$db" "${sql[2]}")
 shell_route=$(best_ms sqlite3 "$db" "${sql[3]}")
@@ -67,5 +67,6 @@ row "Browser: Refresh + letzter Datensatz (vs. sqlite3)" "$browse" "$shell"
 row "Suchen: Aktualisieren, ganzer Zeitraum (vs. sqlite3+SUM)" "$search" "$shell_search"
 row "Suchen: sortieren nach KM (vs. sqlite3 ORDER BY)" "$sortkm" "$shell_km"
 row "Suchen: sortieren nach Strecke (vs. sqlite3 ORDER BY)" "$sortroute" "$shell_route"
+row "Suchen: Drucken, spur.txt an den Drucker (vs. sqlite3+SUM)" "$printout" "$shell_search"
 row "Export Tagebuch in Datei (vs. sqlite3 -separator ';')" "$export" "$shell_export"
 row "Bericht Tagebuch bis Seite 1 (vs. sqlite3 Abfrage)" "$report" "$shell_report"

@@ -3,7 +3,8 @@
 //   startup <folder>            start-up until the overview is shown, then exit
 //   bare                        a bare Qt window shown, then exit (the baseline)
 //   browse <folder> [repeat]    refresh of the ride browser's source and move to the last ride (ms)
-//   susort <folder> [repeat]    search and sort over all rides: refresh, sort by KM, sort by route (ms)
+//   susort <folder> [repeat]    search and sort over all rides: refresh, sort by KM, sort by route,
+//                               printout (ms)
 //   export <folder> [repeat]    the table export of the ride diary to c:\daten.txt (ms)
 //   report <folder> [repeat]    the ride diary report from the overview's button to its first page shown (ms)
 //   queries                     the SQL the sqlite3 shell runs beside susort and report, one statement a line
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,6 +52,25 @@ const QDate lastSearchDay(2049, 12, 31);
 const char *const typedFirstDay = "01.01.90";
 const char *const typedLastDay = "31.12.49";
 
+// A printer that takes the lines and pages and does nothing with them: the bench times
+// the program's own work up to the printer, not a printer driver.
+class CountingPrinter : public Printer
+{
+public:
+    void beginJob(const QString &) override { lines = 0; }
+    void setScaleModeMillimetre() override { }
+    double pageWidthTwips() const override { return 210.0 / 25.4 * 1440.0; }
+    double printableWidth() const override { return 203.0; }
+    void setScaleWidth(double) override { }
+    void setCurrentX(double) override { }
+    void printLine(const QString &) override { ++lines; }
+    void newPage() override { }
+    void paintPicture(const QImage &, double, double, double, double) override { }
+    bool endDoc() override { return true; }
+
+    int lines = 0;
+};
+
 struct Context
 {
     explicit Context(const QString &folder)
@@ -61,7 +82,7 @@ struct Context
     Paths paths;
     Database database;
     ScriptedDialogs dialogs;
-    RecordingPrinter printer;
+    CountingPrinter printer;
     AppContext ctx;
 };
 
@@ -250,10 +271,25 @@ int susort(const QString &folder, int repeat)
     const double byKm = sortBy("mnuSort(1)");
     const QString smallest = window.flex()->textMatrix(1, 2);
     const double byRoute = sortBy("mnuSort(0)");
-    std::printf("%.2f %.2f %.2f\n", refresh, byKm, byRoute);
+    // Datei > Drucken: the print text spur.txt of all rides, read back and handed to
+    // the printer line by line.
+    update->click();
+    QAction *print = control<QAction>(&window, "mnuDrucken");
+    qint64 bestPrint = -1;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer t;
+        t.start();
+        print->trigger();
+        const qint64 ns = t.nsecsElapsed();
+        bestPrint = bestPrint < 0 ? ns : std::min(bestPrint, ns);
+    }
+    const double printed = bestPrint / 1e6;
+    // Heading, blank line, one line a ride, then the seven lines of totals.
+    const bool printOk = c.dialogs.messages().isEmpty() && c.printer.lines == rows + 9;
+    std::printf("%.2f %.2f %.2f %.2f\n", refresh, byKm, byRoute, printed);
     std::fprintf(stderr, "susort: %d rows, %s, smallest KM %s\n", rows,
         qPrintable(control<QLineEdit>(&window, "Text5")->text()), qPrintable(smallest));
-    return rows > 0 && refresh >= 0 && byKm >= 0 && byRoute >= 0 ? 0 : 1;
+    return rows > 0 && refresh >= 0 && byKm >= 0 && byRoute >= 0 && printOk ? 0 : 1;
 }
 
 // "Datenbankexport": "Tagebuch" chosen in the list, the proposed file name kept,

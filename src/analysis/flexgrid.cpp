@@ -106,6 +106,30 @@ void appendCellText(QString &out, const QVariant &value, FieldKind kind)
     out += RecordSource::displayText(value, kind);
 }
 
+double appendCellText(QString &out, const RowReader &rows, int column, FieldKind kind)
+{
+    // The common cells straight from SQLite; any other through the value
+    // that Qt SQL would give, which takes every detour.
+    const RowReader::Type type = rows.type(column);
+    if (type == RowReader::Type::Null)
+        return 0;
+    if (type == RowReader::Type::Real && kind == FieldKind::Number) {
+        const double d = rows.real(column);
+        regional::appendGeneralNumber(out, d);
+        return d;
+    }
+    if (type == RowReader::Type::Text && kind == FieldKind::Text) {
+        rows.appendText(out, column);
+        return 0;
+    }
+    if (type == RowReader::Type::Text && kind == FieldKind::Date
+        && regional::appendShortDate(out, rows.ascii(column)))
+        return 0;
+    const QVariant value = rows.value(column);
+    appendCellText(out, value, kind);
+    return summand(value, kind);
+}
+
 FlexModel::FlexModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -141,28 +165,7 @@ bool FlexModel::refresh(const QSqlDatabase &db)
     while (rows.next()) {
         for (int c = 0; c < columns; ++c) {
             starts << quint32(text.size());
-            // The common cells straight from SQLite; any other through the value
-            // that Qt SQL would give, which takes every detour.
-            const RowReader::Type type = rows.type(c);
-            const FieldKind kind = kinds.at(c);
-            if (type == RowReader::Type::Null)
-                continue;
-            if (type == RowReader::Type::Real && kind == FieldKind::Number) {
-                const double d = rows.real(c);
-                regional::appendGeneralNumber(text, d);
-                sums[c] += d;
-                continue;
-            }
-            if (type == RowReader::Type::Text && kind == FieldKind::Text) {
-                rows.appendText(text, c);
-                continue;
-            }
-            if (type == RowReader::Type::Text && kind == FieldKind::Date
-                && regional::appendShortDate(text, rows.ascii(c)))
-                continue;
-            const QVariant value = rows.value(c);
-            appendCellText(text, value, kind);
-            sums[c] += summand(value, kind);
+            sums[c] += appendCellText(text, rows, c, kinds.at(c));
         }
     }
     if (rows.lastError().isValid()) {

@@ -13,9 +13,14 @@
 #include <QTableView>
 #include <QVector>
 
+class RowReader;
+
 // Appends the text a cell shows: dates short, numbers in the general form, as a
 // bound box shows them; the common cases without a detour through QDateTime.
 void appendCellText(QString &out, const QVariant &value, FieldKind kind);
+// The same for the cell `column` of the current row of `rows`, straight from SQLite where
+// it can; gives what the cell adds to its column's sum (an empty or text value nothing).
+double appendCellText(QString &out, const RowReader &rows, int column, FieldKind kind);
 
 class FlexModel : public QAbstractTableModel
 {

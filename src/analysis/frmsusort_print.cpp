@@ -3,6 +3,7 @@
 
 #include "data/appcontext.h"
 #include "data/jetsql.h"
+#include "data/rowreader.h"
 #include "flexgrid.h"
 #include "frmsusort.h"
 #include "platform/printfile.h"
@@ -11,7 +12,6 @@
 
 #include <QLineEdit>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <functional>
 
 namespace {
@@ -40,9 +40,9 @@ void FrmSuSort::mnuDrucken_Click()
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    QSqlQuery rows(m_ctx.database.readOnlyConnection());
-    rows.setForwardOnly(true);
-    const bool read = rows.exec(jetsql::toSqlite(queryText(range->first, range->second)));
+    RowReader rows(m_ctx.database.readOnlyConnection(),
+        jetsql::toSqlite(queryText(range->first, range->second)));
+    const bool read = rows.isActive();
 
     PrintText out;
     out.at(1, QStringLiteral("Datum"))
@@ -52,19 +52,21 @@ void FrmSuSort::mnuDrucken_Click()
         .at(72, QStringLiteral("Minuten"))
         .endLine()
         .endLine();
-    QString datumText, kmText, minText;
+    // Date, route, kind, km and minutes as the grid shows them, cut to their columns.
+    QString cell;
+    const auto field = [&](int column, FieldKind kind, qsizetype width = -1) {
+        cell.clear();
+        appendCellText(cell, rows, column, kind);
+        if (width >= 0)
+            cell.truncate(width);
+        return cell;
+    };
     while (read && rows.next()) {
-        datumText.clear();
-        kmText.clear();
-        minText.clear();
-        appendCellText(datumText, rows.value(0), FieldKind::Date);
-        appendCellText(kmText, rows.value(2), FieldKind::Number);
-        appendCellText(minText, rows.value(4), FieldKind::Number);
-        out.at(1, datumText.left(8))
-            .at(15, rows.value(1).toString().left(27))
-            .at(53, rows.value(3).toString().left(3))
-            .at(63, kmText)
-            .at(72, minText)
+        out.at(1, field(0, FieldKind::Date, 8))
+            .at(15, field(1, FieldKind::Text, 27))
+            .at(53, field(3, FieldKind::Text, 3))
+            .at(63, field(2, FieldKind::Number))
+            .at(72, field(4, FieldKind::Number))
             .endLine();
     }
     if (!read || rows.lastError().isValid()) {

@@ -2,6 +2,7 @@
 #include "reportformat.h"
 
 #include "data/jetsql.h"
+#include "data/rowreader.h"
 #include "data/schema.h"
 #include "platform/regional.h"
 
@@ -9,7 +10,6 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 #include <limits>
 
@@ -200,16 +200,13 @@ bool Builder::read(const Section &section, Table &table, QString *error)
         *error = QStringLiteral("Die Datenbank ist nicht geöffnet.");
         return false;
     }
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
+    RowReader q(m_db, sql);
+    if (!q.isActive()) {
         *error = QStringLiteral("Die Abfrage ist fehlgeschlagen: ") + q.lastError().text();
         return false;
     }
-    const QSqlRecord record = q.record();
-    const int n = record.count();
-    for (int i = 0; i < n; ++i)
-        table.fields << record.fieldName(i);
+    table.fields = q.columnNames();
+    const int n = q.columnCount();
     while (q.next()) {
         QVariantList row;
         row.reserve(n);

@@ -11,7 +11,7 @@ PrintText &PrintText::at(int column, const QString &text)
     column = std::max(column, 1);
     if (m_column > column)
         endLine();
-    m_text += QString(column - m_column, u' ');
+    m_text.resize(m_text.size() + (column - m_column), u' ');
     m_column = column;
     return this->text(text);
 }
@@ -19,13 +19,18 @@ PrintText &PrintText::at(int column, const QString &text)
 PrintText &PrintText::zone()
 {
     const int next = ((m_column - 1) / 14 + 1) * 14 + 1;
-    m_text += QString(next - m_column, u' ');
+    m_text.resize(m_text.size() + (next - m_column), u' ');
     m_column = next;
     return *this;
 }
 
 PrintText &PrintText::text(const QString &text)
 {
+    if (!text.contains(u'\n') && !text.contains(u'\r')) {
+        m_text += text;
+        m_column += int(text.size());
+        return *this;
+    }
     for (QChar c : text) {
         if (c == u'\n') {
             endLine();
