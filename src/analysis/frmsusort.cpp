@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -203,9 +204,18 @@ void FrmSuSort::statistics(double km, double minutes, int rides)
     const QString speed
         = minutes == 0 ? QString() : regional::formatNumber(km / (minutes / 60), QStringLiteral("##.00"));
     m_form.get<QLineEdit>("Text8")->setText(speed + QStringLiteral(" KM/H"));
-    // A figure wider than its box shows its start, not its unit.
-    for (const char *box : {"Text5", "Text6", "Text7", "Text8"})
-        m_form.get<QLineEdit>(QString::fromLatin1(box))->setCursorPosition(0);
+    // A figure wider than its box takes a slightly smaller type; should it still not
+    // fit, the box shows its start, not its unit.
+    for (const char *name : {"Text5", "Text6", "Text7", "Text8"}) {
+        auto *box = m_form.get<QLineEdit>(QString::fromLatin1(name));
+        QFont font = box->parentWidget()->font();
+        constexpr int margins = 12;
+        while (QFontMetrics(font).horizontalAdvance(box->text()) + margins > box->width()
+            && font.pointSizeF() > 6.5)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        box->setFont(font);
+        box->setCursorPosition(0);
+    }
 }
 
 void FrmSuSort::Command3_Click()
