@@ -83,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!writeFile(input, data, size))
         return 0;
     w.dialogs.clear();
+    // The recording printer keeps every job; only the last one matters here.
+    w.printer.log.clear();
+    w.printer.pages.clear();
 
     // Body weight: open, both calculations for either sex, print, save.
     w.dialogs.answerFile(input);
