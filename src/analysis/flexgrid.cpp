@@ -17,12 +17,6 @@
 
 namespace {
 
-void appendTwoDigits(QString &out, int value)
-{
-    out += QChar(u'0' + value / 10 % 10);
-    out += QChar(u'0' + value % 10);
-}
-
 // What SQL's Sum adds for a value: numbers as they are, an empty value nothing.
 double summand(const QVariant &value, FieldKind kind)
 {
@@ -81,18 +75,8 @@ void appendCellText(QString &out, const QVariant &value, FieldKind kind)
     if (value.isNull())
         return;
     if (kind == FieldKind::Date) {
-        const QString iso = value.toString();
-        if (iso.size() == 10 && iso.at(4) == u'-' && iso.at(7) == u'-') {
-            const QDate date(iso.left(4).toInt(), iso.mid(5, 2).toInt(), iso.mid(8, 2).toInt());
-            if (date.isValid()) {
-                appendTwoDigits(out, date.day());
-                out += u'.';
-                appendTwoDigits(out, date.month());
-                out += u'.';
-                appendTwoDigits(out, date.year() % 100);
-                return;
-            }
-        }
+        if (regional::appendShortDate(out, QStringView(value.toString())))
+            return;
     } else if (kind == FieldKind::Number) {
         const int type = value.typeId();
         if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) {

@@ -9,7 +9,6 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -208,12 +207,7 @@ void FrmSuSort::statistics(double km, double minutes, int rides)
     // fit, the box shows its start, not its unit.
     for (const char *name : {"Text5", "Text6", "Text7", "Text8"}) {
         auto *box = m_form.get<QLineEdit>(QString::fromLatin1(name));
-        QFont font = box->parentWidget()->font();
-        constexpr int margins = 12;
-        while (QFontMetrics(font).horizontalAdvance(box->text()) + margins > box->width()
-            && font.pointSizeF() > 6.5)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        box->setFont(font);
+        box->setFont(fontToFit(box->parentWidget()->font(), box->text(), box->width(), 12));
         box->setCursorPosition(0);
     }
 }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,4 +156,11 @@ void setBoxText(QWidget *box, const QString &text)
     } else if (auto *label = qobject_cast<QLabel *>(box)) {
         label->setText(text);
     }
+}
+
+QFont fontToFit(QFont font, const QString &text, int width, int margins)
+{
+    while (QFontMetrics(font).horizontalAdvance(text) + margins > width && font.pointSizeF() > 6.5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
 }

@@ -3,6 +3,7 @@
 // character, focus handlers that ignore the window losing activation, and a
 // several-line box with a character limit.
 
+#include <QFont>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <functional>
@@ -18,6 +19,11 @@ void installNumKeyFilter(QWidget *box);
 // Focus moving between controls, not the window losing activation to a message box.
 void onGotFocus(QWidget *box, std::function<void()> handler);
 void onLostFocus(QWidget *box, std::function<void()> handler);
+
+// The font a little smaller, half a point at a time down to 6.5 points, until `text`
+// plus `margins` fits into `width`: for display boxes whose design was measured for a
+// narrower type.
+QFont fontToFit(QFont font, const QString &text, int width, int margins);
 
 // A box of several lines that accepts at most maxLength characters (0: no limit).
 class MultiLineBox : public QPlainTextEdit

@@ -84,8 +84,7 @@ void showWhole(QWidget *box, const QString &text, int right)
     QFont font = box->parentWidget()->font();
     if (qobject_cast<QLabel *>(box)) {
         // A label with no room to grow takes a slightly smaller type rather than lose its last letters.
-        while (QFontMetrics(font).horizontalAdvance(text) + margins > widest && font.pointSizeF() > 6.5)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
+        font = fontToFit(font, text, widest, margins);
     }
     box->setFont(font);
     setBoxText(box, text);
