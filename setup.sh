@@ -11,7 +11,7 @@ if [ "${1:-}" = --packages ]; then
     packages=("$@")
 else
     packages=(cmake g++ qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev mdbtools-dev libsqlite3-dev
-          sqlite3 poppler-utils fonts-dejavu-core fonts-liberation xvfb xauth desktop-file-utils appstream)
+          sqlite3 poppler-utils fonts-dejavu-core fonts-liberation xvfb xauth desktop-file-utils appstream ccache)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -28,5 +28,8 @@ fi
 [ "$only_packages" = 0 ] || exit 0
 
 build_type=${BUILD_TYPE:-Release}
-cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" ${CMAKE_EXTRA_ARGS:-}
+# ccache keeps rebuilds of unchanged files cheap across build folders and clones.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" ${CMAKE_EXTRA_ARGS:-}
 cmake --build build -j"$(nproc)"
