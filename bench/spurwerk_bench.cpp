@@ -17,12 +17,14 @@
 #include "analysis/flexgrid.h"
 #include "analysis/frmsusort.h"
 #include "app/frmuebersicht.h"
-#include "app/reporttemplate.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
-#include "data/jetsql.h"
+#include "core/jetsql.h"
+#include "core/reporttemplate.h"
+#include "data/database.h"
 #include "data/recordsource.h"
-#include "platform/twips.h"
+#include "ui/twips.h"
+#include "ui/widgetboxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,8 +162,8 @@ int browse(const QString &folder, int repeat)
     QPlainTextEdit notes;
     const char *const fields[] = {"Datum", "Strecke", "Art", "KM", "MIN", "PulsMax"};
     for (int i = 0; i < 6; ++i)
-        source.bind(&boxes[i], QLatin1String(fields[i]));
-    source.bind(&notes, QStringLiteral("Notizen"));
+        source.bind(&boxes[i], QLatin1String(fields[i]), widgetBoxes());
+    source.bind(&notes, QStringLiteral("Notizen"), widgetBoxes());
     source.setRecordSource(QStringLiteral("SELECT * FROM [Rad Training] order by [DATUM]"));
     qint64 best = -1;
     for (int i = 0; i < repeat; ++i) {

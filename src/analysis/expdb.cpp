@@ -1,10 +1,11 @@
-#include "expdb.h"
+#include "analysis/expdb.h"
 
-#include "data/appcontext.h"
+#include "core/printtext.h"
+#include "core/regional.h"
+#include "data/database.h"
 #include "data/rowreader.h"
-#include "platform/module1.h"
-#include "platform/printtext.h"
-#include "platform/regional.h"
+#include "ui/appcontext.h"
+#include "ui/module1.h"
 
 #include <QComboBox>
 #include <QDir>

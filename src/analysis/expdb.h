@@ -2,8 +2,8 @@
 // "Datenbankexport": one whole table of the diary written to a text file, one
 // line per record, every value followed by ";", CR LF, Windows-1252.
 
-#include "data/schema.h"
-#include "platform/form.h"
+#include "core/schema.h"
+#include "ui/form.h"
 
 #include <QDialog>
 #include <optional>

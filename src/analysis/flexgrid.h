@@ -4,7 +4,7 @@
 // column with numbers compared as numbers, and equal neighbouring cells of the
 // chosen columns drawn as one block.
 
-#include "data/schema.h"
+#include "core/schema.h"
 
 #include <QAbstractTableModel>
 #include <QBitArray>

@@ -1,7 +1,8 @@
-#include "backup.h"
+#include "app/backup.h"
 
-#include "data/appcontext.h"
-#include "platform/regional.h"
+#include "core/regional.h"
+#include "data/database.h"
+#include "ui/appcontext.h"
 
 #include <QDir>
 #include <QFile>

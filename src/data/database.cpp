@@ -1,7 +1,6 @@
-#include "database.h"
+#include "data/database.h"
 
-#include "platform/dialogs.h"
-#include "schema.h"
+#include "core/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,15 +159,6 @@ QString Database::problemMessage()
     if (connection().isOpen())
         return {};
     return m_openError.isEmpty() ? stateMessage(State::Foreign, m_path) : m_openError;
-}
-
-bool Database::ensureUsable(Dialogs &dialogs, QWidget *parent)
-{
-    const QString problem = problemMessage();
-    if (problem.isEmpty())
-        return true;
-    dialogs.message(parent, problem, Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
-    return false;
 }
 
 void Database::close()

@@ -5,9 +5,6 @@
 #include <QSqlDatabase>
 #include <QString>
 
-class Dialogs;
-class QWidget;
-
 class Database
 {
 public:
@@ -32,8 +29,6 @@ public:
     QSqlDatabase connection();
     // A connection that only reads, for reports, statistics and the export.
     QSqlDatabase readOnlyConnection();
-    // Checks the file before a window uses it; tells the user in German when it cannot.
-    bool ensureUsable(Dialogs &dialogs, QWidget *parent);
     static QString stateMessage(State state, const QString &path);
     // Why the diary cannot be used now, in German: its state, or why the last opening failed.
     QString problemMessage();

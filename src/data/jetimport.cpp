@@ -1,7 +1,7 @@
-#include "jetimport.h"
+#include "data/jetimport.h"
 
-#include "jetsql.h"
-#include "platform/regional.h"
+#include "core/jetsql.h"
+#include "core/regional.h"
 
 #include <QDateTime>
 #include <QDir>

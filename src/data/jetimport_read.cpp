@@ -2,9 +2,9 @@
 // damaged one it may crash or loop for ever, so on Unix it runs in a child
 // process that hands the tables back through a pipe and is ended after a time limit.
 
-#include "jetimport.h"
+#include "data/jetimport.h"
 
-#include "platform/regional.h"
+#include "core/regional.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -1,41 +1,13 @@
-#include "recordsource.h"
+#include "data/recordsource.h"
 
-#include "database.h"
-#include "jetsql.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/regional.h"
+#include "core/jetsql.h"
+#include "core/regional.h"
+#include "data/database.h"
 
-#include <QComboBox>
 #include <QDateTime>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-
-namespace {
-
-void setBoxLocked(QWidget *box, bool locked)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        line->setReadOnly(locked);
-    else if (auto *multi = qobject_cast<QPlainTextEdit *>(box))
-        multi->setReadOnly(locked);
-    else if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
-        combo->lineEdit()->setReadOnly(locked);
-}
-
-bool boxLocked(QWidget *box)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        return line->isReadOnly();
-    if (auto *multi = qobject_cast<QPlainTextEdit *>(box))
-        return multi->isReadOnly();
-    return false;
-}
-
-} // namespace
 
 RecordSource::RecordSource(Database &database, QObject *parent)
     : QObject(parent)
@@ -53,12 +25,12 @@ void RecordSource::setRecordSource(const QString &source)
     m_source = source;
 }
 
-void RecordSource::bind(QWidget *box, const QString &field)
+void RecordSource::bind(QObject *box, const QString &field, const BoxAccess &access)
 {
-    Binding b{box, field, FieldKind::Text, {}};
+    Binding b{box, &access, field, FieldKind::Text, {}};
     m_bindings << b;
     // Boxes the design locks stay locked; the others are locked only while no record is current.
-    box->setProperty("spurwerkLocked", boxLocked(box));
+    box->setProperty("spurwerkLocked", access.isLocked(box));
 }
 
 QString RecordSource::displayText(const QVariant &value, FieldKind kind)
@@ -198,15 +170,15 @@ void RecordSource::raiseError(int number, const QString &description)
     m_lastError = description;
     int response = 1;
     Q_EMIT error(number, description, &response);
-    if (response != 0 && m_dialogs)
-        m_dialogs->message(nullptr, description, Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+    if (response != 0 && m_showMessage)
+        m_showMessage(description);
 }
 
 QList<const RecordSource::Binding *> RecordSource::changedBindings(bool all) const
 {
     QList<const Binding *> out;
     for (const Binding &b : m_bindings)
-        if (b.box && (all || boxText(b.box) != b.shown))
+        if (b.box && (all || b.access->text(b.box) != b.shown))
             out << &b;
     return out;
 }
@@ -223,7 +195,7 @@ bool RecordSource::write(bool all, QString *error)
     QStringList names;
     QVariantList values;
     for (const Binding *b : changed) {
-        const QString text = boxText(b->box);
+        const QString text = b->access->text(b->box);
         const auto value = storedValue(text, b->kind);
         if (!value) {
             *error = QStringLiteral("Der Wert \"%1\" passt nicht in das Feld %2 (%3 erwartet).")
@@ -268,7 +240,7 @@ bool RecordSource::write(bool all, QString *error)
     load();
     for (Binding &b : m_bindings)
         if (b.box)
-            b.shown = boxText(b.box);
+            b.shown = b.access->text(b.box);
     return true;
 }
 
@@ -331,9 +303,9 @@ void RecordSource::showValues()
     for (Binding &b : m_bindings) {
         if (!b.box)
             continue;
-        setBoxText(b.box, hasCurrent() ? displayText(m_record.value(b.field), b.kind) : QString());
-        b.shown = boxText(b.box);
-        setBoxLocked(b.box, b.box->property("spurwerkLocked").toBool() || !current);
+        b.access->setText(b.box, hasCurrent() ? displayText(m_record.value(b.field), b.kind) : QString());
+        b.shown = b.access->text(b.box);
+        b.access->setLocked(b.box, b.box->property("spurwerkLocked").toBool() || !current);
     }
 }
 

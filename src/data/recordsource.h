@@ -4,7 +4,8 @@
 // so positions stay valid while rows are edited; only the current record is
 // loaded into the boxes.
 
-#include "schema.h"
+#include "core/boxaccess.h"
+#include "core/schema.h"
 
 #include <QDate>
 #include <QObject>
@@ -13,11 +14,10 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class Database;
-class Dialogs;
-class QWidget;
 
 class RecordSource : public QObject
 {
@@ -30,13 +30,14 @@ public:
     enum Error { ErrOpen = 3044, ErrConvert = 3421, ErrWrite = 3027, ErrRead = 3021 };
 
     explicit RecordSource(Database &database, QObject *parent = nullptr);
-    // Where the record source shows its own message when an error is not answered.
-    void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
+    // How the record source shows its own message when an error is not answered.
+    void setShowMessage(std::function<void(const QString &description)> show) { m_showMessage = std::move(show); }
 
     // A table name ("Rad Training") or a query in the old dialect; used at the next refresh.
     void setRecordSource(const QString &source);
     const QString &recordSource() const { return m_source; }
-    void bind(QWidget *box, const QString &field);
+    // The access must outlive the record source (ui/widgetboxes.h for widgets).
+    void bind(QObject *box, const QString &field, const BoxAccess &access);
 
     // Reads the keyset anew; the first record becomes current.
     bool refresh();
@@ -90,7 +91,8 @@ private:
 
     struct Binding
     {
-        QPointer<QWidget> box;
+        QPointer<QObject> box;
+        const BoxAccess *access = nullptr;
         QString field;
         FieldKind kind = FieldKind::Text;
         QString shown; // the text put into the box when the record was loaded
@@ -106,7 +108,7 @@ private:
     QSqlDatabase db() const;
 
     Database &m_database;
-    Dialogs *m_dialogs = nullptr;
+    std::function<void(const QString &)> m_showMessage;
     QString m_source;
     const TableDef *m_table = nullptr;
     QString m_selectSql; // columns of one record, by rowid

@@ -1,8 +1,8 @@
-#include "frmaltergo.h"
+#include "records/frmaltergo.h"
 
-#include "records_renn.h"
+#include "records/records_renn.h"
 
-#include "platform/regional.h"
+#include "core/regional.h"
 
 #include <QLineEdit>
 #include <QPushButton>

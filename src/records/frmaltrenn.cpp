@@ -1,8 +1,8 @@
-#include "frmaltrenn.h"
+#include "records/frmaltrenn.h"
 
-#include "records_renn.h"
+#include "records/records_renn.h"
 
-#include "platform/regional.h"
+#include "core/regional.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,10 +1,11 @@
-#include "frmneute.h"
+#include "records/frmneute.h"
 
-#include "frmneutepictures.h"
-#include "platform/controls.h"
-#include "platform/regional.h"
-#include "platform/twips.h"
-#include "records_rides.h"
+#include "core/regional.h"
+#include "data/database.h"
+#include "records/frmneutepictures.h"
+#include "records/records_rides.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QDir>

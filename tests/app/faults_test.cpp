@@ -6,10 +6,10 @@
 #include "app/startup.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "data/recordwindow.h"
-#include "platform/printfile.h"
-#include "platform/printtext.h"
+#include "core/printtext.h"
 #include "records/records_rides.h"
+#include "records/recordwindow.h"
+#include "ui/printfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "app/reportwindow.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "data/schema.h"
+#include "core/schema.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -5,6 +5,7 @@
 #include "app/takeover.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "records/diarycheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,7 @@ private Q_SLOTS:
 
         // Every window that needs the diary is told that it is still in the old format.
         t.dialogs.clear();
-        QVERIFY(!t.database->ensureUsable(t.dialogs, nullptr));
+        QVERIFY(!ensureUsable(*t.database, t.dialogs, nullptr));
         QVERIFY(t.dialogs.lastMessage().text.contains(QStringLiteral("noch im alten Format")));
     }
 

@@ -4,7 +4,7 @@
 #include "calc/calculators.h"
 #include "calctest.h"
 #include "common/testmain.h"
-#include "platform/printtext.h"
+#include "core/printtext.h"
 
 #include <QCheckBox>
 #include <QPushButton>

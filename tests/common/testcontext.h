@@ -1,7 +1,8 @@
 #pragma once
 // A fresh data folder, scripted dialogs and a recording printer for each test.
 
-#include "data/appcontext.h"
+#include "data/database.h"
+#include "ui/appcontext.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "testmain.h"
 
-#include "platform/twips.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QList>

@@ -3,7 +3,8 @@
 
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
+#include "ui/widgetboxes.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -300,8 +301,8 @@ private Q_SLOTS:
         RecordSource source(t.ctx->database);
         QLineEdit date, km;
         source.setRecordSource(QStringLiteral("SELECT * FROM [Rad Training] order by [DATUM]"));
-        source.bind(&date, QStringLiteral("Datum"));
-        source.bind(&km, QStringLiteral("KM"));
+        source.bind(&date, QStringLiteral("Datum"), widgetBoxes());
+        source.bind(&km, QStringLiteral("KM"), widgetBoxes());
         QVERIFY(source.refresh());
         QCOMPARE(date.text(), QStringLiteral("01.05.30"));
         QVERIFY(source.moveNext());

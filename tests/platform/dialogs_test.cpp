@@ -2,8 +2,8 @@
 // buttons, answered by clicking them.
 
 #include "common/testmain.h"
-#include "platform/dialogs.h"
-#include "platform/printer.h"
+#include "ui/dialogs.h"
+#include "ui/printer.h"
 
 #include <QApplication>
 #include <QMessageBox>

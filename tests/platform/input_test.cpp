@@ -2,8 +2,8 @@
 // filter and character limit on real boxes driven by key clicks.
 
 #include "common/testmain.h"
-#include "platform/controls.h"
-#include "platform/module1.h"
+#include "ui/controls.h"
+#include "ui/module1.h"
 
 #include <QApplication>
 #include <QComboBox>

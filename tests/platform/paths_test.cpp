@@ -2,7 +2,7 @@
 // in letter case from the names the program writes.
 
 #include "common/testmain.h"
-#include "platform/paths.h"
+#include "core/paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 // through the Qt printer into a PDF that is read back with pdftotext.
 
 #include "common/testmain.h"
-#include "platform/dialogs.h"
-#include "platform/printer.h"
-#include "platform/printfile.h"
-#include "platform/printtext.h"
+#include "core/printtext.h"
+#include "ui/dialogs.h"
+#include "ui/printer.h"
+#include "ui/printfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // length, each compared byte for byte.
 
 #include "common/testmain.h"
-#include "platform/printtext.h"
-#include "platform/recordfile.h"
+#include "core/printtext.h"
+#include "core/recordfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // German number and date conversions against values worked out by hand.
 
 #include "common/testmain.h"
-#include "platform/regional.h"
+#include "core/regional.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -3,9 +3,9 @@
 
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "data/recordwindow.h"
 #include "records/ergocalc.h"
 #include "records/records_renn.h"
+#include "records/recordwindow.h"
 #include "windowdriver.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #pragma once
 // Driving the race and ergometer windows as a user does: into a box, then typing.
 
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

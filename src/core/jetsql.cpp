@@ -1,6 +1,6 @@
-#include "jetsql.h"
+#include "core/jetsql.h"
 
-#include "platform/regional.h"
+#include "core/regional.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "controls.h"
+#include "ui/controls.h"
 
-#include "module1.h"
+#include "ui/module1.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "cursor.h"
+#include "ui/cursor.h"
 
 #include <QApplication>
 

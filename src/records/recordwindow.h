@@ -3,10 +3,10 @@
 // at a time, a browser walks through the stored ones, changes and deletes them.
 // A window only declares its controls, bindings and texts.
 
-#include "appcontext.h"
-#include "datacontrol.h"
-#include "platform/form.h"
-#include "recordsource.h"
+#include "data/recordsource.h"
+#include "records/datacontrol.h"
+#include "ui/appcontext.h"
+#include "ui/form.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "reportengine.h"
-#include "reportformat.h"
+#include "report/reportengine.h"
+#include "core/reportformat.h"
 
-#include "data/jetsql.h"
+#include "core/jetsql.h"
+#include "core/regional.h"
+#include "core/schema.h"
 #include "data/rowreader.h"
-#include "data/schema.h"
-#include "platform/regional.h"
 
 #include <QPageSize>
 #include <QRegularExpression>

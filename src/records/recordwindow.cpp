@@ -1,9 +1,11 @@
-#include "recordwindow.h"
+#include "records/recordwindow.h"
 
-#include "platform/controls.h"
-#include "platform/cursor.h"
-#include "platform/module1.h"
-#include "platform/twips.h"
+#include "data/database.h"
+#include "ui/controls.h"
+#include "ui/cursor.h"
+#include "ui/module1.h"
+#include "ui/twips.h"
+#include "ui/widgetboxes.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -37,7 +39,7 @@ RecordWindow::RecordWindow(AppContext &ctx, const RecordWindowDef &def, const QL
     m_data.setRecordSource(def.source);
     for (const Binding &b : def.bindings)
         if (QWidget *box = m_form[b.box])
-            m_data.bind(box, b.field);
+            m_data.bind(box, b.field, widgetBoxes());
     connect(&m_data, &RecordSource::error, this, &RecordWindow::Data1_Error);
     connect(&m_data, &RecordSource::reposition, this, &RecordWindow::Data1_RepositionCaption);
     connect(&m_data, &RecordSource::validate, this, &RecordWindow::Data1_Validate);

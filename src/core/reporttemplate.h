@@ -12,7 +12,6 @@
 //                     series [{field, label, color}]}}]
 
 #include <QByteArray>
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,7 +71,7 @@ struct Series
 {
     QString field;
     QString label;
-    QColor color;
+    QString color; // as written ("#2f5d8a", "steelblue"); the painter reads it, blue when unknown
 };
 
 struct Chart

@@ -1,4 +1,4 @@
-#include "reporttemplate.h"
+#include "core/reporttemplate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -153,9 +153,7 @@ Chart parseChart(const QJsonObject &o)
     c.height = num(o, "height", 250);
     for (const QJsonValue &v : o.value(QLatin1String("series")).toArray()) {
         const QJsonObject s = v.toObject();
-        const QColor color = QColor::fromString(str(s, "color"));
-        c.series << Series {
-            str(s, "field"), str(s, "label"), color.isValid() ? color : QColor(0x2f, 0x5d, 0x8a)};
+        c.series << Series{str(s, "field"), str(s, "label"), str(s, "color")};
     }
     if (c.category.isEmpty() || c.series.isEmpty())
         throw Fault {QStringLiteral("Ein Diagramm braucht eine Kategorie und mindestens eine Reihe.")};

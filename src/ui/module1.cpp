@@ -1,7 +1,7 @@
-#include "module1.h"
+#include "ui/module1.h"
 
-#include "regional.h"
-#include "twips.h"
+#include "core/regional.h"
+#include "ui/twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "datacontrol.h"
+#include "records/datacontrol.h"
 
-#include "recordsource.h"
+#include "data/recordsource.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

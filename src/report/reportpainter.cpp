@@ -1,9 +1,9 @@
 // Paints one laid-out page: title block or running header, the bands of the
 // page and the footer with the date of printing and "Seite n von m".
 
-#include "reportengine.h"
+#include "report/reportengine.h"
 
-#include "platform/regional.h"
+#include "core/regional.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -119,8 +119,10 @@ void paintChart(Canvas &c, const ChartData &data, const QRectF &area)
     QList<double> stackedTops(data.categories.size(), 0.0);
     for (int i = 0; i < data.values.size(); ++i) {
         auto *set = new QBarSet(data.chart->series[i].label);
-        set->setColor(data.chart->series[i].color);
-        set->setBorderColor(data.chart->series[i].color.darker(115));
+        const QColor named = QColor::fromString(data.chart->series[i].color);
+        const QColor color = named.isValid() ? named : QColor(0x2f, 0x5d, 0x8a);
+        set->setColor(color);
+        set->setBorderColor(color.darker(115));
         for (int j = 0; j < data.values[i].size(); ++j) {
             const double v = data.values[i][j];
             *set << v;

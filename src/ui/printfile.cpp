@@ -1,9 +1,9 @@
-#include "printfile.h"
+#include "ui/printfile.h"
 
-#include "dialogs.h"
-#include "printer.h"
-#include "printtext.h"
-#include "regional.h"
+#include "core/printtext.h"
+#include "core/regional.h"
+#include "ui/dialogs.h"
+#include "ui/printer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "recordfile.h"
+#include "core/recordfile.h"
 
 #include <QFile>
 

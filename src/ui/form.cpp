@@ -1,7 +1,7 @@
-#include "form.h"
+#include "ui/form.h"
 
-#include "controls.h"
-#include "twips.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // the result out in pages and paints a page with QPainter, the same code for
 // the preview, the printer and PDF.
 
-#include "reportformat.h"
-#include "reporttemplate.h"
+#include "core/reportformat.h"
+#include "core/reporttemplate.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "reportformat.h"
+#include "core/reportformat.h"
 
-#include "platform/regional.h"
+#include "core/regional.h"
 
 #include <cmath>
 

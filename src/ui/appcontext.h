@@ -2,13 +2,15 @@
 // Everything a window needs from outside: paths, the diary, dialogs, the printer
 // and the clock. main() makes one; tests make their own.
 
-#include "database.h"
-#include "platform/dialogs.h"
-#include "platform/paths.h"
-#include "platform/printer.h"
+#include "core/paths.h"
+#include "ui/dialogs.h"
+#include "ui/printer.h"
 
 #include <QDate>
 #include <functional>
+
+// Known here by name only: the widgets below the diary never open it themselves.
+class Database;
 
 struct AppContext
 {

@@ -1,6 +1,6 @@
-#include "dialogs.h"
+#include "ui/dialogs.h"
 
-#include "printer.h"
+#include "ui/printer.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "printtext.h"
+#include "core/printtext.h"
 
 #include <QSaveFile>
 #include <QStringEncoder>
