@@ -19,6 +19,7 @@
 #include "app/frmuebersicht.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
+#include "common/scripteddialogs.h"
 #include "core/jetsql.h"
 #include "core/reporttemplate.h"
 #include "data/database.h"

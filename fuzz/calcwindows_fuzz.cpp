@@ -5,6 +5,8 @@
 // A saved .bmi must give back the reserved bytes 10 to 29 that were read.
 #include "calc/bio.h"
 #include "calc/frmbmi.h"
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
 #include "data/database.h"
 #include "ui/appcontext.h"
 

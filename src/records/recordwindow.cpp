@@ -44,9 +44,9 @@ RecordWindow::RecordWindow(AppContext &ctx, const RecordWindowDef &def, const QL
     connect(&m_data, &RecordSource::reposition, this, &RecordWindow::Data1_RepositionCaption);
     connect(&m_data, &RecordSource::validate, this, &RecordWindow::Data1_Validate);
 
-    if (auto *close = m_form.get<QPushButton>(QStringLiteral("cmdClose")))
+    if (auto *close = m_form.find<QPushButton>(QStringLiteral("cmdClose")))
         connect(close, &QPushButton::clicked, this, &RecordWindow::cmdClose_Click);
-    if (auto *del = m_form.get<QPushButton>(QStringLiteral("cmdDelete")))
+    if (auto *del = m_form.find<QPushButton>(QStringLiteral("cmdDelete")))
         connect(del, &QPushButton::clicked, this, &RecordWindow::cmdDelete_Click);
 }
 

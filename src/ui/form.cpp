@@ -102,8 +102,16 @@ QWidget *create(const ControlDef &d, QWidget *parent)
 
 } // namespace
 
+void Form::missing(const QString &name, const char *kind) const
+{
+    const QWidget *known = m_controls.value(name);
+    qFatal("Form %s: no control %s%s%s", m_window ? qPrintable(m_window->objectName()) : "(not built)",
+           qPrintable(name), known ? " of kind " : "", known ? kind : "");
+}
+
 void Form::build(QWidget *window, const QList<ControlDef> &defs)
 {
+    m_window = window;
     for (const ControlDef &d : defs) {
         QWidget *parent = d.container.isEmpty() ? window : m_controls.value(d.container, window);
         QWidget *w = create(d, parent);

@@ -51,14 +51,28 @@ public:
     void build(QWidget *window, const QList<ControlDef> &defs);
 
     QWidget *operator[](const QString &name) const { return m_controls.value(name); }
+    // A control the window's table declares: a wrong name or kind is a fault in the
+    // program, so it stops there, naming window and control.
     template <class T>
     T *get(const QString &name) const
+    {
+        T *control = qobject_cast<T *>(m_controls.value(name));
+        if (!control)
+            missing(name, T::staticMetaObject.className());
+        return control;
+    }
+    // A control the window may or may not have; nullptr when it has none.
+    template <class T>
+    T *find(const QString &name) const
     {
         return qobject_cast<T *>(m_controls.value(name));
     }
     const QHash<QString, QWidget *> &all() const { return m_controls; }
 
 private:
+    [[noreturn]] void missing(const QString &name, const char *kind) const;
+
+    QWidget *m_window = nullptr;
     QHash<QString, QWidget *> m_controls;
 };
 

@@ -249,8 +249,7 @@ private Q_SLOTS:
 
     void legacyDiaryIsNamedAndLeftAlone()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the legacy sample diaries are not there");
+        QVERIFY2(QDir(jetFixtures()).exists(), "tests/fixtures/jet is missing");
         TestContext t(false);
         QDir().mkpath(t.dataDir());
         QVERIFY(QFile::copy(jetFixtures() + QStringLiteral("/jet4-empty.mdb"), t.diaryPath()));

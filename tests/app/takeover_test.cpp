@@ -55,8 +55,7 @@ private Q_SLOTS:
 
     void answerNoChangesNothing()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
+        QVERIFY2(QDir(jetFixtures()).exists(), "tests/fixtures/jet is missing");
         TestContext t(false);
         QVERIFY(placeSample(t, QStringLiteral("jet4-empty.mdb")));
         const QByteArray before = bytesOf(t.diaryPath());
@@ -84,8 +83,7 @@ private Q_SLOTS:
 
     void fileThatCannotBeTakenOverGivesMessage()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
+        QVERIFY2(QDir(jetFixtures()).exists(), "tests/fixtures/jet is missing");
         TestContext t(false);
         QVERIFY(placeSample(t, QStringLiteral("jet3-types.mdb")));
         const QByteArray before = bytesOf(t.diaryPath());

@@ -169,6 +169,12 @@ private Q_SLOTS:
             << QStringList {"37", "38", "39", "40", "41", "42", "43"} << QStringList(7, "90")
             << QStringList {"24,6666666666667", "25,3333333333333", "26", "26,6666666666667",
                    "27,3333333333333", "28", "28,6666666666667"};
+        // In hours too the distances step by whole kilometres, not by the tenths of the hours.
+        QTest::addRow("hours: time held, distance stepped")
+            << true << QStringList {"40", "1,5", ""} << 1
+            << QStringList {"37", "38", "39", "40", "41", "42", "43"} << QStringList(7, "1,5")
+            << QStringList {"24,6666666666667", "25,3333333333333", "26", "26,6666666666667",
+                   "27,3333333333333", "28", "28,6666666666667"};
         QTest::addRow("distance held, hours stepped")
             << true << QStringList {"30", "1,5", ""} << 0 << QStringList(7, "30")
             << QStringList {"1,2", "1,3", "1,4", "1,5", "1,6", "1,7", "1,8"}

@@ -1,6 +1,8 @@
 #pragma once
 // A fresh data folder, scripted dialogs and a recording printer for each test.
 
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
 #include "data/database.h"
 #include "ui/appcontext.h"
 
@@ -28,7 +30,7 @@ struct TestContext
     QStringList rows(const QString &sql);
 };
 
-// The folder with the legacy sample diaries; empty when it is not there.
+// tests/fixtures/jet, the legacy sample diaries; a test that needs one fails when it is missing.
 QString jetFixtures();
 
 // A named child of a window, or nullptr.

@@ -109,8 +109,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(bool, firstRowFirst);
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
+        QVERIFY2(QDir(jetFixtures()).exists(), "tests/fixtures/jet is missing");
         // Table names are matched without regard to case; other tables are not read.
         const JetFile read = JetImport::read(QDir(jetFixtures()).filePath(file), {QStringLiteral("TABLE1")});
         QVERIFY2(read.ok, qPrintable(read.error));
@@ -143,8 +142,7 @@ private Q_SLOTS:
 
     void convertsSampleIntoOurKinds()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
+        QVERIFY2(QDir(jetFixtures()).exists(), "tests/fixtures/jet is missing");
         const JetFile read = JetImport::read(
             QDir(jetFixtures()).filePath(QStringLiteral("jet3-types.mdb")), {QStringLiteral("Table1")});
         QVERIFY2(read.ok, qPrintable(read.error));
@@ -318,8 +316,7 @@ private Q_SLOTS:
     // A table that lost rows is refused rather than taken over in part.
     void lostRowsAreFound()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
+        QVERIFY2(QDir(jetFixtures()).exists(), "tests/fixtures/jet is missing");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kurz.mdb"));
         writeBytes(
@@ -340,8 +337,7 @@ private Q_SLOTS:
         QFETCH(int, stride);
         QFETCH(QString, message);
         QFETCH(int, timeoutMs);
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
+        QVERIFY2(QDir(jetFixtures()).exists(), "tests/fixtures/jet is missing");
         TestContext t(false);
         QDir().mkpath(t.dataDir());
         QByteArray bytes = bytesOf(QDir(jetFixtures()).filePath(sample));

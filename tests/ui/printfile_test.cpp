@@ -1,6 +1,8 @@
 // printfile over a recording printer (page breaks, borders and scale) and once
 // through the Qt printer into a PDF that is read back with pdftotext.
 
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
 #include "common/testmain.h"
 #include "core/printtext.h"
 #include "ui/dialogs.h"

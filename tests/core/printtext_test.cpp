@@ -175,6 +175,14 @@ private Q_SLOTS:
         QVERIFY(recordfile::writeFirst(path, QByteArray("xyz")));
         QCOMPARE(fileBytes(path), after);
     }
+
+    // A .bmi or .bio record on a full disk: the write is buffered, so only the flush
+    // can tell, and it must.
+    void writeFirstOnFullDisk()
+    {
+        QVERIFY2(QFile::exists(QStringLiteral("/dev/full")), "this test needs /dev/full");
+        QVERIFY(!recordfile::writeFirst(QStringLiteral("/dev/full"), QByteArray(30, 'x')));
+    }
 };
 
 SPURWERK_TEST(PrintTextTest)

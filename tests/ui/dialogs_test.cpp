@@ -1,6 +1,8 @@
 // The scripted dialogs the tests rely on, and the Qt message box with its German
 // buttons, answered by clicking them.
 
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
 #include "common/testmain.h"
 #include "ui/dialogs.h"
 #include "ui/printer.h"
