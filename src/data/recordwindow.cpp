@@ -82,6 +82,8 @@ void RecordWindow::Form_Activate()
 
 void RecordWindow::Data1_Error(int, const QString &description, int *response)
 {
+    // An action that failed raises no reposition: the hourglass of its validate goes here.
+    cursor::setBusy(false);
     m_ctx.dialogs.message(this, QStringLiteral("Errore di eventi dei dati:") + description, Dialogs::appTitle(),
                           MsgButtons::Ok, MsgIcon::None);
     *response = 0;
@@ -127,7 +129,7 @@ void RecordWindow::cmdClose_Click()
     }
     // A text that does not convert keeps the window open without a word, as ever; a store
     // the diary refused (locked, read-only, disk full) is told. The typed values stay.
-    if (m_data.lastError().startsWith(QStringLiteral("Der Datensatz konnte nicht gespeichert werden"))) {
+    if (m_data.lastFailure() != diary::Failure::None) {
         int response = 1;
         Data1_Error(RecordSource::ErrWrite, m_data.lastError(), &response);
     }

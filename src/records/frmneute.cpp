@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <algorithm>
@@ -171,14 +172,19 @@ void FrmNeuTE::Form_Activate()
     fillRouteList();
 }
 
+bool FrmNeuTE::routesInDiary() const
+{
+    // A "spur.mdb" beside the program names the route catalogue; otherwise the diary holds it.
+    return QDir(m_ctx.paths.programDir()).entryList({u"spur.mdb"_s}, QDir::Files).isEmpty();
+}
+
 QSqlDatabase FrmNeuTE::openRouteDatabase()
 {
     closeRouteDatabase();
-    // A "spur.mdb" beside the program names the route catalogue; otherwise the diary holds it.
-    const QStringList beside = QDir(m_ctx.paths.programDir()).entryList({u"spur.mdb"_s}, QDir::Files);
-    if (beside.isEmpty())
+    if (routesInDiary())
         return m_ctx.database.readOnlyConnection();
-    const QString path = m_ctx.paths.programFile(beside.first());
+    const QString path = m_ctx.paths.programFile(
+        QDir(m_ctx.paths.programDir()).entryList({u"spur.mdb"_s}, QDir::Files).first());
     if (Database::stateOf(path) != Database::State::Ok)
         return {};
     m_db = u"routes-"_s + QUuid::createUuid().toString(QUuid::Id128);
@@ -200,17 +206,25 @@ void FrmNeuTE::closeRouteDatabase()
 
 bool FrmNeuTE::fillRouteList()
 {
+    // A diary that cannot be read is told; the list keeps its former entries and the route may be typed.
+    const auto tell = [this](diary::Failure failure, const QString &path) {
+        if (failure != diary::Failure::None)
+            m_ctx.dialogs.message(this, diary::failureText(failure, path), Dialogs::appTitle(), MsgButtons::Ok,
+                MsgIcon::Exclamation);
+        return false;
+    };
     QStringList names;
     {
         QSqlDatabase db = openRouteDatabase();
         if (!db.isOpen())
-            return false;
+            return routesInDiary() ? tell(m_ctx.database.problem(true), m_ctx.database.path()) : false;
         QSqlQuery tstrecken(db);
         tstrecken.setForwardOnly(true);
-        if (!tstrecken.exec(u"SELECT [Strecke] FROM [Strecken]"_s))
-            return false;
-        while (tstrecken.next())
+        bool read = tstrecken.exec(u"SELECT [Strecke] FROM [Strecken]"_s);
+        while (read && tstrecken.next())
             names << tstrecken.value(0).toString();
+        if (!read || tstrecken.lastError().isValid())
+            return tell(diary::failureOf(tstrecken.lastError()), db.databaseName());
     }
     auto *combo = control<QComboBox>(u"Combo1"_s);
     combo->clear();

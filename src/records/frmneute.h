@@ -39,6 +39,7 @@ protected:
 
 private:
     bool fillRouteList();
+    bool routesInDiary() const;
     QSqlDatabase openRouteDatabase();
     void closeRouteDatabase();
 

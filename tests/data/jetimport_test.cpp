@@ -109,8 +109,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(bool, firstRowFirst);
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
         // Table names are matched without regard to case; other tables are not read.
         const JetFile read = JetImport::read(QDir(jetFixtures()).filePath(file), {QStringLiteral("TABLE1")});
         QVERIFY2(read.ok, qPrintable(read.error));
@@ -143,8 +141,6 @@ private Q_SLOTS:
 
     void convertsSampleIntoOurKinds()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
         const JetFile read = JetImport::read(
             QDir(jetFixtures()).filePath(QStringLiteral("jet3-types.mdb")), {QStringLiteral("Table1")});
         QVERIFY2(read.ok, qPrintable(read.error));
@@ -318,8 +314,6 @@ private Q_SLOTS:
     // A table that lost rows is refused rather than taken over in part.
     void lostRowsAreFound()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kurz.mdb"));
         writeBytes(
@@ -340,8 +334,6 @@ private Q_SLOTS:
         QFETCH(int, stride);
         QFETCH(QString, message);
         QFETCH(int, timeoutMs);
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
         TestContext t(false);
         QDir().mkpath(t.dataDir());
         QByteArray bytes = bytesOf(QDir(jetFixtures()).filePath(sample));
