@@ -83,29 +83,29 @@ double decimalOf(const char *text)
 // between one byte per character (Latin-1) and two.
 QString jet4Text(const QByteArray &raw)
 {
-    QString out;
-    out.reserve(raw.size());
+    QString out(raw.size(), Qt::Uninitialized);
+    QChar *to = out.data();
     const auto *p = reinterpret_cast<const unsigned char *>(raw.constData());
     const qsizetype n = raw.size();
-    if (n >= 2 && p[0] == 0xff && p[1] == 0xfe) {
-        bool compressed = true;
-        for (qsizetype i = 2; i < n;) {
-            if (p[i] == 0) {
-                compressed = !compressed;
-                ++i;
-            } else if (compressed) {
-                out += QChar(char16_t(p[i++]));
-            } else if (i + 1 < n) {
-                out += QChar(char16_t(p[i] | (p[i + 1] << 8)));
-                i += 2;
-            } else {
-                break;
-            }
+    qsizetype i = 0;
+    bool compressed = n >= 2 && p[0] == 0xff && p[1] == 0xfe;
+    if (compressed)
+        i = 2;
+    const bool switching = compressed;
+    while (i < n) {
+        if (switching && p[i] == 0) {
+            compressed = !compressed;
+            ++i;
+        } else if (compressed) {
+            *to++ = QChar(char16_t(p[i++]));
+        } else if (i + 1 < n) {
+            *to++ = QChar(char16_t(p[i] | (p[i + 1] << 8)));
+            i += 2;
+        } else {
+            break;
         }
-        return out;
     }
-    for (qsizetype i = 0; i + 1 < n; i += 2)
-        out += QChar(char16_t(p[i] | (p[i + 1] << 8)));
+    out.truncate(to - out.constData());
     return out;
 }
 
@@ -128,6 +128,7 @@ QVariant memoOf(MdbHandle *mdb, const MdbColumn *col, const char *bound, bool *c
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
     QByteArray raw;
+    raw.reserve(qsizetype(qMin<qint64>(stored, 1 << 24)));
     if (head & 0x80000000) { // in the row
         raw = QByteArray(reinterpret_cast<const char *>(field + 12), qMin<qint64>(stored, size - 12));
     } else {
@@ -159,6 +160,24 @@ QVariant memoOf(MdbHandle *mdb, const MdbColumn *col, const char *bound, bool *c
     if (zero >= 0)
         text.truncate(zero);
     return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+bool readsRaw(MdbHandle *mdb, int type)
+{
+    switch (type) {
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+        return true;
+    case MDB_MEMO:
+        return !IS_JET3(mdb);
+    default:
+        return false;
+    }
 }
 
 // The value of a column in the row just fetched; fixed-size kinds straight from the page.
@@ -248,11 +267,20 @@ bool readTable(MdbCatalogEntry *entry, JetTable &out, Outcome &outcome)
         return false;
     }
     mdb_rewind_table(table);
-    std::vector<std::vector<char>> bound(table->num_cols, std::vector<char>(bindSize));
+    std::vector<std::vector<char>> bound(table->num_cols);
+    std::vector<int> lengths(table->num_cols);
     for (unsigned i = 0; i < table->num_cols; ++i) {
         const auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
         out.columns << JetTable::Column {QString::fromUtf8(col->name), kindOf(col->col_type)};
-        mdb_bind_column(table, int(i) + 1, bound[i].data(), nullptr);
+        // Fixed-size values and Jet 4 memos are read from the page itself; libmdb turns
+        // only the others into text (a length alone tells it where the value lies).
+        if (readsRaw(entry->mdb, col->col_type)) {
+            bound[i].assign(1, '\0');
+            mdb_bind_column(table, int(i) + 1, nullptr, &lengths[i]);
+        } else {
+            bound[i].resize(bindSize);
+            mdb_bind_column(table, int(i) + 1, bound[i].data(), &lengths[i]);
+        }
     }
     out.storedRows = table->num_rows;
     bool damaged = false;
