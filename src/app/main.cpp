@@ -7,6 +7,7 @@
 #include "ui/pictures.h"
 
 #include "ui/cursor.h"
+#include "ui/dialogs.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(pictures::appIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("de.spurwerk.Spurwerk"));
     installFontSubstitutions();
+    installQtGerman();
 
     Paths paths(Paths::defaultDataDir(), Paths::runningProgramDir());
     Database database(paths.resolve(AppContext::diaryWindowsPath()));

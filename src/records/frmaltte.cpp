@@ -4,6 +4,7 @@
 #include "records/frmneute.h"
 #include "records/frmneutepictures.h"
 #include "records/records_rides.h"
+#include "ui/controls.h"
 #include "ui/twips.h"
 
 #include <QLabel>

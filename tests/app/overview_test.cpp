@@ -249,7 +249,6 @@ private Q_SLOTS:
 
     void legacyDiaryIsNamedAndLeftAlone()
     {
-        QVERIFY2(QDir(jetFixtures()).exists(), "tests/fixtures/jet is missing");
         TestContext t(false);
         QDir().mkpath(t.dataDir());
         QVERIFY(QFile::copy(jetFixtures() + QStringLiteral("/jet4-empty.mdb"), t.diaryPath()));
