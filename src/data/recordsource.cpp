@@ -392,21 +392,21 @@ bool RecordSource::moveTo(State state, int pos)
     m_record = record;
     showValues();
     Q_EMIT reposition();
-    return hasCurrent();
+    return true;
 }
 
 bool RecordSource::moveFirst()
 {
     if (m_state == State::Closed || !beforeAction(MoveFirst))
         return false;
-    return moveTo(State::AtRow, 0);
+    return moveTo(State::AtRow, 0) && hasCurrent();
 }
 
 bool RecordSource::moveLast()
 {
     if (m_state == State::Closed || !beforeAction(MoveLast))
         return false;
-    return moveTo(State::AtRow, recordCount() - 1);
+    return moveTo(State::AtRow, recordCount() - 1) && hasCurrent();
 }
 
 bool RecordSource::moveNext()
@@ -414,9 +414,9 @@ bool RecordSource::moveNext()
     if (m_state == State::Closed || m_state == State::Eof || !beforeAction(MoveNext))
         return false;
     switch (m_state) {
-    case State::Bof: return moveTo(State::AtRow, 0);
-    case State::Deleted: return moveTo(State::AtRow, m_pos);
-    default: return moveTo(State::AtRow, m_pos + 1);
+    case State::Bof: return moveTo(State::AtRow, 0) && hasCurrent();
+    case State::Deleted: return moveTo(State::AtRow, m_pos) && hasCurrent();
+    default: return moveTo(State::AtRow, m_pos + 1) && hasCurrent();
     }
 }
 
@@ -425,9 +425,9 @@ bool RecordSource::movePrevious()
     if (m_state == State::Closed || m_state == State::Bof || !beforeAction(MovePrevious))
         return false;
     switch (m_state) {
-    case State::Eof: return moveTo(State::AtRow, recordCount() - 1);
-    case State::New: return moveTo(State::AtRow, m_pos);
-    default: return moveTo(State::AtRow, m_pos - 1);
+    case State::Eof: return moveTo(State::AtRow, recordCount() - 1) && hasCurrent();
+    case State::New: return moveTo(State::AtRow, m_pos) && hasCurrent();
+    default: return moveTo(State::AtRow, m_pos - 1) && hasCurrent();
     }
 }
 
