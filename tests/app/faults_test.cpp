@@ -368,7 +368,8 @@ private Q_SLOTS:
         const QString text = c.dialogs.lastMessage().text;
         // A full disk is told as such, or as a file that cannot be written when SQLite fails
         // already at making its journal.
-        const QString storing = u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s;
+        const QString storing
+            = u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s;
         QVERIFY2(text == storing + diary::failureText(diary::Failure::Full, c.database->path())
                 || text == storing + diary::failureText(diary::Failure::ReadOnly, c.database->path()),
             qPrintable(text));
