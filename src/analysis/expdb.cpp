@@ -144,6 +144,9 @@ ExpDB::ExpDB(AppContext &ctx, QWidget *parent)
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setDesignSize(this, 5748, 1848);
     m_form.build(this, controlDefs());
+    // The default target where the export really writes it.
+    auto *target = m_form.get<QLineEdit>(QStringLiteral("Text2"));
+    target->setText(ctx.paths.shown(target->text()));
     CenterForm(this);
 
     auto *combo = m_form.get<QComboBox>(QStringLiteral("Combo1"));

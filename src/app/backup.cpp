@@ -184,6 +184,7 @@ void mnuSikKopie_Click(AppContext &ctx, bool dbOpened, QWidget *parent)
         return;
     const QString first = paths.matchingFiles(QStringLiteral("C:\\spur\\sik\\*.MDB")).value(0);
     ctx.dialogs.message(parent,
-        QStringLiteral("Letzte Datensicherung in C:\\Spur\\sik\\") + first + QStringLiteral("\r\n\r\n"),
+        QStringLiteral("Letzte Datensicherung in ") + paths.shown(QStringLiteral("C:\\Spur\\sik\\") + first)
+            + QStringLiteral("\r\n\r\n"),
         QStringLiteral("Kopie der Datenbank..."), MsgButtons::Ok, MsgIcon::Information);
 }

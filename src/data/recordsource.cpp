@@ -321,6 +321,15 @@ bool RecordSource::storeChanges()
     return true;
 }
 
+void RecordSource::cancelUpdate()
+{
+    if (m_state != State::New && !hasCurrent())
+        return;
+    if (m_state == State::New)
+        m_record.clear();
+    showValues();
+}
+
 bool RecordSource::beforeAction(Action action)
 {
     int save = 1;

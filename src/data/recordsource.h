@@ -54,6 +54,9 @@ public:
     bool deleteRecord();
     // Stores the boxes the user changed, as leaving the record does (error notification on failure).
     bool storeChanges();
+    // Drops what was typed: a new record is given up unstored and its boxes emptied, the
+    // current record's boxes show the stored values again.
+    void cancelUpdate();
 
     int recordCount() const { return int(m_keys.size()); }
     // 0-based place of the current record; -1 without one.

@@ -72,29 +72,6 @@ QStringList routeList(const QStringList &names)
     return list;
 }
 
-void showWhole(QWidget *box, const QString &text, int right)
-{
-    QVariant design = box->property("designWidth");
-    if (!design.isValid()) {
-        design = box->width();
-        box->setProperty("designWidth", design);
-    }
-    const int widest = std::max(design.toInt(), right - box->x());
-    // Frame and inner margins of a box; a label needs none.
-    const int margins = qobject_cast<QLineEdit *>(box) ? 12 : 2;
-    QFont font = box->parentWidget()->font();
-    if (qobject_cast<QLabel *>(box)) {
-        // A label with no room to grow takes a slightly smaller type rather than lose its last letters.
-        font = fontToFit(font, text, widest, margins);
-    }
-    box->setFont(font);
-    setBoxText(box, text);
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        line->setCursorPosition(0); // the beginning, should it still not fit
-    const int needed = QFontMetrics(font).horizontalAdvance(text) + margins;
-    box->resize(std::clamp(needed, design.toInt(), widest), box->height());
-}
-
 QList<ControlDef> FrmNeuTE::controls()
 {
     return {
