@@ -178,6 +178,19 @@ private Q_SLOTS:
             QCOMPARE(shown(t.dialogs), QStringList {storing});
             QVERIFY(w->isVisible());
             QVERIFY(!cursor::isBusy());
+
+            // A browser that never read a record: empty boxes that take no typing, nothing to delete.
+            std::unique_ptr<RecordWindow> fresh(create(*t.ctx, nullptr));
+            QVERIFY(!fresh->refreshAndMoveLast());
+            QCOMPARE(shown(t.dialogs), QStringList {dataError + busy});
+            fresh->show();
+            QVERIFY(shown(t.dialogs).isEmpty());
+            QVERIFY(fresh->control<QLineEdit>(box)->isReadOnly());
+            QVERIFY(fresh->control<QLineEdit>(box)->text().isEmpty());
+            t.dialogs.answer(MsgAnswer::Yes);
+            QTest::mouseClick(fresh->control<QPushButton>(u"cmdDelete"_s), Qt::LeftButton);
+            QCOMPARE(shown(t.dialogs).size(), 1); // the question only
+            fresh->hide();
             QVERIFY(lock.release());
         }
         // Nothing of the above reached the diary, nor the other program's write.
