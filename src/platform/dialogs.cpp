@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 MsgAnswer QtDialogs::message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
@@ -81,6 +82,27 @@ bool QtDialogs::printerSetup(QWidget *parent, Printer &printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool QtDialogs::printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range)
+{
+    QPrinter *qprinter = printer.qprinter();
+    if (!qprinter) {
+        range = {};
+        return printerSetup(parent, printer);
+    }
+    QPrintDialog dialog(qprinter, parent);
+    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    dialog.setMinMax(1, std::max(1, pageCount));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    range = qprinter->printRange() == QPrinter::PageRange
+        ? PageRange {qprinter->fromPage(), qprinter->toPage()}
+        : PageRange {};
+    // The range belongs to this document only.
+    qprinter->setPrintRange(QPrinter::AllPages);
+    return true;
+}
+
 MsgAnswer ScriptedDialogs::message(QWidget *, const QString &text, const QString &title, MsgButtons buttons,
                                    MsgIcon icon)
 {
@@ -117,6 +139,17 @@ bool ScriptedDialogs::printerSetup(QWidget *, Printer &)
     return m_setups.isEmpty() ? false : m_setups.takeFirst();
 }
 
+bool ScriptedDialogs::printPages(QWidget *, Printer &, int pageCount, PageRange &range)
+{
+    Call call {Kind::PrintPages, {}, {}, MsgButtons::Ok, MsgIcon::None, {}};
+    call.pageCount = pageCount;
+    calls << call;
+    const auto [accepted, pages]
+        = m_pageAnswers.isEmpty() ? std::pair(false, PageRange {}) : m_pageAnswers.takeFirst();
+    range = pages;
+    return accepted;
+}
+
 QList<ScriptedDialogs::Call> ScriptedDialogs::messages() const
 {
     QList<Call> out;
@@ -139,4 +172,5 @@ void ScriptedDialogs::clear()
     m_answers.clear();
     m_files.clear();
     m_setups.clear();
+    m_pageAnswers.clear();
 }

@@ -21,6 +21,13 @@ struct FileDialogRequest
     int flags = 0;
 };
 
+// Pages of a document, 1-based and inclusive; 0 to 0 is every page.
+struct PageRange
+{
+    int from = 0;
+    int to = 0;
+};
+
 class Dialogs
 {
 public:
@@ -32,6 +39,8 @@ public:
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     // Lets the user choose the printer of all later printouts; false when cancelled.
     virtual bool printerSetup(QWidget *parent, Printer &printer) = 0;
+    // The print dialog of a document of `pageCount` pages: printer and pages; false when cancelled.
+    virtual bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) = 0;
 
     // The title of message boxes that have none of their own.
     static QString appTitle() { return QStringLiteral("Spurwerk"); }
@@ -45,6 +54,7 @@ public:
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     bool printerSetup(QWidget *parent, Printer &printer) override;
+    bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) override;
 
     // "Text (*.txt)|*.txt|..." as Qt's filter list.
     static QString qtFilter(const QString &filter);
@@ -54,7 +64,7 @@ public:
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Message, Open, Save, PrinterSetup };
+    enum class Kind { Message, Open, Save, PrinterSetup, PrintPages };
     struct Call
     {
         Kind kind;
@@ -63,17 +73,24 @@ public:
         MsgButtons buttons = MsgButtons::Ok;
         MsgIcon icon = MsgIcon::None;
         FileDialogRequest request;
+        int pageCount = 0; // PrintPages
     };
 
     void answer(MsgAnswer a) { m_answers << a; }
     void answerFile(const QString &path) { m_files << path; }
     void answerPrinterSetup(bool accepted) { m_setups << accepted; }
+    // The print dialog's answer: cancelled, or these pages (0 to 0: all).
+    void answerPrintPages(bool accepted, PageRange range = {})
+    {
+        m_pageAnswers << std::pair(accepted, range);
+    }
 
     MsgAnswer message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
                       MsgIcon icon) override;
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     bool printerSetup(QWidget *parent, Printer &printer) override;
+    bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) override;
 
     QList<Call> calls;
     // Messages asked with no answer queued (answered with the last button: Cancel, No or OK).
@@ -89,4 +106,5 @@ private:
     QList<MsgAnswer> m_answers;
     QStringList m_files;
     QList<bool> m_setups;
+    QList<std::pair<bool, PageRange>> m_pageAnswers;
 };
