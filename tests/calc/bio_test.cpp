@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QMenu>
+#include <QtMath>
 
 using namespace calctest;
 
@@ -306,15 +307,29 @@ private Q_SLOTS:
 
         const QStringList log = b.t.printer.log;
         QCOMPARE(log.mid(0, 4), QStringList({"begin bio.txt", "scalemode mm", "scalewidth 190", "x 6"}));
-        QCOMPARE(log.mid(log.size() - 2), QStringList({"picture 45 45 80 80", "enddoc"}));
+        // The chart stands on the text's left margin (x 6), 80 by 80 below the lines.
+        QCOMPARE(log.mid(log.size() - 2), QStringList({"picture 6 45 80 80", "enddoc"}));
         QCOMPARE(b.t.printer.pages.size(), 1);
         QCOMPARE(b.t.printer.pages[0].size(), 10);
+        // Rendered for paper, at least 300 dpi over its printed 85 by 80 mm, not grabbed from the screen.
         const QImage picture = b.t.printer.lastPicture;
-        QCOMPARE(picture.size(), b.w->chart()->size() * b.w->chart()->devicePixelRatio());
+        QVERIFY(picture.width() >= Bio::chartPrintDots().width());
+        QVERIFY(picture.height() >= Bio::chartPrintDots().height());
+        QVERIFY(picture.width() >= qCeil(80 * 203.0 / 190 / 25.4 * 300));
         QCOMPARE(b.w->picture1().size(), picture.size());
-        QVERIFY(!QApplication::clipboard()->image().isNull()); // the chart stays on the clipboard
-        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
-            b.w->chart()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        // Through the clipboard, where it stays.
+        QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+            picture.convertToFormat(QImage::Format_RGB32));
+        // The same chart as on the screen: the screen's picture scaled up matches it roughly.
+        const QImage screen = b.w->chart()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage small = picture.scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                difference += qAbs(qGray(screen.pixel(x, y)) - qGray(small.pixel(x, y)));
+        QVERIFY2(difference < qint64(screen.width()) * screen.height() * 12,
+            qPrintable(QString::number(difference)));
     }
 
     void printsBeforeAnyCalculation()
