@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <algorithm>
 
 PrintText Bio::printText() const
@@ -41,7 +42,21 @@ QImage Bio::printPicture() const
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     static_cast<QWidget *>(m_chart)->render(&image); // the widget, not only its scene
-    return image;
+    image.setDevicePixelRatio(1);
+    // The chart's drawing starts at the picture's left edge, which stands on the text
+    // margin: the white beside it on screen moves to the right.
+    const QRgb white = qRgb(255, 255, 255);
+    int left = 0;
+    for (bool blank = true; blank && left < image.width(); left += blank) {
+        for (int y = 0; y < image.height() && blank; ++y)
+            blank = image.pixel(left, y) == white;
+    }
+    if (left == 0 || left == image.width())
+        return image;
+    QImage shifted(image.size(), image.format());
+    shifted.fill(Qt::white);
+    QPainter(&shifted).drawImage(-left, 0, image);
+    return shifted;
 }
 
 void Bio::mnu_DateiDrucken_Click()

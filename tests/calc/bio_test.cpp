@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QMenu>
+#include <QPainter>
 #include <QtMath>
 
 using namespace calctest;
@@ -317,11 +318,24 @@ private Q_SLOTS:
         QVERIFY(picture.height() >= Bio::chartPrintDots().height());
         QVERIFY(picture.width() >= qCeil(80 * 203.0 / 190 / 25.4 * 300));
         QCOMPARE(b.w->picture1().size(), picture.size());
+        // The chart's drawing starts at the picture's left edge, on the text margin.
+        bool drawnAtTheEdge = false;
+        for (int y = 0; y < picture.height() && !drawnAtTheEdge; ++y)
+            drawnAtTheEdge = picture.pixel(0, y) != qRgb(255, 255, 255);
+        QVERIFY(drawnAtTheEdge);
         // Through the clipboard, where it stays.
         QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
             picture.convertToFormat(QImage::Format_RGB32));
-        // The same chart as on the screen: the screen's picture scaled up matches it roughly.
-        const QImage screen = b.w->chart()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The same chart as on the screen: the screen's picture, moved left as far, matches
+        // the printed one scaled down roughly.
+        const QImage grabbed = b.w->chart()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage screen(grabbed.size(), QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        int ink = 0;
+        for (bool blank = true; blank && ink < grabbed.width(); ink += blank)
+            for (int y = 0; y < grabbed.height() && blank; ++y)
+                blank = grabbed.pixel(ink, y) == qRgb(255, 255, 255);
+        QPainter(&screen).drawImage(-ink, 0, grabbed);
         const QImage small = picture.scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_RGB32);
         qint64 difference = 0;
