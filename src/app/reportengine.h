@@ -139,6 +139,9 @@ std::unique_ptr<Document> build(
 
 // Measures every table's values and sets its columns' spans and type scale.
 void fitColumns(Document &doc);
+// Reads a chart section's rows into its charts (one per year, or one), with one value
+// axis for all of them.
+void buildCharts(Document &doc, int section);
 
 // Paints one page with its top-left corner at the painter's origin, `scale` device
 // units per point.
