@@ -71,6 +71,8 @@ public:
     void printLine(const QString &) override { ++lines; }
     void newPage() override { }
     void paintPicture(const QImage &, double, double, double, double) override { }
+    void setLandscape(bool) override { }
+    void paintSheet(const SheetPainter &) override { }
     bool endDoc() override { return true; }
 
     int lines = 0;

@@ -3,16 +3,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -149,11 +149,36 @@ ReportWindow::ReportWindow(
     connect(m_zoom, &QComboBox::currentIndexChanged, this, &ReportWindow::cboZoom_Click);
 
     const bool landscape = m_doc->pageSize.width() > m_doc->pageSize.height();
-    resize(landscape ? 1100 : 860, 900);
+    fitToScreen(QSize(landscape ? 1100 : 860, 900));
     showPage(0);
 }
 
 ReportWindow::~ReportWindow() = default;
+
+// The wished size where the screen has room for it, else the screen's free area; the
+// window lies wholly on the screen, over its owner where it can.
+void ReportWindow::fitToScreen(const QSize &wanted)
+{
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(wanted);
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    // The frame is not known before the window is shown: room for a title bar and borders.
+    const QSize frame(16, 40);
+    const QSize size
+        = wanted.boundedTo(free.size() - frame).expandedTo(minimumSizeHint().boundedTo(free.size() - frame));
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(parentWidget() ? parentWidget()->frameGeometry().center() : free.center());
+    const QRect inner = free.adjusted(
+        frame.width() / 2, frame.height() - frame.width() / 2, -frame.width() / 2, -frame.width() / 2);
+    placed.moveLeft(
+        std::clamp(placed.left(), inner.left(), std::max(inner.left(), inner.right() - size.width() + 1)));
+    placed.moveTop(
+        std::clamp(placed.top(), inner.top(), std::max(inner.top(), inner.bottom() - size.height() + 1)));
+    setGeometry(placed);
+}
 
 double ReportWindow::previewScale() const
 {
@@ -236,32 +261,18 @@ void ReportWindow::keyPressEvent(QKeyEvent *event)
     }
 }
 
-bool ReportWindow::printPages(const report::Document &doc, QPrinter &printer, int from, int to)
+bool ReportWindow::printPages(
+    const report::Document &doc, Printer &printer, const QString &jobPath, PageRange range)
 {
-    const int first = from > 0 ? from - 1 : 0;
-    const int last = to > 0 ? std::min(to, doc.pageCount()) - 1 : doc.pageCount() - 1;
-    // The printer is shared with the other printouts: its layout is put back afterwards.
-    const QPageLayout saved = printer.pageLayout();
-    const bool fullPage = printer.fullPage();
-    printer.setFullPage(true);
-    printer.setPageOrientation(
-        doc.pageSize.width() > doc.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    bool ok = false;
-    {
-        QPainter painter;
-        if (painter.begin(&printer)) {
-            const double scale = printer.resolution() / 72.0;
-            for (int page = first; page <= last; ++page) {
-                if (page > first && !printer.newPage())
-                    break;
-                report::paintPage(painter, doc, page, scale);
-            }
-            ok = painter.end();
-        }
-    }
-    printer.setFullPage(fullPage);
-    printer.setPageLayout(saved);
-    return ok;
+    const int first = range.from > 0 ? range.from - 1 : 0;
+    const int last = range.to > 0 ? std::min(range.to, doc.pageCount()) - 1 : doc.pageCount() - 1;
+    printer.beginJob(jobPath);
+    printer.setLandscape(doc.pageSize.width() > doc.pageSize.height());
+    for (int page = first; page <= last; ++page)
+        printer.paintSheet([&doc, page](QPainter &painter, double unitsPerPoint) {
+            report::paintPage(painter, doc, page, unitsPerPoint);
+        });
+    return printer.endDoc();
 }
 
 bool ReportWindow::writePdf(const report::Document &doc, const QString &path, const QString &title)
@@ -287,48 +298,19 @@ bool ReportWindow::writePdf(const report::Document &doc, const QString &path, co
 
 void ReportWindow::cmdDrucken_Click()
 {
-    QPrinter *printer = m_ctx.printer.qprinter();
-    if (!printer) {
-        if (m_ctx.dialogs.printerSetup(this, m_ctx.printer))
-            printThroughInterface();
+    PageRange range;
+    if (!m_ctx.dialogs.printPages(this, m_ctx.printer, m_doc->pageCount(), range))
         return;
-    }
-    QPrintDialog dialog(printer, this);
-    dialog.setWindowTitle(QStringLiteral("Drucken"));
-    dialog.setMinMax(1, m_doc->pageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const bool range = printer->printRange() == QPrinter::PageRange;
-    if (!printPages(*m_doc, *printer, range ? printer->fromPage() : 0, range ? printer->toPage() : 0))
-        m_ctx.dialogs.message(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."),
-            windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
-}
-
-// A printer without a QPrinter behind it gets each page as a picture.
-void ReportWindow::printThroughInterface()
-{
     Printer &printer = m_ctx.printer;
-    printer.beginJob(m_ctx.paths.resolve(QStringLiteral("C:\\Spur\\bericht.txt")));
-    printer.setScaleModeMillimetre();
-    const double mmPerPoint = 25.4 / 72.0;
-    const double scale = 150.0 / 72.0;
-    for (int page = 0; page < m_doc->pageCount(); ++page) {
-        if (page > 0)
-            printer.newPage();
-        QImage image(int(m_doc->pageSize.width() * scale), int(m_doc->pageSize.height() * scale),
-            QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            report::paintPage(p, *m_doc, page, scale);
-        }
-        printer.paintPicture(
-            image, 0, 0, m_doc->pageSize.width() * mmPerPoint, m_doc->pageSize.height() * mmPerPoint);
-    }
-    if (!printer.endDoc())
+    if (!printPages(*m_doc, printer, m_ctx.paths.resolve(QStringLiteral("C:\\Spur\\bericht.txt")), range))
         m_ctx.dialogs.message(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."),
             windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+    else if (!printer.pdfWritten().isEmpty())
+        m_ctx.dialogs.message(this,
+            QStringLiteral(
+                "Es ist kein Drucker eingerichtet.\r\nDer Bericht wurde als PDF gespeichert:\r\n%1")
+                .arg(QDir::toNativeSeparators(printer.pdfWritten())),
+            windowTitle(), MsgButtons::Ok, MsgIcon::Information);
 }
 
 QString ReportWindow::proposedPdfName() const

@@ -10,7 +10,6 @@
 
 class QComboBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QScrollArea;
 
@@ -33,8 +32,9 @@ public:
     void cmdSchliessen_Click() { close(); }
     void cboZoom_Click();
 
-    // Paints the pages (from..to, 1-based, 0 for all) on a printer or PDF writer.
-    static bool printPages(const report::Document &doc, QPrinter &printer, int from = 0, int to = 0);
+    // Prints the pages (from..to, 1-based, 0 for all) as one job of the printer.
+    static bool printPages(
+        const report::Document &doc, Printer &printer, const QString &jobPath, PageRange range = {});
     static bool writePdf(const report::Document &doc, const QString &path, const QString &title);
 
 protected:
@@ -43,7 +43,7 @@ protected:
 
 private:
     void renderPreview();
-    void printThroughInterface();
+    void fitToScreen(const QSize &wanted);
     QString proposedPdfName() const;
 
     AppContext &m_ctx;

@@ -36,6 +36,10 @@ public:
     QChartView *chart() const { return m_chart; }
     // The chart picture taken for the last printout.
     QImage picture1() const { return m_picture1; }
+    // The chart rendered for paper, and the least size in dots it is rendered at.
+    QImage printPicture() const;
+    // 80 units of at most 1.11 mm (a sheet printable to its edges) by 80 mm, at 300 dpi.
+    static QSize chartPrintDots() { return QSize(1050, 945); }
     PrintText printText() const;
 
     void Command1_Click();

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <algorithm>
 
 PrintText Bio::printText() const
 {
@@ -28,10 +30,39 @@ PrintText Bio::printText() const
     return out;
 }
 
+// The chart as a picture sharp enough for paper: its printed area gets at least
+// 300 dots per inch both ways.
+QImage Bio::printPicture() const
+{
+    const QSize logical = m_chart->size();
+    const QSize dots = chartPrintDots();
+    const double ratio
+        = std::max({double(dots.width()) / logical.width(), double(dots.height()) / logical.height(), 1.0});
+    QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    static_cast<QWidget *>(m_chart)->render(&image); // the widget, not only its scene
+    image.setDevicePixelRatio(1);
+    // The chart's drawing starts at the picture's left edge, which stands on the text
+    // margin: the white beside it on screen moves to the right.
+    const QRgb white = qRgb(255, 255, 255);
+    int left = 0;
+    for (bool blank = true; blank && left < image.width(); left += blank) {
+        for (int y = 0; y < image.height() && blank; ++y)
+            blank = image.pixel(left, y) == white;
+    }
+    if (left == 0 || left == image.width())
+        return image;
+    QImage shifted(image.size(), image.format());
+    shifted.fill(Qt::white);
+    QPainter(&shifted).drawImage(-left, 0, image);
+    return shifted;
+}
+
 void Bio::mnu_DateiDrucken_Click()
 {
     // The chart goes through the clipboard, as the picture holder took it from there.
-    const QImage chart = m_chart->grab().toImage();
+    const QImage chart = printPicture();
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->setImage(chart);
     const QImage taken = clipboard->image();
@@ -43,5 +74,8 @@ void Bio::mnu_DateiDrucken_Click()
         return;
     const QImage picture = m_picture1;
     printFile(m_ctx.printer, m_ctx.dialogs, this, path, 10, 10, 60,
-        [picture](Printer &printer) { printer.paintPicture(picture, 45, 45, 80, 80); });
+        // On the text's left margin, so that the chart lines up with the lines above it.
+        [picture](Printer &printer, const PrintGeometry &g) {
+            printer.paintPicture(picture, g.startX, 45, 80, 80);
+        });
 }

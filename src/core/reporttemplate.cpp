@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace report {
 
@@ -20,6 +21,18 @@ QString str(const QJsonObject &o, const char *key)
     if (!v.isUndefined() && !v.isNull() && !v.isString())
         throw Fault {QStringLiteral("\"%1\" muss ein Text sein.").arg(QLatin1String(key))};
     return v.toString();
+}
+
+// A misspelt key would silently fall back to a default: every key must be one the engine reads.
+void checkKeys(const QJsonObject &o, std::initializer_list<const char *> known, const char *where)
+{
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const bool isKnown = std::any_of(
+            known.begin(), known.end(), [&](const char *k) { return it.key() == QLatin1String(k); });
+        if (!isKnown)
+            throw Fault {
+                QStringLiteral("Unbekannter Schlüssel \"%1\" in %2.").arg(it.key(), QLatin1String(where))};
+    }
 }
 
 double num(const QJsonObject &o, const char *key, double fallback)
@@ -61,6 +74,7 @@ void checkFormat(const QString &format)
 
 Column parseColumn(const QJsonObject &o)
 {
+    checkKeys(o, {"field", "header", "format", "width", "align", "suffix", "scale", "range"}, "einer Spalte");
     Column c;
     c.field = str(o, "field");
     c.header = str(o, "header");
@@ -107,10 +121,15 @@ Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
         = {{QStringLiteral("count"), Aggregate::Count}, {QStringLiteral("sum"), Aggregate::Sum},
             {QStringLiteral("avg"), Aggregate::Avg}, {QStringLiteral("min"), Aggregate::Min},
             {QStringLiteral("max"), Aggregate::Max}, {QStringLiteral("ratio"), Aggregate::Ratio}};
+    checkKeys(o, {"label", "cells"}, "einer Summenzeile");
     Summary s;
     s.label = str(o, "label");
     for (const QJsonValue &v : o.value(QLatin1String("cells")).toArray()) {
         const QJsonObject c = v.toObject();
+        checkKeys(c,
+            {"column", "aggregate", "field", "denominator", "factor", "format", "prefix", "suffix",
+                "suffixOne"},
+            "einem Summenwert");
         SummaryCell cell;
         cell.column = columnIndex(columns, c.value(QLatin1String("column")));
         const QString kind = str(c, "aggregate");
@@ -141,6 +160,9 @@ Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
 
 Chart parseChart(const QJsonObject &o)
 {
+    checkKeys(o,
+        {"title", "category", "categoryFormat", "byYear", "last", "stacked", "axisTitle", "height", "series"},
+        "einem Diagramm");
     Chart c;
     c.title = str(o, "title");
     c.category = str(o, "category");
@@ -153,6 +175,7 @@ Chart parseChart(const QJsonObject &o)
     c.height = num(o, "height", 250);
     for (const QJsonValue &v : o.value(QLatin1String("series")).toArray()) {
         const QJsonObject s = v.toObject();
+        checkKeys(s, {"field", "label", "color"}, "einer Diagrammreihe");
         c.series << Series{str(s, "field"), str(s, "label"), str(s, "color")};
     }
     if (c.category.isEmpty() || c.series.isEmpty())
@@ -164,6 +187,8 @@ Chart parseChart(const QJsonObject &o)
 
 Section parseSection(const QJsonObject &o)
 {
+    checkKeys(o, {"heading", "query", "data", "columns", "group", "totals", "empty", "chart", "newPage"},
+        "einem Abschnitt");
     Section s;
     s.heading = str(o, "heading");
     s.query = str(o, "query");
@@ -171,6 +196,7 @@ Section parseSection(const QJsonObject &o)
     s.newPage = o.value(QLatin1String("newPage")).toBool();
     if (o.contains(QLatin1String("data"))) {
         const QJsonObject data = o.value(QLatin1String("data")).toObject();
+        checkKeys(data, {"fields", "rows"}, "festen Zeilen");
         for (const QJsonValue &f : data.value(QLatin1String("fields")).toArray())
             s.dataFields << f.toString();
         for (const QJsonValue &r : data.value(QLatin1String("rows")).toArray()) {
@@ -194,6 +220,7 @@ Section parseSection(const QJsonObject &o)
         throw Fault {QStringLiteral("Ein Abschnitt ohne Spalten.")};
     if (o.contains(QLatin1String("group"))) {
         const QJsonObject g = o.value(QLatin1String("group")).toObject();
+        checkKeys(g, {"field", "by", "header", "keepTogether", "footer"}, "der Gruppierung");
         Group group;
         group.field = str(g, "field");
         const QString by = str(g, "by");
@@ -232,6 +259,7 @@ std::optional<Template> parseTemplate(const QByteArray &json, QString *error)
     }
     try {
         const QJsonObject o = doc.object();
+        checkKeys(o, {"title", "subtitle", "orientation", "parameters", "sections"}, "der Vorlage");
         Template t;
         t.title = str(o, "title");
         t.subtitle = str(o, "subtitle");
@@ -242,6 +270,7 @@ std::optional<Template> parseTemplate(const QByteArray &json, QString *error)
         t.landscape = orientation == QLatin1String("landscape");
         for (const QJsonValue &v : o.value(QLatin1String("parameters")).toArray()) {
             const QJsonObject p = v.toObject();
+            checkKeys(p, {"name", "query", "default"}, "einem Parameter");
             t.parameters << Parameter {str(p, "name"), str(p, "query"), num(p, "default", 0)};
         }
         for (const QJsonValue &v : o.value(QLatin1String("sections")).toArray())

@@ -1,7 +1,7 @@
 #pragma once
 // A report template (*.rpt): JSON naming the title, the read-only queries, the
 // columns with headers and formats, grouping with subtotals, grand totals and
-// optional bar charts. Keys, as the shipped templates in reports/ use them:
+// optional bar charts (described for template writers in reports/README.md). Keys:
 //   title, subtitle, orientation ("portrait"/"landscape"), parameters [{name, query, default}],
 //   sections [{heading, query | data {fields, rows}, newPage, empty,
 //              columns [{field | range [from, to], header, format, width, align, suffix, scale}],

@@ -156,6 +156,22 @@ private:
     std::vector<Accumulator> m_acc;
 };
 
+// One band of a table before it is placed on a page, with the rules that keep it
+// beside its neighbours.
+struct Line
+{
+    ItemKind kind;
+    double height;
+    int index = -1;
+    QString text = {};
+    QStringList cells = {};
+    double gapBefore = 0;
+    double room = 0; // the height that must be free before the line starts (0: its own)
+    bool keepWithNext = false; // headings: never the last line of a page
+    bool keepWithPrevious = false; // footers: never the first line of a page
+    QString group = {}; // the heading of the group the line belongs to, repeated on a new page
+};
+
 class Builder
 {
 public:
@@ -170,14 +186,15 @@ private:
     bool read(const Section &section, Table &table, QString *error);
     QString queryFailure(const QSqlError &error) const;
     bool resolveFields(int s, QString *error);
+    QList<Line> tableLines(int s) const;
+    void place(int s, const QList<Line> &lines);
     void layoutTable(int s);
     void layoutChart(int s);
-    void buildCharts(int s);
     void newPage();
     void add(ItemKind kind, int section, double height, int index = -1, const QString &text = {},
         const QStringList &cells = {});
     bool fits(double height) const { return m_y + height <= m_bottom + 0.01; }
-    void columnHeaderAfterBreak(int s, const QString &groupCaption);
+    void continuePage(int s, const QString &group);
 
     Document &d;
     QSqlDatabase m_db;
@@ -296,33 +313,32 @@ void Builder::add(
     m_y += height;
 }
 
-void Builder::columnHeaderAfterBreak(int s, const QString &groupCaption)
+void Builder::continuePage(int s, const QString &group)
 {
     newPage();
     add(ItemKind::ColumnHeader, s, d.metrics.columnHeader);
-    if (!groupCaption.isEmpty())
-        add(ItemKind::GroupHeader, s, d.metrics.groupHeader, -1,
-            groupCaption + QStringLiteral(" (Fortsetzung)"));
+    if (!group.isEmpty())
+        add(ItemKind::GroupHeader, s, d.metrics.groupHeader, -1, group + QStringLiteral(" (Fortsetzung)"));
 }
 
-void Builder::layoutTable(int s)
+// The bands of a table section in order, sums computed, not yet on pages.
+QList<Line> Builder::tableLines(int s) const
 {
     const Metrics &m = d.metrics;
     const Section &section = d.tpl.sections[s];
     const Table &table = d.tables[s];
     const int columns = int(section.columns.size());
-    if (section.newPage && !d.pages.last().items.isEmpty())
-        newPage();
-    const double start = (section.heading.isEmpty() ? 0 : m.heading) + m.columnHeader + m.row;
-    if (!fits(start))
-        newPage();
+    QList<Line> lines;
     if (!section.heading.isEmpty())
-        add(ItemKind::Heading, s, m.heading, -1, section.heading);
-    add(ItemKind::ColumnHeader, s, m.columnHeader);
+        lines << Line {
+            .kind = ItemKind::Heading, .height = m.heading, .text = section.heading, .keepWithNext = true};
+    lines << Line {.kind = ItemKind::ColumnHeader, .height = m.columnHeader, .keepWithNext = true};
     if (table.rows.isEmpty()) {
-        add(ItemKind::Empty, s, m.empty, -1,
-            section.emptyText.isEmpty() ? QStringLiteral("Keine Einträge vorhanden.") : section.emptyText);
-        return;
+        lines << Line {.kind = ItemKind::Empty,
+            .height = m.empty,
+            .text
+            = section.emptyText.isEmpty() ? QStringLiteral("Keine Einträge vorhanden.") : section.emptyText};
+        return lines;
     }
 
     const Group *group = section.group ? &*section.group : nullptr;
@@ -332,16 +348,19 @@ void Builder::layoutTable(int s)
         groupSum.emplace(*group->footer, cellFields(*group->footer, table));
     if (section.totals)
         totalSum.emplace(*section.totals, cellFields(*section.totals, table));
+    // A group kept together needs no more than an empty page's room.
+    const double pageRoom = d.pageSize.height() - 2 * m.margin - m.footer - m.runningHeader - m.columnHeader;
 
-    QString key, caption;
+    QString key, caption, heading;
     auto closeGroup = [&] {
         if (!groupSum)
             return;
-        if (!fits(m.groupFooter))
-            columnHeaderAfterBreak(s, {});
-        add(ItemKind::GroupFooter, s, m.groupFooter, -1,
-            QString(group->footer->label).replace(QStringLiteral("{group}"), caption),
-            groupSum->cells(columns));
+        lines << Line {.kind = ItemKind::GroupFooter,
+            .height = m.groupFooter,
+            .text = QString(group->footer->label).replace(QStringLiteral("{group}"), caption),
+            .cells = groupSum->cells(columns),
+            .keepWithPrevious = true,
+            .group = heading};
         groupSum->reset();
     };
     for (int r = 0; r < table.rows.size(); ++r) {
@@ -353,29 +372,26 @@ void Builder::layoutTable(int s)
                     closeGroup();
                 key = k;
                 caption = groupCaption(row[groupField], group->by);
-                double need = m.groupHeader + m.row;
+                heading = group->header.isEmpty()
+                    ? caption
+                    : QString(group->header).replace(QStringLiteral("{group}"), caption);
+                Line header {.kind = ItemKind::GroupHeader,
+                    .height = m.groupHeader,
+                    .text = heading,
+                    .keepWithNext = true};
                 if (group->keepTogether) {
                     qsizetype end = r + 1;
                     while (end < table.rows.size() && groupKey(table.rows[end][groupField], group->by) == key)
                         ++end;
                     const double whole
                         = m.groupHeader + double(end - r) * m.row + (groupSum ? m.groupFooter : 0);
-                    const double room
-                        = m_bottom - d.metrics.margin - d.metrics.runningHeader - m.columnHeader;
-                    if (whole <= room)
-                        need = whole;
+                    if (whole <= pageRoom)
+                        header.room = whole;
                 }
-                if (!fits(need))
-                    columnHeaderAfterBreak(s, {});
-                const QString header = group->header.isEmpty()
-                    ? caption
-                    : QString(group->header).replace(QStringLiteral("{group}"), caption);
-                add(ItemKind::GroupHeader, s, m.groupHeader, -1, header);
+                lines << header;
             }
         }
-        if (!fits(m.row))
-            columnHeaderAfterBreak(s, caption);
-        add(ItemKind::Row, s, m.row, r);
+        lines << Line {.kind = ItemKind::Row, .height = m.row, .index = r, .group = heading};
         if (groupSum)
             groupSum->add(row);
         if (totalSum)
@@ -384,59 +400,56 @@ void Builder::layoutTable(int s)
     if (group)
         closeGroup();
     if (totalSum) {
-        if (!fits(m.totals + 4))
-            columnHeaderAfterBreak(s, {});
-        m_y += 4;
-        add(ItemKind::Totals, s, m.totals, -1, section.totals->label, totalSum->cells(columns));
+        lines << Line {.kind = ItemKind::Totals,
+            .height = m.totals,
+            .text = section.totals->label,
+            .cells = totalSum->cells(columns),
+            .gapBefore = 4,
+            .keepWithPrevious = true};
+    }
+    return lines;
+}
+
+// Puts the lines on pages. A line that does not fit takes the lines it is kept with
+// to the next page, which repeats the column header and the heading of a group that
+// continues there.
+void Builder::place(int s, const QList<Line> &lines)
+{
+    qsizetype first = 0; // the first line on the current page
+    bool movable = !d.pages.last().items.isEmpty(); // the page holds something before the section
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const double need = line.gapBefore + std::max(line.height, line.room);
+        if (!fits(need)) {
+            qsizetype b = i;
+            while (b > first && (lines[b - 1].keepWithNext || lines[b].keepWithPrevious))
+                --b;
+            if (b == first && !movable && first != i)
+                b = i; // the chain fills a whole page: break where it must
+            if (b < i || first < i || movable) {
+                d.pages.last().items.resize(d.pages.last().items.size() - (i - b));
+                const Line &top = lines[b];
+                const bool continues = top.kind == ItemKind::Row || top.kind == ItemKind::GroupFooter;
+                if (top.kind == ItemKind::Heading || top.kind == ItemKind::ColumnHeader)
+                    newPage();
+                else
+                    continuePage(s, continues ? top.group : QString());
+                first = i = b;
+                movable = false;
+            }
+        }
+        const Line &placed = lines[i];
+        if (!d.pages.last().items.isEmpty())
+            m_y += placed.gapBefore;
+        add(placed.kind, s, placed.height, placed.index, placed.text, placed.cells);
     }
 }
 
-void Builder::buildCharts(int s)
+void Builder::layoutTable(int s)
 {
-    const Chart &chart = *d.tpl.sections[s].chart;
-    const Table &table = d.tables[s];
-    const int category = table.indexOf(chart.category);
-    QList<int> series;
-    for (const Series &x : chart.series)
-        series << table.indexOf(x.field);
-    auto value = [&](const QVariantList &row, int i) { return numberOf(row[series[i]]).value_or(0); };
-
-    if (chart.byYear) {
-        // One chart per year, its twelve months in order, months without rides at 0.
-        QMap<int, ChartData> years;
-        for (const QVariantList &row : table.rows) {
-            const QDate date = dateOf(row[category]);
-            if (!date.isValid())
-                continue;
-            ChartData &data = years[date.year()];
-            if (data.categories.isEmpty()) {
-                for (int month = 1; month <= 12; ++month)
-                    data.categories << regional::monthName(month).left(3);
-                data.values = QList<QList<double>>(series.size(), QList<double>(12, 0.0));
-                data.title
-                    = QString(chart.title).replace(QStringLiteral("{group}"), QString::number(date.year()));
-                data.chart = &chart;
-            }
-            for (int i = 0; i < series.size(); ++i)
-                data.values[i][date.month() - 1] += value(row, i);
-        }
-        for (const ChartData &data : std::as_const(years))
-            d.charts << data;
-        return;
-    }
-    ChartData data;
-    data.title = chart.title;
-    data.chart = &chart;
-    data.values = QList<QList<double>>(series.size());
-    const qsizetype first = chart.last > 0 ? std::max<qsizetype>(0, table.rows.size() - chart.last) : 0;
-    for (qsizetype r = first; r < table.rows.size(); ++r) {
-        const QVariantList &row = table.rows[r];
-        data.categories << formatValue(row[category], chart.categoryFormat);
-        for (int i = 0; i < series.size(); ++i)
-            data.values[i] << value(row, i);
-    }
-    if (!data.categories.isEmpty())
-        d.charts << data;
+    if (d.tpl.sections[s].newPage && !d.pages.last().items.isEmpty())
+        newPage();
+    place(s, tableLines(s));
 }
 
 void Builder::layoutChart(int s)
@@ -446,7 +459,7 @@ void Builder::layoutChart(int s)
     if (section.newPage && !d.pages.last().items.isEmpty())
         newPage();
     const qsizetype before = d.charts.size();
-    buildCharts(s);
+    buildCharts(d, s);
     if (!section.heading.isEmpty()) {
         if (!fits(m.heading + section.chart->height))
             newPage();
@@ -491,6 +504,7 @@ bool Builder::run(QString *error)
             layoutTable(s);
         m_y += d.metrics.chartGap;
     }
+    fitColumns(d);
     return true;
 }
 
@@ -532,23 +546,6 @@ QString Document::cellText(int section, int column, int row) const
             text = formatValue(*from * scale, c.format);
     }
     return text.isEmpty() ? text : text + c.suffix;
-}
-
-QList<std::pair<double, double>> Document::columnSpans(int section) const
-{
-    const QList<Column> &columns = tpl.sections[section].columns;
-    double total = 0;
-    for (const Column &c : columns)
-        total += c.width;
-    const double width = pageSize.width() - 2 * metrics.margin;
-    QList<std::pair<double, double>> out;
-    double x = metrics.margin;
-    for (const Column &c : columns) {
-        const double w = c.width / total * width;
-        out.append({x, w});
-        x += w;
-    }
-    return out;
 }
 
 std::unique_ptr<Document> build(

@@ -6,8 +6,11 @@
 #include "core/reportformat.h"
 #include "core/reporttemplate.h"
 
+#include <QCache>
 #include <QDate>
+#include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QSizeF>
 #include <QSqlDatabase>
 #include <memory>
@@ -29,7 +32,11 @@ struct ChartData
     QString title;
     QStringList categories;
     QList<QList<double>> values; // per series, one value per category
-    const Chart *chart = nullptr;
+    int section = -1; // the template section whose chart this is
+    // The value axis runs from 0 to axisTop in steps of axisStep, the same for every
+    // chart of a section, so that the bars of different years compare.
+    double axisTop = 1;
+    double axisStep = 1;
 };
 
 enum class ItemKind { Heading, ColumnHeader, GroupHeader, Row, GroupFooter, Totals, Empty, Chart };
@@ -66,11 +73,34 @@ struct Metrics
     double totals = 24;
     double empty = 26;
     double chartGap = 14;
+    double cellPadding = 3.5; // left and right inside a cell
 };
+
+// The type of a table's bands; a section too narrow for its values sets all of them
+// a step smaller (Document::typeScale).
+struct Type
+{
+    double points;
+    bool bold;
+};
+inline constexpr Type cellType {8.5, false};
+inline constexpr Type headerType {8, true};
+inline constexpr Type footerType {8.5, true};
+inline constexpr Type totalsType {9, true};
+
+// The reports' family at a size in points of the device the painter draws on.
+QFont reportFont(double pointSize, bool bold, bool italic = false);
+// The width in points of a text set in the reports' family.
+double textWidth(const QString &text, double points, bool bold);
 
 class Document
 {
 public:
+    Document() = default;
+    // Charts and items refer to the template and to each other by index; a document stays
+    // where it was built.
+    Q_DISABLE_COPY_MOVE(Document)
+
     Template tpl;
     QList<Table> tables; // one per section
     QList<QList<QList<int>>> columnFields; // per section, per column: the field indexes shown
@@ -81,17 +111,37 @@ public:
     QSizeF pageSize; // points
     Metrics metrics;
 
+    // Per section: the left edge and width of each column in points, measured so that
+    // every value fits, and the factor applied to the type sizes of the section.
+    QList<QList<std::pair<double, double>>> spans;
+    QList<double> typeScale;
+
     int pageCount() const { return int(pages.size()); }
     QString subtitle() const;
     // The text a data cell shows.
     QString cellText(int section, int column, int row) const;
-    // Content width in points and the left edge and width of each column of a section.
-    QList<std::pair<double, double>> columnSpans(int section) const;
+    const QList<std::pair<double, double>> &columnSpans(int section) const { return spans[section]; }
+    double points(int section, Type type) const { return type.points * typeScale.value(section, 1.0); }
+    const Chart &chartOf(int chart) const { return *tpl.sections[charts[chart].section].chart; }
+
+    // A chart as a picture this many pixels wide, drawn once per size and kept.
+    QImage chartImage(int chart, const QSizeF &points, double pixelsPerPoint) const;
+    int chartRenders() const { return m_chartRenders; }
+
+private:
+    mutable QCache<quint64, QImage> m_chartImages {256 * 1024}; // cost in KiB
+    mutable int m_chartRenders = 0;
 };
 
 // Reads and lays out; on failure nothing and a German description in *error.
 std::unique_ptr<Document> build(
     const Template &tpl, const QSqlDatabase &db, const QDate &printed, QString *error);
+
+// Measures every table's values and sets its columns' spans and type scale.
+void fitColumns(Document &doc);
+// Reads a chart section's rows into its charts (one per year, or one), with one value
+// axis for all of them.
+void buildCharts(Document &doc, int section);
 
 // Paints one page with its top-left corner at the painter's origin, `scale` device
 // units per point.

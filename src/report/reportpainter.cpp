@@ -5,12 +5,12 @@
 
 #include "core/regional.h"
 
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPaintDevice>
 #include <QPainter>
@@ -29,7 +29,7 @@ const QColor zebra(0xf3, 0xf6, 0xf9);
 const QColor totalsFill(0xe8, 0xee, 0xf4);
 const QColor rule(0xb8, 0xc4, 0xd0);
 
-constexpr double cellPadding = 3.5;
+constexpr double cellPadding = Metrics().cellPadding;
 
 class Canvas
 {
@@ -44,14 +44,10 @@ public:
 
     void font(double points, bool bold = false, bool italic = false)
     {
-        QFont f(QStringLiteral("Arial"));
         // Sizes are in points of the page, whatever the device's resolution.
-        f.setPointSizeF(points * k * 72.0 / m_dpi);
-        f.setBold(bold);
-        f.setItalic(italic);
-        f.setStyleHint(QFont::SansSerif);
-        p.setFont(f);
+        p.setFont(reportFont(points * k * 72.0 / m_dpi, bold, italic));
     }
+    void font(const Document &doc, int section, Type type) { font(doc.points(section, type), type.bold); }
 
     void text(double x, double y, double w, double h, const QString &text, Align align, const QColor &color)
     {
@@ -61,7 +57,13 @@ public:
                                                                  : Qt::AlignLeft)
             | Qt::AlignVCenter;
         p.setPen(color);
-        p.drawText(r, int(a), p.fontMetrics().elidedText(text, Qt::ElideRight, int(r.width())));
+        // Columns are measured to hold their values; a screen's hinting may still need
+        // a pixel or two of the padding, and only a text beyond that is shortened.
+        const double room = r.width() + cellPadding * k;
+        p.drawText(r, int(a),
+            p.fontMetrics().horizontalAdvance(text) <= room
+                ? text
+                : p.fontMetrics().elidedText(text, Qt::ElideRight, int(room)));
     }
 
     void line(double x1, double y, double x2, const QColor &color, double width)
@@ -82,112 +84,18 @@ private:
     int m_dpi;
 };
 
-// 1, 2, 2.5 or 5 times a power of ten, at least `rough`.
-double niceStep(double rough)
-{
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (double f : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (f * power >= rough - 1e-12)
-            return f * power;
-    return 10 * power;
-}
-
-void paintChart(Canvas &c, const ChartData &data, const QRectF &area)
+void paintChart(Canvas &c, const Document &doc, int chart, const QRectF &area)
 {
     // Charts are drawn at the page's resolution, at most 300 dpi, as a picture.
     const double k = std::min(c.k, 300.0 / 72.0);
-    const QSize pixels(int(area.width() * k), int(area.height() * k));
-    if (pixels.isEmpty())
-        return;
-    auto *chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    chart->setBackgroundBrush(Qt::white);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    // The scene is laid out in points; the picture scales it to the device.
-    QFont titleFont(QStringLiteral("Arial"));
-    titleFont.setPixelSize(11);
-    titleFont.setBold(true);
-    QFont labelFont(QStringLiteral("Arial"));
-    labelFont.setPixelSize(8);
-    chart->setTitleFont(titleFont);
-    chart->setTitleBrush(accent);
-    chart->setTitle(data.title);
-    QAbstractBarSeries *series
-        = data.chart->stacked ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries) : new QBarSeries;
-    double top = 0;
-    QList<double> stackedTops(data.categories.size(), 0.0);
-    for (int i = 0; i < data.values.size(); ++i) {
-        auto *set = new QBarSet(data.chart->series[i].label);
-        const QColor named = QColor::fromString(data.chart->series[i].color);
-        const QColor color = named.isValid() ? named : QColor(0x2f, 0x5d, 0x8a);
-        set->setColor(color);
-        set->setBorderColor(color.darker(115));
-        for (int j = 0; j < data.values[i].size(); ++j) {
-            const double v = data.values[i][j];
-            *set << v;
-            stackedTops[j] += std::max(0.0, v);
-            top = std::max(top, v);
-        }
-        series->append(set);
-    }
-    if (data.chart->stacked)
-        for (double t : stackedTops)
-            top = std::max(top, t);
-    // A few bars stay slim rather than filling the whole width.
-    series->setBarWidth(data.categories.size() < 6 ? 0.12 * data.categories.size() : 0.7);
-    chart->addSeries(series);
-    auto *axisX = new QBarCategoryAxis;
-    axisX->append(data.categories);
-    axisX->setLabelsFont(labelFont);
-    axisX->setGridLineVisible(false);
-    if (data.categories.size() > 14)
-        axisX->setLabelsAngle(-60);
-    // The value axis is labelled by us, so its numbers follow the German conventions.
-    auto *axisY = new QCategoryAxis;
-    axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axisY->setLabelsFont(labelFont);
-    axisY->setTitleFont(labelFont);
-    axisY->setTitleText(data.chart->axisTitle);
-    axisY->setGridLineColor(QColor(0xe1, 0xe5, 0xea));
-    const double step = niceStep(top > 0 ? top / 5 : 0.2);
-    const int ticks = int(std::ceil(top / step - 1e-9));
-    const QString pattern = step >= 1 ? QStringLiteral("0")
-        : step >= 0.1                 ? QStringLiteral("0.0")
-                                      : QStringLiteral("0.00");
-    axisY->setStartValue(0);
-    axisY->append(regional::formatNumber(0, pattern), 0);
-    for (int i = 1; i <= std::max(1, ticks); ++i)
-        axisY->append(regional::formatNumber(i * step, pattern), i * step);
-    axisY->setRange(0, std::max(1, ticks) * step);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-    chart->legend()->setVisible(data.values.size() > 1);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setFont(labelFont);
-
-    QGraphicsScene scene;
-    scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), area.size()));
-    scene.setSceneRect(QRectF(QPointF(0, 0), area.size()));
-    // The chart lays itself out on posted events; let it do so before drawing.
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter ip(&image);
-        ip.setRenderHint(QPainter::Antialiasing);
-        ip.setRenderHint(QPainter::TextAntialiasing);
-        scene.render(&ip, QRectF(QPointF(0, 0), QSizeF(pixels)), scene.sceneRect());
-    }
-    c.p.drawImage(c.rect(area.x(), area.y(), area.width(), area.height()), image);
+    const QImage image = doc.chartImage(chart, area.size(), k);
+    if (!image.isNull())
+        c.p.drawImage(c.rect(area.x(), area.y(), area.width(), area.height()), image);
 }
 
 void paintCells(Canvas &c, const Document &doc, int section, double y, double h, const QStringList &cells)
 {
-    const auto spans = doc.columnSpans(section);
+    const auto &spans = doc.columnSpans(section);
     const QList<Column> &columns = doc.tpl.sections[section].columns;
     for (int i = 0; i < spans.size() && i < cells.size(); ++i)
         if (!cells[i].isEmpty())
@@ -197,7 +105,7 @@ void paintCells(Canvas &c, const Document &doc, int section, double y, double h,
 // A summary line: the label runs over the columns before the first value.
 void paintSummary(Canvas &c, const Document &doc, const Item &item)
 {
-    const auto spans = doc.columnSpans(item.section);
+    const auto &spans = doc.columnSpans(item.section);
     int first = 0;
     while (first < item.cells.size() && item.cells[first].isEmpty())
         ++first;
@@ -221,8 +129,8 @@ void paintItem(Canvas &c, const Document &doc, const Item &item, int rowOnPage)
     case ItemKind::ColumnHeader: {
         c.fill(x, item.y, width, item.height, headerFill);
         c.line(x, item.y + item.height, right, accent, 0.8);
-        c.font(8, true);
-        const auto spans = doc.columnSpans(item.section);
+        c.font(doc, item.section, headerType);
+        const auto &spans = doc.columnSpans(item.section);
         const QList<Column> &columns = doc.tpl.sections[item.section].columns;
         for (int i = 0; i < spans.size(); ++i)
             c.text(spans[i].first, item.y, spans[i].second, item.height, columns[i].header, columns[i].align,
@@ -237,8 +145,8 @@ void paintItem(Canvas &c, const Document &doc, const Item &item, int rowOnPage)
     case ItemKind::Row: {
         if (rowOnPage % 2 == 1)
             c.fill(x, item.y, width, item.height, zebra);
-        c.font(8.5);
-        const auto spans = doc.columnSpans(item.section);
+        c.font(doc, item.section, cellType);
+        const auto &spans = doc.columnSpans(item.section);
         const QList<Column> &columns = doc.tpl.sections[item.section].columns;
         for (int i = 0; i < spans.size(); ++i)
             c.text(spans[i].first, item.y, spans[i].second, item.height,
@@ -247,14 +155,14 @@ void paintItem(Canvas &c, const Document &doc, const Item &item, int rowOnPage)
     }
     case ItemKind::GroupFooter:
         c.line(x, item.y + 1, right, rule, 0.6);
-        c.font(8.5, true);
+        c.font(doc, item.section, footerType);
         paintSummary(c, doc, Item {item.kind, item.section, item.y + 1, 15, -1, item.text, item.cells});
         break;
     case ItemKind::Totals:
         c.fill(x, item.y, width, item.height, totalsFill);
         c.line(x, item.y, right, accent, 1.2);
         c.line(x, item.y + item.height, right, accent, 0.6);
-        c.font(9, true);
+        c.font(doc, item.section, totalsType);
         paintSummary(c, doc, item);
         break;
     case ItemKind::Empty:
@@ -262,12 +170,109 @@ void paintItem(Canvas &c, const Document &doc, const Item &item, int rowOnPage)
         c.text(x, item.y, width, item.height, item.text, Align::Left, muted);
         break;
     case ItemKind::Chart:
-        paintChart(c, doc.charts[item.index], QRectF(x, item.y, width, item.height));
+        paintChart(c, doc, item.index, QRectF(x, item.y, width, item.height));
         break;
     }
 }
 
+// The chart as a picture of `pixels`, its scene laid out in points.
+QImage renderChart(const Document &doc, int index, const QSizeF &points, const QSize &pixels)
+{
+    const ChartData &data = doc.charts[index];
+    const Chart &spec = doc.chartOf(index);
+    auto *chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setBackgroundBrush(Qt::white);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setPixelSize(11);
+    titleFont.setBold(true);
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPixelSize(8);
+    chart->setTitleFont(titleFont);
+    chart->setTitleBrush(accent);
+    chart->setTitle(data.title);
+    QAbstractBarSeries *series
+        = spec.stacked ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries) : new QBarSeries;
+    for (int i = 0; i < data.values.size(); ++i) {
+        auto *set = new QBarSet(spec.series[i].label);
+        const QColor named = QColor::fromString(spec.series[i].color);
+        const QColor color = named.isValid() ? named : QColor(0x2f, 0x5d, 0x8a);
+        set->setColor(color);
+        set->setBorderColor(color.darker(115));
+        for (double v : data.values[i])
+            *set << v;
+        series->append(set);
+    }
+    // A few bars stay slim rather than filling the whole width.
+    series->setBarWidth(data.categories.size() < 6 ? 0.12 * data.categories.size() : 0.7);
+    chart->addSeries(series);
+    auto *axisX = new QBarCategoryAxis;
+    axisX->append(data.categories);
+    axisX->setLabelsFont(labelFont);
+    axisX->setGridLineVisible(false);
+    if (data.categories.size() > 14)
+        axisX->setLabelsAngle(-60);
+    // The value axis is labelled by us, so its numbers follow the German conventions; its
+    // range is the section's, shared by all its charts.
+    auto *axisY = new QCategoryAxis;
+    axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisY->setLabelsFont(labelFont);
+    axisY->setTitleFont(labelFont);
+    axisY->setTitleText(spec.axisTitle);
+    axisY->setGridLineColor(QColor(0xe1, 0xe5, 0xea));
+    const double step = data.axisStep;
+    const QString pattern = step >= 1 ? QStringLiteral("0")
+        : step >= 0.1                 ? QStringLiteral("0.0")
+                                      : QStringLiteral("0.00");
+    axisY->setStartValue(0);
+    axisY->append(regional::formatNumber(0, pattern), 0);
+    const int ticks = qRound(data.axisTop / step);
+    for (int i = 1; i <= ticks; ++i)
+        axisY->append(regional::formatNumber(i * step, pattern), i * step);
+    axisY->setRange(0, data.axisTop);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisX);
+    series->attachAxis(axisY);
+    chart->legend()->setVisible(data.values.size() > 1);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(labelFont);
+
+    QGraphicsScene scene;
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), points));
+    scene.setSceneRect(QRectF(QPointF(0, 0), points));
+    // Laid out here and now rather than on a posted event: painting leaves the
+    // application's event queue alone.
+    if (chart->layout())
+        chart->layout()->activate();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter ip(&image);
+    ip.setRenderHint(QPainter::Antialiasing);
+    ip.setRenderHint(QPainter::TextAntialiasing);
+    scene.render(&ip, QRectF(QPointF(0, 0), QSizeF(pixels)), scene.sceneRect());
+    return image;
+}
+
 } // namespace
+
+QImage Document::chartImage(int chart, const QSizeF &points, double pixelsPerPoint) const
+{
+    const QSize pixels(int(points.width() * pixelsPerPoint), int(points.height() * pixelsPerPoint));
+    if (pixels.isEmpty() || chart < 0 || chart >= charts.size())
+        return {};
+    const quint64 key
+        = quint64(chart) << 32 | quint32(pixels.width()) << 16 | quint32(pixels.height() & 0xffff);
+    if (const QImage *cached = m_chartImages.object(key))
+        return *cached;
+    QImage image = renderChart(*this, chart, points, pixels);
+    ++m_chartRenders;
+    m_chartImages.insert(key, new QImage(image), int(std::max<qint64>(1, image.sizeInBytes() / 1024)));
+    return image;
+}
 
 void paintPage(QPainter &painter, const Document &doc, int page, double scale)
 {

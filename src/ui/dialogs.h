@@ -21,6 +21,13 @@ struct FileDialogRequest
     int flags = 0;
 };
 
+// Pages of a document, 1-based and inclusive; 0 to 0 is every page.
+struct PageRange
+{
+    int from = 0;
+    int to = 0;
+};
+
 class Dialogs
 {
 public:
@@ -32,6 +39,8 @@ public:
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     // Lets the user choose the printer of all later printouts; false when cancelled.
     virtual bool printerSetup(QWidget *parent, Printer &printer) = 0;
+    // The print dialog of a document of `pageCount` pages: printer and pages; false when cancelled.
+    virtual bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) = 0;
 
     // The title of message boxes that have none of their own.
     static QString appTitle() { return QStringLiteral("Spurwerk"); }
@@ -49,6 +58,7 @@ public:
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     bool printerSetup(QWidget *parent, Printer &printer) override;
+    bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) override;
 
     // "Text (*.txt)|*.txt|..." as Qt's filter list.
     static QString qtFilter(const QString &filter);

@@ -24,6 +24,8 @@ void QtPrinter::beginJob(const QString &printTextPath)
     m_pagePending = false;
     m_unitMm = 1.0;
     m_scaled = false;
+    m_landscape = false;
+    m_sheets = false;
     const bool hasPrinter = !m_forcePdf
         && ((m_printer->outputFormat() == QPrinter::NativeFormat && !m_printer->printerName().isEmpty())
             || !QPrinterInfo::availablePrinters().isEmpty());
@@ -40,12 +42,21 @@ void QtPrinter::beginJob(const QString &printTextPath)
     m_printer->setDocName(QFileInfo(printTextPath).fileName());
 }
 
-bool QtPrinter::ensurePainter()
+bool QtPrinter::ensurePainter(bool sheets)
 {
     if (m_painter)
         return true;
     if (m_failed)
         return false;
+    if (sheets) {
+        // The printer is shared with the other printouts: its layout is put back at the end.
+        m_sheets = true;
+        m_savedLayout = m_printer->pageLayout();
+        m_savedFullPage = m_printer->fullPage();
+        m_printer->setFullPage(true);
+        m_printer->setPageSize(QPageSize(QPageSize::A4));
+        m_printer->setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer.get())) {
         m_painter.reset();
@@ -136,10 +147,28 @@ void QtPrinter::paintPicture(const QImage &picture, double x, double y, double w
     m_painter->drawImage(target, picture);
 }
 
+void QtPrinter::paintSheet(const SheetPainter &paint)
+{
+    const bool first = !m_painter;
+    if (!ensurePainter(true))
+        return;
+    if (!first)
+        m_pagePending = true;
+    flushPendingPage();
+    m_painter->save();
+    paint(*m_painter, m_printer->resolution() / 72.0);
+    m_painter->restore();
+}
+
 bool QtPrinter::endDoc()
 {
     const bool ok = ensurePainter() && m_painter->end();
     m_painter.reset();
+    if (m_sheets) {
+        m_printer->setFullPage(m_savedFullPage);
+        m_printer->setPageLayout(m_savedLayout);
+        m_sheets = false;
+    }
     if (ok && !m_pdfTarget.isEmpty())
         m_pdfWritten = m_pdfTarget;
     return ok;

@@ -3,8 +3,10 @@
 // a print position, one line at a time, new pages and a picture.
 
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -28,6 +30,12 @@ public:
     virtual void newPage() = 0;
     // x in horizontal units, y in millimetres, sizes likewise.
     virtual void paintPicture(const QImage &picture, double x, double y, double width, double height) = 0;
+    // Whole A4 sheets drawn by the caller (the reports): the painter's origin is the
+    // sheet's top-left corner, with `unitsPerPoint` device units per point. A sheet
+    // follows the last one of the job; setLandscape after beginJob turns the job's sheets.
+    using SheetPainter = std::function<void(QPainter &painter, double unitsPerPoint)>;
+    virtual void setLandscape(bool landscape) = 0;
+    virtual void paintSheet(const SheetPainter &paint) = 0;
     // Ends the job; false when nothing could be printed.
     virtual bool endDoc() = 0;
     // The PDF written by the last job when no printer was there; empty otherwise.
@@ -52,6 +60,8 @@ public:
     void printLine(const QString &line) override;
     void newPage() override;
     void paintPicture(const QImage &picture, double x, double y, double width, double height) override;
+    void setLandscape(bool landscape) override { m_landscape = landscape; }
+    void paintSheet(const SheetPainter &paint) override;
     bool endDoc() override;
     QString pdfWritten() const override { return m_pdfWritten; }
     QPrinter *qprinter() override { return m_printer.get(); }
@@ -60,7 +70,7 @@ public:
     void setForcePdf(bool force) { m_forcePdf = force; }
 
 private:
-    bool ensurePainter();
+    bool ensurePainter(bool sheets = false);
     double printableMm() const;
     double toDeviceX(double units) const;
     double toDeviceY(double mm) const;
@@ -77,4 +87,8 @@ private:
     bool m_forcePdf = false;
     bool m_failed = false;
     bool m_pagePending = false;
+    bool m_landscape = false;
+    bool m_sheets = false; // the job draws whole sheets: its layout is put back at its end
+    QPageLayout m_savedLayout;
+    bool m_savedFullPage = false;
 };

@@ -22,8 +22,8 @@ PrintGeometry printGeometry(double pageWidthTwips, double printableWidthMm, qint
 }
 
 bool printFile(Printer &printer, Dialogs &dialogs, QWidget *parent, const QString &dateiname,
-               qint16 leftBorder, qint16 rightBorder, qint16 lines,
-               const std::function<void(Printer &)> &lastStep)
+    qint16 leftBorder, qint16 rightBorder, qint16 lines,
+    const std::function<void(Printer &, const PrintGeometry &)> &lastStep)
 {
     QFile file(dateiname);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -56,7 +56,7 @@ bool printFile(Printer &printer, Dialogs &dialogs, QWidget *parent, const QStrin
         ++counter;
     }
     if (lastStep)
-        lastStep(printer);
+        lastStep(printer, g);
     if (!printer.endDoc()) {
         dialogs.message(parent, QStringLiteral("Der Ausdruck konnte nicht gedruckt werden."), Dialogs::appTitle(),
                         MsgButtons::Ok, MsgIcon::Exclamation);

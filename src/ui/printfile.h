@@ -22,10 +22,11 @@ PrintGeometry printGeometry(double pageWidthTwips, double printableWidthMm, qint
                             qint16 rightBorder);
 
 // Prints the file and ends the job. `lastStep` runs after the last line, before
-// the job ends (a picture). Failures are told in German; the program goes on.
+// the job ends (a picture), with the job's geometry. Failures are told in German;
+// the program goes on.
 bool printFile(Printer &printer, Dialogs &dialogs, QWidget *parent, const QString &dateiname,
-               qint16 leftBorder, qint16 rightBorder, qint16 lines,
-               const std::function<void(Printer &)> &lastStep = {});
+    qint16 leftBorder, qint16 rightBorder, qint16 lines,
+    const std::function<void(Printer &, const PrintGeometry &)> &lastStep = {});
 
 // Writes a print text, telling the user when its file cannot be written.
 bool savePrintText(const PrintText &text, const QString &path, Dialogs &dialogs, QWidget *parent);

@@ -187,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(doc->charts.size(), 2);
         QCOMPARE(doc->charts[0].categories.size(), 12);
         QCOMPARE(doc->charts[0].values.size(), 2);
-        QVERIFY(doc->charts[0].chart->stacked);
+        QVERIFY(doc->chartOf(0).stacked);
         QCOMPARE(doc->charts[0].values[0][2] + doc->charts[0].values[1][2],
             name == "KMg.rpt" ? 115.5 : 275.0 / 60);
         QCOMPARE(doc->charts[0].values[0][0], 0.0);
@@ -303,6 +303,21 @@ private Q_SLOTS:
             R"({"title": "x", "sections": [{"query": "SELECT 1 AS a", "columns": [{"field": "a"}],
                  "totals": {"cells": [{"column": "b", "aggregate": "sum"}]}}]})")
                                              << "unbekannten Spalte";
+        // A misspelt key would quietly fall back to a default: refused, the key named.
+        QTest::addRow("unknown key at the top") << QByteArray(
+            R"({"title": "x", "subtitel": "y", "sections": [{"query": "SELECT 1 AS a", "columns": [{"field": "a"}]}]})")
+                                                << "Unbekannter Schlüssel \"subtitel\" in der Vorlage";
+        QTest::addRow("unknown key in a column") << QByteArray(
+            R"({"title": "x", "sections": [{"query": "SELECT 1 AS a", "columns": [{"field": "a", "widht": 3}]}]})")
+                                                 << "Unbekannter Schlüssel \"widht\" in einer Spalte";
+        QTest::addRow("unknown key in a sum") << QByteArray(
+            R"({"title": "x", "sections": [{"query": "SELECT 1 AS a", "columns": [{"field": "a"}],
+                 "totals": {"cells": [{"column": "a", "aggregate": "sum", "fromat": "0.0"}]}}]})")
+                                              << "Unbekannter Schlüssel \"fromat\" in einem Summenwert";
+        QTest::addRow("unknown key in a chart") << QByteArray(
+            R"({"title": "x", "sections": [{"query": "SELECT 1 AS a", "chart": {"category": "a",
+                 "series": [{"field": "a"}], "stapled": true}}]})")
+                                                << "Unbekannter Schlüssel \"stapled\" in einem Diagramm";
     }
     void templateFaults()
     {

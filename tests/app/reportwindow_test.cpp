@@ -9,7 +9,11 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -177,28 +181,125 @@ private Q_SLOTS:
 
     void printing_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("accepted");
-        QTest::addRow("printed") << true;
-        QTest::addRow("cancelled") << false;
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("sheets"); // -1: every page
+        QTest::addRow("all pages") << "KMg.rpt" << true << 0 << 0 << -1;
+        QTest::addRow("page 2 only") << "KMg.rpt" << true << 2 << 2 << 1;
+        QTest::addRow("range beyond the end") << "KMg.rpt" << true << 2 << 9 << 1;
+        QTest::addRow("landscape") << "renn.rpt" << true << 0 << 0 << -1;
+        QTest::addRow("cancelled") << "KMg.rpt" << false << 0 << 0 << 0;
     }
     void printing()
     {
+        QFETCH(QString, name);
         QFETCH(bool, accepted);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, sheets);
         ReportContext t;
         fill(t);
-        runReport(*t.ctx, t.report, QStringLiteral("KMg.rpt"), QStringLiteral("KM - Bericht / Grafik"));
+        runReport(*t.ctx, t.report, name, QStringLiteral("Bericht"));
         ReportWindow *w = t.report.lastWindow();
         QVERIFY(w);
-        t.dialogs.answerPrinterSetup(accepted);
+        const int pages = w->document().pageCount();
+        QVERIFY(pages >= 2 || from == 0);
+        t.dialogs.answerPrintPages(accepted, {from, to});
         QTest::mouseClick(button(w, "cmdDrucken"), Qt::LeftButton);
+        // The pages are chosen in the print dialog and drawn on the printer as whole sheets.
+        QCOMPARE(t.dialogs.calls.size(), 1);
+        QCOMPARE(t.dialogs.calls[0].kind, ScriptedDialogs::Kind::PrintPages);
+        QCOMPARE(t.dialogs.calls[0].pageCount, pages);
         QCOMPARE(t.printer.jobs, accepted ? 1 : 0);
-        if (accepted) {
-            // One picture of a whole A4 page per page.
-            QCOMPARE(t.printer.log.filter(QStringLiteral("picture")).size(), w->document().pageCount());
-            const QStringList picture = t.printer.log.filter(QStringLiteral("picture")).first().split(u' ');
-            QCOMPARE(qRound(picture[3].toDouble()), 210);
-            QCOMPARE(qRound(picture[4].toDouble()), 297);
+        QCOMPARE(t.printer.sheets, sheets < 0 ? pages : sheets);
+        if (!accepted)
+            return;
+        const bool landscape = name == QLatin1String("renn.rpt");
+        QCOMPARE(t.printer.log.mid(0, 2),
+            QStringList({"begin bericht.txt", QStringLiteral("landscape %1").arg(landscape)}));
+        const QImage sheet = t.printer.lastSheet;
+        QCOMPARE(sheet.width() > sheet.height(), landscape);
+        // The last sheet is the last page chosen: its footer names its number.
+        QImage expected(sheet.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            report::paintPage(painter, w->document(), (from > 0 ? std::min(to, pages) : pages) - 1, 1.0);
         }
+        QCOMPARE(sheet, expected);
+    }
+
+    void windowFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("scale");
+        QTest::addRow("scale 1") << "1";
+        QTest::addRow("scale 2") << "2";
+    }
+    // An 800 x 600 screen at the scale factor: run in a child process, which is given that screen.
+    void windowFitsTheScreen()
+    {
+        QFETCH(QString, scale);
+        if (qEnvironmentVariableIsSet("SPURWERK_SMALL_SCREEN")) {
+            QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
+            ReportContext t;
+            fill(t);
+            runReport(*t.ctx, t.report, QStringLiteral("Tagebu.rpt"), QStringLiteral("Trainings - Tagebuch"));
+            ReportWindow *w = t.report.lastWindow();
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            const QRect screen = w->screen()->availableGeometry();
+            QVERIFY2(screen.contains(w->frameGeometry()),
+                qPrintable(QStringLiteral("%1,%2 %3x%4")
+                               .arg(w->frameGeometry().x())
+                               .arg(w->frameGeometry().y())
+                               .arg(w->frameGeometry().width())
+                               .arg(w->frameGeometry().height())));
+            auto *scroll = qobject_cast<QScrollArea *>(findControl(w, QStringLiteral("picVorschau")));
+            for (QWidget *reachable : {static_cast<QWidget *>(button(w, "cmdSchliessen")),
+                     static_cast<QWidget *>(scroll->verticalScrollBar()),
+                     static_cast<QWidget *>(scroll->horizontalScrollBar()), static_cast<QWidget *>(scroll)}) {
+                if (reachable == scroll->horizontalScrollBar() && !reachable->isVisible())
+                    continue; // the page fits the width
+                QVERIFY2(reachable->isVisible(), qPrintable(reachable->objectName()));
+                const QRect onScreen(reachable->mapToGlobal(QPoint(0, 0)), reachable->size());
+                QVERIFY2(screen.contains(onScreen), qPrintable(reachable->objectName()));
+            }
+            // Whole pages at 200 %: the scroll bars reach every part of the page.
+            qobject_cast<QComboBox *>(findControl(w, QStringLiteral("cboZoom")))
+                ->setCurrentText(QStringLiteral("200 %"));
+            QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+            QVERIFY(screen.contains(QRect(scroll->horizontalScrollBar()->mapToGlobal(QPoint(0, 0)),
+                scroll->horizontalScrollBar()->size())));
+            return;
+        }
+        QTemporaryDir dir;
+        QFile config(dir.filePath(QStringLiteral("screen.json")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        const int factor = scale.toInt();
+        config.write(
+            QStringLiteral(R"({"screens": [{"name": "klein", "x": 0, "y": 0, "width": %1, "height": %2,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                .arg(800 * factor)
+                .arg(600 * factor)
+                .toUtf8());
+        config.close();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SPURWERK_SMALL_SCREEN"), QStringLiteral("1"));
+        env.insert(
+            QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("ReportWindowTest"),
+                QStringLiteral("windowFitsTheScreen:") + QTest::currentDataTag()});
+        QVERIFY(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitCode() == 0 && output.contains(QStringLiteral("3 passed, 0 failed, 0 skipped")),
+            qPrintable(output));
     }
 
     void pdfOfEachReport_data()

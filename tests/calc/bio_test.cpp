@@ -11,6 +11,8 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QMenu>
+#include <QPainter>
+#include <QtMath>
 
 using namespace calctest;
 
@@ -313,15 +315,42 @@ private Q_SLOTS:
 
         const QStringList log = b.t.printer.log;
         QCOMPARE(log.mid(0, 4), QStringList({"begin bio.txt", "scalemode mm", "scalewidth 190", "x 6"}));
-        QCOMPARE(log.mid(log.size() - 2), QStringList({"picture 45 45 80 80", "enddoc"}));
+        // The chart stands on the text's left margin (x 6), 80 by 80 below the lines.
+        QCOMPARE(log.mid(log.size() - 2), QStringList({"picture 6 45 80 80", "enddoc"}));
         QCOMPARE(b.t.printer.pages.size(), 1);
         QCOMPARE(b.t.printer.pages[0].size(), 10);
+        // Rendered for paper, at least 300 dpi over its printed 85 by 80 mm, not grabbed from the screen.
         const QImage picture = b.t.printer.lastPicture;
-        QCOMPARE(picture.size(), b.w->chart()->size() * b.w->chart()->devicePixelRatio());
+        QVERIFY(picture.width() >= Bio::chartPrintDots().width());
+        QVERIFY(picture.height() >= Bio::chartPrintDots().height());
+        QVERIFY(picture.width() >= qCeil(80 * 203.0 / 190 / 25.4 * 300));
         QCOMPARE(b.w->picture1().size(), picture.size());
-        QVERIFY(!QApplication::clipboard()->image().isNull()); // the chart stays on the clipboard
-        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
-            b.w->chart()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        // The chart's drawing starts at the picture's left edge, on the text margin.
+        bool drawnAtTheEdge = false;
+        for (int y = 0; y < picture.height() && !drawnAtTheEdge; ++y)
+            drawnAtTheEdge = picture.pixel(0, y) != qRgb(255, 255, 255);
+        QVERIFY(drawnAtTheEdge);
+        // Through the clipboard, where it stays.
+        QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+            picture.convertToFormat(QImage::Format_RGB32));
+        // The same chart as on the screen: the screen's picture, moved left as far, matches
+        // the printed one scaled down roughly.
+        const QImage grabbed = b.w->chart()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage screen(grabbed.size(), QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        int ink = 0;
+        for (bool blank = true; blank && ink < grabbed.width(); ink += blank)
+            for (int y = 0; y < grabbed.height() && blank; ++y)
+                blank = grabbed.pixel(ink, y) == qRgb(255, 255, 255);
+        QPainter(&screen).drawImage(-ink, 0, grabbed);
+        const QImage small = picture.scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                difference += qAbs(qGray(screen.pixel(x, y)) - qGray(small.pixel(x, y)));
+        QVERIFY2(difference < qint64(screen.width()) * screen.height() * 12,
+            qPrintable(QString::number(difference)));
     }
 
     void printsBeforeAnyCalculation()

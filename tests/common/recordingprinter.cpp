@@ -1,11 +1,13 @@
 #include "recordingprinter.h"
 
 #include <QFileInfo>
+#include <QPainter>
 
 void RecordingPrinter::beginJob(const QString &printTextPath)
 {
     log << QStringLiteral("begin %1").arg(QFileInfo(printTextPath).fileName());
     pages = {QStringList()};
+    m_landscape = false;
     m_scaleWidth = 0;
     m_pagePending = false;
 }
@@ -40,6 +42,23 @@ void RecordingPrinter::newPage()
 {
     m_pagePending = true;
     log << QStringLiteral("newpage");
+}
+
+void RecordingPrinter::setLandscape(bool landscape)
+{
+    m_landscape = landscape;
+    log << QStringLiteral("landscape %1").arg(landscape);
+}
+
+void RecordingPrinter::paintSheet(const SheetPainter &paint)
+{
+    const QSize a4(595, 842);
+    lastSheet = QImage(m_landscape ? a4.transposed() : a4, QImage::Format_RGB32);
+    lastSheet.fill(Qt::white);
+    QPainter painter(&lastSheet);
+    paint(painter, 1.0);
+    ++sheets;
+    log << QStringLiteral("sheet %1").arg(sheets);
 }
 
 void RecordingPrinter::paintPicture(const QImage &picture, double x, double y, double width, double height)

@@ -22,14 +22,19 @@ public:
     void printLine(const QString &line) override;
     void newPage() override;
     void paintPicture(const QImage &picture, double x, double y, double width, double height) override;
+    void setLandscape(bool landscape) override;
+    void paintSheet(const SheetPainter &paint) override;
     bool endDoc() override;
 
     QStringList log;
     QList<QStringList> pages{QStringList()}; // lines per page
     QImage lastPicture;
+    QImage lastSheet; // at one pixel per point
+    int sheets = 0;
     int jobs = 0;
 
 private:
     double m_scaleWidth = 0;
     bool m_pagePending = false;
+    bool m_landscape = false;
 };

@@ -36,6 +36,17 @@ bool ScriptedDialogs::printerSetup(QWidget *, Printer &)
     return m_setups.isEmpty() ? false : m_setups.takeFirst();
 }
 
+bool ScriptedDialogs::printPages(QWidget *, Printer &, int pageCount, PageRange &range)
+{
+    Call call {Kind::PrintPages, {}, {}, MsgButtons::Ok, MsgIcon::None, {}};
+    call.pageCount = pageCount;
+    calls << call;
+    const auto [accepted, pages]
+        = m_pageAnswers.isEmpty() ? std::pair(false, PageRange {}) : m_pageAnswers.takeFirst();
+    range = pages;
+    return accepted;
+}
+
 QList<ScriptedDialogs::Call> ScriptedDialogs::messages() const
 {
     QList<Call> out;
@@ -58,4 +69,5 @@ void ScriptedDialogs::clear()
     m_answers.clear();
     m_files.clear();
     m_setups.clear();
+    m_pageAnswers.clear();
 }

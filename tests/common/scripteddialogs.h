@@ -11,7 +11,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Message, Open, Save, PrinterSetup };
+    enum class Kind { Message, Open, Save, PrinterSetup, PrintPages };
     struct Call
     {
         Kind kind;
@@ -20,17 +20,24 @@ public:
         MsgButtons buttons = MsgButtons::Ok;
         MsgIcon icon = MsgIcon::None;
         FileDialogRequest request;
+        int pageCount = 0; // PrintPages
     };
 
     void answer(MsgAnswer a) { m_answers << a; }
     void answerFile(const QString &path) { m_files << path; }
     void answerPrinterSetup(bool accepted) { m_setups << accepted; }
+    // The print dialog's answer: cancelled, or these pages (0 to 0: all).
+    void answerPrintPages(bool accepted, PageRange range = {})
+    {
+        m_pageAnswers << std::pair(accepted, range);
+    }
 
     MsgAnswer message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
                       MsgIcon icon) override;
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     bool printerSetup(QWidget *parent, Printer &printer) override;
+    bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) override;
 
     QList<Call> calls;
     // Messages asked with no answer queued (answered with the last button: Cancel, No or OK).
@@ -46,4 +53,5 @@ private:
     QList<MsgAnswer> m_answers;
     QStringList m_files;
     QList<bool> m_setups;
+    QList<std::pair<bool, PageRange>> m_pageAnswers;
 };

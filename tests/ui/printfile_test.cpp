@@ -74,10 +74,10 @@ private Q_SLOTS:
         RecordingPrinter printer;
         ScriptedDialogs dialogs;
         QVERIFY(printFile(printer, dialogs, nullptr, path, 8, 10, 60,
-            [](Printer &p) { p.paintPicture(QImage(), 1, 2, 3, 4); }));
+            [](Printer &p, const PrintGeometry &g) { p.paintPicture(QImage(), g.startX, 2, 3, 4); }));
         QCOMPARE(printer.log,
             (QStringList {"begin spur.txt", "scalemode mm", "scalewidth 192", "x 4", "line Zeile 1", "x 4",
-                "line Zeile 2", "picture 1 2 3 4", "enddoc"}));
+                "line Zeile 2", "picture 4 2 3 4", "enddoc"}));
         QCOMPARE(printer.jobs, 1);
         QVERIFY(dialogs.calls.isEmpty());
     }

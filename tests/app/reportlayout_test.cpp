@@ -1,0 +1,298 @@
+// The report engine's laid-out pages: every value whole, groups kept with their
+// lines, one value axis per chart section, charts drawn once per size.
+
+#include "reportfixture.h"
+
+#include "common/testmain.h"
+
+#include <QPainter>
+#include <QTest>
+#include <type_traits>
+
+using namespace report;
+using namespace reportfixture;
+
+namespace {
+
+static_assert(!std::is_copy_constructible_v<Document> && !std::is_move_constructible_v<Document>,
+    "charts and items refer to the document's template by index");
+
+// `count` rides from 1990 on, a few with the widest values a diary holds.
+void addRides(TestContext &t, int count)
+{
+    t.exec({QStringLiteral(
+        "INSERT INTO [Rad Training] WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+        "%1) "
+        "SELECT date('1990-01-01', '+' || (i * 21900 / %1) || ' days'), "
+        "CASE i % 3 WHEN 0 THEN 'Rund um den Kirchberg' WHEN 1 THEN 'Hausrunde' ELSE 'Feldberg' END, "
+        "CASE WHEN i % 4 = 0 THEN 'MTB' ELSE 'RR' END, "
+        "CASE WHEN i % 997 = 0 THEN 999.9 ELSE 15 + (i * 7919 % 1500) / 10.0 END, "
+        "CASE WHEN i % 991 = 0 THEN 1439 ELSE 30 + i % 300 END, 140 + i % 60, "
+        "CASE WHEN i % 10 = 0 THEN 'Gegenwind' END FROM n")
+                .arg(count)});
+}
+
+// Months of 1, 2, 3 ... rides in turn: group ends fall on every line of a page.
+void addGrowingMonths(TestContext &t, int months)
+{
+    QStringList rows;
+    for (int m = 0; m < months; ++m)
+        for (int r = 0; r <= m; ++r)
+            rows << QStringLiteral("('%1', 'Runde', 'RR', 20, 40, 150, NULL)")
+                        .arg(QDate(2000, 1, 1).addMonths(m).addDays(r % 28).toString(Qt::ISODate));
+    t.exec({QStringLiteral("INSERT INTO [Rad Training] VALUES ") + rows.join(u',')});
+}
+
+bool fitsIn(const QString &text, double points, bool bold, double width)
+{
+    return text.isEmpty() || textWidth(text, points, bold) + 2 * Metrics().cellPadding <= width + 0.01;
+}
+
+// Every header, cell, sum and label of a document's tables with the widths they were given.
+QStringList cutTexts(const Document &doc)
+{
+    QStringList cut;
+    for (const Page &page : doc.pages)
+        for (const Item &item : page.items) {
+            const int s = item.section;
+            const auto &spans = doc.columnSpans(s);
+            const QList<Column> &columns = doc.tpl.sections[s].columns;
+            auto check = [&](const QString &text, Type type, double width) {
+                if (!fitsIn(text, doc.points(s, type), type.bold, width))
+                    cut << text;
+            };
+            switch (item.kind) {
+            case ItemKind::ColumnHeader:
+                for (int c = 0; c < columns.size(); ++c)
+                    check(columns[c].header, headerType, spans[c].second);
+                break;
+            case ItemKind::Row:
+                for (int c = 0; c < columns.size(); ++c)
+                    check(doc.cellText(s, c, item.index), cellType, spans[c].second);
+                break;
+            case ItemKind::GroupFooter:
+            case ItemKind::Totals: {
+                const Type type = item.kind == ItemKind::Totals ? totalsType : footerType;
+                int first = -1;
+                for (int c = 0; c < item.cells.size(); ++c) {
+                    check(item.cells[c], type, spans[c].second);
+                    if (first < 0 && !item.cells[c].isEmpty())
+                        first = c;
+                }
+                if (first > 0)
+                    check(item.text, type, spans[first].first - spans[0].first);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    return cut;
+}
+
+bool isHeading(ItemKind kind)
+{
+    return kind == ItemKind::Heading || kind == ItemKind::ColumnHeader || kind == ItemKind::GroupHeader;
+}
+
+} // namespace
+
+class ReportLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noValueIsCut_data()
+    {
+        QTest::addColumn<int>("rides");
+        QTest::addRow("10 rides") << 10;
+        QTest::addRow("1 000 rides") << 1000;
+        QTest::addRow("100 000 rides") << 100000;
+    }
+    void noValueIsCut()
+    {
+        QFETCH(int, rides);
+        TestContext t;
+        fill(t);
+        addRides(t, rides);
+        for (const QString &name : templateNames()) {
+            QString error;
+            const auto doc = render(t, name, &error);
+            QVERIFY2(doc, qPrintable(name + u' ' + error));
+            const QStringList cut = cutTexts(*doc);
+            QVERIFY2(cut.isEmpty(), qPrintable(name + QStringLiteral(": ") + cut.mid(0, 5).join(u'|')));
+            for (const auto &spans : doc->spans)
+                if (!spans.isEmpty())
+                    QVERIFY(spans.last().first + spans.last().second
+                        <= doc->pageSize.width() - doc->metrics.margin + 0.01);
+        }
+    }
+
+    void diaryTotalsInTensOfThousandsOfHours()
+    {
+        TestContext t;
+        addRides(t, 100000);
+        QString error;
+        const auto doc = render(t, QStringLiteral("Tagebu.rpt"), &error);
+        QVERIFY2(doc, qPrintable(error));
+        const QString minutes = items(*doc, ItemKind::Totals).value(0).cells.value(5);
+        QVERIFY2(minutes.size() >= 11, qPrintable(minutes)); // "275000:00 h" and more
+        // The minutes column grew from its share of the line to hold it.
+        const auto &spans = doc->columnSpans(0);
+        double shares = 0;
+        for (const Column &c : doc->tpl.sections[0].columns)
+            shares += c.width;
+        QVERIFY(spans[5].second > 9 / shares * (doc->pageSize.width() - 2 * doc->metrics.margin));
+        QVERIFY(cutTexts(*doc).isEmpty());
+    }
+
+    void aTooNarrowPageTakesASmallerType()
+    {
+        // Eight columns of long numbers cannot share a portrait line at full size.
+        QByteArray json
+            = R"({"title": "x", "sections": [{"query": "SELECT 123456789012.5 AS a", "columns": [)";
+        for (int i = 0; i < 8; ++i)
+            json += QByteArray(i ? "," : "") + R"({"field": "a", "header": "Spalte", "format": "0.0"})";
+        json += "]}]}";
+        QString error;
+        const auto tpl = parseTemplate(json, &error);
+        QVERIFY2(tpl, qPrintable(error));
+        TestContext t;
+        const auto doc = build(*tpl, t.database->readOnlyConnection(), QDate(2026, 12, 15), &error);
+        QVERIFY2(doc, qPrintable(error));
+        QVERIFY(doc->typeScale[0] < 1);
+        QVERIFY(cutTexts(*doc).isEmpty());
+    }
+
+    void groupsKeepTheirLines_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("months");
+        QTest::addRow("diary, months of 1 to 70 rides") << "Tagebu.rpt" << 70;
+        QTest::addRow("km per year, kept together") << "KMg.rpt" << 400;
+        QTest::addRow("hours per year, kept together") << "Ming.rpt" << 400;
+    }
+    void groupsKeepTheirLines()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, months);
+        TestContext t;
+        if (name == QLatin1String("Tagebu.rpt"))
+            addGrowingMonths(t, months);
+        else
+            addRides(t, months * 10);
+        QString error;
+        const auto doc = render(t, name, &error);
+        QVERIFY2(doc, qPrintable(error));
+        QVERIFY(doc->pageCount() > 5);
+        QString group; // the heading of the group the lines belong to
+        int continued = 0;
+        for (int p = 0; p < doc->pageCount(); ++p) {
+            const QList<Item> &page = doc->pages[p].items;
+            const QString where = QStringLiteral("page %1").arg(p + 1);
+            QVERIFY2(
+                !isHeading(page.last().kind), qPrintable(where + QStringLiteral(" ends with a heading")));
+            int i = 0;
+            while (i < page.size() && isHeading(page[i].kind)) {
+                if (page[i].kind == ItemKind::GroupHeader) {
+                    if (page[i].text.endsWith(QStringLiteral(" (Fortsetzung)"))) {
+                        QCOMPARE(page[i].text, group + QStringLiteral(" (Fortsetzung)"));
+                        ++continued;
+                    } else {
+                        group = page[i].text;
+                    }
+                }
+                ++i;
+            }
+            QVERIFY2(i < page.size(), qPrintable(where));
+            QVERIFY2(page[i].kind != ItemKind::GroupFooter && page[i].kind != ItemKind::Totals,
+                qPrintable(where + QStringLiteral(" starts with ") + page[i].text));
+            // A page that goes on with a group names it first.
+            if (p > 0 && page[i].kind == ItemKind::Row && page[i].section == 0)
+                QVERIFY2(page[i - 1].kind == ItemKind::GroupHeader, qPrintable(where));
+            for (; i < page.size(); ++i)
+                if (page[i].kind == ItemKind::GroupHeader)
+                    group = page[i].text;
+        }
+        if (name == QLatin1String("Tagebu.rpt"))
+            QVERIFY(continued > 0);
+    }
+
+    void oneValueAxisForAllYears_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+        QTest::addRow("km") << "KMg.rpt"
+                            << "km";
+        QTest::addRow("hours") << "Ming.rpt"
+                               << "Stunden";
+    }
+    void oneValueAxisForAllYears()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+        TestContext t;
+        fill(t);
+        // One big year beside the small ones of the fixture.
+        t.exec({QStringLiteral("INSERT INTO [Rad Training] VALUES ('2023-07-01', 'Alpen', 'RR', 950, 2400, "
+                               "NULL, NULL)")});
+        QString error;
+        const auto doc = render(t, name, &error);
+        QVERIFY2(doc, qPrintable(error));
+        QCOMPARE(doc->charts.size(), 3);
+        double tallest = 0;
+        for (const ChartData &chart : doc->charts) {
+            QCOMPARE(chart.axisTop, doc->charts[0].axisTop);
+            QCOMPARE(chart.axisStep, doc->charts[0].axisStep);
+            QCOMPARE(doc->chartOf(int(&chart - doc->charts.data())).axisTitle, unit);
+            for (int month = 0; month < 12; ++month)
+                tallest = std::max(tallest, chart.values[0][month] + chart.values[1][month]);
+        }
+        QCOMPARE(tallest, name == QLatin1String("KMg.rpt") ? 950.0 : 40.0);
+        QVERIFY(doc->charts[0].axisTop >= tallest);
+        QVERIFY(doc->charts[0].axisTop < tallest * 1.5);
+    }
+
+    void chartsAreDrawnOncePerSizeWithoutEvents()
+    {
+        TestContext t;
+        fill(t);
+        QString error;
+        const auto doc = render(t, QStringLiteral("KMg.rpt"), &error);
+        QVERIFY2(doc, qPrintable(error));
+        const int page = doc->pageCount() - 1;
+        QCOMPARE(items(*doc, ItemKind::Chart).size(), 2);
+
+        // Painting must not deliver what waits in the application's queue.
+        struct Receiver : QObject
+        {
+            int events = 0;
+            bool event(QEvent *) override
+            {
+                ++events;
+                return true;
+            }
+        } receiver;
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::LayoutRequest));
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        auto paint = [&](double scale) {
+            QImage image((doc->pageSize * scale).toSize(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            paintPage(painter, *doc, page, scale);
+            return image;
+        };
+        const QImage first = paint(1.5);
+        QCOMPARE(doc->chartRenders(), 2);
+        QCOMPARE(paint(1.5), first);
+        QCOMPARE(doc->chartRenders(), 2);
+        paint(2);
+        QCOMPARE(doc->chartRenders(), 4);
+        QCOMPARE(receiver.events, 0);
+        QCoreApplication::sendPostedEvents(&receiver);
+        QCOMPARE(receiver.events, 2);
+    }
+};
+
+SPURWERK_TEST(ReportLayoutTest)
+#include "reportlayout_test.moc"
