@@ -14,6 +14,7 @@
 #include "app/overviewcommands.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
+#include "data/database.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "records/recordwindow.h"
