@@ -1,6 +1,7 @@
 #include "frmuebersicht.h"
 
 #include "crystalreport.h"
+#include "frmimport.h"
 #include "reportwindow.h"
 #include "data/recordwindow.h"
 #include "pictures.h"
@@ -221,6 +222,8 @@ void FrmUebersicht::runCommand(const QString &command)
 {
     if (command == QLatin1String("quit")) {
         quit();
+    } else if (command == QLatin1String("import")) {
+        mnuImportieren_Click();
     } else if (command == QLatin1String("about")) {
         mnuUeber_Click();
     } else if (command == QLatin1String("backup")) {
@@ -291,6 +294,20 @@ void FrmUebersicht::openWindow(const WindowCommand &command)
     cursor::setBusy(false);
     if (command.flag)
         m_dbOpened = true;
+}
+
+void FrmUebersicht::mnuImportieren_Click()
+{
+    if (!m_ctx.database.ensureUsable(m_ctx.dialogs, this))
+        return;
+    const QStringList files = chooseRideFiles(m_ctx, this, m_importFolder);
+    if (files.isEmpty())
+        return;
+    cursor::setBusy(true);
+    FrmImport preview(m_ctx, files, this);
+    cursor::setBusy(false);
+    m_dbOpened = true;
+    preview.exec();
 }
 
 void FrmUebersicht::mnuUeber_Click()

@@ -71,6 +71,22 @@ QString QtDialogs::saveFileName(QWidget *parent, const FileDialogRequest &reques
                                         request.fileName, qtFilter(request.filter));
 }
 
+QStringList QtDialogs::openFileNames(QWidget *parent, const FileDialogRequest &request)
+{
+    // Qt's own dialog: German captions whatever the desktop, patterns matched without regard to case.
+    QFileDialog dialog(parent, request.title.isEmpty() ? QStringLiteral("Öffnen") : request.title,
+                       request.fileName, qtFilter(request.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Öffnen"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 bool QtDialogs::printerSetup(QWidget *parent, Printer &printer)
 {
     QPrinter *qprinter = printer.qprinter();
@@ -111,6 +127,12 @@ QString ScriptedDialogs::saveFileName(QWidget *, const FileDialogRequest &reques
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 
+QStringList ScriptedDialogs::openFileNames(QWidget *, const FileDialogRequest &request)
+{
+    calls << Call{Kind::Open, {}, request.title, MsgButtons::Ok, MsgIcon::None, request};
+    return m_fileLists.isEmpty() ? QStringList() : m_fileLists.takeFirst();
+}
+
 bool ScriptedDialogs::printerSetup(QWidget *, Printer &)
 {
     calls << Call{Kind::PrinterSetup, {}, {}, MsgButtons::Ok, MsgIcon::None, {}};
@@ -138,5 +160,6 @@ void ScriptedDialogs::clear()
     unanswered = 0;
     m_answers.clear();
     m_files.clear();
+    m_fileLists.clear();
     m_setups.clear();
 }

@@ -30,6 +30,8 @@ public:
     // The chosen path; empty when cancelled.
     virtual QString openFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    // Several files at once, the filter's patterns without regard to case; empty when cancelled.
+    virtual QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) = 0;
     // Lets the user choose the printer of all later printouts; false when cancelled.
     virtual bool printerSetup(QWidget *parent, Printer &printer) = 0;
 
@@ -44,6 +46,7 @@ public:
                       MsgIcon icon) override;
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) override;
     bool printerSetup(QWidget *parent, Printer &printer) override;
 
     // "Text (*.txt)|*.txt|..." as Qt's filter list.
@@ -67,12 +70,14 @@ public:
 
     void answer(MsgAnswer a) { m_answers << a; }
     void answerFile(const QString &path) { m_files << path; }
+    void answerFiles(const QStringList &paths) { m_fileLists << paths; }
     void answerPrinterSetup(bool accepted) { m_setups << accepted; }
 
     MsgAnswer message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
                       MsgIcon icon) override;
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) override;
     bool printerSetup(QWidget *parent, Printer &printer) override;
 
     QList<Call> calls;
@@ -88,5 +93,6 @@ public:
 private:
     QList<MsgAnswer> m_answers;
     QStringList m_files;
+    QList<QStringList> m_fileLists;
     QList<bool> m_setups;
 };
