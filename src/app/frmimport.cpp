@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -85,6 +87,8 @@ FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
+    fitWidth();
+    take->setFocus();
 }
 
 void FrmImport::fillGrid()
@@ -117,16 +121,29 @@ void FrmImport::fillGrid()
         }
         QTableWidgetItem *file = m_grid->item(i, Datei);
         file->setToolTip(r.fileName);
-        if (readable) {
+        m_grid->item(i, Zustand)->setToolTip(cells[Zustand]);
+        // An unreadable file shows an empty box that cannot be checked, so the names line up.
+        file->setCheckState(r.checked ? Qt::Checked : Qt::Unchecked);
+        if (readable)
             file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            file->setCheckState(r.checked ? Qt::Checked : Qt::Unchecked);
-        }
         if (!readable || r.state == ImportRow::State::InDiary)
             m_grid->item(i, Zustand)
                 ->setForeground(r.state == ImportRow::State::Unreadable ? Qt::darkRed : Qt::darkGray);
     }
     cboArt_Click();
     m_grid->resizeColumnsToContents();
+}
+
+void FrmImport::fitWidth()
+{
+    // As wide as the columns need, so that the reasons can be read, within the screen.
+    int width = m_grid->frameWidth() * 2 + m_grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < ColumnCount; ++c)
+        width += m_grid->columnWidth(c);
+    width += layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    const QScreen *screen = this->screen();
+    const int most = screen ? screen->availableGeometry().width() * 9 / 10 : width;
+    resize(std::clamp(width, twips(9000), most), height());
 }
 
 void FrmImport::setChecked(int row, bool checked)

@@ -33,6 +33,7 @@ public:
 
 private:
     void fillGrid();
+    void fitWidth();
     void grid_ItemChanged(int row);
 
     AppContext &m_ctx;
