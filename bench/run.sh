@@ -55,6 +55,11 @@ export=$(step export "$folder")
 shell_export=$(best_ms export_shell)
 report=$(step report "$folder")
 shell_report=$(best_ms sqlite3 "$db" "${sql[4]}")
+# An old Jet diary of 30 000 rides taken over, beside the reader process alone.
+jet=$(dirname "$folder")/alt.mdb
+python3 bench/jetdiary.py tests/fixtures/jet/diary.mdb "$jet" 30000 >/dev/null
+takeover=$(step takeover "$jet")
+jetread=$(best_ms build/src/app/spurwerk-jetread "$jet" "Rad Training" Strecken NeuRennen ErgoTest)
 
 # printf pads by bytes: a label with umlauts gets one more for each.
 row() {
@@ -70,3 +75,4 @@ row "Suchen: sortieren nach Strecke (vs. sqlite3 ORDER BY)" "$sortroute" "$shell
 row "Suchen: Drucken, spur.txt an den Drucker (vs. sqlite3+SUM)" "$printout" "$shell_search"
 row "Export Tagebuch in Datei (vs. sqlite3 -separator ';')" "$export" "$shell_export"
 row "Bericht Tagebuch bis Seite 1 (vs. sqlite3 Abfrage)" "$report" "$shell_report"
+row "Übernahme alter Jet-Datei, 30000 Fahrten (vs. nur Lesen)" "$takeover" "$jetread"

@@ -20,6 +20,7 @@
 #include "app/reporttemplate.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
+#include "data/jetimport.h"
 #include "data/jetsql.h"
 #include "data/recordsource.h"
 #include "platform/twips.h"
@@ -38,6 +39,7 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -373,6 +375,34 @@ int queries()
     return 0;
 }
 
+// Taking over an old Jet diary: read by the child process, converted, written and
+// checked, the original kept; each run on a fresh copy of the file.
+int takeOver(const QString &jetFile, int repeat)
+{
+    JetImport::setReaderProgram(QStringLiteral(SPURWERK_JETREAD));
+    qint64 best = -1;
+    int rides = 0;
+    for (int i = 0; i < repeat; ++i) {
+        QTemporaryDir dir;
+        const QString diary = dir.filePath(QStringLiteral("Spur.mdb"));
+        if (!QFile::copy(jetFile, diary))
+            return 1;
+        QElapsedTimer t;
+        t.start();
+        const JetImport::Result r = JetImport::takeOver(diary, diary);
+        const qint64 ns = t.nsecsElapsed();
+        if (!r.ok) {
+            std::fprintf(stderr, "takeover: %s\n", qPrintable(r.error));
+            return 1;
+        }
+        rides = r.rowsOf(QStringLiteral("Rad Training"));
+        best = best < 0 ? ns : std::min(best, ns);
+    }
+    std::printf("%.2f\n", best / 1e6);
+    std::fprintf(stderr, "takeover: %d rides\n", rides);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -390,6 +420,8 @@ int main(int argc, char **argv)
         return browse(args[2], args.value(3, QStringLiteral("5")).toInt());
     if (mode == QLatin1String("queries"))
         return queries();
+    if (mode == QLatin1String("takeover") && args.size() >= 3)
+        return takeOver(args[2], args.value(3, QStringLiteral("5")).toInt());
     // The window steps see the fonts the program sets at its start.
     installFontSubstitutions();
     if (mode == QLatin1String("susort") && args.size() >= 3)
@@ -400,6 +432,6 @@ int main(int argc, char **argv)
         return diaryReport(args[2], args.value(3, QStringLiteral("5")).toInt());
     std::fprintf(stderr, "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
                          "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
-                         "report <folder> [repeat] | queries\n");
+                         "report <folder> [repeat] | takeover <jet file> [repeat] | queries\n");
     return 2;
 }

@@ -144,6 +144,9 @@ ExpDB::ExpDB(AppContext &ctx, QWidget *parent)
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setDesignSize(this, 5748, 1848);
     m_form.build(this, controlDefs());
+    // The default target where the export really writes it.
+    auto *target = m_form.get<QLineEdit>(QStringLiteral("Text2"));
+    target->setText(ctx.paths.shown(target->text()));
     CenterForm(this);
 
     auto *combo = m_form.get<QComboBox>(QStringLiteral("Combo1"));
@@ -176,7 +179,7 @@ void ExpDB::Command2_Click()
 {
     // Nothing is shown either way: a failed export simply ends.
     const QString target = localTarget(m_ctx.paths, m_form.get<QLineEdit>(QStringLiteral("Text2"))->text());
-    exportTable(m_ctx, m_form.get<QLineEdit>(QStringLiteral("Text1"))->text(), target);
+    exportTable(m_ctx, m_form.get<QLineEdit>(QStringLiteral("Text1"))->text(), target, this);
 }
 
 void ExpDB::Command3_Click()
@@ -205,7 +208,7 @@ QString ExpDB::localTarget(const Paths &paths, const QString &typed)
 #endif
 }
 
-bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &localFile)
+bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &localFile, QWidget *parent)
 {
     // Only a name of the fixed list reaches the SQL, written from the schema.
     bool listed = false;
@@ -214,13 +217,22 @@ bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &lo
     const TableDef *def = listed ? schema::table(table) : nullptr;
     if (!def)
         return false;
+    const auto tell = [&](diary::Failure failure) {
+        if (failure != diary::Failure::None)
+            ctx.dialogs.message(parent, ctx.database.failureText(failure), Dialogs::appTitle(), MsgButtons::Ok,
+                MsgIcon::Exclamation);
+        return false;
+    };
     QSqlDatabase db = ctx.database.readOnlyConnection();
     if (!db.isOpen())
-        return false;
+        return tell(ctx.database.problem(true));
     RowReader dy(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(schema::quoted(def->name)));
     if (!dy.isActive())
-        return false;
-    return Export(dy, *def, QStringLiteral(";"), localFile);
+        return tell(diary::failureOf(dy.lastError()));
+    const bool exported = Export(dy, *def, QStringLiteral(";"), localFile);
+    if (dy.lastError().isValid())
+        tell(diary::failureOf(dy.lastError()));
+    return exported;
 }
 
 std::optional<QString> ExpDB::valueText(const QVariant &value, FieldKind kind)

@@ -29,7 +29,9 @@ public:
     static std::optional<QString> valueText(const QVariant &value, FieldKind kind);
     // The whole table in stored order to the local file; nothing is created when
     // the table cannot be read. False when the export did not complete.
-    static bool exportTable(AppContext &ctx, const QString &table, const QString &localFile);
+    // A diary that cannot be read is told (over parent); every other failure ends silently.
+    static bool exportTable(
+        AppContext &ctx, const QString &table, const QString &localFile, QWidget *parent = nullptr);
     // The local file a typed name stands for: drive paths such as "c:\daten.txt" and
     // bare names lie in the data folder, local absolute paths stay as they are.
     static QString localTarget(const Paths &paths, const QString &typed);

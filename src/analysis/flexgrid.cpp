@@ -123,12 +123,12 @@ FlexModel::FlexModel(QObject *parent)
 bool FlexModel::refresh(const QSqlDatabase &db)
 {
     if (!db.isOpen()) {
-        m_lastError.clear();
+        m_lastFailure = diary::Failure::None;
         return false;
     }
     RowReader rows(db, jetsql::toSqlite(m_source));
     if (!rows.isActive()) {
-        m_lastError = rows.lastError().text();
+        m_lastFailure = diary::failureOf(rows.lastError());
         return false;
     }
     const int columns = rows.columnCount();
@@ -153,7 +153,7 @@ bool FlexModel::refresh(const QSqlDatabase &db)
         }
     }
     if (rows.lastError().isValid()) {
-        m_lastError = rows.lastError().text();
+        m_lastFailure = diary::failureOf(rows.lastError());
         return false;
     }
     starts << quint32(text.size());
@@ -169,7 +169,7 @@ bool FlexModel::refresh(const QSqlDatabase &db)
     std::iota(m_order.begin(), m_order.end(), 0);
     m_mergeCol.resize(std::max(qsizetype(columns), m_mergeCol.size()));
     endResetModel();
-    m_lastError.clear();
+    m_lastFailure = diary::Failure::None;
     return true;
 }
 

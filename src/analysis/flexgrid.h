@@ -4,6 +4,7 @@
 // column with numbers compared as numbers, and equal neighbouring cells of the
 // chosen columns drawn as one block.
 
+#include "data/failure.h"
 #include "data/schema.h"
 
 #include <QAbstractTableModel>
@@ -37,7 +38,8 @@ public:
     const QString &recordSource() const { return m_source; }
     // Reads all rows of the query in its order; on failure the grid keeps its rows.
     bool refresh(const QSqlDatabase &db);
-    QString lastError() const { return m_lastError; }
+    // Why the last refresh failed; None after one that succeeded or had no open diary.
+    diary::Failure lastFailure() const { return m_lastFailure; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -61,7 +63,7 @@ public:
 
 private:
     QString m_source;
-    QString m_lastError;
+    diary::Failure m_lastFailure = diary::Failure::None;
     QStringList m_headers;
     QList<FieldKind> m_kinds;
     int m_columns = 0;

@@ -186,8 +186,16 @@ void FrmSuSort::refresh()
         return;
     FlexModel *data = Data1();
     data->setRecordSource(queryText(range->first, range->second));
-    if (!data->refresh(m_ctx.database.readOnlyConnection()))
+    if (!data->refresh(m_ctx.database.readOnlyConnection())) {
+        // A diary that cannot be read is told; grid and totals keep what they showed.
+        const diary::Failure failure = data->lastFailure() != diary::Failure::None
+            ? data->lastFailure()
+            : m_ctx.database.problem(true);
+        if (failure != diary::Failure::None)
+            m_ctx.dialogs.message(this, m_ctx.database.failureText(failure), Dialogs::appTitle(),
+                MsgButtons::Ok, MsgIcon::Exclamation);
         return;
+    }
     // The totals come from the same rows the grid has just read.
     statistics(data->columnSum(colKM), data->columnSum(colMin), data->rowCount());
 }

@@ -70,9 +70,11 @@ void FrmSuSort::mnuDrucken_Click()
             .endLine();
     }
     if (!read || rows.lastError().isValid()) {
+        const diary::Failure failure = diary::failureOf(rows.lastError());
         m_ctx.dialogs.message(this,
-            QStringLiteral("Die Trainingseinheiten konnten nicht gelesen werden.\r\n"
-                           "Es wurde nichts gedruckt."),
+            QStringLiteral("Die Trainingseinheiten konnten nicht gelesen werden.\r\n")
+                + m_ctx.database.failureText(failure == diary::Failure::None ? diary::Failure::Other : failure)
+                + QStringLiteral("\r\nEs wurde nichts gedruckt."),
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
 #include <filesystem>
 
 #ifdef Q_OS_UNIX
@@ -71,6 +74,40 @@ bool copyContents(const QString &source, QFile &out)
     return in.error() == QFileDevice::NoError;
 }
 
+// Holds a read lock on the diary while it is copied, so that no other program writes it
+// meanwhile; busy() when another program is writing it now.
+class ReadLock
+{
+public:
+    explicit ReadLock(const QString &path)
+        : m_name(QStringLiteral("backup-") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (!db.open() || !db.transaction())
+            return;
+        QSqlQuery q(db);
+        // A file that is no diary (an old one, say) is copied as it is; only a lock stops the copy.
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            m_failure = diary::failureOf(q.lastError());
+    }
+    ~ReadLock()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.rollback();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool busy() const { return m_failure == diary::Failure::Busy; }
+
+private:
+    QString m_name;
+    diary::Failure m_failure = diary::Failure::None;
+};
+
 } // namespace
 
 namespace backup {
@@ -116,6 +153,12 @@ void mnuSikKopie_Click(AppContext &ctx, bool dbOpened, QWidget *parent)
     const Paths &paths = ctx.paths;
     const QString source = paths.resolve(QStringLiteral("C:\\Spur\\spur.mdb"));
     const QString name = backup::baseName(ctx.today()) + QStringLiteral(".mdb");
+    const ReadLock lock(source);
+    if (lock.busy()) {
+        ctx.dialogs.message(parent, diary::failureText(diary::Failure::Busy, source), Dialogs::appTitle(),
+            MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
 
     if (!paths.folderName(folderPath)) {
         if (!QDir().mkdir(paths.resolve(QStringLiteral("c:\\Spur\\sik"))))
@@ -141,6 +184,7 @@ void mnuSikKopie_Click(AppContext &ctx, bool dbOpened, QWidget *parent)
         return;
     const QString first = paths.matchingFiles(QStringLiteral("C:\\spur\\sik\\*.MDB")).value(0);
     ctx.dialogs.message(parent,
-        QStringLiteral("Letzte Datensicherung in C:\\Spur\\sik\\") + first + QStringLiteral("\r\n\r\n"),
+        QStringLiteral("Letzte Datensicherung in ") + paths.shown(QStringLiteral("C:\\Spur\\sik\\") + first)
+            + QStringLiteral("\r\n\r\n"),
         QStringLiteral("Kopie der Datenbank..."), MsgButtons::Ok, MsgIcon::Information);
 }

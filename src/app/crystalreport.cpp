@@ -83,16 +83,12 @@ void CrystalReport::showReport()
         readsDiary = readsDiary || !s.query.isEmpty();
     QSqlDatabase db;
     if (readsDiary) {
-        Database::State state = m_ctx.database.state();
-        if (state == Database::State::Ok) {
-            db = m_ctx.database.readOnlyConnection();
-            if (!db.isOpen())
-                state = Database::State::Foreign;
-        }
-        if (state != Database::State::Ok) {
-            fail(Database::stateMessage(state, m_ctx.database.path()));
+        const diary::Failure problem = m_ctx.database.problem(true);
+        if (problem != diary::Failure::None) {
+            fail(m_ctx.database.failureText(problem));
             return;
         }
+        db = m_ctx.database.readOnlyConnection();
     } else if (m_ctx.database.state() == Database::State::Ok) {
         db = m_ctx.database.readOnlyConnection(); // for the plans' parameters only
     }

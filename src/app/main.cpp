@@ -6,6 +6,7 @@
 #include "takeover.h"
 
 #include "platform/cursor.h"
+#include "platform/dialogs.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(pictures::appIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("de.spurwerk.Spurwerk"));
     installFontSubstitutions();
+    installQtGerman();
 
     Paths paths(Paths::defaultDataDir(), Paths::runningProgramDir());
     Database database(paths.resolve(AppContext::diaryWindowsPath()));

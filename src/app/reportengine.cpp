@@ -1,6 +1,7 @@
 #include "reportengine.h"
 #include "reportformat.h"
 
+#include "data/failure.h"
 #include "data/jetsql.h"
 #include "data/rowreader.h"
 #include "data/schema.h"
@@ -167,6 +168,7 @@ public:
 
 private:
     bool read(const Section &section, Table &table, QString *error);
+    QString queryFailure(const QSqlError &error) const;
     bool resolveFields(int s, QString *error);
     void layoutTable(int s);
     void layoutChart(int s);
@@ -182,6 +184,15 @@ private:
     double m_y = 0;
     double m_bottom = 0;
 };
+
+// A diary that fails is told by its kind; anything else is the template's own query at fault.
+QString Builder::queryFailure(const QSqlError &error) const
+{
+    const diary::Failure failure = diary::failureOf(error);
+    if (failure == diary::Failure::Other)
+        return QStringLiteral("Eine Abfrage der Vorlage lässt sich nicht ausführen.");
+    return diary::failureText(failure, m_db.databaseName());
+}
 
 bool Builder::read(const Section &section, Table &table, QString *error)
 {
@@ -202,7 +213,7 @@ bool Builder::read(const Section &section, Table &table, QString *error)
     }
     RowReader q(m_db, sql);
     if (!q.isActive()) {
-        *error = QStringLiteral("Die Abfrage ist fehlgeschlagen: ") + q.lastError().text();
+        *error = queryFailure(q.lastError());
         return false;
     }
     table.fields = q.columnNames();
@@ -215,7 +226,7 @@ bool Builder::read(const Section &section, Table &table, QString *error)
         table.rows << std::move(row);
     }
     if (q.lastError().isValid()) {
-        *error = QStringLiteral("Die Abfrage ist fehlgeschlagen: ") + q.lastError().text();
+        *error = queryFailure(q.lastError());
         return false;
     }
     return true;

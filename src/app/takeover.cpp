@@ -4,14 +4,25 @@
 #include "platform/dialogs.h"
 
 #include <QDir>
+#include <array>
 
 namespace takeover {
 
 namespace {
 
-QString counted(int n, const QString &one, const QString &many)
+// The rows of a table counted in words: "1 Fahrt", "21 Fahrten".
+QString rowsOf(qint64 n, const QString &table)
 {
-    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+    static const QList<std::array<QString, 3>> nouns = {
+        {QStringLiteral("Rad Training"), QStringLiteral("Fahrt"), QStringLiteral("Fahrten")},
+        {QStringLiteral("Strecken"), QStringLiteral("Strecke"), QStringLiteral("Strecken")},
+        {QStringLiteral("NeuRennen"), QStringLiteral("Rennen"), QStringLiteral("Rennen")},
+        {QStringLiteral("ErgoTest"), QStringLiteral("Test"), QStringLiteral("Tests")},
+    };
+    for (const auto &[name, one, many] : nouns)
+        if (name == table)
+            return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+    return QStringLiteral("%1 Datensätzen der Tabelle \"%2\"").arg(n).arg(table);
 }
 
 } // namespace
@@ -19,14 +30,13 @@ QString counted(int n, const QString &one, const QString &many)
 QString summary(const JetImport::Result &r)
 {
     QString text = QStringLiteral("Die alte Datenbank wurde übernommen: %1, %2, %3 und %4.")
-                       .arg(counted(r.rowsOf(QStringLiteral("Rad Training")), QStringLiteral("Fahrt"),
-                                QStringLiteral("Fahrten")),
-                           counted(r.rowsOf(QStringLiteral("Strecken")), QStringLiteral("Strecke"),
-                               QStringLiteral("Strecken")),
-                           counted(r.rowsOf(QStringLiteral("NeuRennen")), QStringLiteral("Rennen"),
-                               QStringLiteral("Rennen")),
-                           counted(r.rowsOf(QStringLiteral("ErgoTest")), QStringLiteral("Test"),
-                               QStringLiteral("Tests")));
+                       .arg(rowsOf(r.rowsOf(QStringLiteral("Rad Training")), QStringLiteral("Rad Training")),
+                           rowsOf(r.rowsOf(QStringLiteral("Strecken")), QStringLiteral("Strecken")),
+                           rowsOf(r.rowsOf(QStringLiteral("NeuRennen")), QStringLiteral("NeuRennen")),
+                           rowsOf(r.rowsOf(QStringLiteral("ErgoTest")), QStringLiteral("ErgoTest")));
+    for (const JetImport::Result::Cut &cut : r.cut)
+        text += QStringLiteral("\r\nIn %1 war das Feld %2 beschädigt und wurde gekürzt übernommen.")
+                    .arg(rowsOf(cut.rows, cut.table), cut.field);
     if (!r.leftOut.isEmpty())
         text += QStringLiteral("\r\nNicht übernommen wurden die Felder %1.")
                     .arg(r.leftOut.join(QStringLiteral(", ")));

@@ -129,6 +129,7 @@ protected:
 
 void wrapCaption(QAbstractButton *button)
 {
+    button->setProperty("wrappedCaption", true); // for the check of cut texts
     button->installEventFilter(new WrappedCaption(button));
 }
 

@@ -99,25 +99,24 @@ QSqlDatabase Database::open(const QString &name, bool readOnly)
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(m_path);
-    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
-                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!db.open())
+    const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
+    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + timeout : timeout);
+    if (!db.open()) {
+        m_openFailure = diary::failureOf(db.lastError());
         return db;
+    }
     QSqlQuery q(db);
     if (!readOnly) {
         q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     }
     // The file must really be a diary: a damaged file fails here rather than later.
-    m_openError.clear();
+    m_openFailure = diary::Failure::None;
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        // A lock held by another program is no damage: say so rather than call the file foreign.
-        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
-        m_openError = code == 5 || code == 6 // SQLITE_BUSY, SQLITE_LOCKED
-            ? QStringLiteral("Die Datenbank %1 wird gerade von einem anderen Programm benutzt.\r\n"
-                             "Bitte später noch einmal versuchen.")
-                  .arg(QDir::toNativeSeparators(m_path))
-            : stateMessage(State::Foreign, m_path);
+        // A lock held by another program is no damage: the kind says which it is.
+        m_openFailure = diary::failureOf(q.lastError());
+        if (m_openFailure == diary::Failure::Other)
+            m_openFailure = diary::Failure::Damaged;
         db.close();
     }
     return db;
@@ -133,33 +132,31 @@ QSqlDatabase Database::readOnlyConnection()
     return open(m_roName, true);
 }
 
-QString Database::stateMessage(State state, const QString &path)
+diary::Failure Database::failureOf(State state)
 {
-    const QString file = QDir::toNativeSeparators(path);
     switch (state) {
-    case State::Ok: return {};
-    case State::Missing: return QStringLiteral("Die Datenbank %1 wurde nicht gefunden.").arg(file);
-    case State::Legacy:
-        return QStringLiteral("Die Datenbank %1 liegt noch im alten Format vor.\r\n"
-                              "Spurwerk kann sie so nicht öffnen und verändert sie nicht.")
-            .arg(file);
-    case State::Foreign:
-        return QStringLiteral("Die Datei %1 ist keine Spurwerk-Datenbank oder sie ist beschädigt.\r\n"
-                              "Spurwerk verändert sie nicht.")
-            .arg(file);
-    case State::Unreadable: return QStringLiteral("Die Datenbank %1 kann nicht gelesen werden.").arg(file);
+    case State::Ok: return diary::Failure::None;
+    case State::Missing: return diary::Failure::Missing;
+    case State::Legacy: return diary::Failure::OldFormat;
+    case State::Foreign: return diary::Failure::Damaged;
+    case State::Unreadable: return diary::Failure::Other;
     }
-    return {};
+    return diary::Failure::Other;
 }
 
-QString Database::problemMessage()
+QString Database::stateMessage(State state, const QString &path)
+{
+    return diary::failureText(failureOf(state), path);
+}
+
+diary::Failure Database::problem(bool readOnly)
 {
     const State s = state();
     if (s != State::Ok)
-        return stateMessage(s, m_path);
-    if (connection().isOpen())
-        return {};
-    return m_openError.isEmpty() ? stateMessage(State::Foreign, m_path) : m_openError;
+        return failureOf(s);
+    if ((readOnly ? readOnlyConnection() : connection()).isOpen())
+        return diary::Failure::None;
+    return m_openFailure == diary::Failure::None ? diary::Failure::Damaged : m_openFailure;
 }
 
 bool Database::ensureUsable(Dialogs &dialogs, QWidget *parent)

@@ -2,6 +2,8 @@
 // The diary file: one SQLite file, journal mode DELETE and synchronous FULL, so
 // the file alone is the whole database whenever no write is under way.
 
+#include "failure.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -34,9 +36,17 @@ public:
     QSqlDatabase readOnlyConnection();
     // Checks the file before a window uses it; tells the user in German when it cannot.
     bool ensureUsable(Dialogs &dialogs, QWidget *parent);
+    static diary::Failure failureOf(State state);
     static QString stateMessage(State state, const QString &path);
-    // Why the diary cannot be used now, in German: its state, or why the last opening failed.
-    QString problemMessage();
+    // Why the diary cannot be used now: its state, or why opening the read-write
+    // (or read-only) connection failed.
+    diary::Failure problem(bool readOnly = false);
+    QString problemMessage() { return failureText(problem()); }
+    // The German text of a failure of this diary.
+    QString failureText(diary::Failure failure) const { return diary::failureText(failure, m_path); }
+
+    // How long a reading or writing waits for another program's lock; taken at the next opening.
+    void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
 
     // Releases both connections (before copying or replacing the file).
     void close();
@@ -47,5 +57,6 @@ private:
     QString m_path;
     QString m_rwName;
     QString m_roName;
-    QString m_openError; // why the last opening of a diary file failed
+    int m_busyTimeoutMs = 2000;
+    diary::Failure m_openFailure = diary::Failure::None; // why the last opening of the diary failed
 };

@@ -1,5 +1,6 @@
 #include "jetimport.h"
 
+#include "failure.h"
 #include "jetsql.h"
 #include "platform/regional.h"
 
@@ -36,8 +37,16 @@ bool sameFile(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-// Writes the converted tables into a new SQLite file and checks it; the error text on failure.
-QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables)
+// The German text of a failed step; a failure without a code of SQLite's counts as "other".
+QString failureText(const QSqlError &error, const QString &diaryPath)
+{
+    const diary::Failure failure = diary::failureOf(error);
+    return diary::failureText(failure == diary::Failure::None ? diary::Failure::Other : failure, diaryPath);
+}
+
+// Writes the converted tables into a new SQLite file and checks it; on failure why, in German,
+// naming the file the diary is meant for.
+QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables, const QString &diaryPath)
 {
     const QString connection = QStringLiteral("jet-takeover-") + QUuid::createUuid().toString(QUuid::Id128);
     QString error;
@@ -47,15 +56,15 @@ QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables
         QSqlQuery q(db);
         auto run = [&](const QString &sql) {
             if (error.isEmpty() && !q.exec(sql))
-                error = q.lastError().text();
+                error = failureText(q.lastError(), diaryPath);
             return error.isEmpty();
         };
         if (!db.open())
-            error = db.lastError().text();
+            error = failureText(db.lastError(), diaryPath);
         run(QStringLiteral("PRAGMA journal_mode=DELETE"));
         run(QStringLiteral("PRAGMA synchronous=FULL"));
         if (error.isEmpty() && !db.transaction())
-            error = db.lastError().text();
+            error = failureText(db.lastError(), diaryPath);
         for (const QString &sql : schema::createStatements())
             run(sql);
         for (qsizetype t = 0; t < tables.size() && error.isEmpty(); ++t) {
@@ -67,20 +76,20 @@ QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables
             }
             if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(schema::quoted(def.name), names.join(u','), marks.join(u',')))) {
-                error = q.lastError().text();
+                error = failureText(q.lastError(), diaryPath);
                 break;
             }
             for (const QVariantList &row : tables.at(t)) {
                 for (qsizetype i = 0; i < row.size(); ++i)
                     q.bindValue(int(i), row.at(i));
                 if (!q.exec()) {
-                    error = q.lastError().text();
+                    error = failureText(q.lastError(), diaryPath);
                     break;
                 }
             }
         }
         if (error.isEmpty() && !db.commit())
-            error = db.lastError().text();
+            error = failureText(db.lastError(), diaryPath);
         // The check reads the file anew: every table as many rows as the source, and a sound file.
         for (qsizetype t = 0; t < tables.size() && error.isEmpty(); ++t) {
             const TableDef &def = schema::tables().at(t);
@@ -92,7 +101,7 @@ QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables
                             .arg(tables.at(t).size());
         }
         if (run(QStringLiteral("PRAGMA integrity_check")) && (!q.next() || q.value(0).toString() != u"ok"))
-            error = QStringLiteral("Prüfung: %1").arg(q.value(0).toString());
+            error = diary::failureText(diary::Failure::Damaged, diaryPath);
         q.finish();
         db.close();
     }
@@ -214,6 +223,7 @@ JetImport::Result JetImport::takeOver(
         r.counts.clear();
         r.leftOut.clear();
         r.keptAs.clear();
+        r.cut.clear();
         r.error = text + QStringLiteral("\r\nDie alte Datenbank bleibt unverändert.");
         return r;
     };
@@ -228,6 +238,12 @@ JetImport::Result JetImport::takeOver(
         }
         converted << convertTable(*source, def, &r.leftOut);
         r.counts << Count {def.name, int(converted.last().size())};
+        for (const FieldDef &field : def.fields)
+            for (const JetTable::Column &column : source->columns)
+                if (column.cutTexts > 0 && column.name.compare(field.name, Qt::CaseInsensitive) == 0) {
+                    r.cut << Result::Cut {def.name, field.name, column.cutTexts};
+                    break;
+                }
     }
     if (missing.size() == 1)
         return fail(
@@ -255,10 +271,10 @@ JetImport::Result JetImport::takeOver(
         QFile::remove(temp);
         QFile::remove(temp + QStringLiteral("-journal"));
     };
-    const QString error = writeDiary(temp, converted);
+    const QString error = writeDiary(temp, converted, diaryPath);
     if (!error.isEmpty()) {
         dropTemp();
-        return fail(QStringLiteral("Die neue Datenbank konnte nicht geschrieben werden (%1).").arg(error));
+        return fail(QStringLiteral("Die neue Datenbank konnte nicht geschrieben werden.\r\n") + error);
     }
 
     // Keep the original under a free name, then give the new file the diary's name.

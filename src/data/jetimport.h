@@ -3,31 +3,13 @@
 // written into a new diary beside it, checked, and only then put in its place.
 // The Jet original is kept under a name of its own in the data folder.
 
+#include "jetstream.h"
 #include "schema.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-// One table of an old diary as read, values in stored order: QString for text and
-// memo, double for every number kind, QDateTime for date/time, bool for yes/no,
-// a null QVariant for null.
-struct JetTable
-{
-    enum class Kind { Text, Number, DateTime, YesNo, Other };
-    struct Column
-    {
-        QString name;
-        Kind kind;
-    };
-
-    QString name;
-    QList<Column> columns;
-    QList<QVariantList> rows;
-    // The row count the file records for the table; a damaged file reads fewer.
-    qint64 storedRows = 0;
-};
 
 struct JetFile
 {
@@ -51,6 +33,14 @@ public:
         QList<Count> counts; // in the order of schema::tables()
         QStringList leftOut; // "Rad Training.Wetter": old fields without a place in ours
         QString keptAs; // where the Jet original now lies
+        // Fields whose texts were damaged in some rows and taken over cut short.
+        struct Cut
+        {
+            QString table;
+            QString field;
+            qint64 rows = 0;
+        };
+        QList<Cut> cut;
         int rowsOf(const QString &table) const;
     };
 
@@ -63,9 +53,12 @@ public:
     // The same from tables already read.
     static Result takeOver(const QList<JetTable> &tables, const QString &jetPath, const QString &diaryPath);
 
-    // Reads the named tables (matched without regard to case) of a Jet file. On Unix
-    // the reading runs in a child process, so a damaged file can neither crash nor hang us.
+    // Reads the named tables (matched without regard to case) of a Jet file. The reading
+    // runs in the child process spurwerk-jetread, so a damaged file can neither crash nor hang us.
     static JetFile read(const QString &path, const QStringList &tableNames, int timeoutMs = defaultTimeoutMs);
+    // The reader program: beside the running program unless set otherwise (tests, benchmarks).
+    static QString readerProgram();
+    static void setReaderProgram(const QString &path);
 
     // The rows of an old table fitted to one of ours: fields matched by name without
     // regard to case, missing ones left empty; old fields that ours lacks go to leftOut.

@@ -116,38 +116,28 @@ std::optional<QVariant> RecordSource::storedValue(const QString &text, FieldKind
     return std::nullopt;
 }
 
-namespace {
-
-// Why reading or storing failed, in German for the faults a user can mend; SQLite's own text otherwise.
-QString failureText(const QSqlError &error)
+QString RecordSource::failed(const QSqlError &error, const QString &what)
 {
-    switch (error.nativeErrorCode().toInt() & 0xff) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
-        return QStringLiteral("Die Datenbank wird gerade von einem anderen Programm benutzt.");
-    case 13: // SQLITE_FULL
-        return QStringLiteral("Der Datenträger ist voll.");
-    case 3:  // SQLITE_PERM
-    case 8:  // SQLITE_READONLY
-    case 10: // SQLITE_IOERR
-    case 14: // SQLITE_CANTOPEN
-        return QStringLiteral("Die Datenbank oder ihr Ordner ist schreibgeschützt oder nicht beschreibbar.");
-    }
-    return error.text();
+    m_lastFailure = diary::failureOf(error);
+    if (m_lastFailure == diary::Failure::None)
+        m_lastFailure = diary::Failure::Other;
+    const QString text = m_database.failureText(m_lastFailure);
+    return what.isEmpty() ? text : what + QStringLiteral("\r\n") + text;
 }
-
-} // namespace
 
 bool RecordSource::refresh()
 {
-    m_keys.clear();
-    m_state = State::Closed;
-    m_pos = -1;
-    m_table = schema::table(jetsql::tableOf(m_source));
+    m_lastError.clear();
+    m_lastFailure = diary::Failure::None;
+    const TableDef *table = schema::table(jetsql::tableOf(m_source));
     QSqlDatabase connection = db();
-    if (!m_table || !connection.isOpen()) {
-        raiseError(ErrOpen, m_table ? m_database.problemMessage()
-                                    : QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(m_source));
+    if (!table || !connection.isOpen()) {
+        if (table)
+            m_lastFailure = m_database.problem();
+        raiseError(ErrOpen, table ? m_database.failureText(m_lastFailure)
+                                  : QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(m_source));
+        if (m_state == State::Closed)
+            showValues(); // nothing was ever read: the boxes stay empty and locked
         return false;
     }
     const QString sql = jetsql::toSqlite(m_source);
@@ -155,26 +145,48 @@ bool RecordSource::refresh()
                                          QRegularExpression::CaseInsensitiveOption
                                              | QRegularExpression::DotMatchesEverythingOption);
     const auto m = head.match(sql);
-    const QString from = schema::quoted(m_table->name);
+    const QString from = schema::quoted(table->name);
     const QString columns = m.hasMatch() ? m.captured(1) : QStringLiteral("*");
     const QString rest = m.hasMatch() ? sql.mid(m.capturedEnd()) : QString();
     // Stored order for a bare table is the rowid order.
     const QString keySql = QStringLiteral("SELECT %1.rowid FROM %1%2").arg(from, rest.isEmpty() ? QStringLiteral(" ORDER BY rowid") : rest);
-    m_selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, from);
 
-    QSqlQuery keys(connection);
-    keys.setForwardOnly(true);
-    if (!keys.exec(keySql)) {
-        raiseError(ErrRead, failureText(keys.lastError()));
+    QVector<qint64> keys;
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    bool read = query.exec(keySql);
+    while (read && query.next())
+        keys.append(query.value(0).toLongLong());
+    if (!read || query.lastError().isValid()) {
+        raiseError(ErrRead, failed(query.lastError()));
+        if (m_state == State::Closed)
+            showValues();
         return false;
     }
-    while (keys.next())
-        m_keys.append(keys.value(0).toLongLong());
+    // The new keyset counts only once its first record was read; until then the old one stays.
+    const TableDef *oldTable = m_table;
+    const QString oldSelect = m_selectSql;
+    const State oldState = m_state;
+    const int oldPos = m_pos;
+    m_table = table;
+    m_selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, from);
+    m_keys.swap(keys);
+    if (oldTable != table)
+        m_record.clear();
     for (Binding &b : m_bindings) {
         const FieldDef *f = schema::field(*m_table, b.field);
         b.kind = f ? f->kind : FieldKind::Text;
     }
-    moveTo(m_keys.isEmpty() ? State::Eof : State::AtRow, 0);
+    if (!moveTo(m_keys.isEmpty() ? State::Eof : State::AtRow, 0)) {
+        m_table = oldTable;
+        m_selectSql = oldSelect;
+        m_keys.swap(keys);
+        m_state = oldState;
+        m_pos = oldPos;
+        if (m_state == State::Closed)
+            showValues();
+        return false;
+    }
     return true;
 }
 
@@ -250,14 +262,15 @@ bool RecordSource::write(bool all, QString *error)
                   .arg(schema::quoted(m_table->name), sets.join(QStringLiteral(", ")));
         values << m_keys.at(m_pos);
     }
+    const QString what = QStringLiteral("Der Datensatz konnte nicht gespeichert werden.");
     if (!q.prepare(sql)) {
-        *error = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ") + failureText(q.lastError());
+        *error = failed(q.lastError(), what);
         return false;
     }
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        *error = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ") + failureText(q.lastError());
+        *error = failed(q.lastError(), what);
         return false;
     }
     if (inserting) {
@@ -265,7 +278,12 @@ bool RecordSource::write(bool all, QString *error)
         m_state = State::AtRow;
         m_pos = int(m_keys.size()) - 1;
     }
-    load();
+    // The stored values as the diary holds them; should that reading fail, the boxes show what was stored.
+    QSqlRecord stored;
+    bool found = false;
+    if (readRow(m_keys.at(m_pos), &stored, &found) && found)
+        m_record = stored;
+    m_lastFailure = diary::Failure::None;
     for (Binding &b : m_bindings)
         if (b.box)
             b.shown = boxText(b.box);
@@ -275,6 +293,7 @@ bool RecordSource::write(bool all, QString *error)
 bool RecordSource::updateRecord()
 {
     m_lastError.clear();
+    m_lastFailure = diary::Failure::None;
     if (m_state == State::Closed || !m_table)
         return false;
     QString error;
@@ -291,12 +310,22 @@ bool RecordSource::storeChanges()
         return true;
     if (m_state == State::New && !isDirty())
         return true; // an untouched new record is not stored
+    m_lastFailure = diary::Failure::None;
     QString error;
     if (!write(false, &error)) {
-        raiseError(ErrConvert, error);
+        raiseError(m_lastFailure == diary::Failure::None ? ErrConvert : ErrWrite, error);
         return false;
     }
     return true;
+}
+
+void RecordSource::cancelUpdate()
+{
+    if (m_state != State::New && !hasCurrent())
+        return;
+    if (m_state == State::New)
+        m_record.clear();
+    showValues();
 }
 
 bool RecordSource::beforeAction(Action action)
@@ -308,21 +337,27 @@ bool RecordSource::beforeAction(Action action)
     return storeChanges();
 }
 
-void RecordSource::load()
+bool RecordSource::readRow(qint64 key, QSqlRecord *record, bool *found)
 {
-    m_record.clear();
-    QSqlQuery q(db());
-    q.prepare(m_selectSql);
-    q.addBindValue(hasCurrent() ? m_keys.at(m_pos) : qint64(-1));
-    if (q.exec()) {
-        const bool found = q.next();
-        m_record = q.record();
-        if (hasCurrent() && !found) {
-            // The row went away behind our back: treat it as deleted.
-            m_keys.removeAt(m_pos);
-            m_state = State::Deleted;
-        }
+    QSqlDatabase connection = db();
+    if (!connection.isOpen()) {
+        m_lastFailure = m_database.problem();
+        return false;
     }
+    QSqlQuery q(connection);
+    q.setForwardOnly(true);
+    if (!q.prepare(m_selectSql)) {
+        failed(q.lastError());
+        return false;
+    }
+    q.addBindValue(key);
+    if (!q.exec()) {
+        failed(q.lastError());
+        return false;
+    }
+    *found = q.next();
+    *record = q.record();
+    return true;
 }
 
 void RecordSource::showValues()
@@ -339,11 +374,31 @@ void RecordSource::showValues()
 
 bool RecordSource::moveTo(State state, int pos)
 {
+    if (state == State::AtRow && (pos < 0 || pos >= recordCount()))
+        state = pos < 0 ? State::Bof : State::Eof;
+    // A record that could not be read is never shown: place, boxes and caption stay as they were.
+    m_lastFailure = diary::Failure::None;
+    QSqlRecord record = m_record;
+    bool found = false;
+    if (state == State::AtRow) {
+        if (!readRow(m_keys.at(pos), &record, &found)) {
+            raiseError(ErrRead, m_database.failureText(m_lastFailure));
+            return false;
+        }
+    } else if (record.isEmpty()) {
+        readRow(-1, &record, &found); // only for the field names
+        m_lastFailure = diary::Failure::None;
+    }
+    if (state == State::AtRow && !found) {
+        // The row went away behind our back: treat it as deleted.
+        m_keys.removeAt(pos);
+        state = State::Deleted;
+    }
+    if (state != State::AtRow)
+        record.clearValues();
     m_state = state;
     m_pos = pos;
-    if (m_state == State::AtRow && (m_pos < 0 || m_pos >= recordCount()))
-        m_state = m_pos < 0 ? State::Bof : State::Eof;
-    load();
+    m_record = record;
     showValues();
     Q_EMIT reposition();
     return hasCurrent();
@@ -401,6 +456,7 @@ bool RecordSource::addNew()
 
 bool RecordSource::deleteRecord()
 {
+    m_lastFailure = diary::Failure::None;
     if (!hasCurrent())
         return false;
     beforeAction(Delete);
@@ -410,8 +466,7 @@ bool RecordSource::deleteRecord()
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table->name)));
     q.addBindValue(m_keys.at(m_pos));
     if (!q.exec()) {
-        m_lastError = q.lastError().text();
-        raiseError(ErrWrite, QStringLiteral("Der Datensatz konnte nicht gelöscht werden: ") + m_lastError);
+        raiseError(ErrWrite, failed(q.lastError(), QStringLiteral("Der Datensatz konnte nicht gelöscht werden.")));
         return false;
     }
     m_keys.removeAt(m_pos);

@@ -4,6 +4,7 @@
 // so positions stay valid while rows are edited; only the current record is
 // loaded into the boxes.
 
+#include "failure.h"
 #include "schema.h"
 
 #include <QDate>
@@ -53,6 +54,9 @@ public:
     bool deleteRecord();
     // Stores the boxes the user changed, as leaving the record does (error notification on failure).
     bool storeChanges();
+    // Drops what was typed: a new record is given up unstored and its boxes emptied, the
+    // current record's boxes show the stored values again.
+    void cancelUpdate();
 
     int recordCount() const { return int(m_keys.size()); }
     // 0-based place of the current record; -1 without one.
@@ -69,6 +73,8 @@ public:
     int fieldCount() const { return m_record.count(); }
     QString fieldName(int index) const { return m_record.fieldName(index); }
     QString lastError() const { return m_lastError; }
+    // Why the diary refused the last failed operation; None when it failed on a value that does not convert.
+    diary::Failure lastFailure() const { return m_lastFailure; }
     // The table the source writes to; nullptr for a source that only reads.
     const TableDef *table() const { return m_table; }
 
@@ -98,7 +104,10 @@ private:
 
     bool beforeAction(Action action);
     bool moveTo(State state, int pos);
-    void load();
+    // Reads the row of a key into *record; false, with m_lastFailure, when the diary could not be read.
+    bool readRow(qint64 key, QSqlRecord *record, bool *found);
+    // The kind of a failed statement, kept as m_lastFailure, and its text with what failed before it.
+    QString failed(const QSqlError &error, const QString &what = {});
     void showValues();
     QList<const Binding *> changedBindings(bool all) const;
     bool write(bool all, QString *error);
@@ -116,4 +125,5 @@ private:
     State m_state = State::Closed;
     int m_pos = -1;
     QString m_lastError;
+    diary::Failure m_lastFailure = diary::Failure::None;
 };

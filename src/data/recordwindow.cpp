@@ -6,7 +6,9 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 constexpr int barHeight = 324;
@@ -46,6 +48,11 @@ RecordWindow::RecordWindow(AppContext &ctx, const RecordWindowDef &def, const QL
         connect(close, &QPushButton::clicked, this, &RecordWindow::cmdClose_Click);
     if (auto *del = m_form.get<QPushButton>(QStringLiteral("cmdDelete")))
         connect(del, &QPushButton::clicked, this, &RecordWindow::cmdDelete_Click);
+    if (!def.entry) {
+        installEventFilter(this);
+        for (QWidget *w : m_form.all())
+            w->installEventFilter(this);
+    }
 }
 
 bool RecordWindow::refreshAndMoveLast()
@@ -76,12 +83,59 @@ void RecordWindow::closeEvent(QCloseEvent *event)
 
 void RecordWindow::Form_Activate()
 {
-    if (m_def.entry)
+    if (m_def.entry) {
+        // Whatever way the window was left, an entry not stored then is not stored now.
+        if (m_data.isNewRecord())
+            m_data.cancelUpdate();
         m_data.addNew();
+        return;
+    }
+    focusFirstEditableBox();
+}
+
+void RecordWindow::focusFirstEditableBox()
+{
+    QSet<QWidget *> bound;
+    for (const Binding &b : m_def.bindings)
+        bound.insert(m_form[b.box]);
+    // The focus chain runs in the order the controls were built, the tab order of the design.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (bound.contains(w) && !w->isHidden() && w->focusPolicy() != Qt::NoFocus
+            && !w->property("spurwerkLocked").toBool()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && !m_def.entry && browserKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool RecordWindow::browserKey(const QKeyEvent *key)
+{
+    // The navigation bar's buttons on the keyboard, in every box of a browser.
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && key->key() == Qt::Key_PageUp)
+        m_bar->cmdPrevious_Click();
+    else if (mods == Qt::NoModifier && key->key() == Qt::Key_PageDown)
+        m_bar->cmdNext_Click();
+    else if (mods == Qt::ControlModifier && key->key() == Qt::Key_Home)
+        m_bar->cmdFirst_Click();
+    else if (mods == Qt::ControlModifier && key->key() == Qt::Key_End)
+        m_bar->cmdLast_Click();
+    else
+        return false;
+    return true;
 }
 
 void RecordWindow::Data1_Error(int, const QString &description, int *response)
 {
+    // An action that failed raises no reposition: the hourglass of its validate goes here.
+    cursor::setBusy(false);
     m_ctx.dialogs.message(this, QStringLiteral("Errore di eventi dei dati:") + description, Dialogs::appTitle(),
                           MsgButtons::Ok, MsgIcon::None);
     *response = 0;
@@ -117,8 +171,11 @@ void RecordWindow::cmdClose_Click()
                                                        MsgButtons::OkCancel, MsgIcon::Question);
         if (r.focus == RequiredBox::Focus::After)
             box->setFocus(Qt::OtherFocusReason);
-        if (answer == MsgAnswer::Cancel)
+        if (answer == MsgAnswer::Cancel) {
+            // The half-filled record is given up here, not stored by the next opening's new record.
+            m_data.cancelUpdate();
             accept();
+        }
         return;
     }
     if (m_data.updateRecord()) {
@@ -127,7 +184,7 @@ void RecordWindow::cmdClose_Click()
     }
     // A text that does not convert keeps the window open without a word, as ever; a store
     // the diary refused (locked, read-only, disk full) is told. The typed values stay.
-    if (m_data.lastError().startsWith(QStringLiteral("Der Datensatz konnte nicht gespeichert werden"))) {
+    if (m_data.lastFailure() != diary::Failure::None) {
         int response = 1;
         Data1_Error(RecordSource::ErrWrite, m_data.lastError(), &response);
     }

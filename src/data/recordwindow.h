@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+class QKeyEvent;
+
 struct RequiredBox
 {
     enum class Focus { Unchanged, Before, After };
@@ -76,6 +78,7 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     AppContext &m_ctx;
 
@@ -83,6 +86,10 @@ private:
     void Data1_Error(int dataErr, const QString &description, int *response);
     void Data1_RepositionCaption();
     void Data1_Validate(int action, int *save);
+    // Page Up/Down and Ctrl+Home/End of a browser; false for any other key.
+    bool browserKey(const QKeyEvent *key);
+    // A browser opens in the first bound box the user can type into, not in a display box.
+    void focusFirstEditableBox();
 
     RecordWindowDef m_def;
     Form m_form;

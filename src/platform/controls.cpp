@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <algorithm>
 
 namespace {
 
@@ -163,4 +164,24 @@ QFont fontToFit(QFont font, const QString &text, int width, int margins)
     while (QFontMetrics(font).horizontalAdvance(text) + margins > width && font.pointSizeF() > 6.5)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     return font;
+}
+
+void showWhole(QWidget *box, const QString &text, int right)
+{
+    QVariant design = box->property("designWidth");
+    if (!design.isValid()) {
+        design = box->width();
+        box->setProperty("designWidth", design);
+    }
+    const int widest = std::max(design.toInt(), right - box->x());
+    // Frame and inner margins of a box; a label needs none.
+    const int margins = qobject_cast<QLineEdit *>(box) ? 12 : 2;
+    // A box with no room to grow takes a slightly smaller type rather than lose its last letters.
+    const QFont font = fontToFit(box->parentWidget()->font(), text, widest, margins);
+    box->setFont(font);
+    setBoxText(box, text);
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->setCursorPosition(0); // the beginning, should it still not fit
+    const int needed = QFontMetrics(font).horizontalAdvance(text) + margins;
+    box->resize(std::clamp(needed, design.toInt(), widest), box->height());
 }

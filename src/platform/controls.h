@@ -25,6 +25,11 @@ void onLostFocus(QWidget *box, std::function<void()> handler);
 // narrower type.
 QFont fontToFit(QFont font, const QString &text, int width, int margins);
 
+// The designs were measured for a narrower font than ours: a display box (weekday, long
+// date, speed) widens to show its whole text, up to `right` (pixels), and returns to its
+// designed width when that suffices.
+void showWhole(QWidget *box, const QString &text, int right);
+
 // A box of several lines that accepts at most maxLength characters (0: no limit).
 class MultiLineBox : public QPlainTextEdit
 {

@@ -2,10 +2,33 @@
 
 #include "printer.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTranslator>
+
+bool installQtGerman()
+{
+    static QTranslator *installed = nullptr;
+    if (installed)
+        return true;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    // The system's catalogue first, then one shipped beside the program.
+    const QStringList folders {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    for (const QString &folder : folders) {
+        if (translator->load(QStringLiteral("qtbase_de"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            installed = translator;
+            return true;
+        }
+    }
+    delete translator;
+    return false;
+}
 
 MsgAnswer QtDialogs::message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
                              MsgIcon icon)

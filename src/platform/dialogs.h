@@ -39,6 +39,10 @@ public:
     static QString appTitle() { return QStringLiteral("Spurwerk"); }
 };
 
+// Qt's own German texts for the dialogs and menus Qt draws (file and print dialogs, the
+// context menu of a text box); false when the system lacks the catalogue.
+bool installQtGerman();
+
 class QtDialogs : public Dialogs
 {
 public:

@@ -8,14 +8,22 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 void setBackground(QWidget *widget, const QColor &color)
 {
     QPalette pal = widget->palette();
+    // A box's colour is that of its writing area; a window's or label's colour stays out of
+    // the boxes on it, which keep the system's white with their frame.
+    if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
+        || qobject_cast<QComboBox *>(widget)) {
+        pal.setColor(QPalette::Base, color);
+        widget->setPalette(pal);
+        return;
+    }
     pal.setColor(QPalette::Window, color);
-    pal.setColor(QPalette::Base, color);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
 }

@@ -70,6 +70,15 @@ QString Paths::resolve(const QString &windowsPath) const
     return current;
 }
 
+QString Paths::shown(const QString &windowsPath) const
+{
+#ifdef Q_OS_WIN
+    return windowsPath;
+#else
+    return QDir::toNativeSeparators(resolve(windowsPath));
+#endif
+}
+
 std::optional<QString> Paths::folderName(const QString &windowsPath) const
 {
     const QStringList parts = relativeParts(windowsPath);

@@ -24,6 +24,10 @@ public:
     // spelling, missing ones stay as written.
     QString resolve(const QString &windowsPath) const;
 
+    // A name as a message shows it: the Windows name on Windows, where it is the real one;
+    // elsewhere the local path, so the user finds the file where the message says.
+    QString shown(const QString &windowsPath) const;
+
     // The folder's name as stored, when the path names an existing folder.
     std::optional<QString> folderName(const QString &windowsPath) const;
 

@@ -1,5 +1,6 @@
 #include "twips.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QStringList>
 
@@ -14,4 +15,7 @@ void installFontSubstitutions()
                                QStringList{QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
     QFont::insertSubstitutions(QStringLiteral("Courier New"),
                                QStringList{QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    // Menus, message boxes and Qt's dialogs in the windows' type, not the desktop's.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 }

@@ -2,7 +2,9 @@
 
 #include "records_renn.h"
 
+#include "platform/controls.h"
 #include "platform/regional.h"
+#include "platform/twips.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,9 +103,9 @@ void FrmaltErgo::Data1_Reposition()
     // The stored date, not its two-digit-year text, so every century shows rightly; a test
     // without a date (or no current test) shows none rather than the previous one's.
     const auto date = RecordSource::dateOf(data().value(QStringLiteral("Datum")));
-    auto *longDate = control<QLineEdit>(QStringLiteral("Text9"));
-    longDate->setText(date ? regional::longDate(*date) : QString());
-    longDate->setCursorPosition(0);
+    // The whole date, as the ride browser shows it: wider up to the window's margin, else smaller type.
+    showWhole(
+        control(QStringLiteral("Text9")), date ? regional::longDate(*date) : QString(), width() - twips(120));
 }
 
 RecordWindow *createFrmaltErgo(AppContext &ctx, QWidget *owner)

@@ -2,7 +2,9 @@
 
 #include "records_renn.h"
 
+#include "platform/controls.h"
 #include "platform/regional.h"
+#include "platform/twips.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -100,6 +102,7 @@ protected:
 
 void wrapCaption(QPushButton *button)
 {
+    button->setProperty("wrappedCaption", true); // for the check of cut texts
     button->installEventFilter(new CaptionWrap(button));
 }
 
@@ -116,9 +119,9 @@ void FrmaltRenn::Data1_Reposition()
     // The stored date, not its two-digit-year text, so every century shows rightly; a race
     // without a date (or no current race) shows none rather than the previous one's.
     const auto date = RecordSource::dateOf(data().value(QStringLiteral("Datum")));
-    auto *longDate = control<QLineEdit>(QStringLiteral("Text5"));
-    longDate->setText(date ? regional::longDate(*date) : QString());
-    longDate->setCursorPosition(0);
+    // The whole date, as the ride browser shows it: wider up to the window's margin, else smaller type.
+    showWhole(
+        control(QStringLiteral("Text5")), date ? regional::longDate(*date) : QString(), width() - twips(120));
 }
 
 RecordWindow *createFrmaltRenn(AppContext &ctx, QWidget *owner)

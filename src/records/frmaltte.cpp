@@ -2,6 +2,7 @@
 
 #include "frmneute.h"
 #include "frmneutepictures.h"
+#include "platform/controls.h"
 #include "platform/regional.h"
 #include "platform/twips.h"
 #include "records_rides.h"

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <algorithm>
@@ -69,29 +70,6 @@ QStringList routeList(const QStringList &names)
         return ka != kb ? ka < kb : a < b;
     });
     return list;
-}
-
-void showWhole(QWidget *box, const QString &text, int right)
-{
-    QVariant design = box->property("designWidth");
-    if (!design.isValid()) {
-        design = box->width();
-        box->setProperty("designWidth", design);
-    }
-    const int widest = std::max(design.toInt(), right - box->x());
-    // Frame and inner margins of a box; a label needs none.
-    const int margins = qobject_cast<QLineEdit *>(box) ? 12 : 2;
-    QFont font = box->parentWidget()->font();
-    if (qobject_cast<QLabel *>(box)) {
-        // A label with no room to grow takes a slightly smaller type rather than lose its last letters.
-        font = fontToFit(font, text, widest, margins);
-    }
-    box->setFont(font);
-    setBoxText(box, text);
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        line->setCursorPosition(0); // the beginning, should it still not fit
-    const int needed = QFontMetrics(font).horizontalAdvance(text) + margins;
-    box->resize(std::clamp(needed, design.toInt(), widest), box->height());
 }
 
 QList<ControlDef> FrmNeuTE::controls()
@@ -172,14 +150,19 @@ void FrmNeuTE::Form_Activate()
     fillRouteList();
 }
 
+bool FrmNeuTE::routesInDiary() const
+{
+    // A "spur.mdb" beside the program names the route catalogue; otherwise the diary holds it.
+    return QDir(m_ctx.paths.programDir()).entryList({u"spur.mdb"_s}, QDir::Files).isEmpty();
+}
+
 QSqlDatabase FrmNeuTE::openRouteDatabase()
 {
     closeRouteDatabase();
-    // A "spur.mdb" beside the program names the route catalogue; otherwise the diary holds it.
-    const QStringList beside = QDir(m_ctx.paths.programDir()).entryList({u"spur.mdb"_s}, QDir::Files);
-    if (beside.isEmpty())
+    if (routesInDiary())
         return m_ctx.database.readOnlyConnection();
-    const QString path = m_ctx.paths.programFile(beside.first());
+    const QString path = m_ctx.paths.programFile(
+        QDir(m_ctx.paths.programDir()).entryList({u"spur.mdb"_s}, QDir::Files).first());
     if (Database::stateOf(path) != Database::State::Ok)
         return {};
     m_db = u"routes-"_s + QUuid::createUuid().toString(QUuid::Id128);
@@ -201,21 +184,29 @@ void FrmNeuTE::closeRouteDatabase()
 
 bool FrmNeuTE::fillRouteList()
 {
+    // A diary that cannot be read is told; the list keeps its former entries and the route may be typed.
+    const auto tell = [this](diary::Failure failure, const QString &path) {
+        if (failure != diary::Failure::None)
+            m_ctx.dialogs.message(this, diary::failureText(failure, path), Dialogs::appTitle(), MsgButtons::Ok,
+                MsgIcon::Exclamation);
+        return false;
+    };
     QStringList names;
     QHash<QString, std::pair<QString, QVariant>> facts;
     {
         QSqlDatabase db = openRouteDatabase();
         if (!db.isOpen())
-            return false;
+            return routesInDiary() ? tell(m_ctx.database.problem(true), m_ctx.database.path()) : false;
         QSqlQuery tstrecken(db);
         tstrecken.setForwardOnly(true);
-        if (!tstrecken.exec(u"SELECT [Strecke], [Art], [KM] FROM [Strecken]"_s))
-            return false;
-        while (tstrecken.next()) {
+        bool read = tstrecken.exec(u"SELECT [Strecke], [Art], [KM] FROM [Strecken]"_s);
+        while (read && tstrecken.next()) {
             names << tstrecken.value(0).toString();
             if (!facts.contains(names.last()))
                 facts.insert(names.last(), {tstrecken.value(1).toString(), tstrecken.value(2)});
         }
+        if (!read || tstrecken.lastError().isValid())
+            return tell(diary::failureOf(tstrecken.lastError()), db.databaseName());
     }
     m_routeFacts = facts;
     auto *combo = control<QComboBox>(u"Combo1"_s);

@@ -16,11 +16,6 @@ std::optional<QString> speedText(const QString &km, const QString &minutes);
 // order without regard to case or umlauts.
 QStringList routeList(const QStringList &names);
 
-// The designs were measured for a narrower font than ours: a display box (weekday, long
-// date, speed) widens to show its whole text, up to `right` (pixels), and returns to its
-// designed width when that suffices.
-void showWhole(QWidget *box, const QString &text, int right);
-
 class FrmNeuTE : public RecordWindow
 {
     Q_OBJECT
@@ -42,6 +37,7 @@ protected:
 
 private:
     bool fillRouteList();
+    bool routesInDiary() const;
     QSqlDatabase openRouteDatabase();
     void closeRouteDatabase();
 

@@ -103,7 +103,12 @@ private Q_SLOTS:
                 QStringLiteral("Streckenkatalog")}));
         QVERIFY(x.combo()->isEditable());
         QCOMPARE(x.combo()->toolTip(), QStringLiteral("klicken um Tabelle auszuwählen"));
+#ifdef Q_OS_WIN
         QCOMPARE(x.box("Text2")->text(), QStringLiteral("c:\\daten.txt"));
+#else
+        // Where the file really goes, not a drive this system does not have.
+        QCOMPARE(x.box("Text2")->text(), x.file(QStringLiteral("daten.txt")));
+#endif
         QCOMPARE(x.box("Text2")->toolTip(), QStringLiteral("Dateinamen eingeben"));
         QCOMPARE(x.box("Text1")->text(), QStringLiteral("Text1"));
         QVERIFY(!x.box("Text1")->isVisible());

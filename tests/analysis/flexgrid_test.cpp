@@ -95,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(m.refresh(t.database->readOnlyConnection()));
         m.setRecordSource(QStringLiteral("SELECT Datum FROM Nirgends"));
         QVERIFY(!m.refresh(t.database->readOnlyConnection()));
-        QCOMPARE(m.lastError(), QStringLiteral("no such table: Nirgends Unable to execute statement"));
+        QCOMPARE(m.lastFailure(), diary::Failure::Other);
         QCOMPARE(m.rowCount(), 1);
         QCOMPARE(cells(m, 0), (QStringList {"14.12.98", "Alb", "", ""}));
     }

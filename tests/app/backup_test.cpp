@@ -138,9 +138,14 @@ private Q_SLOTS:
         } else {
             QCOMPARE(t.dialogs.calls.size(), 1);
             const ScriptedDialogs::Call c = t.dialogs.lastMessage();
-            QCOMPARE(c.text,
-                QStringLiteral("Letzte Datensicherung in C:\\Spur\\sik\\") + message
-                    + QStringLiteral("\r\n\r\n"));
+#ifdef Q_OS_WIN
+            const QString shown = QStringLiteral("C:\\Spur\\sik\\") + message;
+#else
+            // The real place of the copy, with the folder's name as stored.
+            const QString shown = QDir(dir).filePath(message);
+#endif
+            QCOMPARE(
+                c.text, QStringLiteral("Letzte Datensicherung in ") + shown + QStringLiteral("\r\n\r\n"));
             QCOMPARE(c.title, confirmTitle);
             QCOMPARE(c.buttons, MsgButtons::Ok);
             QCOMPARE(c.icon, MsgIcon::Information);

@@ -249,8 +249,6 @@ private Q_SLOTS:
 
     void legacyDiaryIsNamedAndLeftAlone()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the legacy sample diaries are not there");
         TestContext t(false);
         QDir().mkpath(t.dataDir());
         QVERIFY(QFile::copy(jetFixtures() + QStringLiteral("/jet4-empty.mdb"), t.diaryPath()));

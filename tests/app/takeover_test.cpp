@@ -54,8 +54,6 @@ private Q_SLOTS:
 
     void answerNoChangesNothing()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
         TestContext t(false);
         QVERIFY(placeSample(t, QStringLiteral("jet4-empty.mdb")));
         const QByteArray before = bytesOf(t.diaryPath());
@@ -83,8 +81,6 @@ private Q_SLOTS:
 
     void fileThatCannotBeTakenOverGivesMessage()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
         TestContext t(false);
         QVERIFY(placeSample(t, QStringLiteral("jet3-types.mdb")));
         const QByteArray before = bytesOf(t.diaryPath());
@@ -99,6 +95,49 @@ private Q_SLOTS:
                 .arg(QDir::toNativeSeparators(t.diaryPath())));
         QCOMPARE(message.buttons, MsgButtons::Ok);
         QCOMPARE(message.icon, MsgIcon::Exclamation);
+        QCOMPARE(bytesOf(t.diaryPath()), before);
+        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {QStringLiteral("Spur.mdb")});
+        QCOMPARE(t.database->state(), Database::State::Legacy);
+    }
+
+    // An old diary with a broken memo: taken over in full, the cut text told, the original kept as it was.
+    void damagedMemoIsTold()
+    {
+        TestContext t(false);
+        QVERIFY(placeSample(t, QStringLiteral("lval-damaged.mdb")));
+        const QByteArray before = bytesOf(t.diaryPath());
+        t.dialogs.answer(MsgAnswer::Yes);
+        QVERIFY(takeover::offerTakeOver(*t.ctx, nullptr));
+        QCOMPARE(t.dialogs.messages().size(), 2);
+        const QString kept = QDir(t.dataDir()).filePath(QStringLiteral("Spur-alt.mdb"));
+        QCOMPARE(t.dialogs.lastMessage().text,
+            QStringLiteral("Die alte Datenbank wurde übernommen: 21 Fahrten, 5 Strecken, 3 Rennen und 3 Tests.\r\n"
+                           "In 1 Fahrt war das Feld Notizen beschädigt und wurde gekürzt übernommen.\r\n"
+                           "Die alte Datei liegt unverändert unter %1.")
+                .arg(QDir::toNativeSeparators(kept)));
+        QCOMPARE(t.dialogs.lastMessage().icon, MsgIcon::Information);
+        QCOMPARE(bytesOf(kept), before);
+        // The cut memo is the beginning of the one written, shorter than its 4 903 characters.
+        const QStringList lengths = t.rows(
+            QStringLiteral("SELECT length(Notizen) FROM [Rad Training] WHERE length(Notizen) > 1000"));
+        QCOMPARE(lengths.size(), 1);
+        QVERIFY2(lengths.first().toInt() < 4903, qPrintable(lengths.first()));
+        QCOMPARE(t.rows(QStringLiteral("PRAGMA integrity_check")), QStringList {QStringLiteral("ok")});
+    }
+
+    // An old diary without the ergometer tests cannot be taken over: told, nothing changed.
+    void missingTableIsTold()
+    {
+        TestContext t(false);
+        QVERIFY(placeSample(t, QStringLiteral("missing-ergotest.mdb")));
+        const QByteArray before = bytesOf(t.diaryPath());
+        t.dialogs.answer(MsgAnswer::Yes);
+        QVERIFY(!takeover::offerTakeOver(*t.ctx, nullptr));
+        QCOMPARE(t.dialogs.messages().size(), 2);
+        QCOMPARE(t.dialogs.lastMessage().text,
+            QStringLiteral("In der alten Datenbank %1 fehlt die Tabelle \"ErgoTest\".\r\n"
+                           "Die alte Datenbank bleibt unverändert.")
+                .arg(QDir::toNativeSeparators(t.diaryPath())));
         QCOMPARE(bytesOf(t.diaryPath()), before);
         QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {QStringLiteral("Spur.mdb")});
         QCOMPARE(t.database->state(), Database::State::Legacy);

@@ -48,8 +48,7 @@ QStringList TestContext::rows(const QString &sql)
 
 QString jetFixtures()
 {
-    const QString dir = QStringLiteral(SPURWERK_JET_FIXTURES);
-    return QDir(dir).exists() ? dir : QString();
+    return QStringLiteral(SPURWERK_JET_FIXTURES);
 }
 
 QWidget *findControl(QWidget *window, const QString &objectName)

@@ -27,7 +27,7 @@ struct TestContext
     QStringList rows(const QString &sql);
 };
 
-// The folder with the legacy sample diaries; empty when it is not there.
+// The folder with the sample diaries of the old Jet format (tests/fixtures/jet).
 QString jetFixtures();
 
 // A named child of a window, or nullptr.

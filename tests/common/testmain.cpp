@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "data/jetimport.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     installFontSubstitutions();
+    // The reader of old diaries as built, not beside the test program.
+    JetImport::setReaderProgram(QStringLiteral(SPURWERK_JETREAD));
     QStringList args = app.arguments();
     QString only;
     if (args.size() > 1 && !args.at(1).startsWith(u'-')) {

@@ -98,8 +98,7 @@ private Q_SLOTS:
         QFETCH(Database::State, state);
         QFETCH(QString, message);
         if (!fixture.isEmpty()) {
-            if (jetFixtures().isEmpty() || !QFileInfo::exists(jetFixtures() + u'/' + fixture))
-                QSKIP("the legacy Jet sample files are not there");
+            QVERIFY2(QFileInfo::exists(jetFixtures() + u'/' + fixture), qPrintable(fixture));
             bytes = bytesOf(jetFixtures() + u'/' + fixture);
         }
         TestContext t(false);

@@ -8,6 +8,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,8 +113,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(bool, firstRowFirst);
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
         // Table names are matched without regard to case; other tables are not read.
         const JetFile read = JetImport::read(QDir(jetFixtures()).filePath(file), {QStringLiteral("TABLE1")});
         QVERIFY2(read.ok, qPrintable(read.error));
@@ -141,10 +143,96 @@ private Q_SLOTS:
         QVERIFY(empty.tables.first().rows.isEmpty());
     }
 
+    // The sample diary taken over value for value as diary.json holds what was written:
+    // dates at midnight without their time, numbers as numbers, an empty text as none.
+    void takesOverSampleDiaryValueForValue()
+    {
+        TestContext t(false);
+        QDir().mkpath(t.dataDir());
+        const QString fixture = QDir(jetFixtures()).filePath(QStringLiteral("diary.mdb"));
+        QVERIFY(QFile::copy(fixture, t.diaryPath()));
+        QFile::setPermissions(t.diaryPath(), QFile::ReadOwner | QFile::WriteOwner);
+        const JetImport::Result r = JetImport::takeOver(t.diaryPath(), t.diaryPath());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(r.cut.isEmpty());
+        QVERIFY(r.leftOut.isEmpty());
+        QCOMPARE(bytesOf(r.keptAs), bytesOf(fixture));
+
+        QFile json(QDir(jetFixtures()).filePath(QStringLiteral("diary.json")));
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const QJsonObject tables = QJsonDocument::fromJson(json.readAll()).object();
+        QCOMPARE(tables.keys().size(), 4);
+        for (auto it = tables.begin(); it != tables.end(); ++it) {
+            const QJsonArray columns = it.value().toObject().value(QStringLiteral("columns")).toArray();
+            const QJsonArray rows = it.value().toObject().value(QStringLiteral("rows")).toArray();
+            QCOMPARE(r.rowsOf(it.key()), rows.size());
+            QStringList names;
+            for (const QJsonValue &c : columns)
+                names << QStringLiteral("[%1]").arg(c.toArray().at(0).toString());
+            QSqlQuery q(t.database->connection());
+            QVERIFY2(q.exec(QStringLiteral("SELECT %1 FROM [%2] ORDER BY rowid").arg(names.join(u','), it.key())),
+                qPrintable(q.lastError().text()));
+            for (qsizetype row = 0; row < rows.size(); ++row) {
+                QVERIFY(q.next());
+                const QJsonArray written = rows.at(row).toArray();
+                for (qsizetype c = 0; c < columns.size(); ++c) {
+                    const QString type = columns.at(c).toArray().at(1).toString();
+                    const QJsonValue v = written.at(c);
+                    const QVariant stored = q.value(int(c));
+                    const QString where = QStringLiteral("%1 row %2 %3").arg(it.key()).arg(row).arg(names.at(c));
+                    if (v.isNull() || v.toString(QStringLiteral("x")).isEmpty()) {
+                        QVERIFY2(stored.isNull(), qPrintable(where));
+                    } else if (type == QStringLiteral("datetime")) {
+                        const QString text = v.toString();
+                        QCOMPARE(stored.toString(), text.endsWith(QStringLiteral(" 00:00:00")) ? text.left(10) : text);
+                    } else if (v.isDouble()) {
+                        QVERIFY2(stored.typeId() == QMetaType::Double, qPrintable(where));
+                        QCOMPARE(stored.toDouble(), v.toDouble());
+                    } else {
+                        QVERIFY2(stored.typeId() == QMetaType::QString, qPrintable(where));
+                        QCOMPARE(stored.toString(), v.toString());
+                    }
+                }
+            }
+            QVERIFY(!q.next());
+        }
+    }
+
+    // A memo whose chain of text pages is broken is read as far as it goes and counted.
+    void damagedMemoIsCounted()
+    {
+        const JetFile read = JetImport::read(QDir(jetFixtures()).filePath(QStringLiteral("lval-damaged.mdb")),
+            {QStringLiteral("Rad Training")});
+        QVERIFY2(read.ok, qPrintable(read.error));
+        const JetTable &t = read.tables.first();
+        QCOMPARE(t.rows.size(), 21);
+        QStringList cut;
+        for (const JetTable::Column &c : t.columns)
+            if (c.cutTexts > 0)
+                cut << QStringLiteral("%1:%2").arg(c.name).arg(c.cutTexts);
+        QCOMPARE(cut, QStringList {QStringLiteral("Notizen:1")});
+        const JetFile whole = JetImport::read(
+            QDir(jetFixtures()).filePath(QStringLiteral("diary.mdb")), {QStringLiteral("Rad Training")});
+        QVERIFY2(whole.ok, qPrintable(whole.error));
+        for (const JetTable::Column &c : whole.tables.first().columns)
+            QCOMPARE(c.cutTexts, 0);
+        // What was read is the beginning of the text as written.
+        const qsizetype notes = 6;
+        for (qsizetype row = 0; row < 21; ++row) {
+            const QString full = whole.tables.first().rows.at(row).at(notes).toString();
+            const QString part = t.rows.at(row).at(notes).toString();
+            if (full.size() > 4000) {
+                QCOMPARE(full.size(), 4903);
+                QVERIFY(part.size() < full.size());
+                QVERIFY(full.startsWith(part));
+            } else {
+                QCOMPARE(part, full);
+            }
+        }
+    }
+
     void convertsSampleIntoOurKinds()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
         const JetFile read = JetImport::read(
             QDir(jetFixtures()).filePath(QStringLiteral("jet3-types.mdb")), {QStringLiteral("Table1")});
         QVERIFY2(read.ok, qPrintable(read.error));
@@ -318,8 +406,6 @@ private Q_SLOTS:
     // A table that lost rows is refused rather than taken over in part.
     void lostRowsAreFound()
     {
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kurz.mdb"));
         writeBytes(
@@ -340,8 +426,6 @@ private Q_SLOTS:
         QFETCH(int, stride);
         QFETCH(QString, message);
         QFETCH(int, timeoutMs);
-        if (jetFixtures().isEmpty())
-            QSKIP("the folder of sample Jet files is not there");
         TestContext t(false);
         QDir().mkpath(t.dataDir());
         QByteArray bytes = bytesOf(QDir(jetFixtures()).filePath(sample));

@@ -4,8 +4,15 @@
 #include "common/testmain.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "platform/twips.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -137,6 +144,52 @@ private Q_SLOTS:
         QCOMPARE(seen, captions);
         QCOMPARE(title, QStringLiteral("Spurwerk"));
         QCOMPARE(text, QStringLiteral("Zeile 1\nZeile 2"));
+    }
+
+    // What Qt draws itself speaks German too: its file dialog and a text box's context menu.
+    void qtTextsGerman()
+    {
+        QVERIFY(installQtGerman());
+        QFileDialog dialog(nullptr, QStringLiteral("Öffnen"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        QCOMPARE(
+            dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("Suchen in:"));
+        QStringList buttons;
+        for (QAbstractButton *b : dialog.findChild<QDialogButtonBox *>()->buttons())
+            buttons << b->text();
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList {QStringLiteral("&Öffnen"), QStringLiteral("Abbrechen")}));
+
+        QLineEdit box;
+        const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        QStringList entries;
+        for (const QAction *a : menu->actions())
+            if (!a->isSeparator())
+                entries << a->text().section(u'\t', 0, 0);
+        QVERIFY2(entries.contains(QStringLiteral("&Kopieren")), qPrintable(entries.join(u',')));
+        QVERIFY2(entries.contains(QStringLiteral("&Rückgängig")), qPrintable(entries.join(u',')));
+        QVERIFY2(entries.contains(QStringLiteral("Alles auswählen")), qPrintable(entries.join(u',')));
+    }
+
+    // Menus and message boxes in the same type family as the windows.
+    void oneTypeFamily()
+    {
+        installFontSubstitutions();
+        const QString windows = QFontInfo(QFont(QStringLiteral("MS Sans Serif"), 8)).family();
+        QMenu menu;
+        QCOMPARE(QFontInfo(menu.font()).family(), windows);
+        QString boxFamily;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            boxFamily
+                = QFontInfo(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->font()).family();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QtDialogs dialogs;
+        dialogs.message(nullptr, QStringLiteral("Text"), QString(), MsgButtons::Ok, MsgIcon::None);
+        QCOMPARE(boxFamily, windows);
     }
 };
 

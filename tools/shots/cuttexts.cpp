@@ -1,0 +1,155 @@
+#include "cuttexts.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+
+namespace shots {
+
+namespace {
+
+QString withoutMnemonic(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    return text.replace(u'\x01', u'&');
+}
+
+QString fault(const QWidget *w, const QString &text, int needed, int room, const char *dimension)
+{
+    return QStringLiteral("%1: \"%2\" needs %3 of %4 pixels %5")
+        .arg(w->objectName(), text)
+        .arg(needed)
+        .arg(room)
+        .arg(QLatin1String(dimension));
+}
+
+void checkLabel(const QLabel *l, QStringList &out)
+{
+    if (l->text().isEmpty() || !l->pixmap().isNull() || Qt::mightBeRichText(l->text()))
+        return;
+    const QFontMetrics fm(l->font());
+    const QRect room
+        = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+    if (l->wordWrap()) {
+        const int height = l->heightForWidth(l->width());
+        if (height > l->height())
+            out << fault(l, l->text(), height, l->height(), "high");
+        return;
+    }
+    const QStringList lines = l->text().split(u'\n');
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    if (widest > room.width())
+        out << fault(l, l->text(), widest, room.width(), "wide");
+    const int height = fm.ascent() + fm.descent() + (int(lines.size()) - 1) * fm.lineSpacing();
+    if (height > room.height() + 1)
+        out << fault(l, l->text(), height, room.height(), "high");
+}
+
+void checkLineEdit(const QLineEdit *e, QStringList &out)
+{
+    if (e->text().isEmpty())
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(e);
+    option.rect = e->rect();
+    option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
+    option.state |= QStyle::State_Sunken;
+    // The room QLineEdit paints its text in: the style's contents less its own margins of 2.
+    const QRect room = e->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, e)
+                           .marginsRemoved(e->textMargins())
+                           .adjusted(2, 0, -2, 0);
+    const QFontMetrics fm(e->font());
+    const int width = fm.horizontalAdvance(e->displayText());
+    if (width > room.width())
+        out << fault(e, e->text(), width, room.width(), "wide");
+    if (fm.ascent() + fm.descent() > room.height() + 1)
+        out << fault(e, e->text(), fm.ascent() + fm.descent(), room.height(), "high");
+}
+
+void checkButton(const QAbstractButton *b, QStringList &out)
+{
+    const QString text = withoutMnemonic(b->text());
+    if (text.isEmpty())
+        return;
+    const QFontMetrics fm(b->font());
+    if (qobject_cast<const QCheckBox *>(b) || qobject_cast<const QRadioButton *>(b)) {
+        if (b->property("wrappedCaption").toBool())
+            return; // painted over several lines where it needs to
+        QStyleOptionButton option;
+        option.initFrom(b);
+        const bool radio = qobject_cast<const QRadioButton *>(b);
+        const QRect room = b->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, b);
+        const int needed = fm.horizontalAdvance(text);
+        if (needed > room.width())
+            out << fault(b, text, needed, room.width(), "wide");
+        return;
+    }
+    QStyleOptionButton option;
+    option.initFrom(b);
+    if (auto *push = qobject_cast<const QPushButton *>(b); push && push->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    if (b->property("wrappedCaption").toBool()) {
+        const QRect used = fm.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+        if (used.height() > room.height() || used.width() > room.width())
+            out << fault(b, text, used.height(), room.height(), "high (wrapped)");
+        return;
+    }
+    int widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    if (widest > room.width())
+        out << fault(b, text, widest, room.width(), "wide");
+}
+
+void checkGroupBox(const QGroupBox *g, QStringList &out)
+{
+    if (g->title().isEmpty())
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(g);
+    option.text = g->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = g->alignment();
+    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+    const QFontMetrics fm(g->font());
+    const int needed = fm.horizontalAdvance(withoutMnemonic(g->title()));
+    if (label.right() >= g->width() || needed > label.width())
+        out << fault(g, g->title(), needed, std::min(label.width(), g->width() - label.left()), "wide");
+}
+
+} // namespace
+
+QStringList cutTexts(QWidget *window, const QStringList &typedBoxes)
+{
+    QStringList out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            checkLabel(l, out);
+        else if (auto *e = qobject_cast<QLineEdit *>(w);
+                 e && !typedBoxes.contains(e->objectName()) && !e->parent()->inherits("QComboBox"))
+            checkLineEdit(e, out);
+        else if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->inherits("QToolButton"))
+            checkButton(b, out);
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            checkGroupBox(g, out);
+    }
+    return out;
+}
+
+} // namespace shots

@@ -1,0 +1,16 @@
+#pragma once
+// Which of a window's own texts do not fit their control: captions of labels, buttons,
+// frames, option and check boxes, and the texts of display boxes. Texts a user typed
+// into a box scroll there and are not counted.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace shots {
+
+// "lblLabels(1): "Strecke" needs 120 of 112 pixels", one line per cut text; empty when all fit.
+// `typedBoxes` names the boxes whose text the user types (left out).
+QStringList cutTexts(QWidget *window, const QStringList &typedBoxes = {});
+
+} // namespace shots

@@ -1,0 +1,322 @@
+// Opens every window of the program on a small diary and writes a picture of each, at scale 1
+// and 2, so a change can be looked at before it lands; lists every text a control cuts.
+//
+// Usage: shots [folder] [--scale N]
+// Without --scale both scales run, each in a process of its own (Qt reads the scale at start).
+// Pictures go to folder/scale1 and folder/scale2; the exit code is 1 when a text is cut.
+
+#include "cuttexts.h"
+
+#include "analysis/expdb.h"
+#include "app/crystalreport.h"
+#include "app/frmuebersicht.h"
+#include "app/logo.h"
+#include "app/overviewcommands.h"
+#include "app/reportwindow.h"
+#include "app/startup.h"
+#include "data/recordwindow.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+// Typed into an entry window box by box ("!" clicks a button), so the weekday, speed and
+// computed boxes show what they show after a real entry.
+const QHash<QString, QList<std::pair<QString, QString>>> entries = {
+    {QStringLiteral("frmNeuTE"),
+        {{QStringLiteral("!cmdAktDatum"), {}}, {QStringLiteral("Combo1"), QStringLiteral("Hausrunde")},
+            {QStringLiteral("cboArt"), QStringLiteral("MTB")},
+            {QStringLiteral("txtFields(3)"), QStringLiteral("42,5")},
+            {QStringLiteral("txtFields(4)"), QStringLiteral("95")},
+            {QStringLiteral("txtFields(5)"), QStringLiteral("172")},
+            {QStringLiteral("txtFields(6)"), QStringLiteral("Gegenwind")}}},
+    {QStringLiteral("frmNeuStrecken"),
+        {{QStringLiteral("txtFields(0)"), QStringLiteral("Rund um den Ammersee")},
+            {QStringLiteral("Combo1"), QStringLiteral("RR")},
+            {QStringLiteral("txtFields(2)"), QStringLiteral("85")},
+            {QStringLiteral("txtFields(3)"), QStringLiteral("640")}}},
+    {QStringLiteral("frmNeuRenn"),
+        {{QStringLiteral("!cmdDatum"), {}}, {QStringLiteral("txtStrecke(1)"), QStringLiteral("Rund um Köln")},
+            {QStringLiteral("cboArt"), QStringLiteral("RR")},
+            {QStringLiteral("txtZeit(2)"), QStringLiteral("110")},
+            {QStringLiteral("txtPlazierung(3)"), QStringLiteral("12")},
+            {QStringLiteral("txtSiegerName(5)"), QStringLiteral("Müller")},
+            {QStringLiteral("txtSiegerZeit(6)"), QStringLiteral("100")},
+            {QStringLiteral("!cmdAbstand"), {}}}},
+    {QStringLiteral("frmErgoTest"),
+        {{QStringLiteral("!Command2"), {}}, {QStringLiteral("txtFields(1)"), QStringLiteral("Labor")},
+            {QStringLiteral("txtFields(3)"), QStringLiteral("400")},
+            {QStringLiteral("txtFields(2)"), QStringLiteral("185")},
+            {QStringLiteral("txtFields(9)"), QStringLiteral("5000")},
+            {QStringLiteral("txtKG"), QStringLiteral("72.5")}, {QStringLiteral("!Command1"), {}}}},
+};
+
+// The widest long date there is: the longest weekday in the longest month.
+const QDate today(2025, 9, 11);
+
+void seed(Database &database)
+{
+    QSqlQuery q(database.connection());
+    for (const char *sql :
+        {
+            "INSERT INTO Strecken VALUES ('Hausrunde', 'RR', 42.5, 300)",
+            "INSERT INTO Strecken VALUES ('Rund um den Ammersee', 'RR', 85, 640)",
+            "INSERT INTO Strecken VALUES ('Waldweg', 'MTB', 35.25, 420)",
+            "INSERT INTO [Rad Training] VALUES ('2025-09-09', 'Waldweg', 'MTB', 35.25, 120, 171, 'matschig')",
+            "INSERT INTO [Rad Training] VALUES ('2025-09-11', 'Rund um den Ammersee', 'RR', 85, 170, 182, "
+            "'Gegenwind am See')",
+            "INSERT INTO NeuRennen (Datum, Strecke, Art, Zeit, Plazierung, Sieger, SiegerZeit, "
+            "prozentualeAbstand, Notizen) VALUES ('2025-09-11', 'Rund um Köln', 'RR', 110, 12, 'Müller', "
+            "100, 10, "
+            "'lang')",
+            "INSERT INTO ErgoTest (Datum, Ort, maxWatt, maxPuls, V02max, aerobeSchwellePuls, "
+            "aerobeSchwelleWatt, "
+            "anaerobeSchwellePuls, anaerobeSchwelleWatt, KG, [Watt/KG], [V02/KG], Zustand, Notizen) VALUES "
+            "('2025-09-11', 'Labor', 400, 185, 5000, 150, 250, 172, 330, 72.5, 5.52, 68.97, 'Freizeit "
+            "Biker', "
+            "'ausgeruht')",
+        })
+        if (!q.exec(QString::fromUtf8(sql)))
+            qWarning("seed: %s", qPrintable(q.lastQuery()));
+}
+
+class Tour
+{
+public:
+    Tour(AppContext &ctx, const QString &folder)
+        : m_ctx(ctx)
+        , m_folder(folder)
+    {
+        QDir().mkpath(folder);
+    }
+
+    // Pictures one window and checks its texts.
+    void shoot(QWidget *w, const QString &name, const QStringList &typedBoxes = {})
+    {
+        QApplication::processEvents();
+        const QString file = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+        if (!w->grab().save(file))
+            m_faults << name + QStringLiteral(": picture not written");
+        for (const QString &cut : shots::cutTexts(w, typedBoxes))
+            m_faults << name + QStringLiteral(" ") + cut;
+        ++m_count;
+    }
+
+    void run();
+    const QStringList &faults() const { return m_faults; }
+    int count() const { return m_count; }
+
+private:
+    void recordWindow(RecordWindow *w, const WindowCommand &command);
+    void modalMessage(const QString &name, const std::function<void()> &open);
+
+    AppContext &m_ctx;
+    QString m_folder;
+    QStringList m_faults;
+    int m_count = 0;
+};
+
+// The boxes the user types into: their text is data, not the window's own.
+QStringList typedBoxes(RecordWindow *w)
+{
+    QStringList typed;
+    for (const Binding &b : w->definition().bindings)
+        if (auto *e = w->control<QLineEdit>(b.box); e && !e->isReadOnly())
+            typed << b.box;
+    return typed;
+}
+
+void Tour::recordWindow(RecordWindow *w, const WindowCommand &command)
+{
+    if (command.refreshFirst)
+        w->refreshAndMoveLast();
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    for (const auto &[name, text] : entries.value(command.id)) {
+        if (name.startsWith(u'!')) {
+            if (auto *b = w->control<QAbstractButton>(name.mid(1)))
+                b->click();
+            continue;
+        }
+        QWidget *box = w->control(name);
+        if (!box)
+            continue;
+        box->setFocus(Qt::TabFocusReason); // the handlers that react to entering a box
+        QApplication::processEvents();
+        setBoxText(box, text);
+    }
+    if (QWidget *focus = QApplication::focusWidget(); focus && !entries.value(command.id).isEmpty())
+        focus->nextInFocusChain()->setFocus(Qt::TabFocusReason); // leaving the last box
+    shoot(w, command.id, typedBoxes(w));
+    w->hide();
+}
+
+void Tour::modalMessage(const QString &name, const std::function<void()> &open)
+{
+    QTimer::singleShot(0, [this, name] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box) {
+            m_faults << name + QStringLiteral(": no message box");
+            return;
+        }
+        shoot(box, name);
+        box->close();
+    });
+    open();
+}
+
+void Tour::run()
+{
+    Logo logo;
+    logo.show();
+    shoot(&logo, QStringLiteral("Logo"));
+    logo.hide();
+
+    FrmUebersicht overview(m_ctx);
+    overview.quit = [] {};
+    overview.show();
+    shoot(&overview, overview.objectName());
+    for (QAction *a : overview.menuBar()->actions()) {
+        if (QMenu *menu = a->menu()) {
+            menu->popup(overview.mapToGlobal(QPoint(0, 0)));
+            shoot(menu, overview.objectName() + QStringLiteral("-") + menu->objectName());
+            menu->hide();
+        }
+    }
+
+    for (const WindowCommand &command : overview::windowCommands()) {
+        QWidget *w = command.create(m_ctx, &overview);
+        if (auto *records = qobject_cast<RecordWindow *>(w)) {
+            recordWindow(records, command);
+        } else {
+            w->show();
+            shoot(w, command.id);
+            w->close();
+        }
+        delete w;
+    }
+
+    CrystalReport report(m_ctx, &overview);
+    report.setInstalledFolder(QStringLiteral(SPURWERK_SOURCE_DIR "/reports"));
+    QSet<QString> shown;
+    for (const ReportCommand &c : overview::reportCommands()) {
+        if (shown.contains(c.templateName))
+            continue;
+        shown.insert(c.templateName);
+        runReport(m_ctx, report, c.templateName, c.title);
+        if (ReportWindow *w = report.lastWindow()) {
+            shoot(w, QStringLiteral("Bericht-") + QFileInfo(c.templateName).baseName());
+            w->close();
+        }
+    }
+
+    QtDialogs dialogs;
+    modalMessage(QStringLiteral("Meldung-Beenden"), [&] {
+        dialogs.message(&overview, QStringLiteral("Willst Du Spurwerk tatsächlich beenden?"), QString(),
+            MsgButtons::YesNo, MsgIcon::Question);
+    });
+    modalMessage(QStringLiteral("Meldung-Achtung"), [&] {
+        dialogs.message(&overview, QStringLiteral("Bitte KM eingeben"), QStringLiteral("Achtung"),
+            MsgButtons::OkCancel, MsgIcon::Question);
+    });
+    QFileDialog files(&overview, QStringLiteral("Öffnen"), m_ctx.paths.dataDir(),
+        QtDialogs::qtFilter(QStringLiteral("Gewichtsdateien (*.bmi)|*.bmi|Alle Dateien (*.*)|*.*")));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.show();
+    shoot(&files, QStringLiteral("Dateidialog"));
+    files.close();
+    QLineEdit box(&overview);
+    std::unique_ptr<QMenu> context(box.createStandardContextMenu());
+    context->popup(QPoint(0, 0));
+    shoot(context.get(), QStringLiteral("Textfeld-Kontextmenue"));
+}
+
+// The offscreen platform tells of every window feature it lacks; those lines hide the list of cut texts.
+QtMessageHandler previousHandler = nullptr;
+
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+int runScale(int scale, const QString &folder, int argc, char **argv)
+{
+    previousHandler = qInstallMessageHandler(quietPlatform);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    installQtGerman();
+
+    QTemporaryDir dir;
+    Paths paths(dir.filePath(QStringLiteral("Spur")), dir.filePath(QStringLiteral("programm")));
+    QDir().mkpath(paths.dataDir());
+    QDir().mkpath(paths.programDir());
+    Database database(paths.resolve(AppContext::diaryWindowsPath()));
+    database.createIfMissing();
+    seed(database);
+    ScriptedDialogs scripted;
+    RecordingPrinter printer;
+    AppContext ctx {paths, database, scripted, printer};
+    ctx.today = [] { return today; };
+    startup::prepareDataFolder(ctx);
+
+    Tour tour(ctx, QDir(folder).filePath(QStringLiteral("scale%1").arg(scale)));
+    tour.run();
+    QTextStream out(stdout);
+    out << "scale " << scale << ": " << tour.count() << " pictures in " << QDir(folder).absolutePath()
+        << "/scale" << scale << "\n";
+    for (const QString &f : tour.faults())
+        out << "  cut: " << f << "\n";
+    for (const ScriptedDialogs::Call &c : scripted.calls)
+        out << "  message on the way: " << c.text << "\n";
+    return tour.faults().isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString folder = QStringLiteral("shots");
+    int scale = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--scale") && i + 1 < argc)
+            scale = QString::fromLocal8Bit(argv[++i]).toInt();
+        else
+            folder = arg;
+    }
+    if (scale > 0)
+        return runScale(scale, folder, argc, argv);
+
+    QCoreApplication app(argc, argv);
+    int result = 0;
+    for (int s : {1, 2}) {
+        const int code = QProcess::execute(
+            QCoreApplication::applicationFilePath(), {folder, QStringLiteral("--scale"), QString::number(s)});
+        result = std::max(result, code);
+    }
+    return result;
+}
