@@ -6,8 +6,9 @@
 #include "app/startup.h"
 #include "common/fitwriter.h"
 #include "core/fitdecoder.h"
-#include "data/appcontext.h"
-#include "platform/printer.h"
+#include "ui/appcontext.h"
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -17,21 +17,24 @@
 #include "analysis/flexgrid.h"
 #include "analysis/frmsusort.h"
 #include "app/frmuebersicht.h"
-#include "app/reporttemplate.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
+#include "common/scripteddialogs.h"
+#include "core/jetsql.h"
+#include "core/reporttemplate.h"
+#include "data/database.h"
 #include "data/jetimport.h"
-#include "data/jetsql.h"
 #include "data/recordsource.h"
-#include "platform/twips.h"
+#include "ui/twips.h"
+#include "ui/widgetboxes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -162,8 +165,8 @@ int browse(const QString &folder, int repeat)
     QPlainTextEdit notes;
     const char *const fields[] = {"Datum", "Strecke", "Art", "KM", "MIN", "PulsMax"};
     for (int i = 0; i < 6; ++i)
-        source.bind(&boxes[i], QLatin1String(fields[i]));
-    source.bind(&notes, QStringLiteral("Notizen"));
+        source.bind(&boxes[i], QLatin1String(fields[i]), widgetBoxes());
+    source.bind(&notes, QStringLiteral("Notizen"), widgetBoxes());
     source.setRecordSource(QStringLiteral("SELECT * FROM [Rad Training] order by [DATUM]"));
     qint64 best = -1;
     for (int i = 0; i < repeat; ++i) {
@@ -430,8 +433,9 @@ int main(int argc, char **argv)
         return exportDiary(args[2], args.value(3, QStringLiteral("5")).toInt());
     if (mode == QLatin1String("report") && args.size() >= 3)
         return diaryReport(args[2], args.value(3, QStringLiteral("5")).toInt());
-    std::fprintf(stderr, "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
-                         "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
-                         "report <folder> [repeat] | takeover <jet file> [repeat] | queries\n");
+    std::fprintf(stderr,
+        "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
+        "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
+        "report <folder> [repeat] | takeover <jet file> [repeat] | queries\n");
     return 2;
 }

@@ -5,7 +5,10 @@
 // A saved .bmi must give back the reserved bytes 10 to 29 that were read.
 #include "calc/bio.h"
 #include "calc/frmbmi.h"
-#include "data/appcontext.h"
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
+#include "data/database.h"
+#include "ui/appcontext.h"
 
 #include <QApplication>
 #include <QDir>

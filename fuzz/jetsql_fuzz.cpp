@@ -1,5 +1,5 @@
 // The old query dialect: record sources and query texts, with date literals.
-#include "data/jetsql.h"
+#include "core/jetsql.h"
 #include "fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,7 +1,7 @@
 // Number patterns ("####.00") as a report template may give them, on any value:
 // the first line is the pattern, the rest a value, or 8 raw bytes of a double.
+#include "core/regional.h"
 #include "fuzzinput.h"
-#include "platform/regional.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

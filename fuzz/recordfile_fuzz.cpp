@@ -3,9 +3,9 @@
 // biorhythm file (.bio, 8 bytes: the birth date). Read as the calculators read them:
 // the first record, its fields decoded from Windows-1252, then the numbers and dates
 // the windows take from the boxes. (The windows themselves are driven by the monkey test.)
+#include "core/recordfile.h"
+#include "core/regional.h"
 #include "fuzzinput.h"
-#include "platform/recordfile.h"
-#include "platform/regional.h"
 
 #include <QFile>
 #include <QStringDecoder>

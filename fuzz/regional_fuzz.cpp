@@ -1,6 +1,6 @@
 // Number and date reading: whatever a rider types into a box.
+#include "core/regional.h"
 #include "fuzzinput.h"
-#include "platform/regional.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

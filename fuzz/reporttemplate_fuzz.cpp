@@ -1,9 +1,9 @@
 // Report templates (*.rpt, JSON) as they may lie beside the program, edited by hand:
 // parsed, and their queries and number formats put through the readers they reach.
-#include "app/reportformat.h"
-#include "app/reporttemplate.h"
-#include "data/jetsql.h"
-#include "platform/regional.h"
+#include "core/jetsql.h"
+#include "core/regional.h"
+#include "core/reportformat.h"
+#include "core/reporttemplate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

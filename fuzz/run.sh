@@ -10,7 +10,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(regional numberpattern jetsql recordfile calcwindows jetread fitdecoder trackxml)
-    [ -f ../src/app/reporttemplate.cpp ] && targets+=(reporttemplate)
+    [ -f ../src/core/reporttemplate.cpp ] && targets+=(reporttemplate)
 fi
 
 if [ ! -f build/build.ninja ]; then

@@ -1,10 +1,10 @@
-#include "flexgrid.h"
+#include "analysis/flexgrid.h"
 
-#include "data/jetsql.h"
+#include "core/jetsql.h"
+#include "core/regional.h"
 #include "data/recordsource.h"
 #include "data/rowreader.h"
-#include "platform/regional.h"
-#include "platform/twips.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QHash>

@@ -4,8 +4,8 @@
 // column with numbers compared as numbers, and equal neighbouring cells of the
 // chosen columns drawn as one block.
 
+#include "core/schema.h"
 #include "data/failure.h"
-#include "data/schema.h"
 
 #include <QAbstractTableModel>
 #include <QBitArray>

@@ -1,12 +1,13 @@
-#include "frmsusort.h"
+#include "analysis/frmsusort.h"
 
-#include "data/appcontext.h"
-#include "data/jetsql.h"
-#include "flexgrid.h"
-#include "platform/controls.h"
-#include "platform/module1.h"
-#include "platform/regional.h"
-#include "platform/twips.h"
+#include "analysis/flexgrid.h"
+#include "core/jetsql.h"
+#include "core/regional.h"
+#include "data/database.h"
+#include "ui/appcontext.h"
+#include "ui/controls.h"
+#include "ui/module1.h"
+#include "ui/twips.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // Search and sort: the rides of a date range in a grid that sorts by route, km,
 // kind or minutes, with totals for the range and a printed list.
 
-#include "platform/form.h"
+#include "ui/form.h"
 
 #include <QDate>
 #include <QDialog>

@@ -1,14 +1,15 @@
 // "&Drucken" of the search window: the rides of the typed range as a print
 // text with the window's totals, then printed with borders 8 and 10 mm.
 
-#include "data/appcontext.h"
-#include "data/jetsql.h"
+#include "analysis/flexgrid.h"
+#include "analysis/frmsusort.h"
+#include "core/jetsql.h"
+#include "core/printtext.h"
+#include "core/regional.h"
+#include "data/database.h"
 #include "data/rowreader.h"
-#include "flexgrid.h"
-#include "frmsusort.h"
-#include "platform/printfile.h"
-#include "platform/printtext.h"
-#include "platform/regional.h"
+#include "ui/appcontext.h"
+#include "ui/printfile.h"
 
 #include <QLineEdit>
 #include <QSqlError>
@@ -73,7 +74,8 @@ void FrmSuSort::mnuDrucken_Click()
         const diary::Failure failure = diary::failureOf(rows.lastError());
         m_ctx.dialogs.message(this,
             QStringLiteral("Die Trainingseinheiten konnten nicht gelesen werden.\r\n")
-                + m_ctx.database.failureText(failure == diary::Failure::None ? diary::Failure::Other : failure)
+                + m_ctx.database.failureText(
+                    failure == diary::Failure::None ? diary::Failure::Other : failure)
                 + QStringLiteral("\r\nEs wurde nichts gedruckt."),
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;

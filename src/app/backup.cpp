@@ -1,7 +1,8 @@
-#include "backup.h"
+#include "app/backup.h"
 
-#include "data/appcontext.h"
-#include "platform/regional.h"
+#include "core/regional.h"
+#include "data/database.h"
+#include "ui/appcontext.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,30 +32,36 @@ std::filesystem::path fsPath(const QString &path)
 #endif
 }
 
-bool syncToDisk(QFile &file)
+backup::SyncCall systemSync()
 {
-    if (!file.flush())
-        return false;
 #ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
+    return ::fsync;
 #elif defined(Q_OS_WIN)
-    return ::_commit(file.handle()) == 0;
+    return ::_commit;
 #else
-    return true;
+    return [](int) { return 0; };
 #endif
 }
 
+bool syncToDisk(QFile &file, backup::SyncCall sync)
+{
+    if (!file.flush())
+        return false;
+    return sync(file.handle()) == 0;
+}
+
 // A rename is only durable once the folder's entry is on disk too.
-void syncFolder(const QString &folder)
+void syncFolder(const QString &folder, backup::SyncCall sync)
 {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
-        ::fsync(fd);
+        sync(fd);
         ::close(fd);
     }
 #else
     Q_UNUSED(folder);
+    Q_UNUSED(sync);
 #endif
 }
 
@@ -118,14 +125,16 @@ QString baseName(const QDate &today)
     return QStringLiteral("SW") + d.right(2) + d.left(2) + d.mid(3, 2);
 }
 
-bool safeCopy(const QString &source, const QString &folder, const QString &name)
+bool safeCopy(const QString &source, const QString &folder, const QString &name, SyncCall sync)
 {
+    if (!sync)
+        sync = systemSync();
     // The temporary name does not match *.mdb, so no look-up ever takes it for a copy.
     const QString temp = QDir(folder).filePath(name + QStringLiteral(".tmp"));
     QFile out(temp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool written = copyContents(source, out) && syncToDisk(out);
+    const bool written = copyContents(source, out) && syncToDisk(out, sync);
     out.close();
     std::error_code ec;
     if (written && out.error() == QFileDevice::NoError)
@@ -134,7 +143,7 @@ bool safeCopy(const QString &source, const QString &folder, const QString &name)
         QFile::remove(temp);
         return false;
     }
-    syncFolder(folder);
+    syncFolder(folder, sync);
     return true;
 }
 

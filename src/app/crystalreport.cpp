@@ -1,9 +1,10 @@
-#include "crystalreport.h"
+#include "app/crystalreport.h"
 
-#include "data/appcontext.h"
-#include "platform/cursor.h"
-#include "reportengine.h"
-#include "reportwindow.h"
+#include "app/reportwindow.h"
+#include "data/database.h"
+#include "report/reportengine.h"
+#include "ui/appcontext.h"
+#include "ui/cursor.h"
 
 #include <QCoreApplication>
 #include <QDir>

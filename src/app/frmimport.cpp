@@ -1,11 +1,11 @@
 #include "frmimport.h"
 
-#include "data/appcontext.h"
+#include "ui/appcontext.h"
 #include "data/rideimport.h"
-#include "platform/cursor.h"
-#include "platform/form.h"
-#include "platform/regional.h"
-#include "platform/twips.h"
+#include "ui/cursor.h"
+#include "ui/form.h"
+#include "core/regional.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,14 +1,16 @@
-#include "frmuebersicht.h"
+#include "app/frmuebersicht.h"
 
-#include "crystalreport.h"
-#include "frmimport.h"
-#include "reportwindow.h"
-#include "data/recordwindow.h"
-#include "pictures.h"
-#include "platform/cursor.h"
-#include "platform/module1.h"
-#include "platform/regional.h"
-#include "platform/twips.h"
+#include "app/crystalreport.h"
+#include "app/frmimport.h"
+#include "app/reportwindow.h"
+#include "core/regional.h"
+#include "data/database.h"
+#include "records/diarycheck.h"
+#include "records/recordwindow.h"
+#include "ui/cursor.h"
+#include "ui/module1.h"
+#include "ui/pictures.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -247,7 +249,7 @@ void FrmUebersicht::openWindow(const WindowCommand &command)
                               Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Information);
         return;
     }
-    if (command.needsDiary && !m_ctx.database.ensureUsable(m_ctx.dialogs, this))
+    if (command.needsDiary && !ensureUsable(m_ctx.database, m_ctx.dialogs, this))
         return;
     // A modeless window that is still open comes back to the front unchanged.
     if (QWidget *open = m_windows.value(command.id); open && command.show == ShowMode::Modeless) {
@@ -298,7 +300,7 @@ void FrmUebersicht::openWindow(const WindowCommand &command)
 
 void FrmUebersicht::mnuImportieren_Click()
 {
-    if (!m_ctx.database.ensureUsable(m_ctx.dialogs, this))
+    if (!ensureUsable(m_ctx.database, m_ctx.dialogs, this))
         return;
     const QStringList files = chooseRideFiles(m_ctx, this, m_importFolder);
     if (files.isEmpty())

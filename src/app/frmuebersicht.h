@@ -2,9 +2,9 @@
 // The overview: today's date over a background picture, the menu bar and six
 // picture buttons that open every other window. Lives for the whole run.
 
-#include "data/appcontext.h"
-#include "overviewcommands.h"
-#include "platform/form.h"
+#include "app/overviewcommands.h"
+#include "ui/appcontext.h"
+#include "ui/form.h"
 
 #include <QHash>
 #include <QMainWindow>

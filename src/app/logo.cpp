@@ -1,9 +1,9 @@
-#include "logo.h"
+#include "app/logo.h"
 
-#include "pictures.h"
-#include "platform/cursor.h"
-#include "platform/module1.h"
-#include "platform/twips.h"
+#include "ui/cursor.h"
+#include "ui/module1.h"
+#include "ui/pictures.h"
+#include "ui/twips.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // The splash window shown for half a second at start.
 
-#include "platform/form.h"
+#include "ui/form.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,13 +1,14 @@
-#include "backup.h"
-#include "frmuebersicht.h"
-#include "logo.h"
-#include "pictures.h"
-#include "startup.h"
-#include "takeover.h"
+#include "app/backup.h"
+#include "app/frmuebersicht.h"
+#include "app/logo.h"
+#include "app/startup.h"
+#include "app/takeover.h"
+#include "data/database.h"
+#include "ui/pictures.h"
 
-#include "platform/cursor.h"
-#include "platform/dialogs.h"
-#include "platform/twips.h"
+#include "ui/cursor.h"
+#include "ui/dialogs.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "overviewcommands.h"
+#include "app/overviewcommands.h"
 
 #include "analysis/expdb.h"
 #include "analysis/frmsusort.h"
 #include "calc/calculators.h"
-#include "data/recordwindow.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
+#include "records/recordwindow.h"
 
 namespace overview {
 

@@ -1,4 +1,4 @@
-#include "reportwindow.h"
+#include "app/reportwindow.h"
 
 #include <QComboBox>
 #include <QDir>

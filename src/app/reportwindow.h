@@ -2,8 +2,8 @@
 // The report window: modeless, a page preview with zoom and page navigation,
 // printing and saving as PDF.
 
-#include "data/appcontext.h"
-#include "reportengine.h"
+#include "report/reportengine.h"
+#include "ui/appcontext.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,7 +1,8 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "pictures.h"
-#include "platform/twips.h"
+#include "data/database.h"
+#include "ui/pictures.h"
+#include "ui/twips.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // First start: the data folder with an empty diary and the overview's picture.
 
-#include "data/appcontext.h"
+#include "ui/appcontext.h"
 
 namespace startup {
 // Never changes a file that is already there.

@@ -1,7 +1,8 @@
-#include "takeover.h"
+#include "app/takeover.h"
 
-#include "platform/cursor.h"
-#include "platform/dialogs.h"
+#include "data/database.h"
+#include "ui/cursor.h"
+#include "ui/dialogs.h"
 
 #include <QDir>
 #include <array>

@@ -2,8 +2,8 @@
 // The start-up question for an old diary: when the file at the diary path is
 // still a Jet database, offer to take it over into a new diary.
 
-#include "data/appcontext.h"
 #include "data/jetimport.h"
+#include "ui/appcontext.h"
 
 class QWidget;
 

@@ -1,10 +1,10 @@
-#include "bio.h"
+#include "calc/bio.h"
 
-#include "calcshared.h"
-#include "platform/controls.h"
-#include "platform/module1.h"
-#include "platform/regional.h"
-#include "platform/twips.h"
+#include "calc/calcshared.h"
+#include "core/regional.h"
+#include "ui/controls.h"
+#include "ui/module1.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>

@@ -3,8 +3,8 @@
 // emotional (28) and intellectual (33) cycles, with a chart of the three levels;
 // the birth date saved to and opened from *.bio record files, and printed.
 
-#include "data/appcontext.h"
-#include "platform/form.h"
+#include "ui/appcontext.h"
+#include "ui/form.h"
 
 #include <QHash>
 #include <QImage>

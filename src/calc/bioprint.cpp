@@ -1,9 +1,9 @@
 // The printout of the biorhythm window: the results as the print text bio.txt,
 // printed with the borders 10 and 10 and the chart picture drawn after the last line.
 
-#include "bio.h"
-#include "platform/printfile.h"
-#include "platform/printtext.h"
+#include "calc/bio.h"
+#include "core/printtext.h"
+#include "ui/printfile.h"
 
 #include <QApplication>
 #include <QChartView>

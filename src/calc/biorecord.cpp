@@ -1,8 +1,8 @@
 // The record file of the biorhythm window: the birth date in 8 bytes.
 
-#include "bio.h"
-#include "calcshared.h"
-#include "platform/recordfile.h"
+#include "calc/bio.h"
+#include "calc/calcshared.h"
+#include "core/recordfile.h"
 
 #include <QDir>
 #include <QLineEdit>

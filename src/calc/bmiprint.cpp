@@ -1,9 +1,9 @@
 // The printout of the body-weight window: the values as the print text gewicht.txt,
 // then printed with the borders 10 and 10.
 
-#include "frmbmi.h"
-#include "platform/printfile.h"
-#include "platform/printtext.h"
+#include "calc/frmbmi.h"
+#include "core/printtext.h"
+#include "ui/printfile.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The record file of the body-weight window: open and save through the "&Datei" menu.
 
-#include "bmirecord.h"
+#include "calc/bmirecord.h"
 
-#include "calcshared.h"
-#include "frmbmi.h"
-#include "platform/recordfile.h"
+#include "calc/calcshared.h"
+#include "calc/frmbmi.h"
+#include "core/recordfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "calcshared.h"
+#include "calc/calcshared.h"
 
-#include "platform/printtext.h"
-#include "platform/twips.h"
+#include "core/printtext.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QEvent>

@@ -2,9 +2,9 @@
 // The three calculators, opened modeless from the overview; each deletes itself
 // when closed.
 
-#include "bio.h"
-#include "frmbmi.h"
-#include "frmkmh.h"
+#include "calc/bio.h"
+#include "calc/frmbmi.h"
+#include "calc/frmkmh.h"
 
 inline QWidget *createFrmKMH(AppContext &ctx, QWidget *owner)
 {

@@ -2,8 +2,8 @@
 // "Gewicht": body mass index with a rating, and the ideal weight after Broca;
 // the values saved to and opened from *.bmi record files, and printed.
 
-#include "data/appcontext.h"
-#include "platform/form.h"
+#include "ui/appcontext.h"
+#include "ui/form.h"
 
 #include <QDialog>
 #include <QHash>

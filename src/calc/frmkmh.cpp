@@ -1,9 +1,9 @@
-#include "frmkmh.h"
+#include "calc/frmkmh.h"
 
-#include "calcshared.h"
-#include "platform/controls.h"
-#include "platform/module1.h"
-#include "platform/regional.h"
+#include "calc/calcshared.h"
+#include "core/regional.h"
+#include "ui/controls.h"
+#include "ui/module1.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 // "Stundenmittel": distance, riding time and average speed; two given, the third
 // computed, and a table of neighbouring values around the computed set.
 
-#include "data/appcontext.h"
-#include "platform/form.h"
+#include "ui/appcontext.h"
+#include "ui/form.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,11 +1,11 @@
 // The printout of the average-speed window: the table as the print text kmh.txt,
 // then printed with the borders 8 and 10.
 
-#include "calcshared.h"
-#include "frmkmh.h"
-#include "platform/printfile.h"
-#include "platform/printtext.h"
-#include "platform/regional.h"
+#include "calc/calcshared.h"
+#include "calc/frmkmh.h"
+#include "core/printtext.h"
+#include "core/regional.h"
+#include "ui/printfile.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,6 @@
-#include "database.h"
+#include "data/database.h"
 
-#include "platform/dialogs.h"
-#include "schema.h"
+#include "core/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,11 +134,16 @@ QSqlDatabase Database::readOnlyConnection()
 diary::Failure Database::failureOf(State state)
 {
     switch (state) {
-    case State::Ok: return diary::Failure::None;
-    case State::Missing: return diary::Failure::Missing;
-    case State::Legacy: return diary::Failure::OldFormat;
-    case State::Foreign: return diary::Failure::Damaged;
-    case State::Unreadable: return diary::Failure::Other;
+    case State::Ok:
+        return diary::Failure::None;
+    case State::Missing:
+        return diary::Failure::Missing;
+    case State::Legacy:
+        return diary::Failure::OldFormat;
+    case State::Foreign:
+        return diary::Failure::Damaged;
+    case State::Unreadable:
+        return diary::Failure::Other;
     }
     return diary::Failure::Other;
 }
@@ -157,15 +161,6 @@ diary::Failure Database::problem(bool readOnly)
     if ((readOnly ? readOnlyConnection() : connection()).isOpen())
         return diary::Failure::None;
     return m_openFailure == diary::Failure::None ? diary::Failure::Damaged : m_openFailure;
-}
-
-bool Database::ensureUsable(Dialogs &dialogs, QWidget *parent)
-{
-    const QString problem = problemMessage();
-    if (problem.isEmpty())
-        return true;
-    dialogs.message(parent, problem, Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
-    return false;
 }
 
 void Database::close()

@@ -2,13 +2,10 @@
 // The diary file: one SQLite file, journal mode DELETE and synchronous FULL, so
 // the file alone is the whole database whenever no write is under way.
 
-#include "failure.h"
+#include "data/failure.h"
 
 #include <QSqlDatabase>
 #include <QString>
-
-class Dialogs;
-class QWidget;
 
 class Database
 {
@@ -34,8 +31,6 @@ public:
     QSqlDatabase connection();
     // A connection that only reads, for reports, statistics and the export.
     QSqlDatabase readOnlyConnection();
-    // Checks the file before a window uses it; tells the user in German when it cannot.
-    bool ensureUsable(Dialogs &dialogs, QWidget *parent);
     static diary::Failure failureOf(State state);
     static QString stateMessage(State state, const QString &path);
     // Why the diary cannot be used now: its state, or why opening the read-write

@@ -1,8 +1,8 @@
-#include "jetimport.h"
+#include "data/jetimport.h"
 
-#include "failure.h"
-#include "jetsql.h"
-#include "platform/regional.h"
+#include "core/jetsql.h"
+#include "core/regional.h"
+#include "data/failure.h"
 
 #include <QDateTime>
 #include <QDir>

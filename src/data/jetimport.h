@@ -3,8 +3,8 @@
 // written into a new diary beside it, checked, and only then put in its place.
 // The Jet original is kept under a name of its own in the data folder.
 
-#include "jetstream.h"
-#include "schema.h"
+#include "core/schema.h"
+#include "data/jetstream.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "jetstream.h"
+#include "data/jetstream.h"
 
 #include <QDataStream>
 #include <QDateTime>

@@ -1,41 +1,13 @@
-#include "recordsource.h"
+#include "data/recordsource.h"
 
-#include "database.h"
-#include "jetsql.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/regional.h"
+#include "core/jetsql.h"
+#include "core/regional.h"
+#include "data/database.h"
 
-#include <QComboBox>
 #include <QDateTime>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-
-namespace {
-
-void setBoxLocked(QWidget *box, bool locked)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        line->setReadOnly(locked);
-    else if (auto *multi = qobject_cast<QPlainTextEdit *>(box))
-        multi->setReadOnly(locked);
-    else if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
-        combo->lineEdit()->setReadOnly(locked);
-}
-
-bool boxLocked(QWidget *box)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        return line->isReadOnly();
-    if (auto *multi = qobject_cast<QPlainTextEdit *>(box))
-        return multi->isReadOnly();
-    return false;
-}
-
-} // namespace
 
 RecordSource::RecordSource(Database &database, QObject *parent)
     : QObject(parent)
@@ -53,12 +25,12 @@ void RecordSource::setRecordSource(const QString &source)
     m_source = source;
 }
 
-void RecordSource::bind(QWidget *box, const QString &field)
+void RecordSource::bind(QObject *box, const QString &field, const BoxAccess &access)
 {
-    Binding b{box, field, FieldKind::Text, {}};
+    Binding b{box, &access, field, FieldKind::Text, {}};
     m_bindings << b;
     // Boxes the design locks stay locked; the others are locked only while no record is current.
-    box->setProperty("spurwerkLocked", boxLocked(box));
+    box->setProperty("spurwerkLocked", access.isLocked(box));
 }
 
 QString RecordSource::displayText(const QVariant &value, FieldKind kind)
@@ -134,8 +106,9 @@ bool RecordSource::refresh()
     if (!table || !connection.isOpen()) {
         if (table)
             m_lastFailure = m_database.problem();
-        raiseError(ErrOpen, table ? m_database.failureText(m_lastFailure)
-                                  : QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(m_source));
+        raiseError(ErrOpen,
+            table ? m_database.failureText(m_lastFailure)
+                  : QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(m_source));
         if (m_state == State::Closed)
             showValues(); // nothing was ever read: the boxes stay empty and locked
         return false;
@@ -149,7 +122,8 @@ bool RecordSource::refresh()
     const QString columns = m.hasMatch() ? m.captured(1) : QStringLiteral("*");
     const QString rest = m.hasMatch() ? sql.mid(m.capturedEnd()) : QString();
     // Stored order for a bare table is the rowid order.
-    const QString keySql = QStringLiteral("SELECT %1.rowid FROM %1%2").arg(from, rest.isEmpty() ? QStringLiteral(" ORDER BY rowid") : rest);
+    const QString keySql = QStringLiteral("SELECT %1.rowid FROM %1%2")
+                               .arg(from, rest.isEmpty() ? QStringLiteral(" ORDER BY rowid") : rest);
 
     QVector<qint64> keys;
     QSqlQuery query(connection);
@@ -210,15 +184,15 @@ void RecordSource::raiseError(int number, const QString &description)
     m_lastError = description;
     int response = 1;
     Q_EMIT error(number, description, &response);
-    if (response != 0 && m_dialogs)
-        m_dialogs->message(nullptr, description, Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+    if (response != 0 && m_showMessage)
+        m_showMessage(description);
 }
 
 QList<const RecordSource::Binding *> RecordSource::changedBindings(bool all) const
 {
     QList<const Binding *> out;
     for (const Binding &b : m_bindings)
-        if (b.box && (all || boxText(b.box) != b.shown))
+        if (b.box && (all || b.access->text(b.box) != b.shown))
             out << &b;
     return out;
 }
@@ -235,7 +209,7 @@ bool RecordSource::write(bool all, QString *error)
     QStringList names;
     QVariantList values;
     for (const Binding *b : changed) {
-        const QString text = boxText(b->box);
+        const QString text = b->access->text(b->box);
         const auto value = storedValue(text, b->kind);
         if (!value) {
             *error = QStringLiteral("Der Wert \"%1\" passt nicht in das Feld %2 (%3 erwartet).")
@@ -286,7 +260,7 @@ bool RecordSource::write(bool all, QString *error)
     m_lastFailure = diary::Failure::None;
     for (Binding &b : m_bindings)
         if (b.box)
-            b.shown = boxText(b.box);
+            b.shown = b.access->text(b.box);
     return true;
 }
 
@@ -366,9 +340,9 @@ void RecordSource::showValues()
     for (Binding &b : m_bindings) {
         if (!b.box)
             continue;
-        setBoxText(b.box, hasCurrent() ? displayText(m_record.value(b.field), b.kind) : QString());
-        b.shown = boxText(b.box);
-        setBoxLocked(b.box, b.box->property("spurwerkLocked").toBool() || !current);
+        b.access->setText(b.box, hasCurrent() ? displayText(m_record.value(b.field), b.kind) : QString());
+        b.shown = b.access->text(b.box);
+        b.access->setLocked(b.box, b.box->property("spurwerkLocked").toBool() || !current);
     }
 }
 
@@ -401,21 +375,21 @@ bool RecordSource::moveTo(State state, int pos)
     m_record = record;
     showValues();
     Q_EMIT reposition();
-    return hasCurrent();
+    return true;
 }
 
 bool RecordSource::moveFirst()
 {
     if (m_state == State::Closed || !beforeAction(MoveFirst))
         return false;
-    return moveTo(State::AtRow, 0);
+    return moveTo(State::AtRow, 0) && hasCurrent();
 }
 
 bool RecordSource::moveLast()
 {
     if (m_state == State::Closed || !beforeAction(MoveLast))
         return false;
-    return moveTo(State::AtRow, recordCount() - 1);
+    return moveTo(State::AtRow, recordCount() - 1) && hasCurrent();
 }
 
 bool RecordSource::moveNext()
@@ -423,9 +397,12 @@ bool RecordSource::moveNext()
     if (m_state == State::Closed || m_state == State::Eof || !beforeAction(MoveNext))
         return false;
     switch (m_state) {
-    case State::Bof: return moveTo(State::AtRow, 0);
-    case State::Deleted: return moveTo(State::AtRow, m_pos);
-    default: return moveTo(State::AtRow, m_pos + 1);
+    case State::Bof:
+        return moveTo(State::AtRow, 0) && hasCurrent();
+    case State::Deleted:
+        return moveTo(State::AtRow, m_pos) && hasCurrent();
+    default:
+        return moveTo(State::AtRow, m_pos + 1) && hasCurrent();
     }
 }
 
@@ -434,9 +411,12 @@ bool RecordSource::movePrevious()
     if (m_state == State::Closed || m_state == State::Bof || !beforeAction(MovePrevious))
         return false;
     switch (m_state) {
-    case State::Eof: return moveTo(State::AtRow, recordCount() - 1);
-    case State::New: return moveTo(State::AtRow, m_pos);
-    default: return moveTo(State::AtRow, m_pos - 1);
+    case State::Eof:
+        return moveTo(State::AtRow, recordCount() - 1) && hasCurrent();
+    case State::New:
+        return moveTo(State::AtRow, m_pos) && hasCurrent();
+    default:
+        return moveTo(State::AtRow, m_pos - 1) && hasCurrent();
     }
 }
 
@@ -466,7 +446,8 @@ bool RecordSource::deleteRecord()
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table->name)));
     q.addBindValue(m_keys.at(m_pos));
     if (!q.exec()) {
-        raiseError(ErrWrite, failed(q.lastError(), QStringLiteral("Der Datensatz konnte nicht gelöscht werden.")));
+        raiseError(
+            ErrWrite, failed(q.lastError(), QStringLiteral("Der Datensatz konnte nicht gelöscht werden.")));
         return false;
     }
     m_keys.removeAt(m_pos);

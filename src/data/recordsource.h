@@ -4,8 +4,9 @@
 // so positions stay valid while rows are edited; only the current record is
 // loaded into the boxes.
 
-#include "failure.h"
-#include "schema.h"
+#include "core/boxaccess.h"
+#include "core/schema.h"
+#include "data/failure.h"
 
 #include <QDate>
 #include <QObject>
@@ -14,11 +15,10 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class Database;
-class Dialogs;
-class QWidget;
 
 class RecordSource : public QObject
 {
@@ -31,13 +31,14 @@ public:
     enum Error { ErrOpen = 3044, ErrConvert = 3421, ErrWrite = 3027, ErrRead = 3021 };
 
     explicit RecordSource(Database &database, QObject *parent = nullptr);
-    // Where the record source shows its own message when an error is not answered.
-    void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
+    // How the record source shows its own message when an error is not answered.
+    void setShowMessage(std::function<void(const QString &description)> show) { m_showMessage = std::move(show); }
 
     // A table name ("Rad Training") or a query in the old dialect; used at the next refresh.
     void setRecordSource(const QString &source);
     const QString &recordSource() const { return m_source; }
-    void bind(QWidget *box, const QString &field);
+    // The access must outlive the record source (ui/widgetboxes.h for widgets).
+    void bind(QObject *box, const QString &field, const BoxAccess &access);
 
     // Reads the keyset anew; the first record becomes current.
     bool refresh();
@@ -96,13 +97,15 @@ private:
 
     struct Binding
     {
-        QPointer<QWidget> box;
+        QPointer<QObject> box;
+        const BoxAccess *access = nullptr;
         QString field;
         FieldKind kind = FieldKind::Text;
         QString shown; // the text put into the box when the record was loaded
     };
 
     bool beforeAction(Action action);
+    // Makes a record current and shows it; false, with the error notification, when it could not be read.
     bool moveTo(State state, int pos);
     // Reads the row of a key into *record; false, with m_lastFailure, when the diary could not be read.
     bool readRow(qint64 key, QSqlRecord *record, bool *found);
@@ -115,7 +118,7 @@ private:
     QSqlDatabase db() const;
 
     Database &m_database;
-    Dialogs *m_dialogs = nullptr;
+    std::function<void(const QString &)> m_showMessage;
     QString m_source;
     const TableDef *m_table = nullptr;
     QString m_selectSql; // columns of one record, by rowid

@@ -1,6 +1,6 @@
 #include "rideimport.h"
 
-#include "jetsql.h"
+#include "core/jetsql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

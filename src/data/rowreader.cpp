@@ -1,4 +1,4 @@
-#include "rowreader.h"
+#include "data/rowreader.h"
 
 #include <QCoreApplication>
 #include <QSqlDriver>

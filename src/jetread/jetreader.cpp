@@ -1,7 +1,7 @@
 // Reading an old Jet diary with libmdb, in the reader process. libmdb trusts the file
 // it reads: on a damaged one it may crash or loop for ever, which ends only this process.
 
-#include "jetreader.h"
+#include "jetread/jetreader.h"
 
 #include <QDateTime>
 #include <QFile>

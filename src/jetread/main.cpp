@@ -2,7 +2,7 @@
 // them to standard output as one stream (data/jetstream.h). Spurwerk starts it as a child
 // process with a time limit, so a damaged file can neither crash nor hang the program.
 
-#include "jetreader.h"
+#include "jetread/jetreader.h"
 
 #include <QCoreApplication>
 #include <QStringList>

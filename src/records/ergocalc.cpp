@@ -1,6 +1,6 @@
-#include "ergocalc.h"
+#include "records/ergocalc.h"
 
-#include "platform/regional.h"
+#include "core/regional.h"
 
 ErgoStatistics ergoStatistics(const QString &weight, const QString &maxWatt, const QString &vo2max)
 {

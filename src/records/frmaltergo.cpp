@@ -1,10 +1,10 @@
-#include "frmaltergo.h"
+#include "records/frmaltergo.h"
 
-#include "records_renn.h"
+#include "records/records_renn.h"
 
-#include "platform/controls.h"
-#include "platform/regional.h"
-#include "platform/twips.h"
+#include "core/regional.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
 
 #include <QLineEdit>
 #include <QPushButton>

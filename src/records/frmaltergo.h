@@ -1,7 +1,7 @@
 #pragma once
 // "Alter ErgoTest": browses the ergometer tests by date, edits and deletes them.
 
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
 
 class FrmaltErgo : public RecordWindow
 {

@@ -1,10 +1,10 @@
-#include "frmaltrenn.h"
+#include "records/frmaltrenn.h"
 
-#include "records_renn.h"
+#include "records/records_renn.h"
 
-#include "platform/controls.h"
-#include "platform/regional.h"
-#include "platform/twips.h"
+#include "core/regional.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
 
 #include <QEvent>
 #include <QLineEdit>

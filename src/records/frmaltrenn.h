@@ -1,7 +1,7 @@
 #pragma once
 // "Alte Rennen": browses the races by date, edits and deletes them.
 
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
 
 class FrmaltRenn : public RecordWindow
 {

@@ -1,6 +1,6 @@
-#include "frmaltstrec.h"
+#include "records/frmaltstrec.h"
 
-#include "records_rides.h"
+#include "records/records_rides.h"
 
 #include <QPushButton>
 

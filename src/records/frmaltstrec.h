@@ -1,7 +1,7 @@
 #pragma once
 // Route browser: walks through the route catalogue in its stored order.
 
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
 
 class FrmAltStrec : public RecordWindow
 {

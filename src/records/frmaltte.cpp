@@ -1,11 +1,11 @@
-#include "frmaltte.h"
+#include "records/frmaltte.h"
 
-#include "frmneute.h"
-#include "frmneutepictures.h"
-#include "platform/controls.h"
-#include "platform/regional.h"
-#include "platform/twips.h"
-#include "records_rides.h"
+#include "core/regional.h"
+#include "records/frmneute.h"
+#include "records/frmneutepictures.h"
+#include "records/records_rides.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // Training unit browser: walks through the rides in date order and shows each
 // with its date written out in full and its average speed.
 
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
 
 class FrmAltTE : public RecordWindow
 {

@@ -1,10 +1,10 @@
-#include "frmergotest.h"
+#include "records/frmergotest.h"
 
-#include "ergocalc.h"
-#include "records_renn.h"
+#include "records/ergocalc.h"
+#include "records/records_renn.h"
 
-#include "platform/controls.h"
-#include "platform/regional.h"
+#include "core/regional.h"
+#include "ui/controls.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 // "Neuer ErgoTest": enters one ergometer test and computes its statistics.
 
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
 
 class FrmErgoTest : public RecordWindow
 {

@@ -1,10 +1,10 @@
-#include "frmneurenn.h"
+#include "records/frmneurenn.h"
 
-#include "racecalc.h"
-#include "records_renn.h"
+#include "records/racecalc.h"
+#include "records/records_renn.h"
 
-#include "platform/controls.h"
-#include "platform/regional.h"
+#include "core/regional.h"
+#include "ui/controls.h"
 
 #include <QLineEdit>
 #include <QPushButton>

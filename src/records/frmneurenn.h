@@ -1,7 +1,7 @@
 #pragma once
 // "Neues Rennen": enters one race and computes the gap to the winner.
 
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
 
 class FrmNeuRenn : public RecordWindow
 {

@@ -1,6 +1,6 @@
-#include "frmneustrecken.h"
+#include "records/frmneustrecken.h"
 
-#include "records_rides.h"
+#include "records/records_rides.h"
 
 using namespace Qt::StringLiterals;
 

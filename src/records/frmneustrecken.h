@@ -1,7 +1,7 @@
 #pragma once
 // New route: adds one route at a time to the route catalogue "Strecken".
 
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
 
 class FrmNeuStrecken : public RecordWindow
 {

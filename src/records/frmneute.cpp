@@ -1,10 +1,11 @@
-#include "frmneute.h"
+#include "records/frmneute.h"
 
-#include "frmneutepictures.h"
-#include "platform/controls.h"
-#include "platform/regional.h"
-#include "platform/twips.h"
-#include "records_rides.h"
+#include "core/regional.h"
+#include "data/database.h"
+#include "records/frmneutepictures.h"
+#include "records/records_rides.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -187,8 +188,8 @@ bool FrmNeuTE::fillRouteList()
     // A diary that cannot be read is told; the list keeps its former entries and the route may be typed.
     const auto tell = [this](diary::Failure failure, const QString &path) {
         if (failure != diary::Failure::None)
-            m_ctx.dialogs.message(this, diary::failureText(failure, path), Dialogs::appTitle(), MsgButtons::Ok,
-                MsgIcon::Exclamation);
+            m_ctx.dialogs.message(this, diary::failureText(failure, path), Dialogs::appTitle(),
+                MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     };
     QStringList names;

@@ -3,7 +3,7 @@
 // date on a button, the weekday beside the date, the route list from the route
 // catalogue and the average speed once the minutes are typed.
 
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
 
 #include <QHash>
 #include <optional>

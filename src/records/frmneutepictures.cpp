@@ -1,4 +1,4 @@
-#include "frmneutepictures.h"
+#include "records/frmneutepictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "racecalc.h"
+#include "records/racecalc.h"
 
+#include "core/regional.h"
 #include "data/recordsource.h"
-#include "platform/regional.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The race and ergometer test windows: an entry window and a browser for each table.
 
-#include "platform/form.h"
+#include "ui/form.h"
 
 #include <QList>
 

@@ -5,7 +5,7 @@
 #include "analysis/frmsusort.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "platform/twips.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QHeaderView>

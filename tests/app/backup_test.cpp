@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +39,20 @@ QStringList filesIn(const QString &folder)
 }
 
 const QString confirmTitle = QStringLiteral("Kopie der Datenbank...");
+
+#ifdef Q_OS_UNIX
+// Each sync of safeCopy: the synced file's name, and whether the copy had its final name by then.
+QStringList syncs;
+QString syncTarget;
+
+int recordSync(int fd)
+{
+    const QString file = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+    const QString when = QFile::exists(syncTarget) ? QStringLiteral(" nach") : QStringLiteral(" vor");
+    syncs << QFileInfo(file).fileName() + when + QStringLiteral(" dem Umbenennen");
+    return ::fsync(fd);
+}
+#endif
 
 } // namespace
 
@@ -246,6 +261,22 @@ private Q_SLOTS:
         QCOMPARE(contents(dir.filePath(QStringLiteral("ziel.mdb"))), contents(source));
         QCOMPARE(filesIn(dir.path()).size(), 2);
     }
+
+#ifdef Q_OS_UNIX
+    // The copy reaches the disk under its temporary name before it takes the real one;
+    // the folder's entry follows after the rename.
+    void safeCopySyncsBeforeRename()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("quelle"));
+        writeFile(source, "Tagebuch");
+        syncs.clear();
+        syncTarget = dir.filePath(QStringLiteral("ziel.mdb"));
+        QVERIFY(backup::safeCopy(source, dir.path(), QStringLiteral("ziel.mdb"), &recordSync));
+        QCOMPARE(syncs, (QStringList{QStringLiteral("ziel.mdb.tmp vor dem Umbenennen"),
+                                     QFileInfo(dir.path()).fileName() + QStringLiteral(" nach dem Umbenennen")}));
+    }
+#endif
 };
 
 SPURWERK_TEST(BackupTest)

@@ -4,6 +4,7 @@
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "data/recordsource.h"
+#include "ui/widgetboxes.h"
 
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -28,9 +29,9 @@ namespace {
         RecordSource rides(database);
         rides.setRecordSource(u"Rad Training"_s);
         QLineEdit date, km, notes;
-        rides.bind(&date, u"Datum"_s);
-        rides.bind(&km, u"KM"_s);
-        rides.bind(&notes, u"Notizen"_s);
+        rides.bind(&date, u"Datum"_s, widgetBoxes());
+        rides.bind(&km, u"KM"_s, widgetBoxes());
+        rides.bind(&notes, u"Notizen"_s, widgetBoxes());
         if (!rides.refresh())
             _exit(3);
         for (int i = 1;; ++i) {

@@ -5,7 +5,7 @@
 #include "app/frmuebersicht.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
 #include "records/records_rides.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "app/reportwindow.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "data/schema.h"
+#include "core/schema.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -244,9 +244,11 @@ private Q_SLOTS:
     void randomUse()
     {
         QFETCH(quint32, seed);
-        const int seconds = qEnvironmentVariableIsSet("SPURWERK_MONKEY_SECONDS")
-            ? qEnvironmentVariableIntValue("SPURWERK_MONKEY_SECONDS")
-            : 7;
+        // Bounded by events, not by the clock, so every machine runs the same test;
+        // SPURWERK_MONKEY_EVENTS=50000 runs a longer one.
+        const int eventBudget = qEnvironmentVariableIsSet("SPURWERK_MONKEY_EVENTS")
+            ? qEnvironmentVariableIntValue("SPURWERK_MONKEY_EVENTS")
+            : 3000;
         TestContext t;
         t.ctx->today = [] { return QDate(1999, 9, 8); };
         t.exec({u"INSERT INTO [Rad Training] VALUES ('1999-09-07', 'Berg', 'MTB', 42.5, 84, 170, 'zäh')"_s,
@@ -288,10 +290,8 @@ private Q_SLOTS:
 
         // Every window once, then windows at random.
         QRandomGenerator order(seed);
-        QElapsedTimer clock;
-        clock.start();
         int opened = 0;
-        while (opened < ids.size() || clock.elapsed() < seconds * 1000) {
+        while (opened < ids.size() || monkey.events < eventBudget) {
             monkey.drive(
                 w, opened < ids.size() ? ids.at(opened) : ids.at(int(order.bounded(qsizetype(ids.size())))));
             ++opened;

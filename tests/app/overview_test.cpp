@@ -6,8 +6,8 @@
 #include "app/startup.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "platform/twips.h"
-#include "data/recordwindow.h"
+#include "records/recordwindow.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QDialog>

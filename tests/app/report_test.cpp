@@ -131,6 +131,24 @@ private Q_SLOTS:
         QCOMPARE(doc->cellText(0, 6, 4), QString()); // no minutes, no speed
     }
 
+    void diaryRideOfNoMinutesLeavesTheSpeed()
+    {
+        // 0 minutes, unlike no minutes at all, is a number: its km must still stay out of the speed.
+        TestContext t;
+        t.exec({QStringLiteral("INSERT INTO [Rad Training] VALUES ('2024-03-02', 'Hausrunde', 'RR', 40, 80, 150, NULL)"),
+            QStringLiteral("INSERT INTO [Rad Training] VALUES ('2024-03-09', 'Waldrunde', 'MTB', 20, 0, NULL, NULL)")});
+        QString error;
+        const auto doc = render(t, QStringLiteral("Tagebu.rpt"), &error);
+        QVERIFY2(doc, qPrintable(error));
+        const QList<Item> footers = items(*doc, ItemKind::GroupFooter);
+        QCOMPARE(footers.size(), 1);
+        QCOMPARE(footers[0].cells.mid(2, 6), QStringList({"2 Fahrten", "", "60,0", "1:20 h", "30,0", "150"}));
+        const QList<Item> totals = items(*doc, ItemKind::Totals);
+        QCOMPARE(totals.size(), 1);
+        QCOMPARE(totals[0].cells.mid(2, 6), QStringList({"2 Fahrten", "", "60,0", "1:20 h", "30,0", "150"}));
+        QCOMPARE(doc->cellText(0, 6, 1), QString());
+    }
+
     void kilometresAndHoursPerMonthAndYear_data()
     {
         QTest::addColumn<QString>("name");
@@ -304,9 +322,9 @@ private Q_SLOTS:
         QTest::addRow("writes after WITH") << "WITH x AS (SELECT 1) DELETE FROM [Rad Training]"
                                            << "verändern";
         QTest::addRow("second statement") << "SELECT 1 AS KM; DELETE FROM [Rad Training]"
-                                          << "fehlgeschlagen";
+                                          << "Eine Abfrage der Vorlage lässt sich nicht ausführen.";
         QTest::addRow("unknown table") << "SELECT KM FROM [Rad Trainig]"
-                                       << "fehlgeschlagen";
+                                       << "Eine Abfrage der Vorlage lässt sich nicht ausführen.";
         QTest::addRow("field missing") << "SELECT MIN FROM [Rad Training]"
                                        << "Das Feld \"KM\" fehlt";
     }

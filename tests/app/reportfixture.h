@@ -2,8 +2,8 @@
 // A small diary of hand-made rows shared by the report tests, and helpers to
 // render a shipped template.
 
-#include "app/reportengine.h"
 #include "common/testcontext.h"
+#include "report/reportengine.h"
 
 #include <QDir>
 #include <QFile>

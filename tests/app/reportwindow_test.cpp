@@ -5,7 +5,7 @@
 #include "app/crystalreport.h"
 #include "app/reportwindow.h"
 #include "common/testmain.h"
-#include "platform/cursor.h"
+#include "ui/cursor.h"
 
 #include <QComboBox>
 #include <QLabel>

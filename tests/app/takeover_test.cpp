@@ -5,6 +5,7 @@
 #include "app/takeover.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "records/diarycheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ private Q_SLOTS:
 
         // Every window that needs the diary is told that it is still in the old format.
         t.dialogs.clear();
-        QVERIFY(!t.database->ensureUsable(t.dialogs, nullptr));
+        QVERIFY(!ensureUsable(*t.database, t.dialogs, nullptr));
         QVERIFY(t.dialogs.lastMessage().text.contains(QStringLiteral("noch im alten Format")));
     }
 
@@ -111,9 +112,10 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.messages().size(), 2);
         const QString kept = QDir(t.dataDir()).filePath(QStringLiteral("Spur-alt.mdb"));
         QCOMPARE(t.dialogs.lastMessage().text,
-            QStringLiteral("Die alte Datenbank wurde übernommen: 21 Fahrten, 5 Strecken, 3 Rennen und 3 Tests.\r\n"
-                           "In 1 Fahrt war das Feld Notizen beschädigt und wurde gekürzt übernommen.\r\n"
-                           "Die alte Datei liegt unverändert unter %1.")
+            QStringLiteral(
+                "Die alte Datenbank wurde übernommen: 21 Fahrten, 5 Strecken, 3 Rennen und 3 Tests.\r\n"
+                "In 1 Fahrt war das Feld Notizen beschädigt und wurde gekürzt übernommen.\r\n"
+                "Die alte Datei liegt unverändert unter %1.")
                 .arg(QDir::toNativeSeparators(kept)));
         QCOMPARE(t.dialogs.lastMessage().icon, MsgIcon::Information);
         QCOMPARE(bytesOf(kept), before);

@@ -4,7 +4,7 @@
 #include "calc/calculators.h"
 #include "calctest.h"
 #include "common/testmain.h"
-#include "platform/printtext.h"
+#include "core/printtext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,6 +128,13 @@ private Q_SLOTS:
             << "01.01.98" << 14 << QList<int> {14, 14, 14}
             << QStringList {"9 Tag(e) noch im körperlichen Tief", critical, "3 Tag(e) noch im geistigen Hoch"}
             << "hidden" << QList<double> {-2, 0, 3};
+        // 70 days: 70 = 3 * 23 + 1 = 2 * 28 + 14 = 2 * 33 + 4; physically high, but the
+        // emotional cycle crosses at 14, so there is no pocket.
+        QTest::addRow("emotional crossing in the physical high, no pocket")
+            << "12.03.98"
+            << "01.01.98" << 70 << QList<int> {1, 14, 4}
+            << QStringList {"11 Tag(e) noch im körperlichen Hoch", critical, "13 Tag(e) noch im geistigen Hoch"}
+            << "hidden" << QList<double> {1, 0, 4};
         QTest::addRow("last days of the cycles")
             << "21.01.98"
             << "01.01.98" << 20 << QList<int> {20, 20, 20}

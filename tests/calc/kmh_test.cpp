@@ -4,7 +4,7 @@
 #include "calc/calculators.h"
 #include "calctest.h"
 #include "common/testmain.h"
-#include "platform/printtext.h"
+#include "core/printtext.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -167,6 +167,12 @@ private Q_SLOTS:
         QTest::addRow("time held, distance stepped")
             << false << QStringList {"40", "90", ""} << 1
             << QStringList {"37", "38", "39", "40", "41", "42", "43"} << QStringList(7, "90")
+            << QStringList {"24,6666666666667", "25,3333333333333", "26", "26,6666666666667",
+                   "27,3333333333333", "28", "28,6666666666667"};
+        // In hours too the distances step by whole kilometres, not by the tenths of the hours.
+        QTest::addRow("hours: time held, distance stepped")
+            << true << QStringList {"40", "1,5", ""} << 1
+            << QStringList {"37", "38", "39", "40", "41", "42", "43"} << QStringList(7, "1,5")
             << QStringList {"24,6666666666667", "25,3333333333333", "26", "26,6666666666667",
                    "27,3333333333333", "28", "28,6666666666667"};
         QTest::addRow("distance held, hours stepped")

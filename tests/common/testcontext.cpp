@@ -1,11 +1,21 @@
 #include "testcontext.h"
 
+#include "data/jetimport.h"
+
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 #include <QWidget>
+
+namespace {
+// The reader of old diaries as built, not beside the test program; set before any test runs.
+[[maybe_unused]] const bool jetReaderSet = [] {
+    JetImport::setReaderProgram(QStringLiteral(SPURWERK_JETREAD));
+    return true;
+}();
+} // namespace
 
 TestContext::TestContext(bool createDiary)
 {
@@ -48,7 +58,7 @@ QStringList TestContext::rows(const QString &sql)
 
 QString jetFixtures()
 {
-    return QStringLiteral(SPURWERK_JET_FIXTURES);
+    return QStringLiteral(SPURWERK_SOURCE_DIR "/tests/fixtures/jet");
 }
 
 QWidget *findControl(QWidget *window, const QString &objectName)

@@ -1,7 +1,10 @@
 #pragma once
 // A fresh data folder, scripted dialogs and a recording printer for each test.
 
-#include "data/appcontext.h"
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
+#include "data/database.h"
+#include "ui/appcontext.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -27,7 +30,7 @@ struct TestContext
     QStringList rows(const QString &sql);
 };
 
-// The folder with the sample diaries of the old Jet format (tests/fixtures/jet).
+// tests/fixtures/jet, the legacy sample diaries; a test that needs one fails when it is missing.
 QString jetFixtures();
 
 // A named child of a window, or nullptr.

@@ -1,5 +1,6 @@
 #pragma once
-// Test classes of one folder register themselves and run from one main().
+// Each test file registers its classes with SPURWERK_TEST and becomes one executable;
+// its main() (testmain_gui.cpp or testmain_core.cpp) builds the application and runs them.
 
 #include <QObject>
 #include <functional>
@@ -8,6 +9,11 @@
 namespace testmain {
 using Factory = std::function<std::unique_ptr<QObject>()>;
 int add(const char *name, Factory factory);
+// Runs the registered classes with the application's arguments:
+//   test_x [TestClass] [Qt Test arguments...] [function[:tag]...]
+// -functions lists every class's test functions; with more than one class, -o files hold
+// all of them (JUnit suites under one <testsuites>).
+int run();
 } // namespace testmain
 
 #define SPURWERK_TEST(Class)                                                                                \

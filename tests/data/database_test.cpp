@@ -3,6 +3,7 @@
 
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "records/diarycheck.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -57,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {"Spur.mdb"}); // no temporary left
         QCOMPARE(t.rows(QStringLiteral("PRAGMA journal_mode")), QStringList {"delete"});
         QCOMPARE(t.rows(QStringLiteral("PRAGMA synchronous")), QStringList {"2"}); // FULL
-        QVERIFY(t.database->ensureUsable(t.dialogs, nullptr));
+        QVERIFY(ensureUsable(*t.database, t.dialogs, nullptr));
         QVERIFY(t.dialogs.calls.isEmpty());
     }
 
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(t.database->createIfMissing(), state);
         QVERIFY(!t.database->connection().isOpen());
         QVERIFY(!t.database->readOnlyConnection().isOpen());
-        QVERIFY(!t.database->ensureUsable(t.dialogs, nullptr));
+        QVERIFY(!ensureUsable(*t.database, t.dialogs, nullptr));
         QCOMPARE(t.dialogs.messages().size(), 1);
         QVERIFY2(t.dialogs.lastMessage().text.contains(message), qPrintable(t.dialogs.lastMessage().text));
         QVERIFY(t.dialogs.lastMessage().text.contains(QDir::toNativeSeparators(t.diaryPath())));
@@ -121,7 +122,7 @@ private Q_SLOTS:
     void missingDiaryMessage()
     {
         TestContext t(false);
-        QVERIFY(!t.database->ensureUsable(t.dialogs, nullptr));
+        QVERIFY(!ensureUsable(*t.database, t.dialogs, nullptr));
         QCOMPARE(t.dialogs.lastMessage().text,
             QStringLiteral("Die Datenbank %1 wurde nicht gefunden.")
                 .arg(QDir::toNativeSeparators(t.diaryPath())));

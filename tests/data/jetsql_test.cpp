@@ -3,7 +3,7 @@
 
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "data/jetsql.h"
+#include "core/jetsql.h"
 
 #include <QTest>
 

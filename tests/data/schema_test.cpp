@@ -3,7 +3,7 @@
 
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "data/schema.h"
+#include "core/schema.h"
 
 #include <QTest>
 

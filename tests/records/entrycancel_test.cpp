@@ -4,11 +4,11 @@
 
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "common/windowdriver.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
-#include "windowdriver.h"
 
-#include "platform/controls.h"
+#include "ui/controls.h"
 
 #include <memory>
 

@@ -3,10 +3,10 @@
 
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "data/recordwindow.h"
+#include "common/windowdriver.h"
 #include "records/racecalc.h"
 #include "records/records_renn.h"
-#include "windowdriver.h"
+#include "records/recordwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

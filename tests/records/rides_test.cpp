@@ -287,6 +287,8 @@ private Q_SLOTS:
         QTest::addRow("50 in 100") << u"50"_s << u"100"_s << u"30,0 km/h"_s;
         QTest::addRow("below 1 km/h") << u"1"_s << u"120"_s << u",5 km/h"_s;
         QTest::addRow("rounded to one decimal") << u"10"_s << u"45"_s << u"13,3 km/h"_s;
+        // 15,15 in double precision rounds up; the speed is kept in single precision (15,1499...).
+        QTest::addRow("single precision") << u"10,1"_s << u"40"_s << u"15,1 km/h"_s;
         QTest::addRow("full stop as the record stores it") << u"12.5"_s << u"30"_s << u"25,0 km/h"_s;
         QTest::addRow("0 minutes leave the label") << u"12"_s << u"0"_s << u"30,0 km/h"_s;
         QTest::addRow("empty km leaves the label") << QString() << u"30"_s << u"30,0 km/h"_s;

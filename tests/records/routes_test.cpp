@@ -3,8 +3,8 @@
 
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "data/recordwindow.h"
 #include "records/records_rides.h"
+#include "records/recordwindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>

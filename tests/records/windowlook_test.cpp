@@ -3,9 +3,9 @@
 
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "common/windowdriver.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
-#include "windowdriver.h"
 
 #include <QComboBox>
 #include <QImage>

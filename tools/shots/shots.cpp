@@ -14,10 +14,12 @@
 #include "app/overviewcommands.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
-#include "data/recordwindow.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/twips.h"
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
+#include "records/recordwindow.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,0 +1,124 @@
+#pragma once
+// A report template (*.rpt): JSON naming the title, the read-only queries, the
+// columns with headers and formats, grouping with subtotals, grand totals and
+// optional bar charts. Keys, as the shipped templates in reports/ use them:
+//   title, subtitle, orientation ("portrait"/"landscape"), parameters [{name, query, default}],
+//   sections [{heading, query | data {fields, rows}, newPage, empty,
+//              columns [{field | range [from, to], header, format, width, align, suffix, scale}],
+//              group {field, by ("value"/"month"/"year"), header, keepTogether, footer},
+//              totals {label, cells [{column, aggregate, field, denominator, factor, format,
+//                                     prefix, suffix, suffixOne}]},
+//              chart {title, category, categoryFormat, byYear, last, stacked, axisTitle, height,
+//                     series [{field, label, color}]}}]
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace report {
+
+enum class Align { Left, Right, Center };
+
+struct Column
+{
+    QString field; // the query's field shown (looked up without regard to case)
+    QString header;
+    QString format; // "text", "date", "weekday", "month", "monthYear", "h:mm", or a number pattern
+    double width = 10; // relative share of the line
+    Align align = Align::Left;
+    QString suffix; // printed after a non-empty value (" %")
+    QStringList range; // two fields shown as "from–to" instead of `field`
+    QString scale; // a parameter the range values are multiplied with
+};
+
+enum class Aggregate { Count, Sum, Avg, Min, Max, Ratio };
+
+// One value of a subtotal or grand-total line, printed under one column.
+struct SummaryCell
+{
+    int column = 0; // index into the section's columns
+    Aggregate aggregate = Aggregate::Sum;
+    QString field; // aggregated field (the column's); Count: counts rows where it is filled
+    QString denominator; // Ratio: sum(field) / sum(denominator) over rows holding both
+    double factor = 1;
+    QString format; // as Column::format; "0" when empty
+    QString prefix;
+    QString suffix;
+    QString suffixOne; // in place of the suffix when the value is 1 (" Fahrt")
+};
+
+struct Summary
+{
+    QString label; // "{group}" stands for the group's caption
+    QList<SummaryCell> cells;
+};
+
+enum class GroupBy { Value, Month, Year };
+
+struct Group
+{
+    QString field;
+    GroupBy by = GroupBy::Value;
+    QString header; // "{group}" stands for the caption; empty: the caption alone
+    std::optional<Summary> footer;
+    bool keepTogether = false; // a group that fits on one page is not split
+};
+
+struct Series
+{
+    QString field;
+    QString label;
+    QString color; // as written ("#2f5d8a", "steelblue"); the painter reads it, blue when unknown
+};
+
+struct Chart
+{
+    QString title; // "{group}" stands for the year when split by year
+    QString category; // field naming each bar
+    QString categoryFormat; // as Column::format
+    bool byYear = false; // one chart per year with the twelve months (category "YYYY-MM")
+    int last = 0; // only the last n categories (0: all)
+    bool stacked = false;
+    QString axisTitle;
+    QList<Series> series;
+    double height = 250; // points
+};
+
+struct Section
+{
+    QString heading;
+    QString query; // old dialect or SQLite; read only
+    QStringList dataFields; // fixed rows instead of a query
+    QList<QVariantList> dataRows;
+    QList<Column> columns;
+    std::optional<Group> group;
+    std::optional<Summary> totals;
+    QString emptyText;
+    std::optional<Chart> chart; // a chart section instead of a table
+    bool newPage = false;
+};
+
+// A number looked up once before the sections are read (a maximum pulse).
+struct Parameter
+{
+    QString name;
+    QString query;
+    double fallback = 0;
+};
+
+struct Template
+{
+    QString title;
+    QString subtitle; // "{Name}" stands for a parameter's value
+    bool landscape = false;
+    QList<Parameter> parameters;
+    QList<Section> sections;
+};
+
+// Parses a template; on failure returns nothing and a German description in *error.
+std::optional<Template> parseTemplate(const QByteArray &json, QString *error);
+
+} // namespace report

@@ -1,0 +1,203 @@
+#include "records/recordwindow.h"
+
+#include "data/database.h"
+#include "ui/controls.h"
+#include "ui/cursor.h"
+#include "ui/module1.h"
+#include "ui/twips.h"
+#include "ui/widgetboxes.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSet>
+
+namespace {
+constexpr int barHeight = 324;
+}
+
+RecordWindow::RecordWindow(AppContext &ctx, const RecordWindowDef &def, const QList<ControlDef> &controls,
+                           QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_ctx(ctx)
+    , m_def(def)
+    , m_data(ctx.database, this)
+    , m_bar(new DataControl(m_data, this))
+{
+    setObjectName(def.name);
+    setWindowTitle(def.caption);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setDesignSize(this, def.width, def.height);
+    if (def.background.isValid())
+        setBackground(this, def.background);
+    m_form.build(this, controls);
+
+    m_bar->setObjectName(QStringLiteral("Data1"));
+    m_bar->setGeometry(twipsRect(0, def.height - barHeight, def.width, barHeight));
+    m_bar->setCaption(def.designCaption);
+    m_bar->setToolTip(def.dataToolTip);
+    m_bar->setVisible(!def.entry);
+
+    m_data.setRecordSource(def.source);
+    for (const Binding &b : def.bindings)
+        if (QWidget *box = m_form[b.box])
+            m_data.bind(box, b.field, widgetBoxes());
+    connect(&m_data, &RecordSource::error, this, &RecordWindow::Data1_Error);
+    connect(&m_data, &RecordSource::reposition, this, &RecordWindow::Data1_RepositionCaption);
+    connect(&m_data, &RecordSource::validate, this, &RecordWindow::Data1_Validate);
+
+    if (auto *close = m_form.find<QPushButton>(QStringLiteral("cmdClose")))
+        connect(close, &QPushButton::clicked, this, &RecordWindow::cmdClose_Click);
+    if (auto *del = m_form.find<QPushButton>(QStringLiteral("cmdDelete")))
+        connect(del, &QPushButton::clicked, this, &RecordWindow::cmdDelete_Click);
+    if (!def.entry) {
+        installEventFilter(this);
+        for (QWidget *w : m_form.all())
+            w->installEventFilter(this);
+    }
+}
+
+bool RecordWindow::refreshAndMoveLast()
+{
+    m_opened = true;
+    if (!m_data.refresh())
+        return false;
+    m_data.moveLast();
+    return true;
+}
+
+void RecordWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    CenterForm(this);
+    if (!m_opened) {
+        m_opened = true;
+        m_data.refresh();
+    }
+    Form_Activate();
+}
+
+void RecordWindow::closeEvent(QCloseEvent *event)
+{
+    // No close box: "&Beenden" is the only way out.
+    event->ignore();
+}
+
+void RecordWindow::Form_Activate()
+{
+    if (m_def.entry) {
+        // Whatever way the window was left, an entry not stored then is not stored now.
+        if (m_data.isNewRecord())
+            m_data.cancelUpdate();
+        m_data.addNew();
+        return;
+    }
+    focusFirstEditableBox();
+}
+
+void RecordWindow::focusFirstEditableBox()
+{
+    QSet<QWidget *> bound;
+    for (const Binding &b : m_def.bindings)
+        bound.insert(m_form[b.box]);
+    // The focus chain runs in the order the controls were built, the tab order of the design.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (bound.contains(w) && !w->isHidden() && w->focusPolicy() != Qt::NoFocus
+            && !w->property("spurwerkLocked").toBool()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && !m_def.entry && browserKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool RecordWindow::browserKey(const QKeyEvent *key)
+{
+    // The navigation bar's buttons on the keyboard, in every box of a browser.
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && key->key() == Qt::Key_PageUp)
+        m_bar->cmdPrevious_Click();
+    else if (mods == Qt::NoModifier && key->key() == Qt::Key_PageDown)
+        m_bar->cmdNext_Click();
+    else if (mods == Qt::ControlModifier && key->key() == Qt::Key_Home)
+        m_bar->cmdFirst_Click();
+    else if (mods == Qt::ControlModifier && key->key() == Qt::Key_End)
+        m_bar->cmdLast_Click();
+    else
+        return false;
+    return true;
+}
+
+void RecordWindow::Data1_Error(int, const QString &description, int *response)
+{
+    // An action that failed raises no reposition: the hourglass of its validate goes here.
+    cursor::setBusy(false);
+    m_ctx.dialogs.message(this, QStringLiteral("Errore di eventi dei dati:") + description, Dialogs::appTitle(),
+                          MsgButtons::Ok, MsgIcon::None);
+    *response = 0;
+}
+
+void RecordWindow::Data1_RepositionCaption()
+{
+    cursor::setBusy(false);
+    m_bar->setCaption(m_def.captionPrefix + QString::number(m_data.absolutePosition() + 1));
+    Data1_Reposition();
+}
+
+void RecordWindow::Data1_Validate(int, int *)
+{
+    cursor::setBusy(true);
+}
+
+void RecordWindow::cmdClose_Click()
+{
+    if (!m_def.entry) {
+        // A change typed without moving on is stored too; a value that does not fit keeps the window open.
+        if (m_data.storeChanges())
+            accept();
+        return;
+    }
+    for (const RequiredBox &r : m_def.required) {
+        QWidget *box = m_form[r.box];
+        if (!box || !boxText(box).isEmpty())
+            continue;
+        if (r.focus == RequiredBox::Focus::Before)
+            box->setFocus(Qt::OtherFocusReason);
+        const MsgAnswer answer = m_ctx.dialogs.message(this, r.message, QStringLiteral("Achtung"),
+                                                       MsgButtons::OkCancel, MsgIcon::Question);
+        if (r.focus == RequiredBox::Focus::After)
+            box->setFocus(Qt::OtherFocusReason);
+        if (answer == MsgAnswer::Cancel) {
+            // The half-filled record is given up here, not stored by the next opening's new record.
+            m_data.cancelUpdate();
+            accept();
+        }
+        return;
+    }
+    if (m_data.updateRecord()) {
+        accept();
+        return;
+    }
+    // A text that does not convert keeps the window open without a word, as ever; a store
+    // the diary refused (locked, read-only, disk full) is told. The typed values stay.
+    if (m_data.lastFailure() != diary::Failure::None) {
+        int response = 1;
+        Data1_Error(RecordSource::ErrWrite, m_data.lastError(), &response);
+    }
+}
+
+void RecordWindow::cmdDelete_Click()
+{
+    const MsgAnswer answer = m_ctx.dialogs.message(this, m_def.deleteQuestion, m_def.deleteTitle, MsgButtons::YesNo,
+                                                   MsgIcon::Question);
+    if (answer != MsgAnswer::Yes || m_data.recordCount() <= 0)
+        return;
+    if (m_data.deleteRecord())
+        m_data.movePrevious();
+}

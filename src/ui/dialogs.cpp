@@ -1,0 +1,116 @@
+#include "ui/dialogs.h"
+
+#include "ui/printer.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTranslator>
+
+bool installQtGerman()
+{
+    static QTranslator *installed = nullptr;
+    if (installed)
+        return true;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    // The system's catalogue first, then one shipped beside the program.
+    const QStringList folders {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    for (const QString &folder : folders) {
+        if (translator->load(QStringLiteral("qtbase_de"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            installed = translator;
+            return true;
+        }
+    }
+    delete translator;
+    return false;
+}
+
+MsgAnswer QtDialogs::message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
+                             MsgIcon icon)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title.isEmpty() ? appTitle() : title);
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    QList<std::pair<QPushButton *, MsgAnswer>> map;
+    auto add = [&](const QString &caption, QMessageBox::ButtonRole role, MsgAnswer a) {
+        map.append({box.addButton(caption, role), a});
+    };
+    switch (buttons) {
+    case MsgButtons::Ok: add(QStringLiteral("OK"), QMessageBox::AcceptRole, MsgAnswer::Ok); break;
+    case MsgButtons::OkCancel:
+        add(QStringLiteral("OK"), QMessageBox::AcceptRole, MsgAnswer::Ok);
+        add(QStringLiteral("Abbrechen"), QMessageBox::RejectRole, MsgAnswer::Cancel);
+        break;
+    case MsgButtons::YesNo:
+        add(QStringLiteral("Ja"), QMessageBox::YesRole, MsgAnswer::Yes);
+        add(QStringLiteral("Nein"), QMessageBox::NoRole, MsgAnswer::No);
+        break;
+    }
+    box.setDefaultButton(map.first().first);
+    box.setEscapeButton(map.last().first);
+    box.exec();
+    for (const auto &[button, answer] : map)
+        if (box.clickedButton() == button)
+            return answer;
+    return map.last().second;
+}
+
+QString QtDialogs::qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
+        if (!label.contains(u'('))
+            label += QStringLiteral(" (") + patterns + u')';
+        out << label;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtDialogs::openFileName(QWidget *parent, const FileDialogRequest &request)
+{
+    return QFileDialog::getOpenFileName(parent, request.title.isEmpty() ? QStringLiteral("Öffnen") : request.title,
+                                        request.fileName, qtFilter(request.filter));
+}
+
+QString QtDialogs::saveFileName(QWidget *parent, const FileDialogRequest &request)
+{
+    return QFileDialog::getSaveFileName(parent,
+                                        request.title.isEmpty() ? QStringLiteral("Speichern unter") : request.title,
+                                        request.fileName, qtFilter(request.filter));
+}
+
+QStringList QtDialogs::openFileNames(QWidget *parent, const FileDialogRequest &request)
+{
+    // Qt's own dialog (German through Qt's catalogue), patterns matched without regard to case.
+    QFileDialog dialog(parent, request.title.isEmpty() ? QStringLiteral("Öffnen") : request.title,
+                       request.fileName, qtFilter(request.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+bool QtDialogs::printerSetup(QWidget *parent, Printer &printer)
+{
+    QPrinter *qprinter = printer.qprinter();
+    if (!qprinter)
+        return false;
+    QPrintDialog dialog(qprinter, parent);
+    dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,190 @@
+// Print texts (columns, zones, CR LF, Windows-1252) and record files of a fixed
+// length, each compared byte for byte.
+
+#include "common/testmain.h"
+#include "core/printtext.h"
+#include "core/recordfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A step of a print text: "@c:text" places text at column c, "|" is a zone step,
+// "/" ends the line, anything else is written as it stands.
+PrintText build(const QStringList &steps)
+{
+    PrintText p;
+    for (const QString &s : steps) {
+        if (s.startsWith(u'@')) {
+            const int colon = int(s.indexOf(u':'));
+            p.at(s.mid(1, colon - 1).toInt(), s.mid(colon + 1));
+        } else if (s == u"|") {
+            p.zone();
+        } else if (s == u"/") {
+            p.endLine();
+        } else {
+            p.text(s);
+        }
+    }
+    return p;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class PrintTextTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layout_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("column 0 at start") << QStringList {"@0:a"} << "a";
+        QTest::newRow("column 1 at start") << QStringList {"@1:a"} << "a";
+        QTest::newRow("column 5") << QStringList {"@5:x"} << "    x";
+        QTest::newRow("just reaching") << QStringList {"abc", "@4:x"} << "abcx";
+        QTest::newRow("past the column") << QStringList {"abc", "@3:x"} << "abc\r\n  x";
+        QTest::newRow("column 1 mid-line") << QStringList {"abc", "@1:x"} << "abc\r\nx";
+        QTest::newRow("column 0 mid-line") << QStringList {"abc", "@0:x"} << "abc\r\nx";
+        QTest::newRow("zone at start") << QStringList {"|", "x"} << QString(14, u' ') + u'x';
+        QTest::newRow("zone after 13")
+            << QStringList {QString(13, u'a'), "|", "x"} << QString(13, u'a') + u" x";
+        QTest::newRow("zone after 14")
+            << QStringList {QString(14, u'a'), "|", "x"} << QString(14, u'a') + QString(14, u' ') + u'x';
+        QTest::newRow("Datum and 9 blanks")
+            << QStringList {"Datum:" + QString(9, u' '), "|", "x"} << "Datum:" + QString(22, u' ') + u'x';
+        QTest::newRow("Datum and 7 blanks")
+            << QStringList {"Datum:" + QString(7, u' '), "|", "x"} << "Datum:" + QString(8, u' ') + u'x';
+        QTest::newRow("line break in text") << QStringList {"ab\ncd", "@4:x"} << "ab\r\ncd x";
+        QTest::newRow("CR LF in text") << QStringList {"ab\r\ncd"} << "ab\r\ncd";
+        QTest::newRow("end line") << QStringList {"a", "/", "@3:b", "/"} << "a\r\n  b\r\n";
+    }
+    void layout()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, text);
+        QCOMPARE(build(steps).toString(), text);
+    }
+
+    void zoneColumns()
+    {
+        PrintText p;
+        p.text(QStringLiteral("Datum:") + QString(9, u' ')).zone();
+        QCOMPARE(p.currentColumn(), 29);
+        p.endLine().text(QStringLiteral("Datum:") + QString(7, u' ')).zone();
+        QCOMPARE(p.currentColumn(), 15);
+    }
+
+    void windows1252_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << "KM/H 12,5" << QByteArray("KM/H 12,5");
+        QTest::newRow("umlauts") << u"äöüÄÖÜß"_qs << QByteArray("\xE4\xF6\xFC\xC4\xD6\xDC\xDF");
+        QTest::newRow("euro") << u"5 €"_qs << QByteArray("5 \x80");
+        QTest::newRow("greek") << u"Ωa"_qs << QByteArray("?a");
+        QTest::newRow("umlaut after a missing one") << u"Ωä€"_qs << QByteArray("?\xE4\x80");
+        QTest::newRow("outside the basic plane") << u"a😀b"_qs << QByteArray("a?b");
+    }
+    void windows1252()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(PrintText::toWindows1252(text), bytes);
+    }
+
+    void savedFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gewicht.txt"));
+        writeBytes(path, QByteArray(500, 'x')); // an older, longer print text is replaced
+        PrintText p;
+        p.at(5, QStringLiteral("Größe:")).zone().text(QStringLiteral("180")).endLine();
+        p.text(QStringLiteral("€")).endLine();
+        QVERIFY(p.save(path));
+        QCOMPARE(fileBytes(path),
+            QByteArray("    Gr\xF6\xDF"
+                       "e:    180\r\n\x80\r\n"));
+        QVERIFY(!p.save(dir.filePath(QStringLiteral("fehlt/gewicht.txt"))));
+    }
+};
+
+class RecordFileTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void readFirst_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("exact length") << QByteArray("12345678") << true << QByteArray("12345678");
+        QTest::newRow("longer file") << QByteArray("12345678rest") << true << QByteArray("12345678");
+        QTest::newRow("short file") << QByteArray("1234567") << false << QByteArray();
+        QTest::newRow("empty file") << QByteArray() << false << QByteArray();
+    }
+    void readFirst()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, ok);
+        QFETCH(QByteArray, record);
+        const QString path = m_dir.filePath(QStringLiteral("r.bio"));
+        writeBytes(path, content);
+        const std::optional<QByteArray> read = recordfile::readFirst(path, 8);
+        QCOMPARE(read.has_value(), ok);
+        if (ok)
+            QCOMPARE(*read, record);
+        QVERIFY(!recordfile::readFirst(m_dir.filePath(QStringLiteral("fehlt.bio")), 8));
+    }
+
+    void writeFirst_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // "<none>": no file
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("new file") << QByteArray("<none>") << QByteArray("xyz");
+        QTest::newRow("longer file keeps the rest") << QByteArray("ABCDEFGHIJ") << QByteArray("xyzDEFGHIJ");
+        QTest::newRow("shorter file") << QByteArray("AB") << QByteArray("xyz");
+    }
+    void writeFirst()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QString path = m_dir.filePath(QStringLiteral("w.bmi"));
+        QFile::remove(path);
+        if (before != "<none>")
+            writeBytes(path, before);
+        QVERIFY(recordfile::writeFirst(path, QByteArray("xyz")));
+        QCOMPARE(fileBytes(path), after);
+    }
+
+    // A .bmi or .bio record on a full disk: the write is buffered, so only the flush
+    // can tell, and it must.
+    void writeFirstOnFullDisk()
+    {
+        QVERIFY2(QFile::exists(QStringLiteral("/dev/full")), "this test needs /dev/full");
+        QVERIFY(!recordfile::writeFirst(QStringLiteral("/dev/full"), QByteArray(30, 'x')));
+    }
+};
+
+SPURWERK_TEST(PrintTextTest)
+SPURWERK_TEST(RecordFileTest)
+#include "printtext_test.moc"

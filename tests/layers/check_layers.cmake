@@ -1,0 +1,76 @@
+# Fails when a file under src/<layer>/ includes a header of a layer it may not use, or
+# (with LINKS, written when configuring) when a layer's library links one it may not.
+# Run by CTest (test "layers"):
+#   cmake -DSRC=<folder with the layer folders> [-DLINKS=<file>] -P check_layers.cmake
+# A layer may include itself and the layers listed for it; an include without a
+# folder ("x.h") is the file's own layer. Folders that are no layer are not checked.
+
+set(layers core data report ui records analysis calc app)
+set(allowed_core core)
+set(allowed_data core data)
+set(allowed_report core data report)
+set(allowed_ui core ui)
+set(allowed_records core data report ui records)
+set(allowed_analysis core data report ui analysis)
+set(allowed_calc core data report ui calc)
+set(allowed_app ${layers})
+# What the lower layers may link besides the layers: core Qt Core alone, data no widgets,
+# ui no database. Unlisted layers may link any Qt module.
+set(external_core Qt6::Core)
+set(external_data Qt6::Core Qt6::Sql SQLite::SQLite3 PkgConfig::LIBMDB)
+set(external_ui Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+
+if(NOT SRC OR NOT IS_DIRECTORY "${SRC}")
+    message(FATAL_ERROR "check_layers: SRC must name the src folder (got '${SRC}')")
+endif()
+
+set(violations 0)
+set(checked 0)
+foreach(layer IN LISTS layers)
+    file(GLOB_RECURSE files "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
+    foreach(file IN LISTS files)
+        math(EXPR checked "${checked} + 1")
+        file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^[^\"]*\"([^/\"]+)/.*$" "\\1" target "${line}")
+            list(FIND layers "${target}" is_layer)
+            list(FIND allowed_${layer} "${target}" is_allowed)
+            if(is_layer GREATER -1 AND is_allowed EQUAL -1)
+                file(RELATIVE_PATH rel "${SRC}" "${file}")
+                message(STATUS "${rel}: ${layer} may not include ${target}: ${line}")
+                math(EXPR violations "${violations} + 1")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+# LINKS holds one line per layer: "<layer>: <library>;<library>;..."
+if(LINKS)
+    file(STRINGS "${LINKS}" link_lines)
+    foreach(line IN LISTS link_lines)
+        string(REGEX REPLACE "^([a-z]+): .*$" "\\1" layer "${line}")
+        string(REGEX REPLACE "^[a-z]+: ?" "" libs "${line}")
+        foreach(lib IN LISTS libs)
+            list(FIND layers "${lib}" is_layer)
+            if(is_layer GREATER -1)
+                list(FIND allowed_${layer} "${lib}" ok)
+            elseif(DEFINED external_${layer})
+                list(FIND external_${layer} "${lib}" ok)
+            else()
+                set(ok 0)
+            endif()
+            if(ok EQUAL -1)
+                message(STATUS "library ${layer} may not link ${lib}")
+                math(EXPR violations "${violations} + 1")
+            endif()
+        endforeach()
+    endforeach()
+endif()
+
+if(checked EQUAL 0)
+    message(FATAL_ERROR "check_layers: no source files under ${SRC}")
+endif()
+if(violations GREATER 0)
+    message(FATAL_ERROR "check_layers: ${violations} include(s) or link(s) of a layer above (see above)")
+endif()
+message(STATUS "check_layers: ${checked} files, every include and link points down")

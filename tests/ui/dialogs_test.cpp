@@ -1,0 +1,199 @@
+// The scripted dialogs the tests rely on, and the Qt message box with its German
+// buttons, answered by clicking them.
+
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
+#include "common/testmain.h"
+#include "ui/dialogs.h"
+#include "ui/printer.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class DialogsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scriptedAnswersInOrder()
+    {
+        ScriptedDialogs d;
+        Dialogs &base = d; // the defaults of the interface
+        d.answer(MsgAnswer::Yes);
+        d.answer(MsgAnswer::Ok);
+        QStringList seen;
+        d.onMessage = [&](const ScriptedDialogs::Call &c) { seen << c.text; };
+        QCOMPARE(d.message(nullptr, QStringLiteral("Eins"), QStringLiteral("Frage"), MsgButtons::YesNo,
+                     MsgIcon::Question),
+            MsgAnswer::Yes);
+        QCOMPARE(
+            base.message(nullptr, QStringLiteral("Zwei"), QString(), MsgButtons::OkCancel), MsgAnswer::Ok);
+        QCOMPARE(d.unanswered, 0);
+        // Nothing queued: the last button of the box.
+        QCOMPARE(base.message(nullptr, QStringLiteral("Drei"), QString(), MsgButtons::YesNo), MsgAnswer::No);
+        QCOMPARE(base.message(nullptr, QStringLiteral("Vier"), QString(), MsgButtons::OkCancel),
+            MsgAnswer::Cancel);
+        QCOMPARE(base.message(nullptr, QStringLiteral("Fünf"), QString(), MsgButtons::Ok), MsgAnswer::Ok);
+        QCOMPARE(d.unanswered, 3);
+        QCOMPARE(seen, (QStringList {"Eins", "Zwei", "Drei", "Vier", u"Fünf"_qs}));
+
+        const QList<ScriptedDialogs::Call> calls = d.messages();
+        QCOMPARE(calls.size(), 5);
+        QCOMPARE(calls[0].title, QStringLiteral("Frage"));
+        QCOMPARE(calls[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(calls[0].icon, MsgIcon::Question);
+        QCOMPARE(calls[1].title, QStringLiteral("Spurwerk")); // a box without a title
+        QCOMPARE(d.lastMessage().text, u"Fünf"_qs);
+    }
+
+    void scriptedFilesAndSetup()
+    {
+        ScriptedDialogs d;
+        RecordingPrinter printer;
+        d.answerFile(QStringLiteral("/tmp/a.bmi"));
+        d.answerPrinterSetup(true);
+        FileDialogRequest request {QStringLiteral("Öffnen"), QStringLiteral("Gewicht (*.bmi)|*.bmi"), {}, 4};
+        QCOMPARE(d.openFileName(nullptr, request), QStringLiteral("/tmp/a.bmi"));
+        QCOMPARE(d.saveFileName(nullptr, request), QString()); // cancelled
+        QVERIFY(d.printerSetup(nullptr, printer));
+        QVERIFY(!d.printerSetup(nullptr, printer));
+        QCOMPARE(d.calls.size(), 4);
+        QCOMPARE(d.calls[0].kind, ScriptedDialogs::Kind::Open);
+        QCOMPARE(d.calls[0].request.filter, request.filter);
+        QCOMPARE(d.calls[0].request.flags, 4);
+        QCOMPARE(d.calls[1].kind, ScriptedDialogs::Kind::Save);
+        QCOMPARE(d.calls[3].kind, ScriptedDialogs::Kind::PrinterSetup);
+        QVERIFY(d.messages().isEmpty());
+        d.clear();
+        QVERIFY(d.calls.isEmpty());
+    }
+
+    void qtFilter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("labels with patterns") << "Gewichtsdateien (*.bmi)|*.bmi|Alle Dateien (*.*)|*.*"
+                                              << "Gewichtsdateien (*.bmi);;Alle Dateien (*.*)";
+        QTest::newRow("label without pattern") << "Text|*.txt"
+                                               << "Text (*.txt)";
+        QTest::newRow("several patterns") << "Bilder|*.bmp;*.jpg"
+                                          << "Bilder (*.bmp *.jpg)";
+        QTest::newRow("unpaired label dropped") << "Text|*.txt|Rest"
+                                                << "Text (*.txt)";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void qtFilter()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, qt);
+        QCOMPARE(QtDialogs::qtFilter(filter), qt);
+    }
+
+    void qtMessageBox_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("click"); // empty: Esc
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::newRow("ok") << int(MsgButtons::Ok) << QStringList {"OK"} << "OK" << MsgAnswer::Ok;
+        QTest::newRow("ok cancel: cancel") << int(MsgButtons::OkCancel) << QStringList {"Abbrechen", "OK"}
+                                           << "Abbrechen" << MsgAnswer::Cancel;
+        QTest::newRow("yes no: yes") << int(MsgButtons::YesNo) << QStringList {"Ja", "Nein"} << "Ja"
+                                     << MsgAnswer::Yes;
+        QTest::newRow("yes no: esc") << int(MsgButtons::YesNo) << QStringList {"Ja", "Nein"} << ""
+                                     << MsgAnswer::No;
+    }
+    void qtMessageBox()
+    {
+        QFETCH(int, buttons);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, click);
+        QFETCH(MsgAnswer, answer);
+        QStringList seen;
+        QString title, text;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            QPushButton *target = nullptr;
+            for (QAbstractButton *b : box->buttons()) {
+                seen << b->text();
+                if (b->text() == click)
+                    target = static_cast<QPushButton *>(b);
+            }
+            if (target)
+                QTest::mouseClick(target, Qt::LeftButton);
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QtDialogs dialogs;
+        QCOMPARE(dialogs.message(nullptr, QStringLiteral("Zeile 1\r\nZeile 2"), QString(),
+                     MsgButtons(buttons), MsgIcon::Question),
+            answer);
+        seen.sort();
+        QCOMPARE(seen, captions);
+        QCOMPARE(title, QStringLiteral("Spurwerk"));
+        QCOMPARE(text, QStringLiteral("Zeile 1\nZeile 2"));
+    }
+
+    // What Qt draws itself speaks German too: its file dialog and a text box's context menu.
+    void qtTextsGerman()
+    {
+        QVERIFY(installQtGerman());
+        QFileDialog dialog(nullptr, QStringLiteral("Öffnen"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        QCOMPARE(
+            dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("Suchen in:"));
+        QStringList buttons;
+        for (QAbstractButton *b : dialog.findChild<QDialogButtonBox *>()->buttons())
+            buttons << b->text();
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList {QStringLiteral("&Öffnen"), QStringLiteral("Abbrechen")}));
+
+        QLineEdit box;
+        const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        QStringList entries;
+        for (const QAction *a : menu->actions())
+            if (!a->isSeparator())
+                entries << a->text().section(u'\t', 0, 0);
+        QVERIFY2(entries.contains(QStringLiteral("&Kopieren")), qPrintable(entries.join(u',')));
+        QVERIFY2(entries.contains(QStringLiteral("&Rückgängig")), qPrintable(entries.join(u',')));
+        QVERIFY2(entries.contains(QStringLiteral("Alles auswählen")), qPrintable(entries.join(u',')));
+    }
+
+    // Menus and message boxes in the same type family as the windows.
+    void oneTypeFamily()
+    {
+        installFontSubstitutions();
+        const QString windows = QFontInfo(QFont(QStringLiteral("MS Sans Serif"), 8)).family();
+        QMenu menu;
+        QCOMPARE(QFontInfo(menu.font()).family(), windows);
+        QString boxFamily;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            boxFamily
+                = QFontInfo(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->font()).family();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QtDialogs dialogs;
+        dialogs.message(nullptr, QStringLiteral("Text"), QString(), MsgButtons::Ok, MsgIcon::None);
+        QCOMPARE(boxFamily, windows);
+    }
+};
+
+SPURWERK_TEST(DialogsTest)
+#include "dialogs_test.moc"
