@@ -1,10 +1,11 @@
 #include "frmimport.h"
 
-#include "ui/appcontext.h"
+#include "core/regional.h"
+#include "data/database.h"
 #include "data/rideimport.h"
+#include "ui/appcontext.h"
 #include "ui/cursor.h"
 #include "ui/form.h"
-#include "core/regional.h"
 #include "ui/twips.h"
 
 #include <QComboBox>
