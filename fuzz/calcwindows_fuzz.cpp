@@ -36,7 +36,7 @@ struct Windows
         QDir().mkpath(dir.filePath(QStringLiteral("programm")));
         Paths paths(data, dir.filePath(QStringLiteral("programm")));
         database = std::make_unique<Database>(paths.resolve(AppContext::diaryWindowsPath()));
-        ctx = std::make_unique<AppContext>(AppContext{paths, *database, dialogs, printer});
+        ctx = std::make_unique<AppContext>(AppContext {paths, *database, dialogs, printer});
         ctx->today = [] { return QDate(1999, 9, 8); };
         bmi = std::make_unique<FrmBMI>(*ctx, nullptr);
         bio = std::make_unique<Bio>(*ctx, nullptr);

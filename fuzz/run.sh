@@ -9,7 +9,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(regional numberpattern jetsql recordfile calcwindows jetread)
+    targets=(regional numberpattern jetsql recordfile calcwindows jetread fitdecoder trackxml)
     [ -f ../src/core/reporttemplate.cpp ] && targets+=(reporttemplate)
 fi
 

@@ -1,6 +1,7 @@
 #include "app/frmuebersicht.h"
 
 #include "app/crystalreport.h"
+#include "app/frmimport.h"
 #include "app/reportwindow.h"
 #include "core/regional.h"
 #include "data/database.h"
@@ -223,6 +224,8 @@ void FrmUebersicht::runCommand(const QString &command)
 {
     if (command == QLatin1String("quit")) {
         quit();
+    } else if (command == QLatin1String("import")) {
+        mnuImportieren_Click();
     } else if (command == QLatin1String("about")) {
         mnuUeber_Click();
     } else if (command == QLatin1String("backup")) {
@@ -293,6 +296,20 @@ void FrmUebersicht::openWindow(const WindowCommand &command)
     cursor::setBusy(false);
     if (command.flag)
         m_dbOpened = true;
+}
+
+void FrmUebersicht::mnuImportieren_Click()
+{
+    if (!ensureUsable(m_ctx.database, m_ctx.dialogs, this))
+        return;
+    const QStringList files = chooseRideFiles(m_ctx, this, m_importFolder);
+    if (files.isEmpty())
+        return;
+    cursor::setBusy(true);
+    FrmImport preview(m_ctx, files, this);
+    cursor::setBusy(false);
+    m_dbOpened = true;
+    preview.exec();
 }
 
 void FrmUebersicht::mnuUeber_Click()

@@ -29,7 +29,7 @@ public:
     // A window opened before and kept (record windows) or still open (modeless ones).
     QWidget *openedWindow(const QString &id) const { return m_windows.value(id); }
 
-    // Runs a command of the menu table: a window id, "report:<n>", "backup", "about", "quit".
+    // Runs a command of the menu table: a window id, "report:<n>", "import", "backup", "about", "quit".
     void runCommand(const QString &command);
     void cmdbut_Click(int index);
 
@@ -52,6 +52,7 @@ private:
     void Form_Load();
     void Form_Activate();
     void openWindow(const WindowCommand &command);
+    void mnuImportieren_Click();
     void mnuUeber_Click();
     void loadBackground();
 
@@ -63,4 +64,5 @@ private:
     QHash<QString, QPointer<QWidget>> m_windows;
     QHash<QString, WindowFactory> m_factories;
     bool m_dbOpened = false;
+    QString m_importFolder; // where the files of the last import were chosen
 };

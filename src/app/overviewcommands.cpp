@@ -62,7 +62,9 @@ const QList<MenuDef> &menus()
 {
     static const QList<MenuDef> all = {
         {QStringLiteral("mnuDatei"), QStringLiteral("&Datei"),
-            {{QStringLiteral("mnuDateiEnde"), QStringLiteral("&Beenden"), QStringLiteral("quit")}}},
+            {{QStringLiteral("mnuImportieren"), QStringLiteral("&Importieren..."), QStringLiteral("import")},
+                {QStringLiteral("mnuStrich0"), QStringLiteral("-"), {}},
+                {QStringLiteral("mnuDateiEnde"), QStringLiteral("&Beenden"), QStringLiteral("quit")}}},
         {QStringLiteral("mnuStrecken"), QStringLiteral("&Strecken"),
             {{QStringLiteral("mnuNeueStrecke"), QStringLiteral("&Neue Strecke..."),
                  QStringLiteral("frmNeuStrecken")},

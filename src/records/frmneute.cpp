@@ -126,6 +126,7 @@ FrmNeuTE::FrmNeuTE(AppContext &ctx, QWidget *owner)
     connect(
         control<QPushButton>(u"cmdAktDatum"_s), &QPushButton::clicked, this, &FrmNeuTE::cmdAktDatum_Click);
     onGotFocus(control(u"Combo1"_s), [this] { Combo1_GotFocus(); });
+    connect(control<QComboBox>(u"Combo1"_s), &QComboBox::textActivated, this, &FrmNeuTE::Combo1_Click);
     for (int index : {3, 4, 5})
         installNumKeyFilter(control(u"txtFields(%1)"_s.arg(index)));
     for (int index : {3, 4, 5, 6})
@@ -192,18 +193,23 @@ bool FrmNeuTE::fillRouteList()
         return false;
     };
     QStringList names;
+    QHash<QString, std::pair<QString, QVariant>> facts;
     {
         QSqlDatabase db = openRouteDatabase();
         if (!db.isOpen())
             return routesInDiary() ? tell(m_ctx.database.problem(true), m_ctx.database.path()) : false;
         QSqlQuery tstrecken(db);
         tstrecken.setForwardOnly(true);
-        bool read = tstrecken.exec(u"SELECT [Strecke] FROM [Strecken]"_s);
-        while (read && tstrecken.next())
+        bool read = tstrecken.exec(u"SELECT [Strecke], [Art], [KM] FROM [Strecken]"_s);
+        while (read && tstrecken.next()) {
             names << tstrecken.value(0).toString();
+            if (!facts.contains(names.last()))
+                facts.insert(names.last(), {tstrecken.value(1).toString(), tstrecken.value(2)});
+        }
         if (!read || tstrecken.lastError().isValid())
             return tell(diary::failureOf(tstrecken.lastError()), db.databaseName());
     }
+    m_routeFacts = facts;
     auto *combo = control<QComboBox>(u"Combo1"_s);
     combo->clear();
     combo->addItems(routeList(names));
@@ -225,6 +231,20 @@ void FrmNeuTE::Combo1_GotFocus()
     auto *weekday = control<QLineEdit>(u"Text1"_s);
     showWhole(weekday, regional::weekdayName(regional::weekday(*date)), control(u"Picture1"_s)->x() - 2);
     weekday->setVisible(!weekday->text().isEmpty());
+}
+
+void FrmNeuTE::Combo1_Click(const QString &route)
+{
+    const auto facts = m_routeFacts.constFind(route);
+    if (facts == m_routeFacts.cend())
+        return;
+    // What the user typed stays: only empty boxes take the catalogue's values.
+    auto *art = control<QComboBox>(u"cboArt"_s);
+    if (art->currentText().trimmed().isEmpty() && !facts->first.isEmpty())
+        art->setEditText(facts->first);
+    auto *km = control<QLineEdit>(u"txtFields(3)"_s);
+    if (km->text().trimmed().isEmpty() && !facts->second.isNull())
+        km->setText(regional::generalNumber(facts->second.toDouble()));
 }
 
 void FrmNeuTE::txtFields_LostFocus(int index)

@@ -5,6 +5,7 @@
 
 #include "records/recordwindow.h"
 
+#include <QHash>
 #include <optional>
 
 // Average speed of km in minutes, "##.0" followed by " km/h"; nothing when the
@@ -27,6 +28,8 @@ public:
 
     void cmdAktDatum_Click();
     void Combo1_GotFocus();
+    // A route chosen from the list fills kind and km from the catalogue into empty boxes.
+    void Combo1_Click(const QString &route);
     void txtFields_LostFocus(int index);
 
 protected:
@@ -39,4 +42,5 @@ private:
     void closeRouteDatabase();
 
     QString m_db; // connection of the route list's own file, kept to the next activation
+    QHash<QString, std::pair<QString, QVariant>> m_routeFacts; // route name: its Art and KM
 };

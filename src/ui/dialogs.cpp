@@ -95,6 +95,17 @@ QString QtDialogs::saveFileName(QWidget *parent, const FileDialogRequest &reques
                                         request.fileName, qtFilter(request.filter));
 }
 
+QStringList QtDialogs::openFileNames(QWidget *parent, const FileDialogRequest &request)
+{
+    // Qt's own dialog (German through Qt's catalogue), patterns matched without regard to case.
+    QFileDialog dialog(parent, request.title.isEmpty() ? QStringLiteral("Öffnen") : request.title,
+                       request.fileName, qtFilter(request.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 bool QtDialogs::printerSetup(QWidget *parent, Printer &printer)
 {
     QPrinter *qprinter = printer.qprinter();

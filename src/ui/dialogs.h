@@ -37,6 +37,8 @@ public:
     // The chosen path; empty when cancelled.
     virtual QString openFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    // Several files at once, the filter's patterns without regard to case; empty when cancelled.
+    virtual QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) = 0;
     // Lets the user choose the printer of all later printouts; false when cancelled.
     virtual bool printerSetup(QWidget *parent, Printer &printer) = 0;
     // The print dialog of a document of `pageCount` pages: printer and pages; false when cancelled.
@@ -57,6 +59,7 @@ public:
                       MsgIcon icon) override;
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) override;
     bool printerSetup(QWidget *parent, Printer &printer) override;
     bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) override;
 

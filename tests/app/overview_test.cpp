@@ -74,7 +74,7 @@ private Q_SLOTS:
             menus << top->text() + QStringLiteral(": ") + items.join(u'|');
         }
         QCOMPARE(menus, (QStringList{
-            QStringLiteral("&Datei: &Beenden"),
+            QStringLiteral("&Datei: &Importieren...|-|&Beenden"),
             QStringLiteral("&Strecken: &Neue Strecke...|&Alte Stecken...|-|&Bericht|-|&Stundenmittel..."),
             QStringLiteral("&Training: &Neue TE...|&Alte TE...|-|&Suchen + Sortieren...|-|T.Plan &1 MTB |"
                            "T.Plan &2 RR|T.Plan &3 RR"),

@@ -30,6 +30,12 @@ QString ScriptedDialogs::saveFileName(QWidget *, const FileDialogRequest &reques
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 
+QStringList ScriptedDialogs::openFileNames(QWidget *, const FileDialogRequest &request)
+{
+    calls << Call{Kind::Open, {}, request.title, MsgButtons::Ok, MsgIcon::None, request};
+    return m_fileLists.isEmpty() ? QStringList() : m_fileLists.takeFirst();
+}
+
 bool ScriptedDialogs::printerSetup(QWidget *, Printer &)
 {
     calls << Call{Kind::PrinterSetup, {}, {}, MsgButtons::Ok, MsgIcon::None, {}};
@@ -68,6 +74,7 @@ void ScriptedDialogs::clear()
     unanswered = 0;
     m_answers.clear();
     m_files.clear();
+    m_fileLists.clear();
     m_setups.clear();
     m_pageAnswers.clear();
 }

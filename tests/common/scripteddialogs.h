@@ -25,6 +25,7 @@ public:
 
     void answer(MsgAnswer a) { m_answers << a; }
     void answerFile(const QString &path) { m_files << path; }
+    void answerFiles(const QStringList &paths) { m_fileLists << paths; }
     void answerPrinterSetup(bool accepted) { m_setups << accepted; }
     // The print dialog's answer: cancelled, or these pages (0 to 0: all).
     void answerPrintPages(bool accepted, PageRange range = {})
@@ -36,6 +37,7 @@ public:
                       MsgIcon icon) override;
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) override;
     bool printerSetup(QWidget *parent, Printer &printer) override;
     bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) override;
 
@@ -52,6 +54,7 @@ public:
 private:
     QList<MsgAnswer> m_answers;
     QStringList m_files;
+    QList<QStringList> m_fileLists;
     QList<bool> m_setups;
     QList<std::pair<bool, PageRange>> m_pageAnswers;
 };

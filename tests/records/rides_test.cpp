@@ -60,7 +60,7 @@ void keys(QWidget *box, const QString &text)
 
 QLineEdit *line(RecordWindow &w, const QString &name)
 {
-    if (auto *combo = w.control<QComboBox>(name))
+    if (auto *combo = w.findChild<QComboBox *>(name))
         return combo->lineEdit();
     return w.control<QLineEdit>(name);
 }
@@ -409,6 +409,48 @@ private Q_SLOTS:
         type(*w, u"txtFields(4)"_s, u"50"_s);
         click(*w, u"cmdClose"_s);
         QCOMPARE(t.rows(u"SELECT Strecke FROM [Rad Training]"_s), QStringList {u"Berg"_s});
+    }
+
+    // Choosing a route fills kind and km from the catalogue, but only into empty boxes.
+    void routeFillsEmptyKindAndKm_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("km");
+        QTest::addColumn<QString>("artAfter");
+        QTest::addColumn<QString>("kmAfter");
+        QTest::addRow("both empty") << QString() << QString() << u"MTB"_s << u"12,5"_s;
+        QTest::addRow("km typed") << QString() << u"30"_s << u"MTB"_s << u"30"_s;
+        QTest::addRow("kind typed") << u"RR"_s << QString() << u"RR"_s << u"12,5"_s;
+        QTest::addRow("both typed") << u"RR"_s << u"7"_s << u"RR"_s << u"7"_s;
+    }
+    void routeFillsEmptyKindAndKm()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, km);
+        TestContext t;
+        t.exec({u"INSERT INTO Strecken (Strecke, Art, KM) VALUES ('Alm', NULL, NULL)"_s,
+            u"INSERT INTO Strecken (Strecke, Art, KM) VALUES ('Berg', 'MTB', 12.5)"_s});
+        auto w = openEntry(t);
+        if (!art.isEmpty())
+            type(*w, u"cboArt"_s, art);
+        if (!km.isEmpty())
+            type(*w, u"txtFields(3)"_s, km);
+        QLineEdit *route = line(*w, u"Combo1"_s);
+        route->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(route, Qt::Key_Down); // "Alm": the catalogue knows nothing of it
+        QCOMPARE(route->text(), u"Alm"_s);
+        QCOMPARE(line(*w, u"cboArt"_s)->text(), art);
+        QCOMPARE(line(*w, u"txtFields(3)"_s)->text(), km);
+        QTest::keyClick(route, Qt::Key_Down);
+        QCOMPARE(route->text(), u"Berg"_s);
+        QTEST(line(*w, u"cboArt"_s)->text(), "artAfter");
+        QTEST(line(*w, u"txtFields(3)"_s)->text(), "kmAfter");
+        // Typing a route's name fills nothing: only a choice from the list does.
+        if (art.isEmpty()) {
+            w->control<QComboBox>(u"cboArt"_s)->setEditText(QString());
+            type(*w, u"Combo1"_s, u"Berg"_s);
+            QCOMPARE(line(*w, u"cboArt"_s)->text(), QString());
+        }
     }
 
     void routeListFromFileBesideProgram()

@@ -1,0 +1,122 @@
+// The ride import: the FIT decoder on a four-hour ride (13 000 records, about 700 KB)
+// and the preview of 100 such files, each beside a plain read of the same bytes.
+// Usage: import_bench [runs]   (best of `runs`, default 5)
+
+#include "app/frmimport.h"
+#include "app/startup.h"
+#include "common/fitwriter.h"
+#include "core/fitdecoder.h"
+#include "ui/appcontext.h"
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Records as a bike computer writes them each second: position, distance, speed, pulse,
+// cadence, altitude, power, temperature and a few more, plus one developer field.
+QByteArray fourHourRide(int records)
+{
+    const QDateTime start(QDate(2024, 6, 1), QTime(6, 0), Qt::UTC);
+    FitWriter w;
+    w.define(0, 0, {{0, 1}, {1, 2}, {2, 2}, {3, 4}, {4, 4}});
+    w.data(0, {4, 1, 3121, 12345678, fitTime(start)});
+    w.define(1, 20,
+        {{253, 4}, {0, 4}, {1, 4}, {5, 4}, {6, 2}, {3, 1}, {4, 1}, {2, 2}, {7, 2}, {13, 1}, {73, 4}, {78, 4},
+            {31, 1}, {32, 2}, {33, 2}, {9, 2}, {30, 1}, {29, 4}},
+        {9});
+    double metres = 0;
+    for (int i = 0; i < records; ++i) {
+        metres += 7.5;
+        const quint32 speed = 7500 + (i % 50);
+        w.data(1,
+            {fitTime(start) + quint32(i), quint32(572662306 + i * 80), quint32(111848106 + i * 40),
+                quint32(metres * 100), speed, quint32(110 + i % 60), quint32(80 + i % 20),
+                quint32(2500 + i % 300), quint32(180 + i % 120), quint32(20), speed, quint32(2500 + i % 300),
+                3, quint32(i % 10), quint32(i % 500), quint32(i % 100), 50, quint32(i)},
+            QByteArray(9, '\x01'));
+    }
+    w.define(2, 18, {{253, 4}, {2, 4}, {5, 1}, {7, 4}, {8, 4}, {9, 4}, {17, 1}});
+    w.data(2,
+        {fitTime(start) + quint32(records), fitTime(start), 2, quint32(records) * 1000,
+            quint32(records) * 1000, quint32(metres * 100), 169});
+    return w.file();
+}
+
+double bestOf(int runs, const std::function<void()> &step)
+{
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        step();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    const QByteArray ride = fourHourRide(13000);
+    QStringList paths;
+    for (int i = 0; i < 100; ++i) {
+        const QString path = dir.filePath(QStringLiteral("fahrt-%1.fit").arg(i, 3, 10, QLatin1Char('0')));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(ride) != ride.size())
+            return 1;
+        paths << path;
+    }
+    const FileActivities check = fit::decode(ride);
+    if (!check.ok() || check.activities.size() != 1) {
+        std::fprintf(stderr, "generated ride does not decode: %s\n", qPrintable(check.error));
+        return 1;
+    }
+
+    Paths folders(dir.filePath(QStringLiteral("Spur")), QCoreApplication::applicationDirPath());
+    Database database(folders.resolve(AppContext::diaryWindowsPath()));
+    ScriptedDialogs dialogs;
+    RecordingPrinter printer;
+    AppContext ctx {folders, database, dialogs, printer};
+    startup::prepareDataFolder(ctx);
+
+    const double plainOne = bestOf(runs, [&] { readAll(paths.first()); });
+    const double decodeOne = bestOf(runs, [&] { fit::decode(readAll(paths.first())); });
+    const double plainAll = bestOf(runs, [&] {
+        for (const QString &p : paths)
+            readAll(p);
+    });
+    const double preview = bestOf(runs, [&] {
+        FrmImport w(ctx, paths, nullptr);
+        w.show();
+        QCoreApplication::processEvents();
+        w.grab(); // the first paint of the grid
+    });
+
+    std::printf("%-52s %10s %10s %8s\n", "Schritt", "Spurwerk", "Vergleich", "Faktor");
+    std::printf("%-52s %7.2f ms %7.2f ms %8.1f\n",
+        qPrintable(
+            QStringLiteral("FIT dekodieren, 13000 Datensätze, %1 KB (vs. lesen)").arg(ride.size() / 1024)),
+        decodeOne, plainOne, decodeOne / plainOne);
+    std::printf("%-52s %7.2f ms %7.2f ms %8.1f\n", "Vorschau mit 100 solchen Dateien (vs. lesen)", preview,
+        plainAll, preview / plainAll);
+    return 0;
+}

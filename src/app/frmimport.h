@@ -1,0 +1,43 @@
+#pragma once
+// "Fahrten importieren": the rides found in device files, each with its state,
+// before anything is stored. The checked rows go into the diary in one transaction.
+
+#include "core/importedride.h"
+
+#include <QDialog>
+
+struct AppContext;
+class QComboBox;
+class QTableWidget;
+
+// The file dialog of the import: several files, starting in `folder` (else the home
+// folder), which then becomes the folder of the files chosen.
+QStringList chooseRideFiles(AppContext &ctx, QWidget *parent, QString &folder);
+
+class FrmImport : public QDialog
+{
+    Q_OBJECT
+public:
+    // Reads the files and marks what the diary holds already.
+    FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner);
+
+    const QList<ImportRow> &rows() const { return m_rows; }
+    QTableWidget *grid() const { return m_grid; }
+    void setChecked(int row, bool checked);
+
+    void cmdUebernehmen_Click();
+    void cmdAbbrechen_Click();
+    void cboArt_Click();
+
+    enum Column { Datei, Datum, Wochentag, KM, MIN, KMH, PulsMax, Sport, Art, Zustand, ColumnCount };
+
+private:
+    void fillGrid();
+    void fitWidth();
+    void grid_ItemChanged(int row);
+
+    AppContext &m_ctx;
+    QList<ImportRow> m_rows;
+    QTableWidget *m_grid;
+    QComboBox *m_art;
+};

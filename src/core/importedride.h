@@ -1,0 +1,57 @@
+#pragma once
+// A ride of the diary made from a device file, and the rows of the import preview:
+// one per ride found, or one per file that cannot be read.
+
+#include "core/activity.h"
+
+#include <QDate>
+#include <QTimeZone>
+
+struct ImportedRide
+{
+    QDate datum; // local date of the start
+    double km = 0; // rounded to one decimal
+    int minutes = 0; // riding time, whole minutes rounded half up
+    int pulsMax = 0; // 0: the file has none, the field stays empty
+    QString sport; // Activity::sport
+    QString notizen; // the file's name, cut to the field's 50 characters
+};
+
+constexpr int notizenLimit = 50;
+
+ImportedRide toRide(
+    const Activity &activity, const QString &fileName, const QTimeZone &zone = QTimeZone::systemTimeZone());
+
+bool isCycling(const QString &sport);
+// The sport in German for the preview ("Radfahren", "Laufen", ...).
+QString sportText(const QString &sport);
+
+// A diary ride of the same date that differs by at most 0,1 km and 1 minute is the same ride.
+struct DiaryRide
+{
+    QDate datum;
+    double km = 0;
+    double minutes = 0;
+};
+bool sameRide(const ImportedRide &ride, const DiaryRide &diary);
+
+struct ImportRow
+{
+    enum class State { New, InDiary, NotCycling, Unreadable };
+
+    QString fileName;
+    ImportedRide ride; // empty when Unreadable
+    State state = State::New;
+    QString reason; // why the file cannot be read
+    bool checked = false;
+
+    // "neu", "schon im Tagebuch", "keine Radfahrt", "nicht lesbar: <Grund>"
+    QString stateText() const;
+};
+
+// The rows of one file: each activity as a ride ("neu" or "keine Radfahrt"), or one
+// "nicht lesbar" row. Duplicates are marked against the diary afterwards.
+QList<ImportRow> rowsOfFile(const QString &path, const QTimeZone &zone = QTimeZone::systemTimeZone());
+// The same from a reading already done.
+QList<ImportRow> rowsOf(
+    const QString &fileName, const FileActivities &read, const QTimeZone &zone = QTimeZone::systemTimeZone());

@@ -1,0 +1,77 @@
+#include "data/rideimport.h"
+
+#include "core/jetsql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace rideimport {
+
+bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db)
+{
+    QDate first, last;
+    for (const ImportRow &r : rows) {
+        if (r.state == ImportRow::State::Unreadable || !r.ride.datum.isValid())
+            continue;
+        first = first.isValid() ? std::min(first, r.ride.datum) : r.ride.datum;
+        last = last.isValid() ? std::max(last, r.ride.datum) : r.ride.datum;
+    }
+    if (!first.isValid())
+        return true;
+    // One look at the days the files cover, through the date index.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT [Datum], [KM], [MIN] FROM [Rad Training] WHERE [Datum] >= ? AND [Datum] < ?"));
+    q.addBindValue(jetsql::isoDate(first));
+    q.addBindValue(jetsql::isoDate(last.addDays(1)));
+    if (!q.exec())
+        return false;
+    QMultiHash<QDate, DiaryRide> diary;
+    while (q.next()) {
+        const QDate d = QDate::fromString(q.value(0).toString().left(10), Qt::ISODate);
+        diary.insert(d, {d, q.value(1).toDouble(), q.value(2).toDouble()});
+    }
+    for (ImportRow &r : rows) {
+        if (r.state == ImportRow::State::Unreadable)
+            continue;
+        for (auto it = diary.constFind(r.ride.datum); it != diary.cend() && it.key() == r.ride.datum; ++it) {
+            if (sameRide(r.ride, *it)) {
+                r.state = ImportRow::State::InDiary;
+                r.checked = false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+QString store(QSqlDatabase db, const QList<ImportedRide> &rides, const QString &art)
+{
+    if (!db.transaction())
+        return db.lastError().text();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO [Rad Training] ([Datum], [Strecke], [Art], [KM], [MIN], [PulsMax], "
+                             "[Notizen]) VALUES (?, NULL, ?, ?, ?, ?, ?)"));
+    for (const ImportedRide &r : rides) {
+        q.addBindValue(jetsql::isoDate(r.datum));
+        q.addBindValue(art.isEmpty() ? QVariant() : QVariant(art));
+        q.addBindValue(r.km);
+        q.addBindValue(double(r.minutes));
+        q.addBindValue(r.pulsMax > 0 ? QVariant(double(r.pulsMax)) : QVariant());
+        q.addBindValue(r.notizen.isEmpty() ? QVariant() : QVariant(r.notizen));
+        if (!q.exec()) {
+            const QString error = q.lastError().text();
+            db.rollback();
+            return error.isEmpty() ? QStringLiteral("Schreiben fehlgeschlagen") : error;
+        }
+    }
+    if (!db.commit()) {
+        const QString error = db.lastError().text();
+        db.rollback();
+        return error;
+    }
+    return {};
+}
+
+} // namespace rideimport

@@ -1,0 +1,196 @@
+// Importing rides from device files: the menu item and its file dialog, the preview
+// with its states, storing the checked rows, cancelling, and bad files.
+
+#include "app/frmimport.h"
+#include "app/frmuebersicht.h"
+#include "common/testcontext.h"
+#include "common/testmain.h"
+#include "records/recordwindow.h"
+#include "records/records_rides.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString stored
+    = u"SELECT Datum, Strecke, Art, KM, MIN, PulsMax, Notizen FROM [Rad Training] ORDER BY Datum"_s;
+
+// Copies fixtures into the test's folder (a file name as the user's device wrote it).
+QStringList files(TestContext &t, const QStringList &names)
+{
+    const QString folder = t.dir.filePath(u"geraet"_s);
+    QDir().mkpath(folder);
+    QStringList out;
+    for (const QString &name : names) {
+        const QString kind = name.endsWith(u".fit"_s, Qt::CaseInsensitive) ? u"fit"_s : u"track"_s;
+        const QString from = QStringLiteral(SPURWERK_SOURCE_DIR "/tests/fixtures/") + kind + u'/' + name;
+        const QString to = folder + u'/' + name;
+        if (!QFile::exists(to) && !QFile::copy(from, to))
+            qFatal("missing fixture %s", qPrintable(from));
+        out << to;
+    }
+    return out;
+}
+
+QString writeFile(TestContext &t, const QString &name, const QByteArray &bytes)
+{
+    QFile f(t.dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(name));
+    f.write(bytes);
+    return f.fileName();
+}
+
+QStringList column(const FrmImport &w, int c)
+{
+    QStringList out;
+    for (int r = 0; r < w.grid()->rowCount(); ++r)
+        out << w.grid()->item(r, c)->text();
+    return out;
+}
+
+QStringList checks(const FrmImport &w)
+{
+    QStringList out;
+    for (int r = 0; r < w.grid()->rowCount(); ++r)
+        out << (w.grid()->item(r, FrmImport::Datei)->checkState() == Qt::Checked ? u"x"_s : u"-"_s);
+    return out;
+}
+
+void click(QWidget *w, const QString &name)
+{
+    QTest::mouseClick(w->findChild<QPushButton *>(name), Qt::LeftButton);
+}
+
+} // namespace
+
+class ImportTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Unreadable rows, rides already in the diary and other sports come unchecked.
+    void previewStatesAndStoring()
+    {
+        TestContext t;
+        // 0,6 km and 2 minutes on the day of the Edge ride: the same ride, typed by hand.
+        t.exec({u"INSERT INTO [Rad Training] (Datum, KM, MIN) VALUES ('2017-06-12', 0.6, 2)"_s});
+        const QString broken = writeFile(t, u"kaputt.GPX"_s, "<gpx><trk>");
+        QStringList paths = files(t,
+            {u"garmin-edge-820-bike.fit"_s, u"garmin-fenix-5-run.fit"_s, u"two-laps.tcx"_s,
+                u"stop-with-pulse.gpx"_s, u"activity-unexpected-eof.fit"_s});
+        paths.insert(3, broken);
+        FrmImport w(*t.ctx, paths, nullptr);
+        QCOMPARE(w.objectName(), u"frmImport"_s);
+        QCOMPARE(w.windowTitle(), u"Fahrten importieren"_s);
+        QCOMPARE(column(w, FrmImport::Zustand),
+            (QStringList {u"schon im Tagebuch"_s, u"keine Radfahrt"_s, u"neu"_s, u"keine Radfahrt"_s,
+                u"nicht lesbar: keine gültige GPX-Datei (XML-Fehler in Zeile 1)"_s, u"neu"_s,
+                u"nicht lesbar: Datei ist unvollständig (kürzer als im Dateikopf angegeben)"_s}));
+        QCOMPARE(checks(w), (QStringList {u"-"_s, u"-"_s, u"x"_s, u"-"_s, u"-"_s, u"x"_s, u"-"_s}));
+        QCOMPARE(column(w, FrmImport::Datum)[2], u"04.05.24"_s);
+        QCOMPARE(column(w, FrmImport::Wochentag)[2], u"Samstag"_s);
+        QCOMPARE(column(w, FrmImport::KM)[2], u"30"_s);
+        QCOMPARE(column(w, FrmImport::KMH)[2], u"30,0"_s);
+        QCOMPARE(column(w, FrmImport::PulsMax)[5], u"150"_s);
+        QCOMPARE(column(w, FrmImport::Sport)[1], u"Laufen"_s);
+        QCOMPARE(column(w, FrmImport::Art), (QStringList {{}, {}, u"RR"_s, {}, {}, u"RR"_s, {}}));
+
+        // A run may be taken all the same; the kind goes to every checked row.
+        w.setChecked(3, true);
+        w.findChild<QComboBox *>(u"cboArt"_s)->setCurrentText(u"MTB"_s);
+        QCOMPARE(column(w, FrmImport::Art), (QStringList {{}, {}, u"MTB"_s, u"MTB"_s, {}, u"MTB"_s, {}}));
+        click(&w, u"cmdUebernehmen"_s);
+        QCOMPARE(t.dialogs.lastMessage().text, u"3 Fahrten übernommen."_s);
+        QCOMPARE(t.dialogs.lastMessage().title, u"Spurwerk"_s);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(t.rows(stored),
+            (QStringList {u"2017-06-12|NULL|NULL|0.6|2|NULL|NULL"_s,
+                u"2024-05-01|NULL|MTB|3.3|12|150|stop-with-pulse.gpx"_s,
+                u"2024-05-04|NULL|MTB|30|60|171|two-laps.tcx"_s,
+                u"2024-05-05|NULL|MTB|5|25|NULL|two-laps.tcx"_s}));
+    }
+
+    void cancelStoresNothing()
+    {
+        TestContext t;
+        FrmImport w(*t.ctx, files(t, {u"garmin-fenix-5-bike.fit"_s, u"midnight.gpx"_s}), nullptr);
+        QCOMPARE(checks(w), (QStringList {u"x"_s, u"x"_s}));
+        click(&w, u"cmdAbbrechen"_s);
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(t.dialogs.calls.isEmpty());
+        QCOMPARE(t.rows(u"SELECT COUNT(*) FROM [Rad Training]"_s), QStringList {u"0"_s});
+    }
+
+    // Every kind of bad file gets its row and its reason; the good one beside them goes in.
+    void badFilesStoreNothing()
+    {
+        TestContext t;
+        QStringList paths {writeFile(t, u"leer.fit"_s, {}), writeFile(t, u"text.fit"_s, "Nur ein Text.\n"),
+            writeFile(t, u"notxml.gpx"_s, "lat,lon\n"), writeFile(t, u"a.doc"_s, "x")};
+        paths += files(t, {u"activity-settings-corruptheader.fit"_s, u"Settings.fit"_s, u"midnight.gpx"_s});
+        FrmImport w(*t.ctx, paths, nullptr);
+        const QStringList states = column(w, FrmImport::Zustand);
+        QCOMPARE(states.size(), 7);
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY2(states[i].startsWith(u"nicht lesbar: "_s), qPrintable(states[i]));
+            QVERIFY(!(w.grid()->item(i, FrmImport::Datei)->flags() & Qt::ItemIsUserCheckable));
+        }
+        QCOMPARE(states[6], u"neu"_s);
+        click(&w, u"cmdUebernehmen"_s);
+        QCOMPARE(t.dialogs.lastMessage().text, u"1 Fahrten übernommen."_s);
+        QCOMPARE(t.rows(u"SELECT Notizen FROM [Rad Training]"_s), QStringList {u"midnight.gpx"_s});
+    }
+
+    // Through the menu: the file dialog, the diary's state, the flag, the browser afterwards.
+    void menuItem()
+    {
+        TestContext t;
+        FrmUebersicht o(*t.ctx);
+        o.quit = [] {};
+        t.dialogs.answerFiles(files(t, {u"two-laps.tcx"_s, u"stop-with-pulse.gpx"_s, u"midnight.gpx"_s}));
+        QTimer::singleShot(0, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                click(w, u"cmdUebernehmen"_s);
+        });
+        o.menuItem(u"mnuImportieren"_s)->trigger();
+        QVERIFY(o.DBOpened());
+        const auto open = t.dialogs.calls.first();
+        QCOMPARE(open.kind, ScriptedDialogs::Kind::Open);
+        QCOMPARE(open.request.filter, u"Fahrten (*.fit *.gpx *.tcx)|*.fit;*.gpx;*.tcx"_s);
+        QCOMPARE(open.request.fileName, QDir::homePath());
+        QCOMPARE(t.dialogs.lastMessage().text, u"3 Fahrten übernommen."_s);
+
+        // The browser opens on the newest ride; the next import starts in the folder chosen last.
+        std::unique_ptr<RecordWindow> browser(createFrmAltTE(*t.ctx, nullptr));
+        QVERIFY(browser->refreshAndMoveLast());
+        QCOMPARE(browser->control<QLineEdit>(u"txtFields(0)"_s)->text(), u"30.06.24"_s);
+        t.dialogs.clear();
+        o.menuItem(u"mnuImportieren"_s)->trigger(); // cancelled in the file dialog
+        QCOMPARE(t.dialogs.calls.first().request.fileName, t.dir.filePath(u"geraet"_s));
+        QCOMPARE(t.rows(u"SELECT COUNT(*) FROM [Rad Training]"_s), QStringList {u"3"_s});
+    }
+
+    void menuItemNeedsTheDiary()
+    {
+        TestContext t(false);
+        FrmUebersicht o(*t.ctx);
+        o.quit = [] {};
+        o.menuItem(u"mnuImportieren"_s)->trigger();
+        QVERIFY(t.dialogs.lastMessage().text.startsWith(u"Die Datenbank "_s));
+        QCOMPARE(t.dialogs.calls.size(), 1); // no file dialog
+        QVERIFY(!o.DBOpened());
+    }
+};
+
+SPURWERK_TEST(ImportTest)
+#include "import_test.moc"

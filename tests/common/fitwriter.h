@@ -1,0 +1,108 @@
+#pragma once
+// A small writer of FIT files for the tests and the bench: definitions, data messages
+// in either byte order, compressed timestamp headers and developer fields.
+
+#include "core/fitdecoder.h"
+
+#include <QByteArray>
+#include <QList>
+#include <utility>
+
+class FitWriter
+{
+public:
+    using Field = std::pair<quint8, quint8>; // field number, size in bytes (1, 2 or 4)
+
+    explicit FitWriter(bool bigEndian = false, int headerSize = 14)
+        : m_bigEndian(bigEndian)
+        , m_headerSize(headerSize)
+    { }
+
+    // devSizes: sizes of developer fields that follow the normal ones.
+    void define(int local, quint16 global, const QList<Field> &fields, const QList<quint8> &devSizes = {})
+    {
+        m_fields[local] = fields;
+        m_data.append(char(0x40 | (devSizes.isEmpty() ? 0 : 0x20) | local));
+        m_data.append(char(0));
+        m_data.append(char(m_bigEndian ? 1 : 0));
+        put(global, 2);
+        m_data.append(char(fields.size()));
+        for (const Field &f : fields) {
+            m_data.append(char(f.first));
+            m_data.append(char(f.second));
+            m_data.append(char(f.second == 1 ? 0x02 : f.second == 2 ? 0x84 : 0x86));
+        }
+        if (!devSizes.isEmpty()) {
+            m_data.append(char(devSizes.size()));
+            for (int i = 0; i < devSizes.size(); ++i) {
+                m_data.append(char(i));
+                m_data.append(char(devSizes[i]));
+                m_data.append(char(0));
+            }
+        }
+    }
+
+    void data(int local, const QList<quint32> &values, const QByteArray &dev = {})
+    {
+        m_data.append(char(local));
+        body(local, values, dev);
+    }
+
+    // A data message whose time is the last time stamp with its low five bits replaced by offset.
+    void compressed(int local, int offset, const QList<quint32> &values)
+    {
+        m_data.append(char(0x80 | (local << 5) | (offset & 0x1F)));
+        body(local, values, {});
+    }
+
+    QByteArray file() const
+    {
+        QByteArray out;
+        out.append(char(m_headerSize));
+        out.append(char(0x20));
+        out.append(char(0xE8));
+        out.append(char(0x07)); // profile 20.24
+        const quint32 size = quint32(m_data.size());
+        for (int i = 0; i < 4; ++i)
+            out.append(char(size >> (8 * i)));
+        out.append(".FIT", 4);
+        if (m_headerSize == 14) {
+            const quint16 crc = fit::crc16(out.constData(), 12);
+            out.append(char(crc & 0xFF));
+            out.append(char(crc >> 8));
+        }
+        out.append(m_data);
+        const quint16 crc = fit::crc16(out.constData(), out.size());
+        out.append(char(crc & 0xFF));
+        out.append(char(crc >> 8));
+        return out;
+    }
+
+    qsizetype dataSize() const { return m_data.size(); }
+
+private:
+    void put(quint32 v, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            m_data.append(char(v >> (8 * (m_bigEndian ? size - 1 - i : i))));
+    }
+
+    void body(int local, const QList<quint32> &values, const QByteArray &dev)
+    {
+        const QList<Field> &fields = m_fields[local];
+        for (int i = 0; i < fields.size(); ++i)
+            put(i < values.size() ? values[i] : 0xFFFFFFFF, fields[i].second);
+        m_data.append(dev);
+    }
+
+    bool m_bigEndian;
+    int m_headerSize;
+    QByteArray m_data;
+    QList<Field> m_fields[16];
+};
+
+// FIT time of a UTC date and time (seconds since 1989-12-31 00:00 UTC).
+inline quint32 fitTime(const QDateTime &utc)
+{
+    return quint32(utc.toSecsSinceEpoch() - 631065600);
+}

@@ -1,0 +1,230 @@
+// The FIT decoder on real device files, on files of our own writer (byte orders,
+// compressed time stamps, developer fields, chains) and on every kind of bad file.
+
+#include "common/fitwriter.h"
+#include "common/testmain.h"
+#include "core/fitdecoder.h"
+#include "core/importedride.h"
+#include "core/trackfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(SPURWERK_SOURCE_DIR "/tests/fixtures/fit/") + name;
+}
+
+QByteArray fixtureBytes(const QString &name)
+{
+    QFile f(fixture(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return f.readAll();
+}
+
+const QDateTime start = QDateTime(QDate(2024, 5, 1), QTime(8, 0), QTimeZone::utc());
+
+// A short ride: file id, three records, one session; the writer decides byte order and header.
+QByteArray smallRide(FitWriter &w)
+{
+    w.define(0, 0, {{0, 1}, {4, 4}}); // file_id: type, time_created
+    w.data(0, {4, fitTime(start)});
+    w.define(1, 20, {{253, 4}, {3, 1}, {5, 4}}); // record: timestamp, heart_rate, distance
+    w.data(1, {fitTime(start), 100, 0});
+    w.data(1, {fitTime(start) + 60, 140, 50000});
+    w.data(1, {fitTime(start) + 120, 150, 100000});
+    w.define(2, 18, {{253, 4}, {2, 4}, {5, 1}, {8, 4}, {9, 4}, {17, 1}});
+    w.data(2, {fitTime(start) + 120, fitTime(start), 2, 120000, 100000, 150});
+    return w.file();
+}
+
+} // namespace
+
+class FitDecoderTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void sessionsOfDeviceFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sport");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<double>("metres");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("maxHeartRate");
+        QTest::addRow("edge 820 bike") << u"garmin-edge-820-bike.fit"_s << u"cycling"_s
+                                       << u"2017-06-12T16:10:15Z"_s << 457.12 << 64.524 << 121;
+        QTest::addRow("fenix 5 bike") << u"garmin-fenix-5-bike.fit"_s << u"cycling"_s
+                                      << u"2017-06-12T16:09:22Z"_s << 459.52 << 60.363 << 114;
+        QTest::addRow("fenix 5 run") << u"garmin-fenix-5-run.fit"_s << u"running"_s
+                                     << u"2017-06-11T14:34:09Z"_s << 157.56 << 56.887 << 112;
+        QTest::addRow("compressed time stamps") << u"compressed-speed-distance.fit"_s << u"running"_s
+                                                << u"1990-07-18T06:44:24Z"_s << 10248.67 << 3772.75 << 190;
+    }
+    void sessionsOfDeviceFiles()
+    {
+        QFETCH(QString, file);
+        const FileActivities read = fit::decode(fixtureBytes(file));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.activities.size(), 1);
+        const Activity &a = read.activities.first();
+        QTEST(a.sport, "sport");
+        QFETCH(QString, start);
+        QCOMPARE(a.start, QDateTime::fromString(start, Qt::ISODate));
+        QFETCH(double, metres);
+        QFETCH(double, seconds);
+        QCOMPARE(qRound(a.metres * 100), qRound(metres * 100));
+        QCOMPARE(qRound(a.seconds * 1000), qRound(seconds * 1000));
+        QTEST(a.maxHeartRate, "maxHeartRate");
+    }
+
+    void chainedTriathlonGivesOneRidePerCyclingSession()
+    {
+        const FileActivities read = fit::decode(fixtureBytes(u"sample_mulitple_header.fit"_s));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QStringList sports;
+        for (const Activity &a : read.activities)
+            sports << a.sport;
+        QVERIFY2(sports.size() > 2, qPrintable(sports.join(u',')));
+        QCOMPARE(sports.first(), u"swimming"_s);
+        QCOMPARE(qRound(read.activities.first().metres * 100), 164471);
+        const QList<ImportRow> rows = rowsOf(u"tri.fit"_s, read);
+        QCOMPARE(rows.size(), sports.size());
+        int rides = 0;
+        for (const ImportRow &r : rows) {
+            const bool cycling = r.ride.sport == u"cycling"_s;
+            QCOMPARE(r.state, cycling ? ImportRow::State::New : ImportRow::State::NotCycling);
+            QCOMPARE(r.checked, cycling);
+            rides += cycling;
+        }
+        QCOMPARE(rides, sports.count(u"cycling"_s));
+        QVERIFY(rides >= 1);
+    }
+
+    void ownFiles_data()
+    {
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<int>("headerSize");
+        QTest::addRow("little endian, 14-byte header") << false << 14;
+        QTest::addRow("big endian, 12-byte header") << true << 12;
+    }
+    void ownFiles()
+    {
+        QFETCH(bool, bigEndian);
+        QFETCH(int, headerSize);
+        FitWriter w(bigEndian, headerSize);
+        const FileActivities read = fit::decode(smallRide(w));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.activities.size(), 1);
+        QCOMPARE(read.activities[0].start, start);
+        QCOMPARE(read.activities[0].metres, 1000.0);
+        QCOMPARE(read.activities[0].seconds, 120.0);
+        QCOMPARE(read.activities[0].maxHeartRate, 150);
+        QCOMPARE(read.activities[0].sport, u"cycling"_s);
+    }
+
+    // Without a session the records are summed; compressed headers carry their time
+    // across a wrap of the five low bits, developer fields are stepped over.
+    void recordsWithoutSession()
+    {
+        FitWriter w;
+        const quint32 t0 = fitTime(start) | 0x1C; // low bits 28: the next offsets wrap
+        w.define(0, 20, {{253, 4}, {3, 1}, {5, 4}}, {2, 1});
+        w.data(0, {t0, 90, 0}, QByteArray("\x01\x02\x03", 3));
+        w.define(1, 20, {{3, 1}, {5, 4}});
+        w.compressed(1, 0x1E, {120, 1000}); // t0 + 2
+        w.compressed(1, 0x02, {170, 2000}); // t0 + 6, past the wrap
+        w.compressed(1, 0x12, {160, 2000}); // t0 + 22: standing for 16 s
+        w.compressed(1, 0x16, {165, 2100}); // t0 + 26: 1 m in 4 s is standing too
+        w.compressed(1, 0x1A, {165, 3000}); // t0 + 30: riding again
+        const FileActivities read = fit::decode(w.file());
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.activities.size(), 1);
+        const Activity &a = read.activities.first();
+        QCOMPARE(a.start.toSecsSinceEpoch() - 631065600, qint64(t0));
+        QCOMPARE(a.metres, 30.0);
+        QCOMPARE(a.seconds, 10.0);
+        QCOMPARE(a.maxHeartRate, 170);
+        QCOMPARE(a.sport, QString());
+    }
+
+    void chainOfOwnFiles()
+    {
+        FitWriter a, b(true);
+        const FileActivities read = fit::decode(smallRide(a) + smallRide(b));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.activities.size(), 2);
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        FitWriter ok;
+        const QByteArray good = smallRide(ok);
+        QByteArray badCrc = good;
+        badCrc[30] = char(badCrc[30] ^ 0x01);
+        QByteArray badHeaderCrc = good;
+        badHeaderCrc[12] = char(badHeaderCrc[12] ^ 0xFF);
+        FitWriter undefined;
+        undefined.define(0, 20, {{253, 4}});
+        undefined.data(0, {1});
+        undefined.data(3, {});
+        QByteArray garbageAfter = good + QByteArray("trailing text that is no FIT header");
+
+        QTest::addRow("empty") << QByteArray() << u"Datei ist leer"_s;
+        QTest::addRow("text file") << QByteArray("Hallo, ich bin ein Text und keine Fahrt.\n")
+                                   << u"keine FIT-Datei"_s;
+        QTest::addRow("shorter than a header") << QByteArray(".FIT") << u"keine FIT-Datei"_s;
+        QTest::addRow("cut short") << fixtureBytes(u"activity-unexpected-eof.fit"_s)
+                                   << u"Datei ist unvollständig (kürzer als im Dateikopf angegeben)"_s;
+        QTest::addRow("cut by one byte")
+            << good.left(good.size() - 1) << u"Datei ist unvollständig (kürzer als im Dateikopf angegeben)"_s;
+        QTest::addRow("damaged header") << fixtureBytes(u"activity-settings-corruptheader.fit"_s)
+                                        << u"FIT-Dateikopf beschädigt (Kennung fehlt)"_s;
+        QTest::addRow("wrong header crc") << badHeaderCrc << u"FIT-Dateikopf beschädigt (Prüfsumme falsch)"_s;
+        QTest::addRow("wrong crc") << badCrc << u"Datei beschädigt (Prüfsumme falsch)"_s;
+        QTest::addRow("message without definition")
+            << undefined.file() << u"FIT-Daten beschädigt (Nachricht ohne Definition)"_s;
+        QTest::addRow("garbage after the file")
+            << garbageAfter << u"Datei beschädigt (unbekannte Daten am Ende)"_s;
+        QTest::addRow("settings") << fixtureBytes(u"Settings.fit"_s)
+                                  << u"keine Fahrt in der Datei (weder Einheit noch Aufzeichnung)"_s;
+        QTest::addRow("developer data") << fixtureBytes(u"DeveloperData.fit"_s)
+                                        << u"keine Fahrt in der Datei (weder Einheit noch Aufzeichnung)"_s;
+    }
+    void badFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        const FileActivities read = fit::decode(bytes);
+        QVERIFY(read.activities.isEmpty());
+        QTEST(read.error, "reason");
+    }
+
+    // A huge file is refused before it is read; the extension is told without regard to case.
+    void filesOnDisk()
+    {
+        QTemporaryDir dir;
+        QFile huge(dir.filePath(u"huge.fit"_s));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(trackfile::maxFileSize + 1));
+        huge.close();
+        QCOMPARE(trackfile::readFile(huge.fileName()).error, u"Datei ist zu groß (über 64 MB)"_s);
+        QVERIFY(QFile::copy(fixture(u"garmin-edge-820-bike.fit"_s), dir.filePath(u"RIDE.FIT"_s)));
+        QVERIFY(trackfile::readFile(dir.filePath(u"RIDE.FIT"_s)).ok());
+        QVERIFY(QFile::copy(fixture(u"garmin-edge-820-bike.fit"_s), dir.filePath(u"ride.txt"_s)));
+        QCOMPARE(trackfile::readFile(dir.filePath(u"ride.txt"_s)).error,
+            u"unbekanntes Dateiformat (erwartet: .fit, .gpx, .tcx)"_s);
+        QCOMPARE(
+            trackfile::readFile(dir.filePath(u"missing.fit"_s)).error, u"Datei lässt sich nicht öffnen"_s);
+    }
+};
+
+SPURWERK_TEST(FitDecoderTest)
+#include "fitdecoder_test.moc"

@@ -1,0 +1,197 @@
+// GPX and TCX files of our own, worked out by hand (tests/fixtures/track/README.md),
+// the ride made from an activity, and bad XML of every kind.
+
+#include "common/testmain.h"
+#include "core/importedride.h"
+#include "core/trackfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(SPURWERK_SOURCE_DIR "/tests/fixtures/track/") + name;
+}
+
+const QTimeZone berlin("Europe/Berlin");
+
+} // namespace
+
+class TrackFileTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char *name : {"stop-with-pulse.gpx", "midnight.gpx", "two-laps.tcx"})
+            QVERIFY2(QFile::exists(fixture(QLatin1String(name))), name);
+        QVERIFY(berlin.isValid());
+    }
+
+    void haversineOnAMeridian()
+    {
+        QCOMPARE(qRound(trackfile::haversine(48.0, 11.0, 48.01, 11.0) * 1000), 1111949);
+        QCOMPARE(trackfile::haversine(48.0, 11.0, 48.0, 11.0), 0.0);
+    }
+
+    void rides_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<double>("km");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("pulsMax");
+        QTest::addColumn<QString>("sport");
+        QTest::addRow("gpx 1.1, pulse, long stop")
+            << u"stop-with-pulse.gpx"_s << QDate(2024, 5, 1) << 3.3 << 12 << 150 << u"cycling"_s;
+        QTest::addRow("gpx 1.0 across midnight")
+            << u"midnight.gpx"_s << QDate(2024, 6, 30) << 22.2 << 40 << 0 << QString();
+        QTest::addRow("tcx laps summed")
+            << u"two-laps.tcx"_s << QDate(2024, 5, 4) << 30.0 << 60 << 171 << u"cycling"_s;
+    }
+    void rides()
+    {
+        QFETCH(QString, file);
+        const QList<ImportRow> rows = rowsOfFile(fixture(file), berlin);
+        QVERIFY(!rows.isEmpty());
+        const ImportRow &r = rows.first();
+        QCOMPARE(r.stateText(), u"neu"_s);
+        QVERIFY(r.checked);
+        QTEST(r.ride.datum, "datum");
+        QTEST(r.ride.km, "km");
+        QTEST(r.ride.minutes, "minutes");
+        QTEST(r.ride.pulsMax, "pulsMax");
+        QTEST(r.ride.sport, "sport");
+        QCOMPARE(r.ride.notizen, file);
+    }
+
+    void gpxFigures()
+    {
+        const FileActivities read = trackfile::readFile(fixture(u"stop-with-pulse.gpx"_s));
+        QVERIFY(read.ok());
+        QCOMPARE(qRound(read.activities[0].metres * 100), 333585);
+        QCOMPARE(read.activities[0].seconds, 720.0);
+        QCOMPARE(read.activities[0].start, QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()));
+    }
+
+    void tcxRunIsNoRide()
+    {
+        const QList<ImportRow> rows = rowsOfFile(fixture(u"two-laps.tcx"_s), berlin);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].stateText(), u"keine Radfahrt"_s);
+        QVERIFY(!rows[1].checked);
+        QCOMPARE(rows[1].ride.km, 5.0);
+        QCOMPARE(sportText(rows[1].ride.sport), u"Laufen"_s);
+    }
+
+    // The ride's date is the local day of the start; km to a tenth, minutes half up.
+    void rideFromActivity_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<double>("metres");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<double>("km");
+        QTest::addColumn<int>("minutes");
+        const auto utc
+            = [](int h, int m) { return QDateTime(QDate(2024, 6, 30), QTime(h, m), QTimeZone::utc()); };
+        QTest::addRow("evening UTC is next day in Berlin")
+            << utc(22, 30) << 12349.9 << 89.9 << QDate(2024, 7, 1) << 12.3 << 1;
+        QTest::addRow("half a minute rounds up")
+            << utc(8, 0) << 12350.0 << 90.0 << QDate(2024, 6, 30) << 12.4 << 2;
+        QTest::addRow("nothing") << utc(8, 0) << 0.0 << 0.0 << QDate(2024, 6, 30) << 0.0 << 0;
+    }
+    void rideFromActivity()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(double, metres);
+        QFETCH(double, seconds);
+        const ImportedRide r = toRide({start, metres, seconds, 0, {}}, QString(60, u'x'), berlin);
+        QTEST(r.datum, "datum");
+        QTEST(r.km, "km");
+        QTEST(r.minutes, "minutes");
+        QCOMPARE(r.notizen.size(), 50);
+    }
+
+    void sameRide_data()
+    {
+        QTest::addColumn<double>("km");
+        QTest::addColumn<double>("minutes");
+        QTest::addColumn<int>("dayOffset");
+        QTest::addColumn<bool>("same");
+        QTest::addRow("equal") << 30.0 << 60.0 << 0 << true;
+        QTest::addRow("0,1 km and 1 min off") << 30.1 << 59.0 << 0 << true;
+        QTest::addRow("0,2 km off") << 29.8 << 60.0 << 0 << false;
+        QTest::addRow("2 min off") << 30.0 << 62.0 << 0 << false;
+        QTest::addRow("other day") << 30.0 << 60.0 << 1 << false;
+    }
+    void sameRide()
+    {
+        QFETCH(double, km);
+        QFETCH(double, minutes);
+        QFETCH(int, dayOffset);
+        ImportedRide ride;
+        ride.datum = QDate(2024, 5, 4);
+        ride.km = 30.0;
+        ride.minutes = 60;
+        QTEST(::sameRide(ride, {ride.datum.addDays(dayOffset), km, minutes}), "same");
+    }
+
+    void badXml_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("gpx that is no xml") << u"a.gpx"_s << QByteArray("lat;lon;time\n48;11;10:00\n")
+                                            << u"keine GPX-Datei (kein gültiges XML)"_s;
+        QTest::addRow("empty tcx") << u"b.TCX"_s << QByteArray("  \n") << u"Datei ist leer"_s;
+        QTest::addRow("other xml") << u"c.gpx"_s << QByteArray("<?xml version=\"1.0\"?><kml/>")
+                                   << u"keine GPX-Datei (weder GPX noch TCX)"_s;
+        QTest::addRow("cut short") << u"d.gpx"_s
+                                   << QByteArray("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-")
+                                   << u"keine gültige GPX-Datei (XML-Fehler in Zeile 1)"_s;
+        QTest::addRow("points without time")
+            << u"e.gpx"_s << QByteArray("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>")
+            << u"keine Zeitangaben in den Trackpunkten"_s;
+        QTest::addRow("no points") << u"f.gpx"_s << QByteArray("<gpx version=\"1.1\"><metadata/></gpx>")
+                                   << u"keine Trackpunkte in der Datei"_s;
+        QTest::addRow("tcx without laps")
+            << u"g.tcx"_s
+            << QByteArray(
+                   "<TrainingCenterDatabase><Activities><Activity Sport=\"Biking\"><Id>2024-05-04T07:00:00Z"
+                   "</Id></Activity></Activities></TrainingCenterDatabase>")
+            << u"keine Runde mit Startzeit in der Datei"_s;
+        QTest::addRow("entity bomb")
+            << u"h.gpx"_s
+            << QByteArray(
+                   "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;"
+                   "&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;"
+                   "&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]><gpx><trk><type>"
+                   "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</type></trk></gpx>")
+            << u"keine gültige GPX-Datei (XML-Fehler in Zeile 1)"_s;
+    }
+    void badXml()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const QList<ImportRow> rows = rowsOfFile(f.fileName());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].state, ImportRow::State::Unreadable);
+        QVERIFY(!rows[0].checked);
+        QFETCH(QString, reason);
+        QCOMPARE(rows[0].stateText(), u"nicht lesbar: "_s + reason);
+    }
+};
+
+SPURWERK_TEST(TrackFileTest)
+#include "trackfile_test.moc"
