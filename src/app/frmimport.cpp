@@ -172,13 +172,14 @@ void FrmImport::cmdUebernehmen_Click()
         if (r.checked && r.state != ImportRow::State::Unreadable)
             rides << r.ride;
     cursor::setBusy(true);
-    const QString error = rides.isEmpty()
-        ? QString()
+    const diary::Failure failure = rides.isEmpty()
+        ? diary::Failure::None
         : rideimport::store(m_ctx.database.connection(), rides, m_art->currentText());
     cursor::setBusy(false);
-    if (!error.isEmpty()) {
+    if (failure != diary::Failure::None) {
         m_ctx.dialogs.message(this,
-            u"Die Fahrten konnten nicht übernommen werden; nichts wurde gespeichert.\r\n"_s + error, {},
+            u"Die Fahrten konnten nicht übernommen werden; nichts wurde gespeichert.\r\n"_s
+                + m_ctx.database.failureText(failure), {},
             MsgButtons::Ok, MsgIcon::Critical);
         return;
     }

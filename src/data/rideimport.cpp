@@ -7,6 +7,15 @@
 
 namespace rideimport {
 
+namespace {
+// A failed step is a failure even when SQLite's code says nothing more.
+diary::Failure failureOrOther(const QSqlError &error)
+{
+    const diary::Failure failure = diary::failureOf(error);
+    return failure == diary::Failure::None ? diary::Failure::Other : failure;
+}
+} // namespace
+
 bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db)
 {
     QDate first, last;
@@ -46,10 +55,10 @@ bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db)
     return true;
 }
 
-QString store(QSqlDatabase db, const QList<ImportedRide> &rides, const QString &art)
+diary::Failure store(QSqlDatabase db, const QList<ImportedRide> &rides, const QString &art)
 {
     if (!db.transaction())
-        return db.lastError().text();
+        return failureOrOther(db.lastError());
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO [Rad Training] ([Datum], [Strecke], [Art], [KM], [MIN], [PulsMax], "
                              "[Notizen]) VALUES (?, NULL, ?, ?, ?, ?, ?)"));
@@ -61,17 +70,17 @@ QString store(QSqlDatabase db, const QList<ImportedRide> &rides, const QString &
         q.addBindValue(r.pulsMax > 0 ? QVariant(double(r.pulsMax)) : QVariant());
         q.addBindValue(r.notizen.isEmpty() ? QVariant() : QVariant(r.notizen));
         if (!q.exec()) {
-            const QString error = q.lastError().text();
+            const diary::Failure failure = failureOrOther(q.lastError());
             db.rollback();
-            return error.isEmpty() ? QStringLiteral("Schreiben fehlgeschlagen") : error;
+            return failure;
         }
     }
     if (!db.commit()) {
-        const QString error = db.lastError().text();
+        const diary::Failure failure = failureOrOther(db.lastError());
         db.rollback();
-        return error;
+        return failure;
     }
-    return {};
+    return diary::Failure::None;
 }
 
 } // namespace rideimport

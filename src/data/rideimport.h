@@ -3,6 +3,7 @@
 // storing the chosen rides in one transaction.
 
 #include "core/importedride.h"
+#include "data/failure.h"
 
 #include <QSqlDatabase>
 
@@ -14,6 +15,6 @@ bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db);
 
 // Stores the rides with their kind ("RR", "MTB") in one transaction: all or none.
 // Empty on success, else why not (German).
-QString store(QSqlDatabase db, const QList<ImportedRide> &rides, const QString &art);
+diary::Failure store(QSqlDatabase db, const QList<ImportedRide> &rides, const QString &art);
 
 } // namespace rideimport
