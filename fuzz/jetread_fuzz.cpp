@@ -9,6 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const QString path = QStringLiteral("/tmp/spurwerk-fuzz-%1.mdb").arg(getpid());
+    static const bool readerSet = [] {
+        JetImport::setReaderProgram(QStringLiteral(SPURWERK_JETREAD));
+        return true;
+    }();
+    Q_UNUSED(readerSet);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
