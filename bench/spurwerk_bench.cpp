@@ -33,8 +33,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -433,8 +433,9 @@ int main(int argc, char **argv)
         return exportDiary(args[2], args.value(3, QStringLiteral("5")).toInt());
     if (mode == QLatin1String("report") && args.size() >= 3)
         return diaryReport(args[2], args.value(3, QStringLiteral("5")).toInt());
-    std::fprintf(stderr, "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
-                         "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
-                         "report <folder> [repeat] | takeover <jet file> [repeat] | queries\n");
+    std::fprintf(stderr,
+        "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
+        "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
+        "report <folder> [repeat] | takeover <jet file> [repeat] | queries\n");
     return 2;
 }

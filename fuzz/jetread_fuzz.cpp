@@ -1,6 +1,6 @@
-// The Jet reader on damaged files. The reading itself runs in a child process with
-// a time limit; what is fuzzed here is that the parent always comes back with
-// tables or a German message, never a crash or a hang.
+// The Jet reader on damaged files. The reading itself runs in the child process
+// spurwerk-jetread with a time limit; what is fuzzed here is that the parent always
+// comes back with tables or a German message, never a crash or a hang.
 #include "data/jetimport.h"
 
 #include <QFile>
@@ -9,11 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const QString path = QStringLiteral("/tmp/spurwerk-fuzz-%1.mdb").arg(getpid());
-    static const bool readerSet = [] {
-        JetImport::setReaderProgram(QStringLiteral(SPURWERK_JETREAD));
-        return true;
-    }();
-    Q_UNUSED(readerSet);
+    static const bool reader = (JetImport::setReaderProgram(QStringLiteral(SPURWERK_JETREAD)), true);
+    (void)reader;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;

@@ -218,10 +218,11 @@ bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &lo
     const TableDef *def = listed ? schema::table(table) : nullptr;
     if (!def)
         return false;
+    // A missing diary ends the export silently, as every other failure of it does.
     const auto tell = [&](diary::Failure failure) {
-        if (failure != diary::Failure::None)
-            ctx.dialogs.message(parent, ctx.database.failureText(failure), Dialogs::appTitle(), MsgButtons::Ok,
-                MsgIcon::Exclamation);
+        if (failure != diary::Failure::None && failure != diary::Failure::Missing)
+            ctx.dialogs.message(parent, ctx.database.failureText(failure), Dialogs::appTitle(),
+                MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     };
     QSqlDatabase db = ctx.database.readOnlyConnection();

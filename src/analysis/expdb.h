@@ -29,7 +29,7 @@ public:
     static std::optional<QString> valueText(const QVariant &value, FieldKind kind);
     // The whole table in stored order to the local file; nothing is created when
     // the table cannot be read. False when the export did not complete.
-    // A diary that cannot be read is told (over parent); every other failure ends silently.
+    // A diary that is there but cannot be read is told (over parent); every other failure ends silently.
     static bool exportTable(
         AppContext &ctx, const QString &table, const QString &localFile, QWidget *parent = nullptr);
     // The local file a typed name stands for: drive paths such as "c:\daten.txt" and

@@ -74,7 +74,8 @@ void FrmSuSort::mnuDrucken_Click()
         const diary::Failure failure = diary::failureOf(rows.lastError());
         m_ctx.dialogs.message(this,
             QStringLiteral("Die Trainingseinheiten konnten nicht gelesen werden.\r\n")
-                + m_ctx.database.failureText(failure == diary::Failure::None ? diary::Failure::Other : failure)
+                + m_ctx.database.failureText(
+                    failure == diary::Failure::None ? diary::Failure::Other : failure)
                 + QStringLiteral("\r\nEs wurde nichts gedruckt."),
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;

@@ -134,11 +134,16 @@ QSqlDatabase Database::readOnlyConnection()
 diary::Failure Database::failureOf(State state)
 {
     switch (state) {
-    case State::Ok: return diary::Failure::None;
-    case State::Missing: return diary::Failure::Missing;
-    case State::Legacy: return diary::Failure::OldFormat;
-    case State::Foreign: return diary::Failure::Damaged;
-    case State::Unreadable: return diary::Failure::Other;
+    case State::Ok:
+        return diary::Failure::None;
+    case State::Missing:
+        return diary::Failure::Missing;
+    case State::Legacy:
+        return diary::Failure::OldFormat;
+    case State::Foreign:
+        return diary::Failure::Damaged;
+    case State::Unreadable:
+        return diary::Failure::Other;
     }
     return diary::Failure::Other;
 }

@@ -8,7 +8,7 @@ namespace diary {
 Failure failureOf(int sqliteCode)
 {
     switch (sqliteCode & 0xff) {
-    case 0:   // SQLITE_OK
+    case 0: // SQLITE_OK
     case 100: // SQLITE_ROW
     case 101: // SQLITE_DONE
         return Failure::None;
@@ -17,8 +17,8 @@ Failure failureOf(int sqliteCode)
         return Failure::Busy;
     case 13: // SQLITE_FULL
         return Failure::Full;
-    case 3:  // SQLITE_PERM
-    case 8:  // SQLITE_READONLY
+    case 3: // SQLITE_PERM
+    case 8: // SQLITE_READONLY
     case 10: // SQLITE_IOERR: a write refused by a read-only file system ends here
     case 14: // SQLITE_CANTOPEN: the journal cannot be made beside the diary
     case 23: // SQLITE_AUTH
@@ -54,7 +54,8 @@ QString failureText(Failure failure, const QString &path)
     case Failure::Full:
         return QStringLiteral("Der Datenträger der Datenbank %1 ist voll.").arg(file);
     case Failure::ReadOnly:
-        return QStringLiteral("Die Datenbank %1 oder ihr Ordner ist schreibgeschützt oder nicht beschreibbar.")
+        return QStringLiteral(
+            "Die Datenbank %1 oder ihr Ordner ist schreibgeschützt oder nicht beschreibbar.")
             .arg(file);
     case Failure::Damaged:
         return QStringLiteral("Die Datei %1 ist keine Spurwerk-Datenbank oder sie ist beschädigt.\r\n"

@@ -9,14 +9,14 @@ class QSqlError;
 namespace diary {
 
 enum class Failure {
-    None,      // no failure
-    Busy,      // another program holds the diary (locked, busy)
-    Full,      // the disk is full
-    ReadOnly,  // the diary or its folder cannot be written
-    Damaged,   // not a diary of ours, or a damaged one
-    Missing,   // no file at the path
+    None, // no failure
+    Busy, // another program holds the diary (locked, busy)
+    Full, // the disk is full
+    ReadOnly, // the diary or its folder cannot be written
+    Damaged, // not a diary of ours, or a damaged one
+    Missing, // no file at the path
     OldFormat, // a diary of the old program, not yet taken over
-    Other,     // anything else
+    Other, // anything else
 };
 
 // The kind of an SQLite result code, primary or extended; SQLITE_OK is None.

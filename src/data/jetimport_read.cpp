@@ -108,8 +108,9 @@ JetFile JetImport::read(const QString &path, const QStringList &tableNames, int 
                            .arg(qMax(1, timeoutMs / 1000));
         return result;
     case ChildEnd::NotStarted:
-        result.error = QStringLiteral("Das Programm %1, das alte Datenbanken liest, lässt sich nicht starten.")
-                           .arg(QDir::toNativeSeparators(readerProgram()));
+        result.error
+            = QStringLiteral("Das Programm %1, das alte Datenbanken liest, lässt sich nicht starten.")
+                  .arg(QDir::toNativeSeparators(readerProgram()));
         return result;
     case ChildEnd::Failed:
         result.error = unreadable;

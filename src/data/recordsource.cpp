@@ -106,8 +106,9 @@ bool RecordSource::refresh()
     if (!table || !connection.isOpen()) {
         if (table)
             m_lastFailure = m_database.problem();
-        raiseError(ErrOpen, table ? m_database.failureText(m_lastFailure)
-                                  : QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(m_source));
+        raiseError(ErrOpen,
+            table ? m_database.failureText(m_lastFailure)
+                  : QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(m_source));
         if (m_state == State::Closed)
             showValues(); // nothing was ever read: the boxes stay empty and locked
         return false;
@@ -121,7 +122,8 @@ bool RecordSource::refresh()
     const QString columns = m.hasMatch() ? m.captured(1) : QStringLiteral("*");
     const QString rest = m.hasMatch() ? sql.mid(m.capturedEnd()) : QString();
     // Stored order for a bare table is the rowid order.
-    const QString keySql = QStringLiteral("SELECT %1.rowid FROM %1%2").arg(from, rest.isEmpty() ? QStringLiteral(" ORDER BY rowid") : rest);
+    const QString keySql = QStringLiteral("SELECT %1.rowid FROM %1%2")
+                               .arg(from, rest.isEmpty() ? QStringLiteral(" ORDER BY rowid") : rest);
 
     QVector<qint64> keys;
     QSqlQuery query(connection);
@@ -373,21 +375,21 @@ bool RecordSource::moveTo(State state, int pos)
     m_record = record;
     showValues();
     Q_EMIT reposition();
-    return hasCurrent();
+    return true;
 }
 
 bool RecordSource::moveFirst()
 {
     if (m_state == State::Closed || !beforeAction(MoveFirst))
         return false;
-    return moveTo(State::AtRow, 0);
+    return moveTo(State::AtRow, 0) && hasCurrent();
 }
 
 bool RecordSource::moveLast()
 {
     if (m_state == State::Closed || !beforeAction(MoveLast))
         return false;
-    return moveTo(State::AtRow, recordCount() - 1);
+    return moveTo(State::AtRow, recordCount() - 1) && hasCurrent();
 }
 
 bool RecordSource::moveNext()
@@ -395,9 +397,12 @@ bool RecordSource::moveNext()
     if (m_state == State::Closed || m_state == State::Eof || !beforeAction(MoveNext))
         return false;
     switch (m_state) {
-    case State::Bof: return moveTo(State::AtRow, 0);
-    case State::Deleted: return moveTo(State::AtRow, m_pos);
-    default: return moveTo(State::AtRow, m_pos + 1);
+    case State::Bof:
+        return moveTo(State::AtRow, 0) && hasCurrent();
+    case State::Deleted:
+        return moveTo(State::AtRow, m_pos) && hasCurrent();
+    default:
+        return moveTo(State::AtRow, m_pos + 1) && hasCurrent();
     }
 }
 
@@ -406,9 +411,12 @@ bool RecordSource::movePrevious()
     if (m_state == State::Closed || m_state == State::Bof || !beforeAction(MovePrevious))
         return false;
     switch (m_state) {
-    case State::Eof: return moveTo(State::AtRow, recordCount() - 1);
-    case State::New: return moveTo(State::AtRow, m_pos);
-    default: return moveTo(State::AtRow, m_pos - 1);
+    case State::Eof:
+        return moveTo(State::AtRow, recordCount() - 1) && hasCurrent();
+    case State::New:
+        return moveTo(State::AtRow, m_pos) && hasCurrent();
+    default:
+        return moveTo(State::AtRow, m_pos - 1) && hasCurrent();
     }
 }
 
@@ -438,7 +446,8 @@ bool RecordSource::deleteRecord()
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table->name)));
     q.addBindValue(m_keys.at(m_pos));
     if (!q.exec()) {
-        raiseError(ErrWrite, failed(q.lastError(), QStringLiteral("Der Datensatz konnte nicht gelöscht werden.")));
+        raiseError(
+            ErrWrite, failed(q.lastError(), QStringLiteral("Der Datensatz konnte nicht gelöscht werden.")));
         return false;
     }
     m_keys.removeAt(m_pos);

@@ -105,6 +105,7 @@ private:
     };
 
     bool beforeAction(Action action);
+    // Makes a record current and shows it; false, with the error notification, when it could not be read.
     bool moveTo(State state, int pos);
     // Reads the row of a key into *record; false, with m_lastFailure, when the diary could not be read.
     bool readRow(qint64 key, QSqlRecord *record, bool *found);

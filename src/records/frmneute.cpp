@@ -174,8 +174,8 @@ bool FrmNeuTE::fillRouteList()
     // A diary that cannot be read is told; the list keeps its former entries and the route may be typed.
     const auto tell = [this](diary::Failure failure, const QString &path) {
         if (failure != diary::Failure::None)
-            m_ctx.dialogs.message(this, diary::failureText(failure, path), Dialogs::appTitle(), MsgButtons::Ok,
-                MsgIcon::Exclamation);
+            m_ctx.dialogs.message(this, diary::failureText(failure, path), Dialogs::appTitle(),
+                MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     };
     QStringList names;

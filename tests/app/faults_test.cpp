@@ -204,18 +204,17 @@ private Q_SLOTS:
     void damagedDiary_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<QString>("message");
-        QTest::addRow("missing") << u"missing"_s << u"wurde nicht gefunden"_s;
-        QTest::addRow("emptied") << u"emptied"_s << u"keine Spurwerk-Datenbank oder sie ist beschädigt"_s;
-        QTest::addRow("random bytes") << u"random"_s << u"keine Spurwerk-Datenbank oder sie ist beschädigt"_s;
-        QTest::addRow("damaged behind its header")
-            << u"body"_s << u"keine Spurwerk-Datenbank oder sie ist beschädigt"_s;
+        QTest::addColumn<diary::Failure>("failure");
+        QTest::addRow("missing") << u"missing"_s << diary::Failure::Missing;
+        QTest::addRow("emptied") << u"emptied"_s << diary::Failure::Damaged;
+        QTest::addRow("random bytes") << u"random"_s << diary::Failure::Damaged;
+        QTest::addRow("damaged behind its header") << u"body"_s << diary::Failure::Damaged;
     }
 
     void damagedDiary()
     {
         QFETCH(QString, damage);
-        QFETCH(QString, message);
+        QFETCH(diary::Failure, failure);
         TestContext t;
         t.ctx->today = [] { return QDate(1999, 9, 8); };
         const QString path = t.diaryPath();
@@ -240,8 +239,7 @@ private Q_SLOTS:
             t.dialogs.calls.clear();
             w.runCommand(id);
             QCOMPARE(t.dialogs.messages().size(), 1);
-            QVERIFY2(
-                t.dialogs.lastMessage().text.contains(message), qPrintable(t.dialogs.lastMessage().text));
+            QCOMPARE(t.dialogs.lastMessage().text, diary::failureText(failure, path));
             QVERIFY2(!w.openedWindow(id), qPrintable(id));
         }
         QVERIFY(!w.DBOpened());
@@ -274,8 +272,9 @@ private Q_SLOTS:
         w.quit = [] {};
         w.runCommand(u"frmAltTE"_s);
         QCOMPARE(t.dialogs.messages().size(), 1);
-        QVERIFY2(t.dialogs.lastMessage().text.contains(u"von einem anderen Programm benutzt"_s),
-            qPrintable(t.dialogs.lastMessage().text));
+        // The diary is open already (the entry window), so the browser's own reading tells it.
+        QCOMPARE(t.dialogs.lastMessage().text,
+            u"Errore di eventi dei dati:"_s + diary::failureText(diary::Failure::Busy, t.diaryPath()));
         QVERIFY(!w.openedWindow(u"frmAltTE"_s) || !w.openedWindow(u"frmAltTE"_s)->isVisible());
 
         // A ride typed meanwhile is not stored but told, and stays in the window.
@@ -283,10 +282,9 @@ private Q_SLOTS:
         enterRide(*entry, u"20"_s, u"50"_s);
         QCOMPARE(t.dialogs.messages().size(), 1);
         const QString text = t.dialogs.lastMessage().text;
-        QVERIFY2(
-            text.contains(u"konnte nicht gespeichert werden: Die Datenbank wird gerade von einem anderen "
-                          "Programm benutzt"_s),
-            qPrintable(text));
+        QCOMPARE(text,
+            u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s
+                + diary::failureText(diary::Failure::Busy, t.diaryPath()));
         QVERIFY(entry->isVisible());
         QCOMPARE(entry->control<QLineEdit>(u"txtFields(3)"_s)->text(), u"20"_s);
 
@@ -325,8 +323,9 @@ private Q_SLOTS:
         enterRide(*w, u"20"_s, u"50"_s);
         QCOMPARE(c.dialogs.messages().size(), 1);
         const QString text = c.dialogs.lastMessage().text;
-        QVERIFY2(text.contains(u"konnte nicht gespeichert werden"_s), qPrintable(text));
-        QVERIFY2(text.contains(u"schreibgeschützt"_s), qPrintable(text));
+        QCOMPARE(text,
+            u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s
+                + diary::failureText(diary::Failure::ReadOnly, c.database->path()));
         QVERIFY(w->isVisible());
         QCOMPARE(c.rides(), QStringList {u"42|84"_s});
 
@@ -367,8 +366,12 @@ private Q_SLOTS:
         enterRide(*w, u"20"_s, u"50"_s);
         QCOMPARE(c.dialogs.messages().size(), 1);
         const QString text = c.dialogs.lastMessage().text;
-        QVERIFY2(text.contains(u"konnte nicht gespeichert werden"_s), qPrintable(text));
-        QVERIFY2(text.contains(u"Datenträger ist voll"_s) || text.contains(u"nicht beschreibbar"_s),
+        // A full disk is told as such, or as a file that cannot be written when SQLite fails
+        // already at making its journal.
+        const QString storing
+            = u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s;
+        QVERIFY2(text == storing + diary::failureText(diary::Failure::Full, c.database->path())
+                || text == storing + diary::failureText(diary::Failure::ReadOnly, c.database->path()),
             qPrintable(text));
         QVERIFY(w->isVisible());
 

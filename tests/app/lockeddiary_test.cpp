@@ -96,16 +96,18 @@ private Q_SLOTS:
                                          u"('1999-09-08', 'Tal', 'RR', 44, 88)"_s}
                                   << u"txtFields(2)"_s << u"Training Nr.: "_s;
         QTest::addRow("frmAltStrec") << Factory(createFrmAltStrec) << u"Strecken"_s
-                                     << QStringList {u"('Alb', 'RR', 40, 300)"_s, u"('Wald', 'MTB', 42, 500)"_s,
-                                            u"('Tal', 'RR', 44, 100)"_s}
+                                     << QStringList {u"('Alb', 'RR', 40, 300)"_s,
+                                            u"('Wald', 'MTB', 42, 500)"_s, u"('Tal', 'RR', 44, 100)"_s}
                                      << u"txtFields(1)"_s << u"Strecke Nr.: "_s;
         QTest::addRow("frmaltRenn") << Factory(createFrmaltRenn) << u"NeuRennen"_s
                                     << QStringList {u"('1999-05-01', 125, 7, 'Ullrich')"_s,
-                                           u"('1999-06-01', 98, 3, 'Zabel')"_s, u"('1999-07-01', 90, 1, 'Aldag')"_s}
+                                           u"('1999-06-01', 98, 3, 'Zabel')"_s,
+                                           u"('1999-07-01', 90, 1, 'Aldag')"_s}
                                     << u"txtFields(3)"_s << u"Rennen Nr.: "_s;
         QTest::addRow("frmaltErgo") << Factory(createFrmaltErgo) << u"ErgoTest"_s
                                     << QStringList {u"('1999-01-10', 'Köln', 180, 350)"_s,
-                                           u"('1999-02-10', 'Bonn', 182, 360)"_s, u"('1999-03-10', 'Aachen', 184, 370)"_s}
+                                           u"('1999-02-10', 'Bonn', 182, 360)"_s,
+                                           u"('1999-03-10', 'Aachen', 184, 370)"_s}
                                     << u"txtFields(1)"_s << u"ErgoTest Nr.: "_s;
     }
 
@@ -120,7 +122,8 @@ private Q_SLOTS:
         TestContext t;
         t.database->setBusyTimeoutMs(100);
         const QHash<QString, QString> columns = {{u"[Rad Training]"_s, u"(Datum, Strecke, Art, KM, MIN)"_s},
-            {u"Strecken"_s, u"(Strecke, Art, KM, HM)"_s}, {u"NeuRennen"_s, u"(Datum, Zeit, Plazierung, Sieger)"_s},
+            {u"Strecken"_s, u"(Strecke, Art, KM, HM)"_s},
+            {u"NeuRennen"_s, u"(Datum, Zeit, Plazierung, Sieger)"_s},
             {u"ErgoTest"_s, u"(Datum, Ort, maxPuls, maxWatt)"_s}};
         for (const QString &row : rows)
             t.exec({u"INSERT INTO %1 %2 VALUES %3"_s.arg(table, columns.value(table), row)});
@@ -166,7 +169,8 @@ private Q_SLOTS:
             edit->selectAll();
             QTest::keyClicks(edit, u"XY"_s);
             barClick(*w, "cmdNext");
-            const QString storing = dataError + u"Der Datensatz konnte nicht gespeichert werden.\r\n"_s + busy;
+            const QString storing
+                = dataError + u"Der Datensatz konnte nicht gespeichert werden.\r\n"_s + busy;
             QCOMPARE(shown(t.dialogs), QStringList {storing});
             QCOMPARE(captionOf(*w), prefix + u'2');
             QCOMPARE(edit->text(), u"XY"_s);
@@ -174,6 +178,19 @@ private Q_SLOTS:
             QCOMPARE(shown(t.dialogs), QStringList {storing});
             QVERIFY(w->isVisible());
             QVERIFY(!cursor::isBusy());
+
+            // A browser that never read a record: empty boxes that take no typing, nothing to delete.
+            std::unique_ptr<RecordWindow> fresh(create(*t.ctx, nullptr));
+            QVERIFY(!fresh->refreshAndMoveLast());
+            QCOMPARE(shown(t.dialogs), QStringList {dataError + busy});
+            fresh->show();
+            QVERIFY(shown(t.dialogs).isEmpty());
+            QVERIFY(fresh->control<QLineEdit>(box)->isReadOnly());
+            QVERIFY(fresh->control<QLineEdit>(box)->text().isEmpty());
+            t.dialogs.answer(MsgAnswer::Yes);
+            QTest::mouseClick(fresh->control<QPushButton>(u"cmdDelete"_s), Qt::LeftButton);
+            QCOMPARE(shown(t.dialogs).size(), 1); // the question only
+            fresh->hide();
             QVERIFY(lock.release());
         }
         // Nothing of the above reached the diary, nor the other program's write.
@@ -233,13 +250,15 @@ private Q_SLOTS:
         TestContext t;
         t.database->setBusyTimeoutMs(100);
         t.ctx->today = [] { return QDate(1999, 12, 31); };
-        t.exec({u"INSERT INTO [Rad Training] (Datum, Strecke, KM, MIN) VALUES ('1999-09-07', 'Alb', 42, 84)"_s});
+        t.exec(
+            {u"INSERT INTO [Rad Training] (Datum, Strecke, KM, MIN) VALUES ('1999-09-07', 'Alb', 42, 84)"_s});
         auto *w = new FrmSuSort(*t.ctx);
         std::unique_ptr<FrmSuSort> owner(w);
         w->show();
         QCOMPARE(w->Data1()->rowCount(), 1);
         const QStringList boxes = boxTexts(w);
-        t.exec({u"INSERT INTO [Rad Training] (Datum, Strecke, KM, MIN) VALUES ('1999-09-08', 'Tal', 20, 40)"_s});
+        t.exec(
+            {u"INSERT INTO [Rad Training] (Datum, Strecke, KM, MIN) VALUES ('1999-09-08', 'Tal', 20, 40)"_s});
         auto *refresh = w->findChild<QPushButton *>(u"Command3"_s);
         {
             DiaryLock lock(t.diaryPath());

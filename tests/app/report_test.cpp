@@ -322,9 +322,9 @@ private Q_SLOTS:
         QTest::addRow("writes after WITH") << "WITH x AS (SELECT 1) DELETE FROM [Rad Training]"
                                            << "verändern";
         QTest::addRow("second statement") << "SELECT 1 AS KM; DELETE FROM [Rad Training]"
-                                          << "fehlgeschlagen";
+                                          << "Eine Abfrage der Vorlage lässt sich nicht ausführen.";
         QTest::addRow("unknown table") << "SELECT KM FROM [Rad Trainig]"
-                                       << "fehlgeschlagen";
+                                       << "Eine Abfrage der Vorlage lässt sich nicht ausführen.";
         QTest::addRow("field missing") << "SELECT MIN FROM [Rad Training]"
                                        << "Das Feld \"KM\" fehlt";
     }

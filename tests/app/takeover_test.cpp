@@ -112,9 +112,10 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.messages().size(), 2);
         const QString kept = QDir(t.dataDir()).filePath(QStringLiteral("Spur-alt.mdb"));
         QCOMPARE(t.dialogs.lastMessage().text,
-            QStringLiteral("Die alte Datenbank wurde übernommen: 21 Fahrten, 5 Strecken, 3 Rennen und 3 Tests.\r\n"
-                           "In 1 Fahrt war das Feld Notizen beschädigt und wurde gekürzt übernommen.\r\n"
-                           "Die alte Datei liegt unverändert unter %1.")
+            QStringLiteral(
+                "Die alte Datenbank wurde übernommen: 21 Fahrten, 5 Strecken, 3 Rennen und 3 Tests.\r\n"
+                "In 1 Fahrt war das Feld Notizen beschädigt und wurde gekürzt übernommen.\r\n"
+                "Die alte Datei liegt unverändert unter %1.")
                 .arg(QDir::toNativeSeparators(kept)));
         QCOMPARE(t.dialogs.lastMessage().icon, MsgIcon::Information);
         QCOMPARE(bytesOf(kept), before);

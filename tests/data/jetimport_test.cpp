@@ -170,7 +170,8 @@ private Q_SLOTS:
             for (const QJsonValue &c : columns)
                 names << QStringLiteral("[%1]").arg(c.toArray().at(0).toString());
             QSqlQuery q(t.database->connection());
-            QVERIFY2(q.exec(QStringLiteral("SELECT %1 FROM [%2] ORDER BY rowid").arg(names.join(u','), it.key())),
+            QVERIFY2(
+                q.exec(QStringLiteral("SELECT %1 FROM [%2] ORDER BY rowid").arg(names.join(u','), it.key())),
                 qPrintable(q.lastError().text()));
             for (qsizetype row = 0; row < rows.size(); ++row) {
                 QVERIFY(q.next());
@@ -179,12 +180,14 @@ private Q_SLOTS:
                     const QString type = columns.at(c).toArray().at(1).toString();
                     const QJsonValue v = written.at(c);
                     const QVariant stored = q.value(int(c));
-                    const QString where = QStringLiteral("%1 row %2 %3").arg(it.key()).arg(row).arg(names.at(c));
+                    const QString where
+                        = QStringLiteral("%1 row %2 %3").arg(it.key()).arg(row).arg(names.at(c));
                     if (v.isNull() || v.toString(QStringLiteral("x")).isEmpty()) {
                         QVERIFY2(stored.isNull(), qPrintable(where));
                     } else if (type == QStringLiteral("datetime")) {
                         const QString text = v.toString();
-                        QCOMPARE(stored.toString(), text.endsWith(QStringLiteral(" 00:00:00")) ? text.left(10) : text);
+                        QCOMPARE(stored.toString(),
+                            text.endsWith(QStringLiteral(" 00:00:00")) ? text.left(10) : text);
                     } else if (v.isDouble()) {
                         QVERIFY2(stored.typeId() == QMetaType::Double, qPrintable(where));
                         QCOMPARE(stored.toDouble(), v.toDouble());
