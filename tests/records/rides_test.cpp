@@ -60,7 +60,7 @@ void keys(QWidget *box, const QString &text)
 
 QLineEdit *line(RecordWindow &w, const QString &name)
 {
-    if (auto *combo = w.control<QComboBox>(name))
+    if (auto *combo = qobject_cast<QComboBox *>(w.control<QWidget>(name)))
         return combo->lineEdit();
     return w.control<QLineEdit>(name);
 }

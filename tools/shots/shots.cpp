@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
+#include "data/database.h"
 #include "records/recordwindow.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
