@@ -9,7 +9,10 @@ if [ "${SPURWERK_CI_EXTRA:-1}" = 0 ]; then
     exit 0
 fi
 jobs=$(nproc)
-./setup.sh --packages clang libclang-rt-14-dev ninja-build
+./setup.sh --packages clang ninja-build
+# libFuzzer and the sanitizer runtimes come with the clang runtime of the installed clang.
+clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n1)
+./setup.sh --packages "libclang-rt-${clang_major}-dev"
 
 echo "== sanitizer build and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSPURWERK_SANITIZE=ON >/dev/null

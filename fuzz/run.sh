@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for SECONDS (default 60).
+# Builds the fuzz targets with clang (the main project with -DSPURWERK_FUZZ=ON, in
+# fuzz/build) and runs each for SECONDS (default 60).
 # Seeds come from fuzz/corpus/<target>/ (kept in the repository); inputs found on the
 # way go to fuzz/build/corpus/<target>/, crashes to fuzz/build/findings/<target>/.
 # Usage: fuzz/run.sh [SECONDS] [target...]     Exit status 1 when any target found a fault.
@@ -9,15 +10,17 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(regional numberpattern jetsql recordfile calcwindows jetread fitdecoder trackxml)
-    [ -f ../src/core/reporttemplate.cpp ] && targets+=(reporttemplate)
+    targets=(regional numberpattern jetsql recordfile reporttemplate calcwindows jetread fitdecoder trackxml)
 fi
 
-if [ ! -f build/build.ninja ]; then
+# A build folder of the former stand-alone fuzz project is configured anew.
+if ! grep -q '^SPURWERK_FUZZ:BOOL=ON' build/CMakeCache.txt 2>/dev/null; then
+    rm -rf build/CMakeCache.txt build/CMakeFiles build/build.ninja
     mkdir -p build
-    CXX=clang++ cmake -S . -B build -G Ninja >build/configure.log 2>&1 || { cat build/configure.log; exit 2; }
+    CXX=clang++ cmake -S .. -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPURWERK_FUZZ=ON \
+        >build/configure.log 2>&1 || { cat build/configure.log; exit 2; }
 fi
-cmake --build build -j2 || exit 2
+cmake --build build -j2 --target "${targets[@]/#/fuzz_}" || exit 2
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 failed=0
@@ -28,7 +31,7 @@ for t in "${targets[@]}"; do
     # Jet files are whole pages; the reader needs room for a few of them.
     [ "$t" = jetread ] && extra=(-max_len=131072 -timeout=30)
     log="build/findings/$t/run.log"
-    ./build/fuzz_"$t" -max_total_time="$seconds" -print_final_stats=1 \
+    ./build/fuzz/fuzz_"$t" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="build/findings/$t/" "${extra[@]}" \
         "build/corpus/$t" "corpus/$t" >"$log" 2>&1
     rc=$?

@@ -28,24 +28,6 @@ double summand(const QVariant &value, FieldKind kind)
     return kind == FieldKind::Number ? value.toDouble() : 0;
 }
 
-// Text order that a German reader expects: letter case and accents count only
-// when everything else is equal ("Öhringen" beside "Ohrdruf", not after "Zell").
-QString sortKey(QStringView text)
-{
-    QString decomposed = text.toString().normalized(QString::NormalizationForm_D);
-    QString key;
-    key.reserve(decomposed.size());
-    for (QChar c : std::as_const(decomposed)) {
-        if (c.category() == QChar::Mark_NonSpacing)
-            continue;
-        if (c == u'ß')
-            key += QStringLiteral("ss");
-        else
-            key += c.toCaseFolded();
-    }
-    return key;
-}
-
 // The names of the SELECT list as the query writes them ("Min" for the field MIN);
 // the database reports a column by its stored name.
 QStringList writtenNames(const QString &source, QStringList names)
@@ -265,7 +247,7 @@ void FlexModel::sort(int column, Qt::SortOrder order)
             key.number = *number;
         } else {
             key.group = 2;
-            key.text = sortKey(texts.at(i));
+            key.text = regional::sortKey(texts.at(i));
         }
     }
     QVector<int> byKey(texts.size());

@@ -244,11 +244,6 @@ void FrmUebersicht::runCommand(const QString &command)
 void FrmUebersicht::openWindow(const WindowCommand &command)
 {
     const WindowFactory create = m_factories.value(command.id, command.create);
-    if (!create) {
-        m_ctx.dialogs.message(this, QStringLiteral("Dieses Fenster steht noch nicht zur Verfügung."),
-                              Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Information);
-        return;
-    }
     if (command.needsDiary && !ensureUsable(m_ctx.database, m_ctx.dialogs, this))
         return;
     // A modeless window that is still open comes back to the front unchanged.

@@ -12,17 +12,17 @@ enum class ShowMode { Modal, Modeless, ModalWithoutOwner };
 
 using WindowFactory = std::function<QWidget *(AppContext &, QWidget *owner)>;
 
+// One row per window, written with designated initializers: what is not named is false.
 struct WindowCommand
 {
-    QString id;            // the window's object name
-    ShowMode show;
-    bool busy;             // hourglass while the window is opened
-    bool refreshFirst;     // browsers: refresh and move to the last record first
-    bool flag;             // sets DBOpened
-    bool needsDiary;       // the window reads or writes the diary
-    WindowFactory create;  // empty while the window is not part of the program
+    QString id; // the window's object name
+    ShowMode show = ShowMode::Modal;
+    bool busy = false;         // hourglass while the window is opened
+    bool refreshFirst = false; // browsers: refresh and move to the last record first
+    bool flag = false;         // sets DBOpened
+    bool needsDiary = false;   // the window reads or writes the diary
+    WindowFactory create = {};
 };
-
 struct ReportCommand
 {
     QString templateName;

@@ -2,6 +2,7 @@
 
 #include "calc/calcshared.h"
 #include "core/regional.h"
+#include "ui/caption.h"
 #include "ui/controls.h"
 #include "ui/module1.h"
 #include "ui/twips.h"
@@ -93,7 +94,7 @@ QString dayOfCycle(int position)
 
 } // namespace
 
-Bio::Bio(AppContext &ctx, QWidget *parent)
+Bio::Bio(Services &ctx, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_ctx(ctx)
     , m_client(new QWidget(this))
@@ -124,7 +125,7 @@ Bio::Bio(AppContext &ctx, QWidget *parent)
     for (const char *name : {"Text7", "Text8", "Text6"})
         m_form[name]->setFocusPolicy(Qt::NoFocus);
     for (const char *name : {"Command1", "Command2"})
-        calc::wrapCaption(m_form.get<QPushButton>(name));
+        wrapCaption(m_form.get<QPushButton>(name));
     installNumKeyFilter(box("Text2"));
 
     connect(m_form.get<QPushButton>("Command1"), &QPushButton::clicked, this, &Bio::Command1_Click);

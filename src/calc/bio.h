@@ -28,7 +28,7 @@ class Bio : public QWidget
 {
     Q_OBJECT
 public:
-    Bio(AppContext &ctx, QWidget *parent);
+    Bio(Services &ctx, QWidget *parent);
 
     QAction *menuItem(const QString &name) const { return m_menu.value(name); }
     // The three levels the chart shows: physical, emotional, intellectual.
@@ -57,7 +57,7 @@ private:
     QString dialogProposal() const;
     void buildChart(QWidget *client);
 
-    AppContext &m_ctx;
+    Services &m_ctx;
     QWidget *m_client;
     Form m_form;
     QChartView *m_chart = nullptr;

@@ -44,13 +44,9 @@ void placeMenuAbove(QWidget *window, QMenuBar *menu, QWidget *client, bool fixed
 
 } // namespace calc
 
-class QAbstractButton;
 class QLabel;
 
 namespace calc {
-
-// Lets a button's caption wrap onto several lines, as narrow buttons of the designs do.
-void wrapCaption(QAbstractButton *button);
 
 // A label that grows or shrinks in height to its word-wrapped text; keeps its width.
 void setAutoSizedText(QLabel *label, const QString &text, int designHeightTwips);

@@ -2,6 +2,7 @@
 
 #include "calc/calcshared.h"
 #include "core/regional.h"
+#include "ui/caption.h"
 #include "ui/controls.h"
 #include "ui/module1.h"
 #include "ui/twips.h"
@@ -70,7 +71,7 @@ QString bmiRating(double bmi, bool man)
     return QStringLiteral("Übergewicht dringend  abnehmen");
 }
 
-FrmBMI::FrmBMI(AppContext &ctx, QWidget *parent)
+FrmBMI::FrmBMI(Services &ctx, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
     , m_client(new QWidget(this))
@@ -120,7 +121,7 @@ FrmBMI::FrmBMI(AppContext &ctx, QWidget *parent)
     for (const char *name : {"Label1", "Label2", "Label3", "lblErgebnis"})
         label(name)->setWordWrap(true); // captions wrap as the old labels did
     for (const char *name : {"cmdBerechnen", "cmdIdealKG", "cmdEnde", "Command1"})
-        calc::wrapCaption(m_form.get<QPushButton>(name));
+        wrapCaption(m_form.get<QPushButton>(name));
     for (const char *name : {"txtCM", "txtKG", "txtDatum"})
         installNumKeyFilter(m_form[name]);
 

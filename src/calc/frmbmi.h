@@ -22,7 +22,7 @@ class FrmBMI : public QDialog
 {
     Q_OBJECT
 public:
-    FrmBMI(AppContext &ctx, QWidget *parent);
+    FrmBMI(Services &ctx, QWidget *parent);
 
     QAction *menuItem(const QString &name) const { return m_menu.value(name); }
     // The print text of the current values.
@@ -51,7 +51,7 @@ private:
     void setRating(const QString &text);
     QString dialogProposal() const;
 
-    AppContext &m_ctx;
+    Services &m_ctx;
     QWidget *m_client;
     Form m_form;
     QScrollBar *m_hscm;

@@ -2,6 +2,7 @@
 
 #include "calc/calcshared.h"
 #include "core/regional.h"
+#include "ui/caption.h"
 #include "ui/controls.h"
 #include "ui/module1.h"
 
@@ -71,7 +72,7 @@ std::optional<double> finiteOnly(double value)
 
 } // namespace
 
-FrmKMH::FrmKMH(AppContext &ctx, QWidget *parent)
+FrmKMH::FrmKMH(Services &ctx, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
 {
@@ -86,7 +87,7 @@ FrmKMH::FrmKMH(AppContext &ctx, QWidget *parent)
     m_check1 = m_form.get<QCheckBox>("Check1");
     m_check1->setChecked(true);
     m_check1->setLayoutDirection(Qt::RightToLeft); // the box stands right of its caption
-    calc::wrapCaption(m_check1);
+    wrapCaption(m_check1);
     m_command4 = m_form.get<QPushButton>("Command4");
 
     const QFont captionFont = calc::designFont(7.8, true);

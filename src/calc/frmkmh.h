@@ -17,7 +17,7 @@ class FrmKMH : public QDialog
 {
     Q_OBJECT
 public:
-    FrmKMH(AppContext &ctx, QWidget *parent);
+    FrmKMH(Services &ctx, QWidget *parent);
 
     QLineEdit *cell(int column, int row) const; // column 1 distance, 2 time, 3 speed
     // The print text of the current table.
@@ -43,7 +43,7 @@ private:
     bool write(QLineEdit *cell, std::optional<double> value);
     static void setBox(QLineEdit *box, const QString &text);
 
-    AppContext &m_ctx;
+    Services &m_ctx;
     Form m_form;
     QCheckBox *m_check1;
     QPushButton *m_command4;

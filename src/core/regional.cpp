@@ -393,4 +393,21 @@ std::optional<QDate> readDate(const QString &text, const QDate &today)
     return date;
 }
 
+QString sortKey(QStringView text)
+{
+    const QString decomposed = text.toString().normalized(QString::NormalizationForm_D);
+    QString key;
+    key.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        const QChar folded = c.toCaseFolded();
+        if (folded == u'\u00df' || folded == u'\u1e9e')
+            key += QStringLiteral("ss");
+        else
+            key += folded;
+    }
+    return key;
+}
+
 } // namespace regional

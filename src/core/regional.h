@@ -44,4 +44,9 @@ QString monthName(int month);                      // 1 = "Januar"
 std::optional<QDate> readDate(const QString &text, const QDate &today = QDate::currentDate());
 int expandYear(int year, int digits);
 
+// The key a German reader sorts texts by: letter case, accents and umlauts do not count,
+// "ß" and "ẞ" read "ss" ("Ötztal" beside "Oberau", "STRAẞE" as "Strasse"). The route list
+// and the search grid both sort by it.
+QString sortKey(QStringView text);
+
 } // namespace regional

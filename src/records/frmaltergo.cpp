@@ -1,6 +1,7 @@
 #include "records/frmaltergo.h"
 
 #include "records/records_renn.h"
+#include "ui/caption.h"
 
 #include "core/regional.h"
 #include "ui/controls.h"

@@ -1,6 +1,7 @@
 #include "records/frmaltrenn.h"
 
 #include "records/records_renn.h"
+#include "ui/caption.h"
 
 #include "core/regional.h"
 #include "ui/controls.h"
@@ -72,39 +73,7 @@ RecordWindowDef windowDef()
     return d;
 }
 
-class CaptionWrap : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint)
-            return false;
-        auto *button = static_cast<QPushButton *>(watched);
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.features = button->isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
-        if (button->isDown())
-            option.state |= QStyle::State_Sunken;
-        QPainter painter(button);
-        button->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, button);
-        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        painter.setPen(button->palette().color(
-            button->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, button->text());
-        return true;
-    }
-};
-
 } // namespace
-
-void wrapCaption(QPushButton *button)
-{
-    button->setProperty("wrappedCaption", true); // for the check of cut texts
-    button->installEventFilter(new CaptionWrap(button));
-}
 
 FrmaltRenn::FrmaltRenn(AppContext &ctx, QWidget *owner)
     : RecordWindow(ctx, windowDef(), controls(), owner)

@@ -1,6 +1,7 @@
 #include "records/frmaltstrec.h"
 
 #include "records/records_rides.h"
+#include "ui/caption.h"
 
 #include <QPushButton>
 
@@ -42,22 +43,6 @@ RecordWindowDef FrmAltStrec::definition()
     d.deleteQuestion = u"Diese Strecke wirklich löschen?"_s;
     return d;
 }
-
-namespace {
-
-// The tall delete button was designed for its caption on two lines; a button does not
-// wrap its caption by itself, so break it at the blank when one line does not fit.
-void wrapCaption(QPushButton *button)
-{
-    const QString caption = button->text();
-    const QString shown = QString(caption).remove(u'&');
-    const int room = button->width() - 8;
-    const int blank = int(caption.lastIndexOf(u' '));
-    if (blank > 0 && button->fontMetrics().horizontalAdvance(shown) > room)
-        button->setText(caption.left(blank) + u'\n' + caption.mid(blank + 1));
-}
-
-} // namespace
 
 FrmAltStrec::FrmAltStrec(AppContext &ctx, QWidget *owner)
     : RecordWindow(ctx, definition(), controls(), owner)

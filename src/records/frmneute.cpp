@@ -32,19 +32,6 @@ std::optional<double> boxNumber(const QString &text)
     return value->toDouble();
 }
 
-// Alphabetical as a German reader sorts a list: case and umlauts do not count ("Ötztal" beside "Oberau").
-QString sortKey(const QString &name)
-{
-    QString key;
-    for (const QChar c : name.toLower().normalized(QString::NormalizationForm_D)) {
-        if (c == u'ß')
-            key += u"ss"_s;
-        else if (c.category() != QChar::Mark_NonSpacing)
-            key += c;
-    }
-    return key;
-}
-
 } // namespace
 
 std::optional<QString> speedText(const QString &km, const QString &minutes)
@@ -67,7 +54,7 @@ QStringList routeList(const QStringList &names)
         if (!name.trimmed().isEmpty())
             list << name;
     std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
-        const QString ka = sortKey(a), kb = sortKey(b);
+        const QString ka = regional::sortKey(a), kb = regional::sortKey(b);
         return ka != kb ? ka < kb : a < b;
     });
     return list;

@@ -5,7 +5,6 @@
 
 #include <QList>
 
-class QPushButton;
 class QWidget;
 class RecordWindow;
 struct AppContext;
@@ -14,10 +13,6 @@ RecordWindow *createFrmNeuRenn(AppContext &ctx, QWidget *owner);
 RecordWindow *createFrmaltRenn(AppContext &ctx, QWidget *owner);
 RecordWindow *createFrmErgoTest(AppContext &ctx, QWidget *owner);
 RecordWindow *createFrmaltErgo(AppContext &ctx, QWidget *owner);
-
-// Breaks a caption onto several lines when it is wider than its button, as the
-// narrow, high delete buttons of the browsers need; the button's text stays as it is.
-void wrapCaption(QPushButton *button);
 
 // The tables give every place from the window's corner, as the designs show them;
 // a control inside a frame is placed relative to that frame.

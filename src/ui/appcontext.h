@@ -1,6 +1,6 @@
 #pragma once
-// Everything a window needs from outside: paths, the diary, dialogs, the printer
-// and the clock. main() makes one; tests make their own.
+// Everything a window needs from outside, made once by main() (tests make their own);
+// each window takes only the part it uses.
 
 #include "core/paths.h"
 #include "ui/dialogs.h"
@@ -12,13 +12,26 @@
 // Known here by name only: the widgets below the diary never open it themselves.
 class Database;
 
-struct AppContext
+// What a window that never opens the diary gets (the calculators): paths, dialogs,
+// the printer and the clock.
+struct Services
 {
     Paths paths;
-    Database &database;
     Dialogs &dialogs;
     Printer &printer;
     std::function<QDate()> today = [] { return QDate::currentDate(); };
+};
+
+// The services with the diary, for the windows that read or write it.
+struct AppContext : Services
+{
+    AppContext(Paths paths, Database &database, Dialogs &dialogs, Printer &printer)
+        : Services{std::move(paths), dialogs, printer}
+        , database(database)
+    {
+    }
+
+    Database &database;
 
     // The diary file, C:\Spur\Spur.mdb on this machine.
     static QString diaryWindowsPath() { return QStringLiteral("C:\\Spur\\Spur.mdb"); }

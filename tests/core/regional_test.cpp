@@ -366,6 +366,27 @@ private Q_SLOTS:
         if (date.isValid())
             QCOMPARE(*read, date);
     }
+
+    void sortKey_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order"); // -1: a before b, 0: same key
+        QTest::addRow("capital sharp s") << QStringLiteral("STRA\u1E9EE") << QStringLiteral("strasse") << 0;
+        QTest::addRow("sharp s") << QStringLiteral("Straße") << QStringLiteral("STRASSE") << 0;
+        QTest::addRow("umlaut beside its vowel") << QStringLiteral("Oberau") << QStringLiteral("Ötztal") << -1;
+        QTest::addRow("umlaut before a later letter") << QStringLiteral("Öhringen") << QStringLiteral("Zell") << -1;
+        QTest::addRow("case does not count") << QStringLiteral("alpenpass") << QStringLiteral("Berg") << -1;
+        QTest::addRow("accents do not count") << QStringLiteral("Café") << QStringLiteral("cafe") << 0;
+    }
+    void sortKey()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        const QString ka = regional::sortKey(a), kb = regional::sortKey(b);
+        QCOMPARE(ka < kb ? -1 : ka == kb ? 0 : 1, order);
+    }
 };
 
 SPURWERK_TEST(RegionalTest)

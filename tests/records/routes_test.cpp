@@ -41,7 +41,7 @@ std::unique_ptr<RecordWindow> openEntry(TestContext &t)
 
 QLineEdit *line(RecordWindow &w, const QString &name)
 {
-    if (auto *combo = w.control<QComboBox>(name))
+    if (auto *combo = qobject_cast<QComboBox *>(w.control<QWidget>(name)))
         return combo->lineEdit();
     return w.control<QLineEdit>(name);
 }

@@ -17,6 +17,7 @@
 #include "data/database.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
+#include "data/database.h"
 #include "records/recordwindow.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
