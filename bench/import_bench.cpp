@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "common/fitwriter.h"
 #include "core/fitdecoder.h"
+#include "data/database.h"
 #include "ui/appcontext.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
@@ -95,7 +96,7 @@ int main(int argc, char **argv)
     Database database(folders.resolve(AppContext::diaryWindowsPath()));
     ScriptedDialogs dialogs;
     RecordingPrinter printer;
-    AppContext ctx {folders, database, dialogs, printer};
+    AppContext ctx(folders, database, dialogs, printer);
     startup::prepareDataFolder(ctx);
 
     const double plainOne = bestOf(runs, [&] { readAll(paths.first()); });

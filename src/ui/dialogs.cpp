@@ -115,3 +115,24 @@ bool QtDialogs::printerSetup(QWidget *parent, Printer &printer)
     dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
     return dialog.exec() == QDialog::Accepted;
 }
+
+bool QtDialogs::printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range)
+{
+    QPrinter *qprinter = printer.qprinter();
+    if (!qprinter) {
+        range = {};
+        return printerSetup(parent, printer);
+    }
+    QPrintDialog dialog(qprinter, parent);
+    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    dialog.setMinMax(1, std::max(1, pageCount));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    range = qprinter->printRange() == QPrinter::PageRange
+        ? PageRange {qprinter->fromPage(), qprinter->toPage()}
+        : PageRange {};
+    // The range belongs to this document only.
+    qprinter->setPrintRange(QPrinter::AllPages);
+    return true;
+}

@@ -140,7 +140,7 @@ QStringList typedBoxes(RecordWindow *w)
 {
     QStringList typed;
     for (const Binding &b : w->definition().bindings)
-        if (auto *e = w->control<QLineEdit>(b.box); e && !e->isReadOnly())
+        if (auto *e = qobject_cast<QLineEdit *>(w->control(b.box)); e && !e->isReadOnly())
             typed << b.box;
     return typed;
 }
@@ -154,7 +154,7 @@ void Tour::recordWindow(RecordWindow *w, const WindowCommand &command)
     QApplication::processEvents();
     for (const auto &[name, text] : entries.value(command.id)) {
         if (name.startsWith(u'!')) {
-            if (auto *b = w->control<QAbstractButton>(name.mid(1)))
+            if (auto *b = qobject_cast<QAbstractButton *>(w->control(name.mid(1))))
                 b->click();
             continue;
         }
