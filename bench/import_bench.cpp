@@ -5,11 +5,11 @@
 #include "app/frmimport.h"
 #include "app/startup.h"
 #include "common/fitwriter.h"
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
 #include "core/fitdecoder.h"
 #include "data/database.h"
 #include "ui/appcontext.h"
-#include "common/recordingprinter.h"
-#include "common/scripteddialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -83,9 +83,8 @@ struct Context
     explicit Context(const QString &folder)
         : paths(folder, QCoreApplication::applicationDirPath())
         , database(paths.resolve(AppContext::diaryWindowsPath()))
-        , ctx{paths, database, dialogs, printer}
-    {
-    }
+        , ctx {paths, database, dialogs, printer}
+    { }
     Paths paths;
     Database database;
     ScriptedDialogs dialogs;
@@ -100,7 +99,7 @@ int generate(const QString &folder, int rides)
     startup::prepareDataFolder(c.ctx);
     QSqlDatabase db = c.database.connection();
     static const char *const routes[] = {"Rund um den Kirchberg", "Waldrunde", "Talsperre", "Hausrunde",
-                                         "Feldberg", "Rheinufer", "Hohe Acht", "Eifelschleife"};
+        "Feldberg", "Rheinufer", "Hohe Acht", "Eifelschleife"};
     QRandomGenerator rng(1998);
     // Two rides in three days from 1990 on; a diary too long for that shares the days
     // up to 2049 among its rides, so that the search window, whose dates have two-digit
@@ -112,7 +111,9 @@ int generate(const QString &folder, int rides)
     db.transaction();
     for (const char *r : routes)
         q.exec(QStringLiteral("INSERT INTO Strecken VALUES ('%1', 'RR', %2, %3)")
-                   .arg(QLatin1String(r)).arg(20 + rng.bounded(120)).arg(rng.bounded(1500)));
+                   .arg(QLatin1String(r))
+                   .arg(20 + rng.bounded(120))
+                   .arg(rng.bounded(1500)));
     q.prepare(QStringLiteral("INSERT INTO [Rad Training] VALUES (?, ?, ?, ?, ?, ?, ?)"));
     QDate day = first;
     for (int i = 0; i < rides; ++i) {
@@ -262,13 +263,15 @@ int susort(const QString &folder, int repeat)
     QRadioButton *ascending = control<QRadioButton>(&window, "OptAuf");
     QWidget *grid = window.flex()->viewport();
     const auto onGrid = [grid](QObject *o) { return o == grid; };
-    const auto nothing = [] { };
+    const auto nothing = [] {};
 
-    const double refresh = bestOf(repeat, nothing, [&] { update->click(); }, onGrid);
+    const double refresh = bestOf(
+        repeat, nothing, [&] { update->click(); }, onGrid);
     const int rows = window.Data1()->rowCount();
     const auto sortBy = [&](const char *item) {
         QAction *menu = control<QAction>(&window, item);
-        return bestOf(repeat, [&] { update->click(); },
+        return bestOf(
+            repeat, [&] { update->click(); },
             [&] {
                 menu->trigger();
                 ascending->click();
@@ -335,7 +338,7 @@ int diaryReport(const QString &folder, int repeat)
 {
     Context c(folder);
     FrmUebersicht overview(c.ctx);
-    overview.quit = [] { };
+    overview.quit = [] {};
     overview.show();
     QPushButton *button = overview.cmdbut(0);
     int pages = 0;
@@ -346,7 +349,8 @@ int diaryReport(const QString &folder, int repeat)
         }
     };
     const auto onPreview = [](QObject *o) { return o->objectName() == QLatin1String("picSeite"); };
-    const double ms = bestOf(repeat, closeReport, [&] { button->click(); }, onPreview);
+    const double ms = bestOf(
+        repeat, closeReport, [&] { button->click(); }, onPreview);
     closeReport();
     std::printf("%.2f\n", ms);
     std::fprintf(stderr, "report: %d pages, %d messages\n", pages, int(c.dialogs.messages().size()));
@@ -367,8 +371,8 @@ int queries()
         = QStringLiteral("SELECT Sum(KM), Sum(Min), Count(*)") + search.mid(from, orderBy - from);
     QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Tagebu.rpt"));
     QString error;
-    const auto tpl = file.open(QIODevice::ReadOnly) ? report::parseTemplate(file.readAll(), &error)
-                                                    : std::nullopt;
+    const auto tpl
+        = file.open(QIODevice::ReadOnly) ? report::parseTemplate(file.readAll(), &error) : std::nullopt;
     if (!tpl || tpl->sections.isEmpty()) {
         std::fprintf(stderr, "Tagebu.rpt: %s\n", qPrintable(error));
         return 1;

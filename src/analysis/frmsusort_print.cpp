@@ -41,8 +41,8 @@ void FrmSuSort::mnuDrucken_Click()
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    RowReader rows(m_ctx.database.readOnlyConnection(),
-        jetsql::toSqlite(queryText(range->first, range->second)));
+    RowReader rows(
+        m_ctx.database.readOnlyConnection(), jetsql::toSqlite(queryText(range->first, range->second)));
     const bool read = rows.isActive();
 
     PrintText out;

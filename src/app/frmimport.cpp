@@ -179,8 +179,8 @@ void FrmImport::cmdUebernehmen_Click()
     if (failure != diary::Failure::None) {
         m_ctx.dialogs.message(this,
             u"Die Fahrten konnten nicht übernommen werden; nichts wurde gespeichert.\r\n"_s
-                + m_ctx.database.failureText(failure), {},
-            MsgButtons::Ok, MsgIcon::Critical);
+                + m_ctx.database.failureText(failure),
+            {}, MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     m_ctx.dialogs.message(

@@ -30,8 +30,7 @@ public:
     explicit Client(const QPixmap &picture, QWidget *parent)
         : QWidget(parent)
         , m_picture(picture)
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -58,9 +57,9 @@ public:
         setIcon(pictures::button(index, twips(420)));
         if (index == 5) {
             connect(this, &QPushButton::pressed, this,
-                    [this] { setIcon(pictures::button(m_index, twips(420), true)); });
+                [this] { setIcon(pictures::button(m_index, twips(420), true)); });
             connect(this, &QPushButton::released, this,
-                    [this] { setIcon(pictures::button(m_index, twips(420))); });
+                [this] { setIcon(pictures::button(m_index, twips(420))); });
         }
     }
 
@@ -76,20 +75,28 @@ struct ButtonDef
 };
 
 const ButtonDef buttonDefs[] = {
-    {1, 0, "Neue Trainingseinheit"},       {0, 720, "Trainings - Tagebuch"},
-    {4, 1320, "KM - Bericht / Grafik"},    {2, 2040, "Stunden - Bericht / Grafik"},
-    {3, 2760, "Strecken - Bericht"},       {5, 3480, "Programm beenden"},
+    {1, 0, "Neue Trainingseinheit"},
+    {0, 720, "Trainings - Tagebuch"},
+    {4, 1320, "KM - Bericht / Grafik"},
+    {2, 2040, "Stunden - Bericht / Grafik"},
+    {3, 2760, "Strecken - Bericht"},
+    {5, 3480, "Programm beenden"},
 };
 
 // The report each picture button prints (index into the report table).
 int reportOfButton(int index)
 {
     switch (index) {
-    case 0: return 0;
-    case 4: return 1;
-    case 2: return 2;
-    case 3: return 3;
-    default: return -1;
+    case 0:
+        return 0;
+    case 4:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -104,8 +111,8 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
     setObjectName(QStringLiteral("frmÜbersicht"));
     setWindowTitle(QStringLiteral("Spurwerk / Übersicht "));
     setWindowIcon(pictures::appIcon());
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setCentralWidget(m_client);
     m_client->setObjectName(QStringLiteral("client"));
@@ -126,8 +133,9 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
         }
     }
 
-    m_form.build(m_client, {{QStringLiteral("lblDatum"), Ctl::Label, 4680, 840, 0, 0, {}, {},
-                             Bordered | WhiteBack | AlignCenter}});
+    m_form.build(m_client,
+        {{QStringLiteral("lblDatum"), Ctl::Label, 4680, 840, 0, 0, {}, {},
+            Bordered | WhiteBack | AlignCenter}});
     auto *date = m_form.get<QLabel>(QStringLiteral("lblDatum"));
     date->setFont(QFont(QStringLiteral("Times New Roman"), 12, QFont::Bold));
     date->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -144,7 +152,8 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
     // Client area of the design, below the menu bar.
     setFixedSize(twips(6984), twips(7152) + menuBar()->sizeHint().height());
     auto *crystal = new CrystalReport(ctx, this);
-    startReport = [&ctx, crystal](const ReportCommand &c) { runReport(ctx, *crystal, c.templateName, c.title); };
+    startReport
+        = [&ctx, crystal](const ReportCommand &c) { runReport(ctx, *crystal, c.templateName, c.title); };
     Form_Load();
 }
 
@@ -212,7 +221,7 @@ void FrmUebersicht::cmdbut_Click(int index)
         runCommand(QStringLiteral("frmNeuTE"));
     } else if (index == 5) {
         if (m_ctx.dialogs.message(this, QStringLiteral("Willst Du Spurwerk tatsächlich beenden?"),
-                                  QStringLiteral("Programm beenden"), MsgButtons::YesNo, MsgIcon::Question)
+                QStringLiteral("Programm beenden"), MsgButtons::YesNo, MsgIcon::Question)
             == MsgAnswer::Yes)
             quit();
     } else if (const int report = reportOfButton(index); report >= 0) {
@@ -310,7 +319,7 @@ void FrmUebersicht::mnuImportieren_Click()
 void FrmUebersicht::mnuUeber_Click()
 {
     m_ctx.dialogs.message(this,
-                          QStringLiteral("Für Biker\r\nSpurwerk – das Trainingstagebuch\r\n"
-                                         "Entwickelt vom Spurwerk-Team\r\nVersion 98"),
-                          QStringLiteral("Viel Spaß mit Spurwerk..."), MsgButtons::Ok, MsgIcon::Information);
+        QStringLiteral("Für Biker\r\nSpurwerk – das Trainingstagebuch\r\n"
+                       "Entwickelt vom Spurwerk-Team\r\nVersion 98"),
+        QStringLiteral("Viel Spaß mit Spurwerk..."), MsgButtons::Ok, MsgIcon::Information);
 }

@@ -14,13 +14,17 @@ Logo::Logo(QWidget *parent)
     setObjectName(QStringLiteral("Logo"));
     setDesignSize(this, 7308, 4272);
     m_picture = pictures::splash(size());
-    m_form.build(this, {
-        {QStringLiteral("Label2"), Ctl::Label, 1392, 2472, 0, 0, QStringLiteral("Spurwerk"), {}, AlignRight},
-        {QStringLiteral("Label4"), Ctl::Label, 4584, 3168, 0, 0, QStringLiteral("Version 98"), {},
-         AlignRight | GreyBack},
-        {QStringLiteral("Label1"), Ctl::Label, 240, 3600, 0, 0, QStringLiteral("Spurwerk-Team · Trainingstagebuch für Radfahrer"), {}, 0},
-        {QStringLiteral("Label3"), Ctl::Label, 240, 3840, 0, 0, QStringLiteral("Alle Rechte vorbehalten."), {}, 0},
-    });
+    m_form.build(this,
+        {
+            {QStringLiteral("Label2"), Ctl::Label, 1392, 2472, 0, 0, QStringLiteral("Spurwerk"), {},
+                AlignRight},
+            {QStringLiteral("Label4"), Ctl::Label, 4584, 3168, 0, 0, QStringLiteral("Version 98"), {},
+                AlignRight | GreyBack},
+            {QStringLiteral("Label1"), Ctl::Label, 240, 3600, 0, 0,
+                QStringLiteral("Spurwerk-Team · Trainingstagebuch für Radfahrer"), {}, 0},
+            {QStringLiteral("Label3"), Ctl::Label, 240, 3840, 0, 0,
+                QStringLiteral("Alle Rechte vorbehalten."), {}, 0},
+        });
     auto *title = m_form.get<QLabel>(QStringLiteral("Label2"));
     title->setFont(QFont(QStringLiteral("Arial"), 36, QFont::Bold));
     title->adjustSize();

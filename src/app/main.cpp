@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     Database database(paths.resolve(AppContext::diaryWindowsPath()));
     QtDialogs dialogs;
     QtPrinter printer;
-    AppContext ctx{paths, database, dialogs, printer};
+    AppContext ctx {paths, database, dialogs, printer};
     startup::prepareDataFolder(ctx);
     // A diary of the old program at the diary path is offered for take-over first.
     takeover::offerTakeOver(ctx, nullptr);

@@ -17,10 +17,10 @@ struct WindowCommand
 {
     QString id; // the window's object name
     ShowMode show = ShowMode::Modal;
-    bool busy = false;         // hourglass while the window is opened
+    bool busy = false; // hourglass while the window is opened
     bool refreshFirst = false; // browsers: refresh and move to the last record first
-    bool flag = false;         // sets DBOpened
-    bool needsDiary = false;   // the window reads or writes the diary
+    bool flag = false; // sets DBOpened
+    bool needsDiary = false; // the window reads or writes the diary
     WindowFactory create = {};
 };
 struct ReportCommand
@@ -31,7 +31,7 @@ struct ReportCommand
 
 struct MenuEntry
 {
-    QString name;    // object name of the menu item or button
+    QString name; // object name of the menu item or button
     QString caption; // "&Neue TE..."; "-" is a separator
     QString command; // window id, "report:<n>", or an action name
 };

@@ -71,7 +71,6 @@ void placeMenuAbove(QWidget *window, QMenuBar *menu, QWidget *client, bool fixed
         layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-
 void setAutoSizedText(QLabel *label, const QString &text, int designHeightTwips)
 {
     label->setText(text);

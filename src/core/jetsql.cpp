@@ -27,8 +27,8 @@ QString toSqlite(const QString &source)
         const auto m = it.next();
         out += source.mid(last, m.capturedStart() - last);
         const QString y = m.captured(3);
-        const QDate date(regional::expandYear(y.toInt(), int(y.size())), m.captured(1).toInt(),
-                         m.captured(2).toInt());
+        const QDate date(
+            regional::expandYear(y.toInt(), int(y.size())), m.captured(1).toInt(), m.captured(2).toInt());
         // An impossible date compares with nothing, as NULL does.
         out += date.isValid() ? u'\'' + isoDate(date) + u'\'' : QStringLiteral("NULL");
         last = m.capturedEnd();
@@ -45,8 +45,8 @@ QString tableOf(const QString &source)
             name = name.mid(1, name.size() - 2);
         return name;
     }
-    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(?:\\[([^\\]]+)\\]|(\\w+))"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(
+        QStringLiteral("\\bFROM\\s+(?:\\[([^\\]]+)\\]|(\\w+))"), QRegularExpression::CaseInsensitiveOption);
     const auto m = from.match(source);
     if (!m.hasMatch())
         return {};
@@ -56,8 +56,7 @@ QString tableOf(const QString &source)
 QString orderByOf(const QString &source)
 {
     static const QRegularExpression order(QStringLiteral("\\bORDER\\s+BY\\b.*$"),
-                                          QRegularExpression::CaseInsensitiveOption
-                                              | QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = order.match(source);
     return m.hasMatch() ? m.captured(0).trimmed() : QString();
 }

@@ -14,8 +14,8 @@ std::optional<QString> storedName(const QString &folder, const QString &name)
     const QDir dir(folder);
     if (QFileInfo::exists(dir.filePath(name)))
         return name;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                              | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
@@ -27,8 +27,7 @@ std::optional<QString> storedName(const QString &folder, const QString &name)
 Paths::Paths(QString dataDir, QString programDir)
     : m_dataDir(std::move(dataDir))
     , m_programDir(std::move(programDir))
-{
-}
+{ }
 
 QString Paths::defaultDataDir()
 {
@@ -97,14 +96,14 @@ QStringList Paths::matchingFiles(const QString &windowsPattern) const
     const int slash = p.lastIndexOf(u'/');
     const QString folder = resolve(p.left(slash));
     const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p.mid(slash + 1)),
-                                QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);
     QStringList found;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries)
         if (re.match(entry).hasMatch())
             found << entry;
     std::sort(found.begin(), found.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return found;
 }
 

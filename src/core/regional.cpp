@@ -25,7 +25,7 @@ double parseCNumber(const QByteArray &ascii)
 struct Decimal
 {
     QByteArray digits; // without leading zeros unless the value is 0
-    int pointAt = 0;   // number of digits before the decimal point
+    int pointAt = 0; // number of digits before the decimal point
 };
 
 Decimal toDecimal(double magnitude)
@@ -45,7 +45,7 @@ Decimal roundDecimal(Decimal d, int decimals)
 {
     const int keep = d.pointAt + decimals;
     if (keep < 0)
-        return Decimal{"0", 1};
+        return Decimal {"0", 1};
     if (keep >= d.digits.size())
         return d;
     const bool up = d.digits.at(keep) >= '5';
@@ -349,8 +349,8 @@ int weekday(const QDate &date)
 
 QString weekdayName(int weekdayFromSunday)
 {
-    static const char *const names[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
-                                        "Donnerstag", "Freitag", "Samstag"};
+    static const char *const names[]
+        = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
     if (weekdayFromSunday < 1 || weekdayFromSunday > 7)
         return {};
     return QString::fromLatin1(names[weekdayFromSunday - 1]);
@@ -358,9 +358,8 @@ QString weekdayName(int weekdayFromSunday)
 
 QString monthName(int month)
 {
-    static const char16_t *const names[] = {u"Januar", u"Februar",   u"März",    u"April",
-                                            u"Mai",    u"Juni",      u"Juli",    u"August",
-                                            u"September", u"Oktober", u"November", u"Dezember"};
+    static const char16_t *const names[] = {u"Januar", u"Februar", u"März", u"April", u"Mai", u"Juni",
+        u"Juli", u"August", u"September", u"Oktober", u"November", u"Dezember"};
     if (month < 1 || month > 12)
         return {};
     return QString::fromUtf16(names[month - 1]);

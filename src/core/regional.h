@@ -29,15 +29,15 @@ QString formatNumber(double value, const QString &pattern);
 std::optional<qint16> toInt16(double value);
 std::optional<qint32> toInt32(double value);
 
-QString shortDate(const QDate &date);              // "14.12.98"
+QString shortDate(const QDate &date); // "14.12.98"
 // The short date of a day written exactly "YYYY-MM-DD" (as the diary stores it),
 // appended to `out`; false, with nothing appended, for any other text.
 bool appendShortDate(QString &out, QStringView isoDay);
 bool appendShortDate(QString &out, QLatin1StringView isoDay);
-QString longDate(const QDate &date);               // "Mittwoch, 8. September 1999"
-int weekday(const QDate &date);                    // Sunday = 1 ... Saturday = 7
-QString weekdayName(int weekdayFromSunday);        // 1 = "Sonntag"; empty outside 1..7
-QString monthName(int month);                      // 1 = "Januar"
+QString longDate(const QDate &date); // "Mittwoch, 8. September 1999"
+int weekday(const QDate &date); // Sunday = 1 ... Saturday = 7
+QString weekdayName(int weekdayFromSunday); // 1 = "Sonntag"; empty outside 1..7
+QString monthName(int month); // 1 = "Januar"
 
 // day.month.year (1, 2 or 4 year digits) or day.month; "." "/" "-" separate.
 // Two-digit years fall in 1950-2049.

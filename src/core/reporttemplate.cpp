@@ -176,7 +176,7 @@ Chart parseChart(const QJsonObject &o)
     for (const QJsonValue &v : o.value(QLatin1String("series")).toArray()) {
         const QJsonObject s = v.toObject();
         checkKeys(s, {"field", "label", "color"}, "einer Diagrammreihe");
-        c.series << Series{str(s, "field"), str(s, "label"), str(s, "color")};
+        c.series << Series {str(s, "field"), str(s, "label"), str(s, "color")};
     }
     if (c.category.isEmpty() || c.series.isEmpty())
         throw Fault {QStringLiteral("Ein Diagramm braucht eine Kategorie und mindestens eine Reihe.")};

@@ -9,43 +9,29 @@ const QList<TableDef> &tables()
     using K = FieldKind;
     static const QList<TableDef> all = {
         {QStringLiteral("Rad Training"),
-         {{QStringLiteral("Datum"), K::Date},
-          {QStringLiteral("Strecke"), K::Text},
-          {QStringLiteral("Art"), K::Text},
-          {QStringLiteral("KM"), K::Number},
-          {QStringLiteral("MIN"), K::Number},
-          {QStringLiteral("PulsMax"), K::Number},
-          {QStringLiteral("Notizen"), K::Text}}},
+            {{QStringLiteral("Datum"), K::Date}, {QStringLiteral("Strecke"), K::Text},
+                {QStringLiteral("Art"), K::Text}, {QStringLiteral("KM"), K::Number},
+                {QStringLiteral("MIN"), K::Number}, {QStringLiteral("PulsMax"), K::Number},
+                {QStringLiteral("Notizen"), K::Text}}},
         {QStringLiteral("Strecken"),
-         {{QStringLiteral("Strecke"), K::Text},
-          {QStringLiteral("Art"), K::Text},
-          {QStringLiteral("KM"), K::Number},
-          {QStringLiteral("HM"), K::Number}}},
+            {{QStringLiteral("Strecke"), K::Text}, {QStringLiteral("Art"), K::Text},
+                {QStringLiteral("KM"), K::Number}, {QStringLiteral("HM"), K::Number}}},
         {QStringLiteral("NeuRennen"),
-         {{QStringLiteral("Datum"), K::Date},
-          {QStringLiteral("Zeit"), K::Number},
-          {QStringLiteral("Plazierung"), K::Number},
-          {QStringLiteral("Sieger"), K::Text},
-          {QStringLiteral("Notizen"), K::Text},
-          {QStringLiteral("SiegerZeit"), K::Number},
-          {QStringLiteral("prozentualeAbstand"), K::Number},
-          {QStringLiteral("Strecke"), K::Text},
-          {QStringLiteral("Art"), K::Text}}},
+            {{QStringLiteral("Datum"), K::Date}, {QStringLiteral("Zeit"), K::Number},
+                {QStringLiteral("Plazierung"), K::Number}, {QStringLiteral("Sieger"), K::Text},
+                {QStringLiteral("Notizen"), K::Text}, {QStringLiteral("SiegerZeit"), K::Number},
+                {QStringLiteral("prozentualeAbstand"), K::Number}, {QStringLiteral("Strecke"), K::Text},
+                {QStringLiteral("Art"), K::Text}}},
         {QStringLiteral("ErgoTest"),
-         {{QStringLiteral("Datum"), K::Date},
-          {QStringLiteral("Ort"), K::Text},
-          {QStringLiteral("maxPuls"), K::Number},
-          {QStringLiteral("maxWatt"), K::Number},
-          {QStringLiteral("anaerobeSchwellePuls"), K::Number},
-          {QStringLiteral("anaerobeSchwelleWatt"), K::Number},
-          {QStringLiteral("aerobeSchwellePuls"), K::Number},
-          {QStringLiteral("aerobeSchwelleWatt"), K::Number},
-          {QStringLiteral("Watt/KG"), K::Number},
-          {QStringLiteral("V02max"), K::Number},
-          {QStringLiteral("V02/KG"), K::Number},
-          {QStringLiteral("KG"), K::Number},
-          {QStringLiteral("Zustand"), K::Text},
-          {QStringLiteral("Notizen"), K::Text}}},
+            {{QStringLiteral("Datum"), K::Date}, {QStringLiteral("Ort"), K::Text},
+                {QStringLiteral("maxPuls"), K::Number}, {QStringLiteral("maxWatt"), K::Number},
+                {QStringLiteral("anaerobeSchwellePuls"), K::Number},
+                {QStringLiteral("anaerobeSchwelleWatt"), K::Number},
+                {QStringLiteral("aerobeSchwellePuls"), K::Number},
+                {QStringLiteral("aerobeSchwelleWatt"), K::Number}, {QStringLiteral("Watt/KG"), K::Number},
+                {QStringLiteral("V02max"), K::Number}, {QStringLiteral("V02/KG"), K::Number},
+                {QStringLiteral("KG"), K::Number}, {QStringLiteral("Zustand"), K::Text},
+                {QStringLiteral("Notizen"), K::Text}}},
     };
     return all;
 }
@@ -77,7 +63,8 @@ QStringList createStatements()
     for (const TableDef &t : tables()) {
         QStringList columns;
         for (const FieldDef &f : t.fields)
-            columns << quoted(f.name) + (f.kind == FieldKind::Number ? QStringLiteral(" REAL") : QStringLiteral(" TEXT"));
+            columns << quoted(f.name)
+                    + (f.kind == FieldKind::Number ? QStringLiteral(" REAL") : QStringLiteral(" TEXT"));
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.name), columns.join(QStringLiteral(", ")));
     }
     // Browsers and the search open in date order; routes are listed by name.

@@ -12,8 +12,7 @@
 RecordSource::RecordSource(Database &database, QObject *parent)
     : QObject(parent)
     , m_database(database)
-{
-}
+{ }
 
 QSqlDatabase RecordSource::db() const
 {
@@ -27,7 +26,7 @@ void RecordSource::setRecordSource(const QString &source)
 
 void RecordSource::bind(QObject *box, const QString &field, const BoxAccess &access)
 {
-    Binding b{box, &access, field, FieldKind::Text, {}};
+    Binding b {box, &access, field, FieldKind::Text, {}};
     m_bindings << b;
     // Boxes the design locks stay locked; the others are locked only while no record is current.
     box->setProperty("spurwerkLocked", access.isLocked(box));
@@ -38,7 +37,8 @@ QString RecordSource::displayText(const QVariant &value, FieldKind kind)
     if (value.isNull())
         return {};
     switch (kind) {
-    case FieldKind::Text: return value.toString();
+    case FieldKind::Text:
+        return value.toString();
     case FieldKind::Number:
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong
             || value.typeId() == QMetaType::Int)
@@ -70,7 +70,8 @@ std::optional<QVariant> RecordSource::storedValue(const QString &text, FieldKind
     if (text.isEmpty())
         return QVariant();
     switch (kind) {
-    case FieldKind::Text: return QVariant(text);
+    case FieldKind::Text:
+        return QVariant(text);
     case FieldKind::Number: {
         // "," or "." as the decimal mark; otherwise the German form with digit grouping.
         static const QRegularExpression plain(QStringLiteral("^\\s*[+-]?(\\d+[.,]?\\d*|[.,]\\d+)\\s*$"));
@@ -114,9 +115,9 @@ bool RecordSource::refresh()
         return false;
     }
     const QString sql = jetsql::toSqlite(m_source);
-    static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\s+(\\[[^\\]]+\\]|\\w+)"),
-                                         QRegularExpression::CaseInsensitiveOption
-                                             | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\s+(\\[[^\\]]+\\]|\\w+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = head.match(sql);
     const QString from = schema::quoted(table->name);
     const QString columns = m.hasMatch() ? m.captured(1) : QStringLiteral("*");
@@ -197,7 +198,6 @@ QList<const RecordSource::Binding *> RecordSource::changedBindings(bool all) con
     return out;
 }
 
-
 bool RecordSource::write(bool all, QString *error)
 {
     const bool inserting = m_state == State::New;
@@ -214,7 +214,7 @@ bool RecordSource::write(bool all, QString *error)
         if (!value) {
             *error = QStringLiteral("Der Wert \"%1\" passt nicht in das Feld %2 (%3 erwartet).")
                          .arg(text, b->field,
-                              b->kind == FieldKind::Date ? QStringLiteral("Datum") : QStringLiteral("Zahl"));
+                             b->kind == FieldKind::Date ? QStringLiteral("Datum") : QStringLiteral("Zahl"));
             return false;
         }
         names << schema::quoted(b->field);
@@ -227,7 +227,7 @@ bool RecordSource::write(bool all, QString *error)
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(schema::quoted(m_table->name))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(schema::quoted(m_table->name), names.join(QStringLiteral(", ")),
-                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     } else {
         QStringList sets;
         for (const QString &n : names)

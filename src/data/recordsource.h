@@ -25,14 +25,25 @@ class RecordSource : public QObject
     Q_OBJECT
 public:
     // Record actions as the validate notification reports them.
-    enum Action { MoveFirst = 1, MovePrevious = 2, MoveNext = 3, MoveLast = 4, AddNew = 5, Update = 6,
-                  Delete = 7, Close = 10 };
+    enum Action {
+        MoveFirst = 1,
+        MovePrevious = 2,
+        MoveNext = 3,
+        MoveLast = 4,
+        AddNew = 5,
+        Update = 6,
+        Delete = 7,
+        Close = 10
+    };
     // Error numbers of the error notification.
     enum Error { ErrOpen = 3044, ErrConvert = 3421, ErrWrite = 3027, ErrRead = 3021 };
 
     explicit RecordSource(Database &database, QObject *parent = nullptr);
     // How the record source shows its own message when an error is not answered.
-    void setShowMessage(std::function<void(const QString &description)> show) { m_showMessage = std::move(show); }
+    void setShowMessage(std::function<void(const QString &description)> show)
+    {
+        m_showMessage = std::move(show);
+    }
 
     // A table name ("Rad Training") or a query in the old dialect; used at the next refresh.
     void setRecordSource(const QString &source);

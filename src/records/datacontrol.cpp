@@ -27,7 +27,8 @@ DataControl::DataControl(RecordSource &source, QWidget *parent)
         return b;
     };
     QToolButton *first = button("cmdFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Erster Datensatz"));
-    QToolButton *previous = button("cmdPrevious", QStyle::SP_MediaSeekBackward, QStringLiteral("Vorheriger Datensatz"));
+    QToolButton *previous
+        = button("cmdPrevious", QStyle::SP_MediaSeekBackward, QStringLiteral("Vorheriger Datensatz"));
     QToolButton *next = button("cmdNext", QStyle::SP_MediaSeekForward, QStringLiteral("Nächster Datensatz"));
     QToolButton *last = button("cmdLast", QStyle::SP_MediaSkipForward, QStringLiteral("Letzter Datensatz"));
     m_caption->setObjectName(QStringLiteral("lblCaption"));

@@ -16,8 +16,8 @@ namespace {
 constexpr int barHeight = 324;
 }
 
-RecordWindow::RecordWindow(AppContext &ctx, const RecordWindowDef &def, const QList<ControlDef> &controls,
-                           QWidget *owner)
+RecordWindow::RecordWindow(
+    AppContext &ctx, const RecordWindowDef &def, const QList<ControlDef> &controls, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_ctx(ctx)
     , m_def(def)
@@ -138,8 +138,8 @@ void RecordWindow::Data1_Error(int, const QString &description, int *response)
 {
     // An action that failed raises no reposition: the hourglass of its validate goes here.
     cursor::setBusy(false);
-    m_ctx.dialogs.message(this, QStringLiteral("Errore di eventi dei dati:") + description, Dialogs::appTitle(),
-                          MsgButtons::Ok, MsgIcon::None);
+    m_ctx.dialogs.message(this, QStringLiteral("Errore di eventi dei dati:") + description,
+        Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::None);
     *response = 0;
 }
 
@@ -169,8 +169,8 @@ void RecordWindow::cmdClose_Click()
             continue;
         if (r.focus == RequiredBox::Focus::Before)
             box->setFocus(Qt::OtherFocusReason);
-        const MsgAnswer answer = m_ctx.dialogs.message(this, r.message, QStringLiteral("Achtung"),
-                                                       MsgButtons::OkCancel, MsgIcon::Question);
+        const MsgAnswer answer = m_ctx.dialogs.message(
+            this, r.message, QStringLiteral("Achtung"), MsgButtons::OkCancel, MsgIcon::Question);
         if (r.focus == RequiredBox::Focus::After)
             box->setFocus(Qt::OtherFocusReason);
         if (answer == MsgAnswer::Cancel) {
@@ -194,8 +194,8 @@ void RecordWindow::cmdClose_Click()
 
 void RecordWindow::cmdDelete_Click()
 {
-    const MsgAnswer answer = m_ctx.dialogs.message(this, m_def.deleteQuestion, m_def.deleteTitle, MsgButtons::YesNo,
-                                                   MsgIcon::Question);
+    const MsgAnswer answer = m_ctx.dialogs.message(
+        this, m_def.deleteQuestion, m_def.deleteTitle, MsgButtons::YesNo, MsgIcon::Question);
     if (answer != MsgAnswer::Yes || m_data.recordCount() <= 0)
         return;
     if (m_data.deleteRecord())

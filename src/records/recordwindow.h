@@ -28,17 +28,17 @@ struct Binding
 
 struct RecordWindowDef
 {
-    QString name;          // object name, "frmNeuTE"
-    QString caption;       // window title
+    QString name; // object name, "frmNeuTE"
+    QString caption; // window title
     int width = 0, height = 0; // client size in twips
-    bool entry = false;    // entry window (true) or browser
-    QString source;        // table name or query
+    bool entry = false; // entry window (true) or browser
+    QString source; // table name or query
     QString designCaption; // navigation bar caption before the first repositioning
     QString captionPrefix; // "Training Nr.: "
     QString dataToolTip = {};
     QList<Binding> bindings = {};
     QList<RequiredBox> required = {}; // entry windows, in order
-    QString deleteTitle = {};          // browsers
+    QString deleteTitle = {}; // browsers
     QString deleteQuestion = {};
     QColor background = {};
 };
@@ -47,8 +47,8 @@ class RecordWindow : public QDialog
 {
     Q_OBJECT
 public:
-    RecordWindow(AppContext &ctx, const RecordWindowDef &def, const QList<ControlDef> &controls,
-                 QWidget *owner);
+    RecordWindow(
+        AppContext &ctx, const RecordWindowDef &def, const QList<ControlDef> &controls, QWidget *owner);
 
     RecordSource &data() { return m_data; }
     DataControl &dataControl() { return *m_bar; }
@@ -68,13 +68,13 @@ public:
     // Browser: ask, then delete the current record and move to the previous one.
     void cmdDelete_Click();
 
-    void reject() override {}
+    void reject() override { }
 
 protected:
     // Each showing of the window; an entry window starts a new empty record here.
     virtual void Form_Activate();
     // After the caption was set on repositioning.
-    virtual void Data1_Reposition() {}
+    virtual void Data1_Reposition() { }
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -26,10 +26,9 @@ struct Services
 struct AppContext : Services
 {
     AppContext(Paths paths, Database &database, Dialogs &dialogs, Printer &printer)
-        : Services{std::move(paths), dialogs, printer}
+        : Services {std::move(paths), dialogs, printer}
         , database(database)
-    {
-    }
+    { }
 
     Database &database;
 

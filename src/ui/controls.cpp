@@ -62,7 +62,7 @@ void onKeyPress(QWidget *box, KeyPressHandler handler)
                 return true;
             if (kept != code) {
                 QKeyEvent replaced(QEvent::KeyPress, kept == 8 ? Qt::Key_Backspace : 0, key->modifiers(),
-                                   kept == 8 ? QString() : QString(QChar(kept)));
+                    kept == 8 ? QString() : QString(QChar(kept)));
                 QCoreApplication::sendEvent(target, &replaced);
                 return true;
             }
@@ -103,8 +103,9 @@ MultiLineBox::MultiLineBox(QWidget *parent)
 
 int MultiLineBox::room() const
 {
-    return m_maxLength <= 0 ? INT_MAX
-                            : m_maxLength - int(toPlainText().size()) + int(textCursor().selectedText().size());
+    return m_maxLength <= 0
+        ? INT_MAX
+        : m_maxLength - int(toPlainText().size()) + int(textCursor().selectedText().size());
 }
 
 void MultiLineBox::keyPressEvent(QKeyEvent *event)

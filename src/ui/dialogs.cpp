@@ -31,25 +31,37 @@ bool installQtGerman()
     return false;
 }
 
-MsgAnswer QtDialogs::message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
-                             MsgIcon icon)
+MsgAnswer QtDialogs::message(
+    QWidget *parent, const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon)
 {
     QMessageBox box(parent);
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     QList<std::pair<QPushButton *, MsgAnswer>> map;
     auto add = [&](const QString &caption, QMessageBox::ButtonRole role, MsgAnswer a) {
         map.append({box.addButton(caption, role), a});
     };
     switch (buttons) {
-    case MsgButtons::Ok: add(QStringLiteral("OK"), QMessageBox::AcceptRole, MsgAnswer::Ok); break;
+    case MsgButtons::Ok:
+        add(QStringLiteral("OK"), QMessageBox::AcceptRole, MsgAnswer::Ok);
+        break;
     case MsgButtons::OkCancel:
         add(QStringLiteral("OK"), QMessageBox::AcceptRole, MsgAnswer::Ok);
         add(QStringLiteral("Abbrechen"), QMessageBox::RejectRole, MsgAnswer::Cancel);
@@ -84,22 +96,23 @@ QString QtDialogs::qtFilter(const QString &filter)
 
 QString QtDialogs::openFileName(QWidget *parent, const FileDialogRequest &request)
 {
-    return QFileDialog::getOpenFileName(parent, request.title.isEmpty() ? QStringLiteral("Öffnen") : request.title,
-                                        request.fileName, qtFilter(request.filter));
+    return QFileDialog::getOpenFileName(parent,
+        request.title.isEmpty() ? QStringLiteral("Öffnen") : request.title, request.fileName,
+        qtFilter(request.filter));
 }
 
 QString QtDialogs::saveFileName(QWidget *parent, const FileDialogRequest &request)
 {
     return QFileDialog::getSaveFileName(parent,
-                                        request.title.isEmpty() ? QStringLiteral("Speichern unter") : request.title,
-                                        request.fileName, qtFilter(request.filter));
+        request.title.isEmpty() ? QStringLiteral("Speichern unter") : request.title, request.fileName,
+        qtFilter(request.filter));
 }
 
 QStringList QtDialogs::openFileNames(QWidget *parent, const FileDialogRequest &request)
 {
     // Qt's own dialog (German through Qt's catalogue), patterns matched without regard to case.
     QFileDialog dialog(parent, request.title.isEmpty() ? QStringLiteral("Öffnen") : request.title,
-                       request.fileName, qtFilter(request.filter));
+        request.fileName, qtFilter(request.filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);

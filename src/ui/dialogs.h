@@ -16,7 +16,7 @@ enum class MsgAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 struct FileDialogRequest
 {
     QString title;
-    QString filter;   // "Gewichtsdateien (*.bmi)|*.bmi|Alle Dateien (*.*)|*.*"
+    QString filter; // "Gewichtsdateien (*.bmi)|*.bmi|Alle Dateien (*.*)|*.*"
     QString fileName; // proposed name or path
     int flags = 0;
 };
@@ -33,7 +33,8 @@ class Dialogs
 public:
     virtual ~Dialogs() = default;
     virtual MsgAnswer message(QWidget *parent, const QString &text, const QString &title,
-                              MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None) = 0;
+        MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None)
+        = 0;
     // The chosen path; empty when cancelled.
     virtual QString openFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
@@ -56,7 +57,7 @@ class QtDialogs : public Dialogs
 {
 public:
     MsgAnswer message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
-                      MsgIcon icon) override;
+        MsgIcon icon) override;
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) override;

@@ -101,9 +101,12 @@ QWidget *create(const ControlDef &d, QWidget *parent)
             p->setPixmap(QPixmap(d.text));
         return p;
     }
-    case Ctl::Frame: return new QGroupBox(d.text, parent);
-    case Ctl::Option: return new QRadioButton(d.text, parent);
-    case Ctl::Check: return new QCheckBox(d.text, parent);
+    case Ctl::Frame:
+        return new QGroupBox(d.text, parent);
+    case Ctl::Option:
+        return new QRadioButton(d.text, parent);
+    case Ctl::Check:
+        return new QCheckBox(d.text, parent);
     }
     return nullptr;
 }
@@ -114,7 +117,7 @@ void Form::missing(const QString &name, const char *kind) const
 {
     const QWidget *known = m_controls.value(name);
     qFatal("Form %s: no control %s%s%s", m_window ? qPrintable(m_window->objectName()) : "(not built)",
-           qPrintable(name), known ? " of kind " : "", known ? kind : "");
+        qPrintable(name), known ? " of kind " : "", known ? kind : "");
 }
 
 void Form::build(QWidget *window, const QList<ControlDef> &defs)

@@ -12,16 +12,16 @@ enum class Ctl { Label, TextBox, MultiLine, Combo, Button, Picture, Frame, Optio
 
 enum CtlFlag : unsigned {
     Hidden = 1u << 0,
-    Locked = 1u << 1,        // read-only box
-    Bordered = 1u << 2,      // single border around a label
+    Locked = 1u << 1, // read-only box
+    Bordered = 1u << 2, // single border around a label
     DefaultButton = 1u << 3, // Enter clicks it from any one-line box
-    GreyBack = 1u << 4,      // light grey background (&H00C0C0C0&)
+    GreyBack = 1u << 4, // light grey background (&H00C0C0C0&)
     WhiteBack = 1u << 5,
     Borderless = 1u << 6,
     AlignRight = 1u << 7,
     AlignCenter = 1u << 8,
-    Editable = 1u << 9,      // combo box with a typed text
-    Sorted = 1u << 10,       // combo list kept in alphabetical order
+    Editable = 1u << 9, // combo box with a typed text
+    Sorted = 1u << 10, // combo list kept in alphabetical order
     CancelButton = 1u << 11, // Esc clicks it
 };
 
@@ -30,12 +30,12 @@ struct ControlDef
     QString name;
     Ctl kind;
     int left, top, width, height; // twips; width or height 0: sized to its text
-    QString text = {};            // caption or title; a picture's resource path
+    QString text = {}; // caption or title; a picture's resource path
     QString toolTip = {};
     unsigned flags = 0;
     int maxLength = 0;
-    QStringList items = {};       // list of a combo box
-    QString container = {};       // name of the frame that holds the control
+    QStringList items = {}; // list of a combo box
+    QString container = {}; // name of the frame that holds the control
 };
 
 // The light grey of the old designs.

@@ -54,7 +54,7 @@ void bicycle(QPainter &p, QPointF origin, double size, const QColor &colour)
     QPainterPath bar;
     bar.moveTo(head + QPointF(-size * 0.02, -size * 0.08));
     bar.cubicTo(head + QPointF(size * 0.08, -size * 0.1), head + QPointF(size * 0.1, -size * 0.02),
-                head + QPointF(size * 0.05, 0));
+        head + QPointF(size * 0.05, 0));
     p.drawPath(bar);
 }
 
@@ -194,7 +194,8 @@ QPixmap button(int index, int side, bool pressed)
         p.drawLine(QPointF(s * 0.74, s * 0.66), QPointF(s * 0.9, s / 2));
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return pm;
 }

@@ -80,9 +80,9 @@ private:
     std::unique_ptr<QPainter> m_painter;
     QString m_pdfWritten;
     QString m_pdfTarget;
-    double m_unitMm = 1.0;   // millimetres per horizontal unit
-    double m_x = 0;          // units
-    double m_y = 0;          // millimetres
+    double m_unitMm = 1.0; // millimetres per horizontal unit
+    double m_x = 0; // units
+    double m_y = 0; // millimetres
     bool m_scaled = false;
     bool m_forcePdf = false;
     bool m_failed = false;

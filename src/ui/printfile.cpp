@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
-PrintGeometry printGeometry(double pageWidthTwips, double printableWidthMm, qint16 leftBorder,
-                            qint16 rightBorder)
+PrintGeometry printGeometry(
+    double pageWidthTwips, double printableWidthMm, qint16 leftBorder, qint16 rightBorder)
 {
     PrintGeometry g;
     const qint32 twips = regional::toInt32(pageWidthTwips).value_or(0);
@@ -28,15 +28,15 @@ bool printFile(Printer &printer, Dialogs &dialogs, QWidget *parent, const QStrin
     QFile file(dateiname);
     if (!file.open(QIODevice::ReadOnly)) {
         dialogs.message(parent,
-                        QStringLiteral("Die Druckdatei %1 konnte nicht gelesen werden.")
-                            .arg(QDir::toNativeSeparators(dateiname)),
-                        Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+            QStringLiteral("Die Druckdatei %1 konnte nicht gelesen werden.")
+                .arg(QDir::toNativeSeparators(dateiname)),
+            Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
     printer.beginJob(dateiname);
     printer.setScaleModeMillimetre();
-    const PrintGeometry g = printGeometry(printer.pageWidthTwips(), printer.printableWidth(), leftBorder,
-                                          rightBorder);
+    const PrintGeometry g
+        = printGeometry(printer.pageWidthTwips(), printer.printableWidth(), leftBorder, rightBorder);
     printer.setScaleWidth(g.scaleWidth);
 
     QStringDecoder decoder("windows-1252");
@@ -58,16 +58,16 @@ bool printFile(Printer &printer, Dialogs &dialogs, QWidget *parent, const QStrin
     if (lastStep)
         lastStep(printer, g);
     if (!printer.endDoc()) {
-        dialogs.message(parent, QStringLiteral("Der Ausdruck konnte nicht gedruckt werden."), Dialogs::appTitle(),
-                        MsgButtons::Ok, MsgIcon::Exclamation);
+        dialogs.message(parent, QStringLiteral("Der Ausdruck konnte nicht gedruckt werden."),
+            Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
     if (!printer.pdfWritten().isEmpty())
         dialogs.message(parent,
-                        QStringLiteral("Es ist kein Drucker eingerichtet.\r\nDer Ausdruck wurde als PDF "
-                                       "gespeichert:\r\n%1")
-                            .arg(QDir::toNativeSeparators(printer.pdfWritten())),
-                        Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Information);
+            QStringLiteral("Es ist kein Drucker eingerichtet.\r\nDer Ausdruck wurde als PDF "
+                           "gespeichert:\r\n%1")
+                .arg(QDir::toNativeSeparators(printer.pdfWritten())),
+            Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Information);
     return true;
 }
 
@@ -76,8 +76,8 @@ bool savePrintText(const PrintText &text, const QString &path, Dialogs &dialogs,
     if (text.save(path))
         return true;
     dialogs.message(parent,
-                    QStringLiteral("Die Druckdatei %1 konnte nicht geschrieben werden.")
-                        .arg(QDir::toNativeSeparators(path)),
-                    Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+        QStringLiteral("Die Druckdatei %1 konnte nicht geschrieben werden.")
+            .arg(QDir::toNativeSeparators(path)),
+        Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
 }

@@ -13,13 +13,13 @@ class QWidget;
 struct PrintGeometry
 {
     qint16 paperWidthMm = 0; // w
-    qint16 startX = 0;       // x, in the units of the scale
-    qint16 scaleWidth = 0;   // units across the printable width
+    qint16 startX = 0; // x, in the units of the scale
+    qint16 scaleWidth = 0; // units across the printable width
 };
 
 // The arithmetic of the borders: w from the page width in twips, x and the scale.
-PrintGeometry printGeometry(double pageWidthTwips, double printableWidthMm, qint16 leftBorder,
-                            qint16 rightBorder);
+PrintGeometry printGeometry(
+    double pageWidthTwips, double printableWidthMm, qint16 leftBorder, qint16 rightBorder);
 
 // Prints the file and ends the job. `lastStep` runs after the last line, before
 // the job ends (a picture), with the job's geometry. Failures are told in German;

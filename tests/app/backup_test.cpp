@@ -273,8 +273,9 @@ private Q_SLOTS:
         syncs.clear();
         syncTarget = dir.filePath(QStringLiteral("ziel.mdb"));
         QVERIFY(backup::safeCopy(source, dir.path(), QStringLiteral("ziel.mdb"), &recordSync));
-        QCOMPARE(syncs, (QStringList{QStringLiteral("ziel.mdb.tmp vor dem Umbenennen"),
-                                     QFileInfo(dir.path()).fileName() + QStringLiteral(" nach dem Umbenennen")}));
+        QCOMPARE(syncs,
+            (QStringList {QStringLiteral("ziel.mdb.tmp vor dem Umbenennen"),
+                QFileInfo(dir.path()).fileName() + QStringLiteral(" nach dem Umbenennen")}));
     }
 #endif
 };

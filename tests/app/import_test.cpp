@@ -5,8 +5,8 @@
 #include "app/frmuebersicht.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
-#include "records/recordwindow.h"
 #include "records/records_rides.h"
+#include "records/recordwindow.h"
 
 #include <QAction>
 #include <QComboBox>

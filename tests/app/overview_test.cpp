@@ -73,15 +73,17 @@ private Q_SLOTS:
                 items << (a->isSeparator() ? QStringLiteral("-") : a->text());
             menus << top->text() + QStringLiteral(": ") + items.join(u'|');
         }
-        QCOMPARE(menus, (QStringList{
-            QStringLiteral("&Datei: &Importieren...|-|&Beenden"),
-            QStringLiteral("&Strecken: &Neue Strecke...|&Alte Stecken...|-|&Bericht|-|&Stundenmittel..."),
-            QStringLiteral("&Training: &Neue TE...|&Alte TE...|-|&Suchen + Sortieren...|-|T.Plan &1 MTB |"
-                           "T.Plan &2 RR|T.Plan &3 RR"),
-            QStringLiteral("&Rennen: &Neues Rennen...|&Alte Rennen...|-|&Bericht "),
-            QStringLiteral("&Körper: &Neuer ErgoTest...|&Alte ErgoTest...|-|&Bericht|-|&Gewicht...|Bi&orythmus..."),
-            QStringLiteral("&Hilfe: Datenbankexport...|-|&Datensicherung|-|&Über"),
-        }));
+        QCOMPARE(menus,
+            (QStringList {
+                QStringLiteral("&Datei: &Importieren...|-|&Beenden"),
+                QStringLiteral("&Strecken: &Neue Strecke...|&Alte Stecken...|-|&Bericht|-|&Stundenmittel..."),
+                QStringLiteral("&Training: &Neue TE...|&Alte TE...|-|&Suchen + Sortieren...|-|T.Plan &1 MTB |"
+                               "T.Plan &2 RR|T.Plan &3 RR"),
+                QStringLiteral("&Rennen: &Neues Rennen...|&Alte Rennen...|-|&Bericht "),
+                QStringLiteral(
+                    "&Körper: &Neuer ErgoTest...|&Alte ErgoTest...|-|&Bericht|-|&Gewicht...|Bi&orythmus..."),
+                QStringLiteral("&Hilfe: Datenbankexport...|-|&Datensicherung|-|&Über"),
+            }));
     }
 
     void pictureButtons_data()
@@ -116,7 +118,7 @@ private Q_SLOTS:
         t.ctx->today = [] { return QDate(1999, 9, 8); };
         FrmUebersicht w(*t.ctx);
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblDatum"))->text(),
-                 QStringLiteral("Mittwoch, 8. September 1999"));
+            QStringLiteral("Mittwoch, 8. September 1999"));
         QVERIFY(!w.DBOpened());
     }
 
@@ -124,16 +126,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("report");
-        QTest::addRow("cmdbut(0)") << QStringLiteral("cmdbut(0)") << QStringLiteral("Tagebu.rpt|Trainings - Tagebuch");
-        QTest::addRow("cmdbut(4)") << QStringLiteral("cmdbut(4)") << QStringLiteral("KMg.rpt|KM - Bericht / Grafik");
-        QTest::addRow("cmdbut(2)") << QStringLiteral("cmdbut(2)") << QStringLiteral("Ming.rpt|Stunden - Bericht / Grafik");
-        QTest::addRow("cmdbut(3)") << QStringLiteral("cmdbut(3)") << QStringLiteral("strecken.rpt|Strecken - Bericht ");
-        QTest::addRow("Strecken Bericht") << QStringLiteral("mnuStreckenBericht") << QStringLiteral("strecken.rpt|Strecken - Bericht");
-        QTest::addRow("T.Plan 1") << QStringLiteral("mnuTPlan1") << QStringLiteral("mtbtp.rpt|Trainingsplan 1 MTB");
-        QTest::addRow("T.Plan 2") << QStringLiteral("mnuTPlan2") << QStringLiteral("TPlan2.rpt|Trainingsplan 2 Rennrad");
-        QTest::addRow("T.Plan 3") << QStringLiteral("mnuTPlan3") << QStringLiteral("TPlan3.rpt|Trainingsplan 3 Rennrad");
-        QTest::addRow("Rennen Bericht") << QStringLiteral("mnuRennenBericht") << QStringLiteral("renn.rpt|Rennen - Bericht");
-        QTest::addRow("Körper Bericht") << QStringLiteral("mnuKoerperBericht") << QStringLiteral("ergo.rpt|Ergometer Tests - Bericht");
+        QTest::addRow("cmdbut(0)") << QStringLiteral("cmdbut(0)")
+                                   << QStringLiteral("Tagebu.rpt|Trainings - Tagebuch");
+        QTest::addRow("cmdbut(4)") << QStringLiteral("cmdbut(4)")
+                                   << QStringLiteral("KMg.rpt|KM - Bericht / Grafik");
+        QTest::addRow("cmdbut(2)") << QStringLiteral("cmdbut(2)")
+                                   << QStringLiteral("Ming.rpt|Stunden - Bericht / Grafik");
+        QTest::addRow("cmdbut(3)") << QStringLiteral("cmdbut(3)")
+                                   << QStringLiteral("strecken.rpt|Strecken - Bericht ");
+        QTest::addRow("Strecken Bericht")
+            << QStringLiteral("mnuStreckenBericht") << QStringLiteral("strecken.rpt|Strecken - Bericht");
+        QTest::addRow("T.Plan 1") << QStringLiteral("mnuTPlan1")
+                                  << QStringLiteral("mtbtp.rpt|Trainingsplan 1 MTB");
+        QTest::addRow("T.Plan 2") << QStringLiteral("mnuTPlan2")
+                                  << QStringLiteral("TPlan2.rpt|Trainingsplan 2 Rennrad");
+        QTest::addRow("T.Plan 3") << QStringLiteral("mnuTPlan3")
+                                  << QStringLiteral("TPlan3.rpt|Trainingsplan 3 Rennrad");
+        QTest::addRow("Rennen Bericht")
+            << QStringLiteral("mnuRennenBericht") << QStringLiteral("renn.rpt|Rennen - Bericht");
+        QTest::addRow("Körper Bericht")
+            << QStringLiteral("mnuKoerperBericht") << QStringLiteral("ergo.rpt|Ergometer Tests - Bericht");
     }
 
     void reportCommands()
@@ -145,7 +157,7 @@ private Q_SLOTS:
             QTest::mouseClick(o.w.cmdbut(trigger.mid(7, 1).toInt()), Qt::LeftButton);
         else
             o.w.menuItem(trigger)->trigger();
-        QCOMPARE(o.reports, QStringList{report});
+        QCOMPARE(o.reports, QStringList {report});
         QVERIFY(o.w.DBOpened());
     }
 
@@ -154,11 +166,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("flag");
-        QTest::addRow("Neue Strecke") << QStringLiteral("mnuNeueStrecke") << QStringLiteral("frmNeuStrecken") << true;
+        QTest::addRow("Neue Strecke")
+            << QStringLiteral("mnuNeueStrecke") << QStringLiteral("frmNeuStrecken") << true;
         QTest::addRow("Neue TE") << QStringLiteral("mnuNeueTE") << QStringLiteral("frmNeuTE") << true;
         QTest::addRow("Suchen") << QStringLiteral("mnuSuchen") << QStringLiteral("FrmSuSort") << true;
-        QTest::addRow("Neuer ErgoTest") << QStringLiteral("mnuNeuerErgoTest") << QStringLiteral("frmErgoTest") << true;
-        QTest::addRow("Stundenmittel") << QStringLiteral("mnuStundenmittel") << QStringLiteral("frmKMH") << false;
+        QTest::addRow("Neuer ErgoTest")
+            << QStringLiteral("mnuNeuerErgoTest") << QStringLiteral("frmErgoTest") << true;
+        QTest::addRow("Stundenmittel")
+            << QStringLiteral("mnuStundenmittel") << QStringLiteral("frmKMH") << false;
         QTest::addRow("Gewicht") << QStringLiteral("mnuGewicht") << QStringLiteral("frmBMI") << false;
         QTest::addRow("Biorythmus") << QStringLiteral("mnuBio") << QStringLiteral("Bio") << false;
         QTest::addRow("Export") << QStringLiteral("mnuDBExport") << QStringLiteral("ExpDB") << false;
@@ -183,7 +198,7 @@ private Q_SLOTS:
     {
         Overview o;
         o.t.exec({QStringLiteral("INSERT INTO Strecken (Strecke) VALUES ('A')"),
-                  QStringLiteral("INSERT INTO Strecken (Strecke) VALUES ('B')")});
+            QStringLiteral("INSERT INTO Strecken (Strecke) VALUES ('B')")});
         RecordWindow *created = nullptr;
         o.w.setFactory(QStringLiteral("frmAltStrec"), [&](AppContext &ctx, QWidget *owner) {
             RecordWindowDef d;
@@ -252,7 +267,11 @@ private Q_SLOTS:
         TestContext t(false);
         QDir().mkpath(t.dataDir());
         QVERIFY(QFile::copy(jetFixtures() + QStringLiteral("/jet4-empty.mdb"), t.diaryPath()));
-        const QByteArray before = [&] { QFile f(t.diaryPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(t.diaryPath());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         startup::prepareDataFolder(*t.ctx);
         FrmUebersicht w(*t.ctx);
         w.quit = [] {};
@@ -306,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(t.database->state(), Database::State::Ok);
         QCOMPARE(t.rows(QStringLiteral("SELECT group_concat(name, '|') FROM (SELECT name FROM sqlite_master "
                                        "WHERE type = 'table' ORDER BY name)")),
-                 QStringList{QStringLiteral("ErgoTest|NeuRennen|Rad Training|Strecken")});
+            QStringList {QStringLiteral("ErgoTest|NeuRennen|Rad Training|Strecken")});
         // A second start changes nothing that is there.
         QFile f(picture);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -316,7 +335,7 @@ private Q_SLOTS:
         startup::prepareDataFolder(*t.ctx);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("eigenes Bild"));
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList{QStringLiteral("1")});
+        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList {QStringLiteral("1")});
     }
 
     void unreadableBackgroundLeavesGrey()

@@ -135,8 +135,10 @@ private Q_SLOTS:
     {
         // 0 minutes, unlike no minutes at all, is a number: its km must still stay out of the speed.
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO [Rad Training] VALUES ('2024-03-02', 'Hausrunde', 'RR', 40, 80, 150, NULL)"),
-            QStringLiteral("INSERT INTO [Rad Training] VALUES ('2024-03-09', 'Waldrunde', 'MTB', 20, 0, NULL, NULL)")});
+        t.exec({QStringLiteral(
+                    "INSERT INTO [Rad Training] VALUES ('2024-03-02', 'Hausrunde', 'RR', 40, 80, 150, NULL)"),
+            QStringLiteral(
+                "INSERT INTO [Rad Training] VALUES ('2024-03-09', 'Waldrunde', 'MTB', 20, 0, NULL, NULL)")});
         QString error;
         const auto doc = render(t, QStringLiteral("Tagebu.rpt"), &error);
         QVERIFY2(doc, qPrintable(error));

@@ -135,7 +135,8 @@ private Q_SLOTS:
         QTest::addRow("emotional crossing in the physical high, no pocket")
             << "12.03.98"
             << "01.01.98" << 70 << QList<int> {1, 14, 4}
-            << QStringList {"11 Tag(e) noch im körperlichen Hoch", critical, "13 Tag(e) noch im geistigen Hoch"}
+            << QStringList {"11 Tag(e) noch im körperlichen Hoch", critical,
+                   "13 Tag(e) noch im geistigen Hoch"}
             << "hidden" << QList<double> {1, 0, 4};
         QTest::addRow("last days of the cycles")
             << "21.01.98"

@@ -27,7 +27,7 @@ public:
     bool endDoc() override;
 
     QStringList log;
-    QList<QStringList> pages{QStringList()}; // lines per page
+    QList<QStringList> pages {QStringList()}; // lines per page
     QImage lastPicture;
     QImage lastSheet; // at one pixel per point
     int sheets = 0;

@@ -1,9 +1,9 @@
 #include "scripteddialogs.h"
 
-MsgAnswer ScriptedDialogs::message(QWidget *, const QString &text, const QString &title, MsgButtons buttons,
-                                   MsgIcon icon)
+MsgAnswer ScriptedDialogs::message(
+    QWidget *, const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon)
 {
-    Call call{Kind::Message, text, title.isEmpty() ? appTitle() : title, buttons, icon, {}};
+    Call call {Kind::Message, text, title.isEmpty() ? appTitle() : title, buttons, icon, {}};
     calls << call;
     if (onMessage)
         onMessage(call);
@@ -11,34 +11,37 @@ MsgAnswer ScriptedDialogs::message(QWidget *, const QString &text, const QString
         return m_answers.takeFirst();
     ++unanswered;
     switch (buttons) {
-    case MsgButtons::Ok: return MsgAnswer::Ok;
-    case MsgButtons::OkCancel: return MsgAnswer::Cancel;
-    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::Ok:
+        return MsgAnswer::Ok;
+    case MsgButtons::OkCancel:
+        return MsgAnswer::Cancel;
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
     }
     return MsgAnswer::Ok;
 }
 
 QString ScriptedDialogs::openFileName(QWidget *, const FileDialogRequest &request)
 {
-    calls << Call{Kind::Open, {}, request.title, MsgButtons::Ok, MsgIcon::None, request};
+    calls << Call {Kind::Open, {}, request.title, MsgButtons::Ok, MsgIcon::None, request};
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 
 QString ScriptedDialogs::saveFileName(QWidget *, const FileDialogRequest &request)
 {
-    calls << Call{Kind::Save, {}, request.title, MsgButtons::Ok, MsgIcon::None, request};
+    calls << Call {Kind::Save, {}, request.title, MsgButtons::Ok, MsgIcon::None, request};
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 
 QStringList ScriptedDialogs::openFileNames(QWidget *, const FileDialogRequest &request)
 {
-    calls << Call{Kind::Open, {}, request.title, MsgButtons::Ok, MsgIcon::None, request};
+    calls << Call {Kind::Open, {}, request.title, MsgButtons::Ok, MsgIcon::None, request};
     return m_fileLists.isEmpty() ? QStringList() : m_fileLists.takeFirst();
 }
 
 bool ScriptedDialogs::printerSetup(QWidget *, Printer &)
 {
-    calls << Call{Kind::PrinterSetup, {}, {}, MsgButtons::Ok, MsgIcon::None, {}};
+    calls << Call {Kind::PrinterSetup, {}, {}, MsgButtons::Ok, MsgIcon::None, {}};
     return m_setups.isEmpty() ? false : m_setups.takeFirst();
 }
 
@@ -65,7 +68,7 @@ QList<ScriptedDialogs::Call> ScriptedDialogs::messages() const
 ScriptedDialogs::Call ScriptedDialogs::lastMessage() const
 {
     const QList<Call> all = messages();
-    return all.isEmpty() ? Call{Kind::Message, {}, {}, MsgButtons::Ok, MsgIcon::None, {}} : all.last();
+    return all.isEmpty() ? Call {Kind::Message, {}, {}, MsgButtons::Ok, MsgIcon::None, {}} : all.last();
 }
 
 void ScriptedDialogs::clear()

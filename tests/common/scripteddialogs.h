@@ -34,7 +34,7 @@ public:
     }
 
     MsgAnswer message(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
-                      MsgIcon icon) override;
+        MsgIcon icon) override;
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) override;

@@ -28,7 +28,7 @@ TestContext::TestContext(bool createDiary)
     database = std::make_unique<Database>(paths.resolve(AppContext::diaryWindowsPath()));
     if (createDiary)
         database->createIfMissing();
-    ctx = std::make_unique<AppContext>(AppContext{paths, *database, dialogs, printer});
+    ctx = std::make_unique<AppContext>(AppContext {paths, *database, dialogs, printer});
 }
 
 void TestContext::exec(const QStringList &statements)

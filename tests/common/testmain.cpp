@@ -20,17 +20,16 @@ QList<std::pair<const char *, testmain::Factory>> &registry()
 // Qt Test options followed by a value.
 bool takesValue(const QString &option)
 {
-    static const QStringList withValue{u"-o"_s, u"-maxwarnings"_s, u"-eventdelay"_s, u"-keydelay"_s,
-                                       u"-mousedelay"_s, u"-iterations"_s, u"-median"_s,
-                                       u"-minimumvalue"_s, u"-minimumtotal"_s, u"-repeat"_s,
-                                       u"-perfcounter"_s, u"-callgrindlogfile"_s};
+    static const QStringList withValue {u"-o"_s, u"-maxwarnings"_s, u"-eventdelay"_s, u"-keydelay"_s,
+        u"-mousedelay"_s, u"-iterations"_s, u"-median"_s, u"-minimumvalue"_s, u"-minimumtotal"_s,
+        u"-repeat"_s, u"-perfcounter"_s, u"-callgrindlogfile"_s};
     return withValue.contains(option);
 }
 
 // The test functions of a class, as Qt Test finds them.
 QStringList testFunctions(const QMetaObject *meta)
 {
-    static const QStringList special{u"initTestCase"_s, u"cleanupTestCase"_s, u"init"_s, u"cleanup"_s};
+    static const QStringList special {u"initTestCase"_s, u"cleanupTestCase"_s, u"init"_s, u"cleanup"_s};
     QStringList out;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
@@ -98,7 +97,7 @@ int testmain::run()
                 const qsizetype comma = value.lastIndexOf(u',');
                 const QString file = comma < 0 ? value : value.left(comma);
                 if (file != u"-"_s)
-                    outputs << Output{i + 1, file, comma < 0 ? u"txt"_s : value.mid(comma + 1), {}};
+                    outputs << Output {i + 1, file, comma < 0 ? u"txt"_s : value.mid(comma + 1), {}};
             }
 
     int failed = 0;
@@ -119,7 +118,7 @@ int testmain::run()
             runArgs[o.index] = o.pieces.last() + u',' + o.format;
         }
         ++n;
-        failed += QTest::qExec(test.get(), QStringList{args.first()} + runArgs + mine);
+        failed += QTest::qExec(test.get(), QStringList {args.first()} + runArgs + mine);
     }
 
     for (const Output &o : outputs) {
@@ -135,7 +134,8 @@ int testmain::run()
             joined += text;
         }
         if (junit)
-            joined = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<testsuites>\n" + joined + "</testsuites>\n";
+            joined
+                = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<testsuites>\n" + joined + "</testsuites>\n";
         QFile out(o.file);
         if (!out.open(QIODevice::WriteOnly) || out.write(joined) != joined.size())
             qWarning("cannot write %s", qPrintable(o.file));

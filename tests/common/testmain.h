@@ -16,5 +16,5 @@ int add(const char *name, Factory factory);
 int run();
 } // namespace testmain
 
-#define SPURWERK_TEST(Class)                                                                                \
+#define SPURWERK_TEST(Class)                                                                                 \
     static const int registered_##Class = testmain::add(#Class, [] { return std::make_unique<Class>(); });

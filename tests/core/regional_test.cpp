@@ -374,8 +374,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("order"); // -1: a before b, 0: same key
         QTest::addRow("capital sharp s") << QStringLiteral("STRA\u1E9EE") << QStringLiteral("strasse") << 0;
         QTest::addRow("sharp s") << QStringLiteral("Straße") << QStringLiteral("STRASSE") << 0;
-        QTest::addRow("umlaut beside its vowel") << QStringLiteral("Oberau") << QStringLiteral("Ötztal") << -1;
-        QTest::addRow("umlaut before a later letter") << QStringLiteral("Öhringen") << QStringLiteral("Zell") << -1;
+        QTest::addRow("umlaut beside its vowel")
+            << QStringLiteral("Oberau") << QStringLiteral("Ötztal") << -1;
+        QTest::addRow("umlaut before a later letter")
+            << QStringLiteral("Öhringen") << QStringLiteral("Zell") << -1;
         QTest::addRow("case does not count") << QStringLiteral("alpenpass") << QStringLiteral("Berg") << -1;
         QTest::addRow("accents do not count") << QStringLiteral("Café") << QStringLiteral("cafe") << 0;
     }

@@ -24,7 +24,6 @@ namespace {
 
 using namespace windowdriver;
 
-
 std::unique_ptr<RecordWindow> openEntry(TestContext &t)
 {
     t.ctx->today = [] { return QDate(1998, 6, 14); };

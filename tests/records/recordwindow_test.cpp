@@ -20,11 +20,11 @@ QList<ControlDef> routeControls(bool entry)
         {QStringLiteral("txtFields(1)"), Ctl::TextBox, 1200, 480, 900, 288, {}, {}, 0, 10},
         {QStringLiteral("txtFields(2)"), Ctl::TextBox, 1200, 840, 900, 288},
         {QStringLiteral("cmdClose"), Ctl::Button, 3000, 1500, 975, 300, QStringLiteral("&Beenden"), {},
-         entry ? 0u : unsigned(DefaultButton)},
+            entry ? 0u : unsigned(DefaultButton)},
     };
     if (!entry)
-        c << ControlDef{QStringLiteral("cmdDelete"), Ctl::Button, 120, 1500, 1200, 300,
-                        QStringLiteral("&Strecke löschen")};
+        c << ControlDef {QStringLiteral("cmdDelete"), Ctl::Button, 120, 1500, 1200, 300,
+            QStringLiteral("&Strecke löschen")};
     return c;
 }
 
@@ -40,10 +40,10 @@ RecordWindowDef routeWindow(bool entry)
     d.designCaption = QStringLiteral("Strecken");
     d.captionPrefix = QStringLiteral("Strecke Nr.: ");
     d.bindings = {{QStringLiteral("txtFields(0)"), QStringLiteral("Strecke")},
-                  {QStringLiteral("txtFields(1)"), QStringLiteral("Art")},
-                  {QStringLiteral("txtFields(2)"), QStringLiteral("KM")}};
+        {QStringLiteral("txtFields(1)"), QStringLiteral("Art")},
+        {QStringLiteral("txtFields(2)"), QStringLiteral("KM")}};
     d.required = {{QStringLiteral("txtFields(0)"), QStringLiteral("Bitte Strecke eingeben"),
-                   RequiredBox::Focus::Before}};
+        RequiredBox::Focus::Before}};
     d.deleteTitle = QStringLiteral("Strecke löschen");
     d.deleteQuestion = QStringLiteral("Diese Strecke wirklich löschen?");
     return d;
@@ -90,7 +90,7 @@ private Q_SLOTS:
         click(w, QStringLiteral("cmdClose"));
         QVERIFY(w.isHidden());
         QCOMPARE(t.rows(QStringLiteral("SELECT Strecke, Art, KM FROM Strecken")),
-                 QStringList{QStringLiteral("Rund um den Berg|RR|42.5")});
+            QStringList {QStringLiteral("Rund um den Berg|RR|42.5")});
         QVERIFY(t.dialogs.calls.isEmpty());
 
         // The next showing starts a new empty record again.
@@ -99,7 +99,7 @@ private Q_SLOTS:
         type(w, QStringLiteral("txtFields(0)"), QStringLiteral(" "));
         click(w, QStringLiteral("cmdClose"));
         QCOMPARE(t.rows(QStringLiteral("SELECT count(*), count(KM) FROM Strecken WHERE Strecke = ' '")),
-                 QStringList{QStringLiteral("1|0")});
+            QStringList {QStringLiteral("1|0")});
     }
 
     void entryRequiredBox_data()
@@ -121,7 +121,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         type(w, QStringLiteral("txtFields(2)"), QStringLiteral("12"));
         QWidget *focusAtMessage = nullptr;
-        t.dialogs.onMessage = [&](const ScriptedDialogs::Call &) { focusAtMessage = QApplication::focusWidget(); };
+        t.dialogs.onMessage
+            = [&](const ScriptedDialogs::Call &) { focusAtMessage = QApplication::focusWidget(); };
         t.dialogs.answer(answer);
         click(w, QStringLiteral("cmdClose"));
         const auto m = t.dialogs.lastMessage();
@@ -131,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(m.icon, MsgIcon::Question);
         QCOMPARE(focusAtMessage, w.control(QStringLiteral("txtFields(0)")));
         QCOMPARE(w.isVisible(), staysOpen);
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList{QStringLiteral("0")});
+        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList {QStringLiteral("0")});
         if (!staysOpen) {
             w.show();
             QCOMPARE(text(w, QStringLiteral("txtFields(2)")), QString());
@@ -149,15 +150,15 @@ private Q_SLOTS:
         QVERIFY(w.isVisible());
         QVERIFY(t.dialogs.calls.isEmpty());
         QCOMPARE(text(w, QStringLiteral("txtFields(0)")), QStringLiteral("Berg"));
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList{QStringLiteral("0")});
+        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList {QStringLiteral("0")});
     }
 
     void browserOpensOnLastAndWalks()
     {
         TestContext t;
         t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('Lang', 'RR', 100, 900)"),
-                QStringLiteral("INSERT INTO Strecken VALUES ('Kurz', 'MTB', 12, 300)"),
-                QStringLiteral("INSERT INTO Strecken VALUES ('Mittel', 'RR', 42.5, NULL)")});
+            QStringLiteral("INSERT INTO Strecken VALUES ('Kurz', 'MTB', 12, 300)"),
+            QStringLiteral("INSERT INTO Strecken VALUES ('Mittel', 'RR', 42.5, NULL)")});
         RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
         QCOMPARE(w.dataControl().caption(), QStringLiteral("Strecken"));
         QVERIFY(w.refreshAndMoveLast());
@@ -190,7 +191,7 @@ private Q_SLOTS:
         QFETCH(QString, leaveBy);
         TestContext t;
         t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"),
-                QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)")});
+            QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)")});
         RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
         w.refreshAndMoveLast();
         w.show();
@@ -201,21 +202,22 @@ private Q_SLOTS:
         else
             barClick(w, qPrintable(leaveBy));
         QCOMPARE(t.rows(QStringLiteral("SELECT Strecke, KM FROM Strecken ORDER BY rowid")),
-                 (QStringList{QStringLiteral("A|11.5"), QStringLiteral("B|20")}));
+            (QStringList {QStringLiteral("A|11.5"), QStringLiteral("B|20")}));
     }
 
     void browserReportsValueThatDoesNotFit()
     {
         TestContext t;
         t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"),
-                QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)")});
+            QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)")});
         RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
         w.refreshAndMoveLast();
         w.show();
         type(w, QStringLiteral("txtFields(2)"), QStringLiteral("viel"));
         barClick(w, "cmdFirst");
         const auto m = t.dialogs.lastMessage();
-        QVERIFY2(m.text.startsWith(QStringLiteral("Errore di eventi dei dati:Der Wert \"viel\"")), qPrintable(m.text));
+        QVERIFY2(m.text.startsWith(QStringLiteral("Errore di eventi dei dati:Der Wert \"viel\"")),
+            qPrintable(m.text));
         QCOMPARE(m.title, QStringLiteral("Spurwerk"));
         QCOMPARE(m.buttons, MsgButtons::Ok);
         QCOMPARE(m.icon, MsgIcon::None);
@@ -226,15 +228,15 @@ private Q_SLOTS:
         click(w, QStringLiteral("cmdClose"));
         QVERIFY(w.isVisible());
         QCOMPARE(t.rows(QStringLiteral("SELECT KM FROM Strecken ORDER BY rowid")),
-                 (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
+            (QStringList {QStringLiteral("10"), QStringLiteral("20")}));
     }
 
     void deleteCycle()
     {
         TestContext t;
         t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"),
-                QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)"),
-                QStringLiteral("INSERT INTO Strecken VALUES ('C', 'RR', 30, NULL)")});
+            QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)"),
+            QStringLiteral("INSERT INTO Strecken VALUES ('C', 'RR', 30, NULL)")});
         RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
         w.refreshAndMoveLast();
         w.show();
@@ -246,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(m.title, QStringLiteral("Strecke löschen"));
         QCOMPARE(m.buttons, MsgButtons::YesNo);
         QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList{QStringLiteral("3")});
+        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList {QStringLiteral("3")});
 
         // Yes deletes the last record and moves to the previous one.
         t.dialogs.answer(MsgAnswer::Yes);
@@ -266,13 +268,13 @@ private Q_SLOTS:
         const int before = int(t.dialogs.messages().size());
         click(w, QStringLiteral("cmdDelete"));
         QCOMPARE(t.dialogs.messages().size(), before + 1);
-        QCOMPARE(t.rows(QStringLiteral("SELECT Strecke FROM Strecken")), QStringList{QStringLiteral("B")});
+        QCOMPARE(t.rows(QStringLiteral("SELECT Strecke FROM Strecken")), QStringList {QStringLiteral("B")});
 
         barClick(w, "cmdNext");
         QCOMPARE(text(w, QStringLiteral("txtFields(0)")), QStringLiteral("B"));
         t.dialogs.answer(MsgAnswer::Yes);
         click(w, QStringLiteral("cmdDelete"));
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList{QStringLiteral("0")});
+        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList {QStringLiteral("0")});
         QCOMPARE(w.data().recordCount(), 0);
     }
 
@@ -296,8 +298,9 @@ private Q_SLOTS:
     void valuesThatDoNotRoundTripAreNotRewritten()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO [Rad Training] (Datum, KM) VALUES ('1930-05-01', 12.3456789012345678)"),
-                QStringLiteral("INSERT INTO [Rad Training] (Datum, KM) VALUES ('2024-05-01', 1)")});
+        t.exec({QStringLiteral(
+                    "INSERT INTO [Rad Training] (Datum, KM) VALUES ('1930-05-01', 12.3456789012345678)"),
+            QStringLiteral("INSERT INTO [Rad Training] (Datum, KM) VALUES ('2024-05-01', 1)")});
         RecordSource source(t.ctx->database);
         QLineEdit date, km;
         source.setRecordSource(QStringLiteral("SELECT * FROM [Rad Training] order by [DATUM]"));
@@ -309,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(source.moveFirst());
         QVERIFY(source.moveLast());
         QCOMPARE(t.rows(QStringLiteral("SELECT Datum FROM [Rad Training] ORDER BY rowid")),
-                 (QStringList{QStringLiteral("1930-05-01"), QStringLiteral("2024-05-01")}));
+            (QStringList {QStringLiteral("1930-05-01"), QStringLiteral("2024-05-01")}));
     }
 
     void storedValues_data()
@@ -321,9 +324,12 @@ private Q_SLOTS:
         QTest::addRow("comma") << QStringLiteral("12,5") << int(FieldKind::Number) << QVariant(12.5);
         QTest::addRow("full stop") << QStringLiteral("12.5") << int(FieldKind::Number) << QVariant(12.5);
         QTest::addRow("grouping") << QStringLiteral("1.234,5") << int(FieldKind::Number) << QVariant(1234.5);
-        QTest::addRow("date") << QStringLiteral("08.09.99") << int(FieldKind::Date) << QVariant(QStringLiteral("1999-09-08"));
-        QTest::addRow("four-digit year") << QStringLiteral("8.9.1949") << int(FieldKind::Date) << QVariant(QStringLiteral("1949-09-08"));
-        QTest::addRow("blank text kept") << QStringLiteral(" ") << int(FieldKind::Text) << QVariant(QStringLiteral(" "));
+        QTest::addRow("date") << QStringLiteral("08.09.99") << int(FieldKind::Date)
+                              << QVariant(QStringLiteral("1999-09-08"));
+        QTest::addRow("four-digit year")
+            << QStringLiteral("8.9.1949") << int(FieldKind::Date) << QVariant(QStringLiteral("1949-09-08"));
+        QTest::addRow("blank text kept")
+            << QStringLiteral(" ") << int(FieldKind::Text) << QVariant(QStringLiteral(" "));
     }
 
     void storedValues()
@@ -361,9 +367,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         QTest::addRow("null") << QVariant() << int(FieldKind::Date) << QString();
-        QTest::addRow("date") << QVariant(QStringLiteral("1999-09-08")) << int(FieldKind::Date) << QStringLiteral("08.09.99");
-        QTest::addRow("date and time") << QVariant(QStringLiteral("1999-09-08 07:30:00")) << int(FieldKind::Date)
-                                       << QStringLiteral("08.09.99 07:30:00");
+        QTest::addRow("date") << QVariant(QStringLiteral("1999-09-08")) << int(FieldKind::Date)
+                              << QStringLiteral("08.09.99");
+        QTest::addRow("date and time") << QVariant(QStringLiteral("1999-09-08 07:30:00"))
+                                       << int(FieldKind::Date) << QStringLiteral("08.09.99 07:30:00");
         QTest::addRow("whole number") << QVariant(42.0) << int(FieldKind::Number) << QStringLiteral("42");
         QTest::addRow("decimal") << QVariant(0.1 + 0.2) << int(FieldKind::Number) << QStringLiteral("0,3");
     }
@@ -380,12 +387,12 @@ private Q_SLOTS:
     {
         TestContext t;
         t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"),
-                QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)")});
+            QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)")});
         RecordSource source(t.ctx->database);
         source.setRecordSource(QStringLiteral("Strecken"));
         QStringList events;
         connect(&source, &RecordSource::validate, this,
-                [&](int action, int *) { events << QStringLiteral("validate %1").arg(action); });
+            [&](int action, int *) { events << QStringLiteral("validate %1").arg(action); });
         connect(&source, &RecordSource::reposition, this, [&] { events << QStringLiteral("reposition"); });
         source.refresh();
         source.moveNext();
@@ -393,10 +400,10 @@ private Q_SLOTS:
         QCOMPARE(source.absolutePosition(), -1);
         QVERIFY(source.eof());
         source.addNew();
-        QCOMPARE(events, (QStringList{QStringLiteral("reposition"), QStringLiteral("validate 3"),
-                                      QStringLiteral("reposition"), QStringLiteral("validate 3"),
-                                      QStringLiteral("reposition"), QStringLiteral("validate 5"),
-                                      QStringLiteral("reposition")}));
+        QCOMPARE(events,
+            (QStringList {QStringLiteral("reposition"), QStringLiteral("validate 3"),
+                QStringLiteral("reposition"), QStringLiteral("validate 3"), QStringLiteral("reposition"),
+                QStringLiteral("validate 5"), QStringLiteral("reposition")}));
     }
 
     void missingDiaryRaisesError()
@@ -404,7 +411,8 @@ private Q_SLOTS:
         TestContext t(false);
         RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
         QVERIFY(!w.refreshAndMoveLast());
-        QVERIFY(t.dialogs.lastMessage().text.startsWith(QStringLiteral("Errore di eventi dei dati:Die Datenbank")));
+        QVERIFY(t.dialogs.lastMessage().text.startsWith(
+            QStringLiteral("Errore di eventi dei dati:Die Datenbank")));
     }
 };
 

@@ -14,7 +14,6 @@
 #include "app/overviewcommands.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
-#include "data/database.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "data/database.h"
