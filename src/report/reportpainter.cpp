@@ -179,7 +179,7 @@ void paintItem(Canvas &c, const Document &doc, const Item &item, int rowOnPage)
 QImage renderChart(const Document &doc, int index, const QSizeF &points, const QSize &pixels)
 {
     const ChartData &data = doc.charts[index];
-    const Chart &spec = doc.chartOf(index);
+    const Chart &chartDef = doc.chartOf(index);
     auto *chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
@@ -194,10 +194,10 @@ QImage renderChart(const Document &doc, int index, const QSizeF &points, const Q
     chart->setTitleBrush(accent);
     chart->setTitle(data.title);
     QAbstractBarSeries *series
-        = spec.stacked ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries) : new QBarSeries;
+        = chartDef.stacked ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries) : new QBarSeries;
     for (int i = 0; i < data.values.size(); ++i) {
-        auto *set = new QBarSet(spec.series[i].label);
-        const QColor named = QColor::fromString(spec.series[i].color);
+        auto *set = new QBarSet(chartDef.series[i].label);
+        const QColor named = QColor::fromString(chartDef.series[i].color);
         const QColor color = named.isValid() ? named : QColor(0x2f, 0x5d, 0x8a);
         set->setColor(color);
         set->setBorderColor(color.darker(115));
@@ -220,7 +220,7 @@ QImage renderChart(const Document &doc, int index, const QSizeF &points, const Q
     axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axisY->setLabelsFont(labelFont);
     axisY->setTitleFont(labelFont);
-    axisY->setTitleText(spec.axisTitle);
+    axisY->setTitleText(chartDef.axisTitle);
     axisY->setGridLineColor(QColor(0xe1, 0xe5, 0xea));
     const double step = data.axisStep;
     const QString pattern = step >= 1 ? QStringLiteral("0")
