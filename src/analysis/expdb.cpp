@@ -15,38 +15,39 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct EntryTable
 {
-    const char *entry;
-    const char *table;
+    QString entry;
+    QString table;
 };
 
 // The only table names that ever reach the query.
 const EntryTable entryTables[] = {
-    {"Tagebuch", "Rad Training"},
-    {"Rennen", "NeuRennen"},
-    {"Ergo Test`s", "ErgoTest"},
-    {"Streckenkatalog", "Strecken"},
+    {u"Tagebuch"_s, u"Rad Training"_s},
+    {u"Rennen"_s, u"NeuRennen"_s},
+    {u"Ergo Test`s"_s, u"ErgoTest"_s},
+    {u"Streckenkatalog"_s, u"Strecken"_s},
 };
 
 QList<ControlDef> controlDefs()
 {
     QStringList entries;
     for (const EntryTable &e : entryTables)
-        entries << QString::fromUtf8(e.entry);
+        entries << e.entry;
     return {
-        {QStringLiteral("Label1"), Ctl::Label, 120, 240, 0, 0, QStringLiteral("Tabelle Auswählen")},
-        {QStringLiteral("Combo1"), Ctl::Combo, 120, 480, 3852, 288, {},
-            QStringLiteral("klicken um Tabelle auszuwählen"), Editable, 0, entries},
-        {QStringLiteral("Label2"), Ctl::Label, 120, 960, 0, 0, QStringLiteral("nach:")},
-        {QStringLiteral("Text2"), Ctl::TextBox, 120, 1200, 3852, 285, QStringLiteral("c:\\daten.txt"),
-            QStringLiteral("Dateinamen eingeben")},
-        {QStringLiteral("Text1"), Ctl::TextBox, 2280, 1920, 4815, 285, QStringLiteral("Text1"), {}, Hidden},
-        {QStringLiteral("Command2"), Ctl::Button, 4200, 240, 1332, 492, QStringLiteral("&Exportieren"),
-            QStringLiteral("exportiert Tabelle in neue Datei (z.B.: Daten.txt)"), DefaultButton},
-        {QStringLiteral("Command3"), Ctl::Button, 4200, 1080, 1332, 492, QStringLiteral("&Beenden")},
+        {u"Label1"_s, Ctl::Label, 120, 240, 0, 0, u"Tabelle Auswählen"_s},
+        {u"Combo1"_s, Ctl::Combo, 120, 480, 3852, 288, {}, u"klicken um Tabelle auszuwählen"_s, Editable, 0,
+            entries},
+        {u"Label2"_s, Ctl::Label, 120, 960, 0, 0, u"nach:"_s},
+        {u"Text2"_s, Ctl::TextBox, 120, 1200, 3852, 285, u"c:\\daten.txt"_s, u"Dateinamen eingeben"_s},
+        {u"Text1"_s, Ctl::TextBox, 2280, 1920, 4815, 285, u"Text1"_s, {}, Hidden},
+        {u"Command2"_s, Ctl::Button, 4200, 240, 1332, 492, u"&Exportieren"_s,
+            u"exportiert Tabelle in neue Datei (z.B.: Daten.txt)"_s, DefaultButton},
+        {u"Command3"_s, Ctl::Button, 4200, 1080, 1332, 492, u"&Beenden"_s},
     };
 }
 
@@ -87,7 +88,7 @@ bool appendValue(QString &out, const QVariant &value, FieldKind kind)
     const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
     if ((text[10] == u'T' || text[10] == u' ') && time.isValid()) {
         if (time != QTime(0, 0))
-            out += u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+            out += u' ' + time.toString(u"HH:mm:ss"_s);
     } else {
         out.truncate(start);
         out += text;
@@ -140,47 +141,45 @@ ExpDB::ExpDB(AppContext &ctx, QWidget *parent)
             | Qt::WindowCloseButtonHint)
     , m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("ExpDB"));
-    setWindowTitle(QStringLiteral("Datenbankexport"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setObjectName(u"ExpDB"_s);
+    setWindowTitle(u"Datenbankexport"_s);
+    setFont(QFont(u"MS Sans Serif"_s, 8));
     setDesignSize(this, 5748, 1848);
     m_form.build(this, controlDefs());
     // The default target where the export really writes it.
-    auto *target = m_form.get<QLineEdit>(QStringLiteral("Text2"));
+    auto *target = m_form.get<QLineEdit>(u"Text2"_s);
     target->setText(ctx.paths.shown(target->text()));
     CenterForm(this);
 
-    auto *combo = m_form.get<QComboBox>(QStringLiteral("Combo1"));
+    auto *combo = m_form.get<QComboBox>(u"Combo1"_s);
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
     // A click on an entry, not a typed text, chooses the table.
     connect(combo, &QComboBox::activated, this, &ExpDB::Combo1_Click);
-    connect(m_form.get<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-        &ExpDB::Command2_Click);
-    connect(m_form.get<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-        &ExpDB::Command3_Click);
+    connect(m_form.get<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &ExpDB::Command2_Click);
+    connect(m_form.get<QPushButton>(u"Command3"_s), &QPushButton::clicked, this, &ExpDB::Command3_Click);
 }
 
 QString ExpDB::tableOfEntry(const QString &entry)
 {
     for (const EntryTable &e : entryTables)
-        if (entry == QString::fromUtf8(e.entry))
-            return QString::fromUtf8(e.table);
+        if (entry == e.entry)
+            return e.table;
     return {};
 }
 
 void ExpDB::Combo1_Click()
 {
-    const QString table = tableOfEntry(m_form.get<QComboBox>(QStringLiteral("Combo1"))->currentText());
+    const QString table = tableOfEntry(m_form.get<QComboBox>(u"Combo1"_s)->currentText());
     if (!table.isEmpty())
-        m_form.get<QLineEdit>(QStringLiteral("Text1"))->setText(table);
+        m_form.get<QLineEdit>(u"Text1"_s)->setText(table);
 }
 
 void ExpDB::Command2_Click()
 {
     // Nothing is shown either way: a failed export simply ends.
-    const QString target = localTarget(m_ctx.paths, m_form.get<QLineEdit>(QStringLiteral("Text2"))->text());
-    exportTable(m_ctx, m_form.get<QLineEdit>(QStringLiteral("Text1"))->text(), target, this);
+    const QString target = localTarget(m_ctx.paths, m_form.get<QLineEdit>(u"Text2"_s)->text());
+    exportTable(m_ctx, m_form.get<QLineEdit>(u"Text1"_s)->text(), target, this);
 }
 
 void ExpDB::Command3_Click()
@@ -202,7 +201,7 @@ QString ExpDB::localTarget(const Paths &paths, const QString &typed)
 #ifdef Q_OS_WIN
     return typed;
 #else
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    static const QRegularExpression drive(u"^[A-Za-z]:"_s);
     if (!drive.match(typed).hasMatch() && QDir::isAbsolutePath(typed))
         return typed;
     return paths.resolve(typed);
@@ -214,7 +213,7 @@ bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &lo
     // Only a name of the fixed list reaches the SQL, written from the schema.
     bool listed = false;
     for (const EntryTable &e : entryTables)
-        listed = listed || table == QString::fromUtf8(e.table);
+        listed = listed || table == e.table;
     const TableDef *def = listed ? schema::table(table) : nullptr;
     if (!def)
         return false;
@@ -228,10 +227,10 @@ bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &lo
     QSqlDatabase db = ctx.database.readOnlyConnection();
     if (!db.isOpen())
         return tell(ctx.database.problem(true));
-    RowReader dy(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(schema::quoted(def->name)));
+    RowReader dy(db, u"SELECT * FROM %1 ORDER BY rowid"_s.arg(schema::quoted(def->name)));
     if (!dy.isActive())
         return tell(diary::failureOf(dy.lastError()));
-    const bool exported = Export(dy, *def, QStringLiteral(";"), localFile);
+    const bool exported = Export(dy, *def, u";"_s, localFile);
     if (dy.lastError().isValid())
         tell(diary::failureOf(dy.lastError()));
     return exported;
@@ -274,7 +273,7 @@ bool ExpDB::Export(RowReader &dy, const TableDef &table, const QString &trenn, c
             pending.truncate(start);
             break;
         }
-        pending += QLatin1String("\r\n");
+        pending += u"\r\n"_s;
         if (pending.size() >= block)
             ok = writeOut(file, pending);
     }

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <numeric>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // What SQL's Sum adds for a value: numbers as they are, an empty value nothing.
@@ -32,7 +34,7 @@ double summand(const QVariant &value, FieldKind kind)
 // the database reports a column by its stored name.
 QStringList writtenNames(const QString &source, QStringList names)
 {
-    static const QRegularExpression list(QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\b"),
+    static const QRegularExpression list(u"^\\s*SELECT\\s+(.*?)\\s+FROM\\b"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = list.match(source);
     if (!m.hasMatch())

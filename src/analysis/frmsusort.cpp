@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Grid columns of the query's fields that the totals add up.
@@ -32,39 +34,31 @@ constexpr int gridMarginHeight = 2520;
 const QList<ControlDef> &controlDefs()
 {
     static const QList<ControlDef> defs = {
-        {QStringLiteral("Frame1"), Ctl::Frame, 120, 120, 1932, 1092, QStringLiteral("Datum")},
-        {QStringLiteral("Frame2"), Ctl::Frame, 2160, 120, 1932, 1092, QStringLiteral("Sortierung")},
-        {QStringLiteral("Frame3"), Ctl::Frame, 4200, 120, 2412, 1092, QStringLiteral("Daten")},
-        {QStringLiteral("Text3"), Ctl::TextBox, 240, 360, 540, 288, QStringLiteral(" von:"), {},
-            Locked | GreyBack},
-        {QStringLiteral("Text4"), Ctl::TextBox, 240, 840, 540, 288, QStringLiteral("bis:"), {},
-            Locked | GreyBack},
-        {QStringLiteral("Text1"), Ctl::TextBox, 840, 360, 972, 288, {},
-            QStringLiteral("Startdatum eintippen: z.B.: 05.06.78")},
-        {QStringLiteral("Text2"), Ctl::TextBox, 840, 840, 972, 288, {},
-            QStringLiteral("Enddatum eintippen: z.B.: 09.10.98")},
-        {QStringLiteral("OptAuf"), Ctl::Option, 2400, 360, 0, 0, QStringLiteral("aufsteigend A - Z"),
-            QStringLiteral("klicken um aufsteigend zu sortieren")},
-        {QStringLiteral("OptAb"), Ctl::Option, 2400, 720, 0, 0, QStringLiteral("absteigend Z - A"),
-            QStringLiteral("klicken um absteigend zu sortieren")},
-        {QStringLiteral("Text5"), Ctl::TextBox, 4320, 360, 1212, 288, {}, QStringLiteral("KM - Leistung"),
-            Locked},
-        {QStringLiteral("Text6"), Ctl::TextBox, 4320, 840, 1212, 288, {},
-            QStringLiteral("Stunden - Leistung"), Locked},
-        {QStringLiteral("Text7"), Ctl::TextBox, 5640, 360, 852, 288, {}, QStringLiteral("Wie oft gefahren?"),
+        {u"Frame1"_s, Ctl::Frame, 120, 120, 1932, 1092, u"Datum"_s},
+        {u"Frame2"_s, Ctl::Frame, 2160, 120, 1932, 1092, u"Sortierung"_s},
+        {u"Frame3"_s, Ctl::Frame, 4200, 120, 2412, 1092, u"Daten"_s},
+        {u"Text3"_s, Ctl::TextBox, 240, 360, 540, 288, u" von:"_s, {}, Locked | GreyBack},
+        {u"Text4"_s, Ctl::TextBox, 240, 840, 540, 288, u"bis:"_s, {}, Locked | GreyBack},
+        {u"Text1"_s, Ctl::TextBox, 840, 360, 972, 288, {}, u"Startdatum eintippen: z.B.: 05.06.78"_s},
+        {u"Text2"_s, Ctl::TextBox, 840, 840, 972, 288, {}, u"Enddatum eintippen: z.B.: 09.10.98"_s},
+        {u"OptAuf"_s, Ctl::Option, 2400, 360, 0, 0, u"aufsteigend A - Z"_s,
+            u"klicken um aufsteigend zu sortieren"_s},
+        {u"OptAb"_s, Ctl::Option, 2400, 720, 0, 0, u"absteigend Z - A"_s,
+            u"klicken um absteigend zu sortieren"_s},
+        {u"Text5"_s, Ctl::TextBox, 4320, 360, 1212, 288, {}, u"KM - Leistung"_s, Locked},
+        {u"Text6"_s, Ctl::TextBox, 4320, 840, 1212, 288, {}, u"Stunden - Leistung"_s, Locked},
+        {u"Text7"_s, Ctl::TextBox, 5640, 360, 852, 288, {}, u"Wie oft gefahren?"_s,
             Locked | GreyBack | Borderless},
-        {QStringLiteral("Text8"), Ctl::TextBox, 5640, 840, 852, 288, {},
-            QStringLiteral("Durchschnitts KM - Leistung pro Stunde"), Locked | GreyBack | Borderless},
-        {QStringLiteral("Command3"), Ctl::Button, 480, 1440, 3732, 372,
-            QStringLiteral("&Aktualisieren der Tabelle"),
-            QStringLiteral("klicken um Tabelle zu aktualisieren (nach Datumswechsel)"), DefaultButton},
-        {QStringLiteral("Command1"), Ctl::Button, 4920, 1440, 972, 372, QStringLiteral("&Beenden"),
-            QStringLiteral("verlassen")},
+        {u"Text8"_s, Ctl::TextBox, 5640, 840, 852, 288, {}, u"Durchschnitts KM - Leistung pro Stunde"_s,
+            Locked | GreyBack | Borderless},
+        {u"Command3"_s, Ctl::Button, 480, 1440, 3732, 372, u"&Aktualisieren der Tabelle"_s,
+            u"klicken um Tabelle zu aktualisieren (nach Datumswechsel)"_s, DefaultButton},
+        {u"Command1"_s, Ctl::Button, 4920, 1440, 972, 372, u"&Beenden"_s, u"verlassen"_s},
     };
     return defs;
 }
 
-const char *const sortCaptions[] = {"&Strecke", "&KM", "&Art", "&MIN"};
+const QString sortCaptions[] = {u"&Strecke"_s, u"&KM"_s, u"&Art"_s, u"&MIN"_s};
 const double columnDivisors[] = {9.62, 3.96, 14.96, 14.64, 15.65, 9.62, 3.36};
 const int openingWidths[] = {700, 1700, 450, 460, 430, 700, 2000};
 
@@ -79,39 +73,39 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("FrmSuSort"));
-    setWindowTitle(QStringLiteral("Suchen und Sortieren"));
+    setObjectName(u"FrmSuSort"_s);
+    setWindowTitle(u"Suchen und Sortieren"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     // A window of its own beside the overview, which can be minimized and maximized.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
         | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(QFont(u"MS Sans Serif"_s, 8));
 
     auto *menuBar = new QMenuBar(this);
-    auto *mnuDatei = menuBar->addMenu(QStringLiteral("&Datei"));
-    mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
-    auto *mnuSortieren = mnuDatei->addMenu(QStringLiteral("&Sortieren"));
-    mnuSortieren->setObjectName(QStringLiteral("mnuSortieren"));
+    auto *mnuDatei = menuBar->addMenu(u"&Datei"_s);
+    mnuDatei->setObjectName(u"mnuDatei"_s);
+    auto *mnuSortieren = mnuDatei->addMenu(u"&Sortieren"_s);
+    mnuSortieren->setObjectName(u"mnuSortieren"_s);
     for (int i = 0; i < 4; ++i) {
-        QAction *item = mnuSortieren->addAction(QString::fromUtf8(sortCaptions[i]));
-        item->setObjectName(QStringLiteral("mnuSort(%1)").arg(i));
+        QAction *item = mnuSortieren->addAction(sortCaptions[i]);
+        item->setObjectName(u"mnuSort(%1)"_s.arg(i));
         item->setCheckable(true);
         item->setChecked(i == 0);
         connect(item, &QAction::triggered, this, [this, i] { mnuSort_Click(i); });
         m_mnuSort << item;
     }
     mnuDatei->addSeparator();
-    QAction *drucken = mnuDatei->addAction(QStringLiteral("&Drucken"));
-    drucken->setObjectName(QStringLiteral("mnuDrucken"));
+    QAction *drucken = mnuDatei->addAction(u"&Drucken"_s);
+    drucken->setObjectName(u"mnuDrucken"_s);
     connect(drucken, &QAction::triggered, this, &FrmSuSort::mnuDrucken_Click);
-    QAction *einrichtung = mnuDatei->addAction(QStringLiteral("&Druckereinrichtung..."));
-    einrichtung->setObjectName(QStringLiteral("mnuDruckEinr"));
+    QAction *einrichtung = mnuDatei->addAction(u"&Druckereinrichtung..."_s);
+    einrichtung->setObjectName(u"mnuDruckEinr"_s);
     connect(einrichtung, &QAction::triggered, this, &FrmSuSort::mnuDruckEinr_Click);
     mnuDatei->addSeparator();
-    QAction *beenden = mnuDatei->addAction(QStringLiteral("&Beenden"));
-    beenden->setObjectName(QStringLiteral("mnuBeenden"));
+    QAction *beenden = mnuDatei->addAction(u"&Beenden"_s);
+    beenden->setObjectName(u"mnuBeenden"_s);
     connect(beenden, &QAction::triggered, this, &FrmSuSort::mnuBeenden_Click);
 
     m_client = new QWidget(this);
@@ -123,19 +117,19 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
 
     m_form.build(m_client, controlDefs());
     m_flex = new FlexGrid(m_client);
-    m_flex->setObjectName(QStringLiteral("flex"));
-    m_flex->flexModel()->setObjectName(QStringLiteral("Data1"));
+    m_flex->setObjectName(u"flex"_s);
+    m_flex->flexModel()->setObjectName(u"Data1"_s);
     m_flex->setGeometry(twipsRect(0, gridTop, 6732, 3972));
 
     // The grey boxes only label the date boxes; the focus starts in the start date.
-    m_form["Text3"]->setFocusPolicy(Qt::NoFocus);
-    m_form["Text4"]->setFocusPolicy(Qt::NoFocus);
-    installNumKeyFilter(m_form["Text1"]);
-    installNumKeyFilter(m_form["Text2"]);
-    connect(m_form.get<QPushButton>("Command3"), &QPushButton::clicked, this, &FrmSuSort::Command3_Click);
-    connect(m_form.get<QPushButton>("Command1"), &QPushButton::clicked, this, &FrmSuSort::Command1_Click);
-    connect(m_form.get<QRadioButton>("OptAuf"), &QRadioButton::clicked, this, &FrmSuSort::OptAuf_Click);
-    connect(m_form.get<QRadioButton>("OptAb"), &QRadioButton::clicked, this, &FrmSuSort::OptAb_Click);
+    m_form[u"Text3"_s]->setFocusPolicy(Qt::NoFocus);
+    m_form[u"Text4"_s]->setFocusPolicy(Qt::NoFocus);
+    installNumKeyFilter(m_form[u"Text1"_s]);
+    installNumKeyFilter(m_form[u"Text2"_s]);
+    connect(m_form.get<QPushButton>(u"Command3"_s), &QPushButton::clicked, this, &FrmSuSort::Command3_Click);
+    connect(m_form.get<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &FrmSuSort::Command1_Click);
+    connect(m_form.get<QRadioButton>(u"OptAuf"_s), &QRadioButton::clicked, this, &FrmSuSort::OptAuf_Click);
+    connect(m_form.get<QRadioButton>(u"OptAb"_s), &QRadioButton::clicked, this, &FrmSuSort::OptAb_Click);
 
     resize(twips(designWidth - frameWidthTwips),
         twips(designHeight - frameHeightTwips) + menuBar->sizeHint().height());
@@ -150,10 +144,9 @@ FlexModel *FrmSuSort::Data1() const
 
 QString FrmSuSort::queryText(const QDate &start, const QDate &end)
 {
-    return QStringLiteral("SELECT Datum, Strecke, KM, Art, Min, PulsMax, Notizen FROM [Rad Training] ")
-        + QStringLiteral("WHERE Datum BETWEEN ") + jetsql::dateLiteral(start) + QStringLiteral(" AND ")
-        + jetsql::dateLiteral(end)
-        + QStringLiteral(" ORDER BY Datum, Strecke, Art, KM, Min, PulsMax, Notizen");
+    return u"SELECT Datum, Strecke, KM, Art, Min, PulsMax, Notizen FROM [Rad Training] "_s
+        + u"WHERE Datum BETWEEN "_s + jetsql::dateLiteral(start) + u" AND "_s + jetsql::dateLiteral(end)
+        + u" ORDER BY Datum, Strecke, Art, KM, Min, PulsMax, Notizen"_s;
 }
 
 void FrmSuSort::Form_Load()
@@ -161,10 +154,9 @@ void FrmSuSort::Form_Load()
     CenterForm(this);
     const QDate today = m_ctx.today();
     // "1.1." and the year as the short date writes it; the two-digit-year rule sets the century.
-    const auto start
-        = regional::readDate(QStringLiteral("1.1.") + regional::shortDate(today).right(2), today);
-    m_form.get<QLineEdit>("Text1")->setText(start ? boxDate(*start) : QString());
-    m_form.get<QLineEdit>("Text2")->setText(boxDate(today));
+    const auto start = regional::readDate(u"1.1."_s + regional::shortDate(today).right(2), today);
+    m_form.get<QLineEdit>(u"Text1"_s)->setText(start ? boxDate(*start) : QString());
+    m_form.get<QLineEdit>(u"Text2"_s)->setText(boxDate(today));
     refresh();
     for (int c = 0; c < 7; ++c)
         m_flex->setColWidth(c, openingWidths[c]);
@@ -173,8 +165,8 @@ void FrmSuSort::Form_Load()
 std::optional<std::pair<QDate, QDate>> FrmSuSort::dateRange() const
 {
     const QDate today = m_ctx.today();
-    const auto start = regional::readDate(m_form.get<QLineEdit>("Text1")->text(), today);
-    const auto end = regional::readDate(m_form.get<QLineEdit>("Text2")->text(), today);
+    const auto start = regional::readDate(m_form.get<QLineEdit>(u"Text1"_s)->text(), today);
+    const auto end = regional::readDate(m_form.get<QLineEdit>(u"Text2"_s)->text(), today);
     if (!start || !end)
         return std::nullopt;
     return std::pair(*start, *end);
@@ -203,19 +195,17 @@ void FrmSuSort::refresh()
 
 void FrmSuSort::statistics(double km, double minutes, int rides)
 {
-    m_form.get<QLineEdit>("Text5")->setText(
-        regional::formatNumber(km, QStringLiteral("#####")) + QStringLiteral(" KM"));
-    m_form.get<QLineEdit>("Text6")->setText(
-        regional::formatNumber(minutes / 60, QStringLiteral("####.00")) + QStringLiteral(" Stunden"));
-    m_form.get<QLineEdit>("Text7")->setText(QString::number(rides) + QStringLiteral(" Fahrten"));
+    m_form.get<QLineEdit>(u"Text5"_s)->setText(regional::formatNumber(km, u"#####"_s) + u" KM"_s);
+    m_form.get<QLineEdit>(u"Text6"_s)
+        ->setText(regional::formatNumber(minutes / 60, u"####.00"_s) + u" Stunden"_s);
+    m_form.get<QLineEdit>(u"Text7"_s)->setText(QString::number(rides) + u" Fahrten"_s);
     // Without minutes there is no average: the box says so rather than keep an old figure.
-    const QString speed
-        = minutes == 0 ? QString() : regional::formatNumber(km / (minutes / 60), QStringLiteral("##.00"));
-    m_form.get<QLineEdit>("Text8")->setText(speed + QStringLiteral(" KM/H"));
+    const QString speed = minutes == 0 ? QString() : regional::formatNumber(km / (minutes / 60), u"##.00"_s);
+    m_form.get<QLineEdit>(u"Text8"_s)->setText(speed + u" KM/H"_s);
     // A figure wider than its box takes a slightly smaller type; should it still not
     // fit, the box shows its start, not its unit.
-    for (const char *name : {"Text5", "Text6", "Text7", "Text8"}) {
-        auto *box = m_form.get<QLineEdit>(QString::fromLatin1(name));
+    for (const QString &name : {u"Text5"_s, u"Text6"_s, u"Text7"_s, u"Text8"_s}) {
+        auto *box = m_form.get<QLineEdit>(name);
         box->setFont(fontToFit(box->parentWidget()->font(), box->text(), box->width(), 12));
         box->setCursorPosition(0);
     }
@@ -238,7 +228,7 @@ void FrmSuSort::mnuBeenden_Click()
 
 void FrmSuSort::mnuSort_Click(int index)
 {
-    for (auto *opt : {m_form.get<QRadioButton>("OptAuf"), m_form.get<QRadioButton>("OptAb")}) {
+    for (auto *opt : {m_form.get<QRadioButton>(u"OptAuf"_s), m_form.get<QRadioButton>(u"OptAb"_s)}) {
         opt->setAutoExclusive(false);
         opt->setChecked(false);
         opt->setAutoExclusive(true);

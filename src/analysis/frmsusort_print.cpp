@@ -15,6 +15,8 @@
 #include <QSqlError>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The number at the start of a statistics box, "," or "." as decimal mark.
@@ -26,7 +28,7 @@ double boxNumber(const QString &text)
 // With no rides there is no figure per ride; the line keeps its label.
 QString perRide(double rides, const std::function<double()> &figure)
 {
-    return rides == 0 ? QString() : regional::formatNumber(figure(), QStringLiteral("###.00"));
+    return rides == 0 ? QString() : regional::formatNumber(figure(), u"###.00"_s);
 }
 
 } // namespace
@@ -36,8 +38,8 @@ void FrmSuSort::mnuDrucken_Click()
     const auto range = dateRange();
     if (!range) {
         m_ctx.dialogs.message(this,
-            QStringLiteral("Bitte Start- und Enddatum als Datum eintippen (z.B.: 05.06.78).\r\n"
-                           "Es wurde nichts gedruckt."),
+            u"Bitte Start- und Enddatum als Datum eintippen (z.B.: 05.06.78).\r\n"
+            "Es wurde nichts gedruckt."_s,
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
@@ -46,11 +48,11 @@ void FrmSuSort::mnuDrucken_Click()
     const bool read = rows.isActive();
 
     PrintText out;
-    out.at(1, QStringLiteral("Datum"))
-        .at(15, QStringLiteral("Strecke"))
-        .at(53, QStringLiteral("Art"))
-        .at(63, QStringLiteral("KM"))
-        .at(72, QStringLiteral("Minuten"))
+    out.at(1, u"Datum"_s)
+        .at(15, u"Strecke"_s)
+        .at(53, u"Art"_s)
+        .at(63, u"KM"_s)
+        .at(72, u"Minuten"_s)
         .endLine()
         .endLine();
     // Date, route, kind, km and minutes as the grid shows them, cut to their columns.
@@ -73,29 +75,28 @@ void FrmSuSort::mnuDrucken_Click()
     if (!read || rows.lastError().isValid()) {
         const diary::Failure failure = diary::failureOf(rows.lastError());
         m_ctx.dialogs.message(this,
-            QStringLiteral("Die Trainingseinheiten konnten nicht gelesen werden.\r\n")
+            u"Die Trainingseinheiten konnten nicht gelesen werden.\r\n"_s
                 + m_ctx.database.failureText(
                     failure == diary::Failure::None ? diary::Failure::Other : failure)
-                + QStringLiteral("\r\nEs wurde nichts gedruckt."),
+                + u"\r\nEs wurde nichts gedruckt."_s,
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
 
-    const QString km = m_form.get<QLineEdit>("Text5")->text();
-    const QString hours = m_form.get<QLineEdit>("Text6")->text();
-    const QString rides = m_form.get<QLineEdit>("Text7")->text();
-    const QString speed = m_form.get<QLineEdit>("Text8")->text();
+    const QString km = m_form.get<QLineEdit>(u"Text5"_s)->text();
+    const QString hours = m_form.get<QLineEdit>(u"Text6"_s)->text();
+    const QString rides = m_form.get<QLineEdit>(u"Text7"_s)->text();
+    const QString speed = m_form.get<QLineEdit>(u"Text8"_s)->text();
     const double n = boxNumber(rides);
     out.endLine();
-    out.text(QStringLiteral("Datum:       ")).text(regional::shortDate(m_ctx.today())).zone().endLine();
-    out.text(QStringLiteral("Gesamt:      ")).text(hours).zone().text(km).endLine();
-    out.text(QStringLiteral("Statistik:   ")).text(speed).zone().text(rides).endLine();
+    out.text(u"Datum:       "_s).text(regional::shortDate(m_ctx.today())).zone().endLine();
+    out.text(u"Gesamt:      "_s).text(hours).zone().text(km).endLine();
+    out.text(u"Statistik:   "_s).text(speed).zone().text(rides).endLine();
     out.endLine();
-    out.text(perRide(n, [&] { return boxNumber(km) / n; }) + QStringLiteral("  KM  pro Fahrt")).endLine();
-    out.text(perRide(n, [&] { return boxNumber(hours) / n * 60; }) + QStringLiteral(" Min pro Fahrt"))
-        .endLine();
+    out.text(perRide(n, [&] { return boxNumber(km) / n; }) + u"  KM  pro Fahrt"_s).endLine();
+    out.text(perRide(n, [&] { return boxNumber(hours) / n * 60; }) + u" Min pro Fahrt"_s).endLine();
 
-    const QString path = m_ctx.paths.resolve(QStringLiteral("C:\\spur\\spur.txt"));
+    const QString path = m_ctx.paths.resolve(u"C:\\spur\\spur.txt"_s);
     if (!savePrintText(out, path, m_ctx.dialogs, this))
         return;
     printFile(m_ctx.printer, m_ctx.dialogs, this, path, 8, 10, 60);

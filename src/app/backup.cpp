@@ -19,9 +19,11 @@
 #include <io.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString folderPath = QStringLiteral("C:\\Spur\\sik");
+const QString folderPath = u"C:\\Spur\\sik"_s;
 
 std::filesystem::path fsPath(const QString &path)
 {
@@ -87,16 +89,16 @@ class ReadLock
 {
 public:
     explicit ReadLock(const QString &path)
-        : m_name(QStringLiteral("backup-") + QUuid::createUuid().toString(QUuid::Id128))
+        : m_name(u"backup-"_s + QUuid::createUuid().toString(QUuid::Id128))
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"_s);
         if (!db.open() || !db.transaction())
             return;
         QSqlQuery q(db);
         // A file that is no diary (an old one, say) is copied as it is; only a lock stops the copy.
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        if (!q.exec(u"SELECT count(*) FROM sqlite_master"_s))
             m_failure = diary::failureOf(q.lastError());
     }
     ~ReadLock()
@@ -122,7 +124,7 @@ namespace backup {
 QString baseName(const QDate &today)
 {
     const QString d = regional::shortDate(today);
-    return QStringLiteral("SW") + d.right(2) + d.left(2) + d.mid(3, 2);
+    return u"SW"_s + d.right(2) + d.left(2) + d.mid(3, 2);
 }
 
 bool safeCopy(const QString &source, const QString &folder, const QString &name, SyncCall sync)
@@ -130,7 +132,7 @@ bool safeCopy(const QString &source, const QString &folder, const QString &name,
     if (!sync)
         sync = systemSync();
     // The temporary name does not match *.mdb, so no look-up ever takes it for a copy.
-    const QString temp = QDir(folder).filePath(name + QStringLiteral(".tmp"));
+    const QString temp = QDir(folder).filePath(name + u".tmp"_s);
     QFile out(temp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -153,15 +155,15 @@ void mnuSikKopie_Click(AppContext &ctx, bool dbOpened, QWidget *parent)
 {
     if (dbOpened) {
         ctx.dialogs.message(parent,
-            QStringLiteral("Die Datenbank wurde bereits geöffnet\r\nbitte starte Spurwerk neu!\r\n"),
-            QStringLiteral("Kopie der Datenbank"), MsgButtons::Ok, MsgIcon::Information);
+            u"Die Datenbank wurde bereits geöffnet\r\nbitte starte Spurwerk neu!\r\n"_s,
+            u"Kopie der Datenbank"_s, MsgButtons::Ok, MsgIcon::Information);
         return;
     }
     // No connection of ours may hold the file while it is copied (the export leaves one open).
     ctx.database.close();
     const Paths &paths = ctx.paths;
-    const QString source = paths.resolve(QStringLiteral("C:\\Spur\\spur.mdb"));
-    const QString name = backup::baseName(ctx.today()) + QStringLiteral(".mdb");
+    const QString source = paths.resolve(u"C:\\Spur\\spur.mdb"_s);
+    const QString name = backup::baseName(ctx.today()) + u".mdb"_s;
     const ReadLock lock(source);
     if (lock.busy()) {
         ctx.dialogs.message(parent, diary::failureText(diary::Failure::Busy, source), Dialogs::appTitle(),
@@ -170,30 +172,29 @@ void mnuSikKopie_Click(AppContext &ctx, bool dbOpened, QWidget *parent)
     }
 
     if (!paths.folderName(folderPath)) {
-        if (!QDir().mkdir(paths.resolve(QStringLiteral("c:\\Spur\\sik"))))
+        if (!QDir().mkdir(paths.resolve(u"c:\\Spur\\sik"_s)))
             return;
         if (!backup::safeCopy(source, paths.resolve(folderPath), name))
             return;
     }
-    if (paths.matchingFiles(QStringLiteral("C:\\Spur\\sik\\*.mdb")).isEmpty()) {
+    if (paths.matchingFiles(u"C:\\Spur\\sik\\*.mdb"_s).isEmpty()) {
         if (!backup::safeCopy(source, paths.resolve(folderPath), name))
             return;
     }
-    if (paths.folderName(QStringLiteral("c:\\Spur\\sik")) == QLatin1String("sik")) {
+    if (paths.folderName(u"c:\\Spur\\sik"_s) == u"sik"_s) {
         // The older copies go only once the new one is complete under its own name.
-        const QString folder = paths.resolve(QStringLiteral("c:\\Spur\\sik"));
+        const QString folder = paths.resolve(u"c:\\Spur\\sik"_s);
         if (!backup::safeCopy(source, folder, name))
             return;
-        for (const QString &old : paths.matchingFiles(QStringLiteral("c:\\Spur\\sik\\*.mdb"))) {
+        for (const QString &old : paths.matchingFiles(u"c:\\Spur\\sik\\*.mdb"_s)) {
             if (old != name && !QFile::remove(QDir(folder).filePath(old)))
                 return;
         }
     }
-    if (paths.folderName(folderPath) != QLatin1String("sik"))
+    if (paths.folderName(folderPath) != u"sik"_s)
         return;
-    const QString first = paths.matchingFiles(QStringLiteral("C:\\spur\\sik\\*.MDB")).value(0);
+    const QString first = paths.matchingFiles(u"C:\\spur\\sik\\*.MDB"_s).value(0);
     ctx.dialogs.message(parent,
-        QStringLiteral("Letzte Datensicherung in ") + paths.shown(QStringLiteral("C:\\Spur\\sik\\") + first)
-            + QStringLiteral("\r\n\r\n"),
-        QStringLiteral("Kopie der Datenbank..."), MsgButtons::Ok, MsgIcon::Information);
+        u"Letzte Datensicherung in "_s + paths.shown(u"C:\\Spur\\sik\\"_s + first) + u"\r\n\r\n"_s,
+        u"Kopie der Datenbank..."_s, MsgButtons::Ok, MsgIcon::Information);
 }

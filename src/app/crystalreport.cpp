@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 // The installed templates, relative to the installed program: the package and
 // `cmake --install` may put the tree under any prefix.
 #ifndef SPURWERK_REPORTS_DIR
@@ -23,13 +25,13 @@ CrystalReport::CrystalReport(AppContext &ctx, QWidget *owner)
     , m_owner(owner)
     , m_installedFolder(installedFolder())
 {
-    setObjectName(QStringLiteral("CrystalReport1"));
+    setObjectName(u"CrystalReport1"_s);
 }
 
 QString CrystalReport::installedFolder()
 {
     return QDir::cleanPath(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(SPURWERK_REPORTS_DIR)));
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(SPURWERK_REPORTS_DIR)));
 }
 
 QString CrystalReport::locate() const
@@ -63,20 +65,20 @@ void CrystalReport::showReport()
     const QString name = QFileInfo(m_reportFileName).fileName();
     const QString path = locate();
     if (path.isEmpty()) {
-        fail(QStringLiteral("Die Berichtsvorlage \"%1\" wurde nicht gefunden.\r\nGesucht in %2 und %3.")
-                 .arg(name, QDir::toNativeSeparators(QFileInfo(m_reportFileName).absolutePath()),
-                     QDir::toNativeSeparators(m_installedFolder)));
+        fail(u"Die Berichtsvorlage \"%1\" wurde nicht gefunden.\r\nGesucht in %2 und %3."_s.arg(name,
+            QDir::toNativeSeparators(QFileInfo(m_reportFileName).absolutePath()),
+            QDir::toNativeSeparators(m_installedFolder)));
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("Die Berichtsvorlage \"%1\" kann nicht gelesen werden.").arg(name));
+        fail(u"Die Berichtsvorlage \"%1\" kann nicht gelesen werden."_s.arg(name));
         return;
     }
     QString error;
     const std::optional<report::Template> tpl = report::parseTemplate(file.readAll(), &error);
     if (!tpl) {
-        fail(QStringLiteral("Die Berichtsvorlage \"%1\" ist fehlerhaft:\r\n%2").arg(name, error));
+        fail(u"Die Berichtsvorlage \"%1\" ist fehlerhaft:\r\n%2"_s.arg(name, error));
         return;
     }
     bool readsDiary = false;
@@ -95,7 +97,7 @@ void CrystalReport::showReport()
     }
     std::unique_ptr<report::Document> doc = report::build(*tpl, db, m_ctx.today(), &error);
     if (!doc) {
-        fail(QStringLiteral("Der Bericht \"%1\" kann nicht erstellt werden.\r\n%2").arg(name, error));
+        fail(u"Der Bericht \"%1\" kann nicht erstellt werden.\r\n%2"_s.arg(name, error));
         return;
     }
     auto *window = new ReportWindow(m_ctx, std::move(doc), m_windowTitle, m_owner);

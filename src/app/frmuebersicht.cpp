@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Client area that draws the background picture unscaled at its top left corner.
@@ -71,16 +73,16 @@ struct ButtonDef
 {
     int index;
     int top;
-    const char *toolTip;
+    QString toolTip;
 };
 
 const ButtonDef buttonDefs[] = {
-    {1, 0, "Neue Trainingseinheit"},
-    {0, 720, "Trainings - Tagebuch"},
-    {4, 1320, "KM - Bericht / Grafik"},
-    {2, 2040, "Stunden - Bericht / Grafik"},
-    {3, 2760, "Strecken - Bericht"},
-    {5, 3480, "Programm beenden"},
+    {1, 0, u"Neue Trainingseinheit"_s},
+    {0, 720, u"Trainings - Tagebuch"_s},
+    {4, 1320, u"KM - Bericht / Grafik"_s},
+    {2, 2040, u"Stunden - Bericht / Grafik"_s},
+    {3, 2760, u"Strecken - Bericht"_s},
+    {5, 3480, u"Programm beenden"_s},
 };
 
 // The report each picture button prints (index into the report table).
@@ -108,20 +110,20 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
     , m_client(new Client(m_background, this))
 {
     quit = [] { QCoreApplication::exit(0); };
-    setObjectName(QStringLiteral("frmÜbersicht"));
-    setWindowTitle(QStringLiteral("Spurwerk / Übersicht "));
+    setObjectName(u"frmÜbersicht"_s);
+    setWindowTitle(u"Spurwerk / Übersicht "_s);
     setWindowIcon(pictures::appIcon());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(QFont(u"MS Sans Serif"_s, 8));
     setCentralWidget(m_client);
-    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setObjectName(u"client"_s);
 
     for (const MenuDef &menu : overview::menus()) {
         QMenu *m = menuBar()->addMenu(menu.caption);
         m->setObjectName(menu.name);
         for (const MenuEntry &item : menu.items) {
-            if (item.caption == QLatin1String("-")) {
+            if (item.caption == u"-"_s) {
                 m->addSeparator();
                 continue;
             }
@@ -133,17 +135,16 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
         }
     }
 
-    m_form.build(m_client,
-        {{QStringLiteral("lblDatum"), Ctl::Label, 4680, 840, 0, 0, {}, {},
-            Bordered | WhiteBack | AlignCenter}});
-    auto *date = m_form.get<QLabel>(QStringLiteral("lblDatum"));
-    date->setFont(QFont(QStringLiteral("Times New Roman"), 12, QFont::Bold));
+    m_form.build(
+        m_client, {{u"lblDatum"_s, Ctl::Label, 4680, 840, 0, 0, {}, {}, Bordered | WhiteBack | AlignCenter}});
+    auto *date = m_form.get<QLabel>(u"lblDatum"_s);
+    date->setFont(QFont(u"Times New Roman"_s, 12, QFont::Bold));
     date->setFrameStyle(QFrame::Box | QFrame::Plain);
     date->setMargin(2);
     for (const ButtonDef &b : buttonDefs) {
         auto *button = new PictureButton(b.index, m_client);
-        button->setObjectName(QStringLiteral("cmdbut(%1)").arg(b.index));
-        button->setToolTip(QString::fromUtf8(b.toolTip));
+        button->setObjectName(u"cmdbut(%1)"_s.arg(b.index));
+        button->setToolTip(b.toolTip);
         button->setGeometry(twipsRect(6480, b.top, 500, 500));
         button->setFocusPolicy(Qt::TabFocus);
         const int index = b.index;
@@ -164,13 +165,13 @@ FrmUebersicht::~FrmUebersicht()
 
 QPushButton *FrmUebersicht::cmdbut(int index) const
 {
-    return m_client->findChild<QPushButton *>(QStringLiteral("cmdbut(%1)").arg(index));
+    return m_client->findChild<QPushButton *>(u"cmdbut(%1)"_s.arg(index));
 }
 
 void FrmUebersicht::Form_Load()
 {
     m_dbOpened = false;
-    auto *date = m_form.get<QLabel>(QStringLiteral("lblDatum"));
+    auto *date = m_form.get<QLabel>(u"lblDatum"_s);
     date->setText(regional::longDate(m_ctx.today()));
     date->adjustSize();
     // Long month names would run under the picture buttons; the label then moves left.
@@ -182,7 +183,7 @@ void FrmUebersicht::Form_Load()
 
 void FrmUebersicht::loadBackground()
 {
-    QImageReader reader(m_ctx.paths.resolve(QStringLiteral("c:\\spur\\übersich.bmp")));
+    QImageReader reader(m_ctx.paths.resolve(u"c:\\spur\\übersich.bmp"_s));
     const QImage image = reader.read();
     // A missing or unreadable picture leaves the grey background.
     m_background = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
@@ -218,29 +219,29 @@ void FrmUebersicht::closeEvent(QCloseEvent *event)
 void FrmUebersicht::cmdbut_Click(int index)
 {
     if (index == 1) {
-        runCommand(QStringLiteral("frmNeuTE"));
+        runCommand(u"frmNeuTE"_s);
     } else if (index == 5) {
-        if (m_ctx.dialogs.message(this, QStringLiteral("Willst Du Spurwerk tatsächlich beenden?"),
-                QStringLiteral("Programm beenden"), MsgButtons::YesNo, MsgIcon::Question)
+        if (m_ctx.dialogs.message(this, u"Willst Du Spurwerk tatsächlich beenden?"_s, u"Programm beenden"_s,
+                MsgButtons::YesNo, MsgIcon::Question)
             == MsgAnswer::Yes)
             quit();
     } else if (const int report = reportOfButton(index); report >= 0) {
-        runCommand(QStringLiteral("report:%1").arg(report));
+        runCommand(u"report:%1"_s.arg(report));
     }
 }
 
 void FrmUebersicht::runCommand(const QString &command)
 {
-    if (command == QLatin1String("quit")) {
+    if (command == u"quit"_s) {
         quit();
-    } else if (command == QLatin1String("import")) {
+    } else if (command == u"import"_s) {
         mnuImportieren_Click();
-    } else if (command == QLatin1String("about")) {
+    } else if (command == u"about"_s) {
         mnuUeber_Click();
-    } else if (command == QLatin1String("backup")) {
+    } else if (command == u"backup"_s) {
         if (startBackup)
             startBackup(m_dbOpened);
-    } else if (command.startsWith(QLatin1String("report:"))) {
+    } else if (command.startsWith(u"report:"_s)) {
         const int n = command.mid(7).toInt();
         if (startReport && n >= 0 && n < overview::reportCommands().size())
             startReport(overview::reportCommands().at(n));
@@ -319,7 +320,7 @@ void FrmUebersicht::mnuImportieren_Click()
 void FrmUebersicht::mnuUeber_Click()
 {
     m_ctx.dialogs.message(this,
-        QStringLiteral("Für Biker\r\nSpurwerk – das Trainingstagebuch\r\n"
-                       "Entwickelt vom Spurwerk-Team\r\nVersion 98"),
-        QStringLiteral("Viel Spaß mit Spurwerk..."), MsgButtons::Ok, MsgIcon::Information);
+        u"Für Biker\r\nSpurwerk – das Trainingstagebuch\r\n"
+        "Entwickelt vom Spurwerk-Team\r\nVersion 98"_s,
+        u"Viel Spaß mit Spurwerk..."_s, MsgButtons::Ok, MsgIcon::Information);
 }

@@ -8,39 +8,38 @@
 #include <QLabel>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 Logo::Logo(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("Logo"));
+    setObjectName(u"Logo"_s);
     setDesignSize(this, 7308, 4272);
     m_picture = pictures::splash(size());
     m_form.build(this,
         {
-            {QStringLiteral("Label2"), Ctl::Label, 1392, 2472, 0, 0, QStringLiteral("Spurwerk"), {},
-                AlignRight},
-            {QStringLiteral("Label4"), Ctl::Label, 4584, 3168, 0, 0, QStringLiteral("Version 98"), {},
-                AlignRight | GreyBack},
-            {QStringLiteral("Label1"), Ctl::Label, 240, 3600, 0, 0,
-                QStringLiteral("Spurwerk-Team · Trainingstagebuch für Radfahrer"), {}, 0},
-            {QStringLiteral("Label3"), Ctl::Label, 240, 3840, 0, 0,
-                QStringLiteral("Alle Rechte vorbehalten."), {}, 0},
+            {u"Label2"_s, Ctl::Label, 1392, 2472, 0, 0, u"Spurwerk"_s, {}, AlignRight},
+            {u"Label4"_s, Ctl::Label, 4584, 3168, 0, 0, u"Version 98"_s, {}, AlignRight | GreyBack},
+            {u"Label1"_s, Ctl::Label, 240, 3600, 0, 0, u"Spurwerk-Team · Trainingstagebuch für Radfahrer"_s,
+                {}, 0},
+            {u"Label3"_s, Ctl::Label, 240, 3840, 0, 0, u"Alle Rechte vorbehalten."_s, {}, 0},
         });
-    auto *title = m_form.get<QLabel>(QStringLiteral("Label2"));
-    title->setFont(QFont(QStringLiteral("Arial"), 36, QFont::Bold));
+    auto *title = m_form.get<QLabel>(u"Label2"_s);
+    title->setFont(QFont(u"Arial"_s, 36, QFont::Bold));
     title->adjustSize();
     // Right-aligned: the label grows to the left of its designed right edge.
     title->move(twips(1392 + 4572) - title->width(), title->y());
-    auto *version = m_form.get<QLabel>(QStringLiteral("Label4"));
-    version->setFont(QFont(QStringLiteral("Arial"), 9.6, QFont::Bold));
+    auto *version = m_form.get<QLabel>(u"Label4"_s);
+    version->setFont(QFont(u"Arial"_s, 9.6, QFont::Bold));
     version->adjustSize();
     version->move(twips(4584 + 972) - version->width(), version->y());
-    for (const char *name : {"Label1", "Label3"}) {
-        auto *l = m_form.get<QLabel>(QLatin1String(name));
-        l->setFont(QFont(QStringLiteral("Arial"), 8));
+    for (const QString &name : {u"Label1"_s, u"Label3"_s}) {
+        auto *l = m_form.get<QLabel>(name);
+        l->setFont(QFont(u"Arial"_s, 8));
         l->adjustSize();
     }
 
-    m_timer.setObjectName(QStringLiteral("Timer1"));
+    m_timer.setObjectName(u"Timer1"_s);
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &Logo::Timer1_Timer);
     m_timer.start();

@@ -13,12 +13,14 @@
 #include <QApplication>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Spurwerk"));
+    QApplication::setApplicationName(u"Spurwerk"_s);
     QApplication::setWindowIcon(pictures::appIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("de.spurwerk.Spurwerk"));
+    QGuiApplication::setDesktopFileName(u"de.spurwerk.Spurwerk"_s);
     installFontSubstitutions();
     installQtGerman();
 

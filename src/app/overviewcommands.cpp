@@ -7,74 +7,76 @@
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
 
+using namespace Qt::StringLiterals;
+
 namespace overview {
 
 const QList<WindowCommand> &windowCommands()
 {
     using S = ShowMode;
     static const QList<WindowCommand> all = {
-        {.id = QStringLiteral("frmNeuStrecken"),
+        {.id = u"frmNeuStrecken"_s,
             .show = S::Modal,
             .busy = true,
             .flag = true,
             .needsDiary = true,
             .create = createFrmNeuStrecken},
-        {.id = QStringLiteral("frmAltStrec"),
+        {.id = u"frmAltStrec"_s,
             .show = S::Modal,
             .busy = true,
             .refreshFirst = true,
             .flag = true,
             .needsDiary = true,
             .create = createFrmAltStrec},
-        {.id = QStringLiteral("frmKMH"), .show = S::Modeless, .busy = true, .create = createFrmKMH},
-        {.id = QStringLiteral("frmNeuTE"),
+        {.id = u"frmKMH"_s, .show = S::Modeless, .busy = true, .create = createFrmKMH},
+        {.id = u"frmNeuTE"_s,
             .show = S::Modal,
             .busy = true,
             .flag = true,
             .needsDiary = true,
             .create = createFrmNeuTE},
-        {.id = QStringLiteral("frmAltTE"),
+        {.id = u"frmAltTE"_s,
             .show = S::Modal,
             .busy = true,
             .refreshFirst = true,
             .flag = true,
             .needsDiary = true,
             .create = createFrmAltTE},
-        {.id = QStringLiteral("FrmSuSort"),
+        {.id = u"FrmSuSort"_s,
             .show = S::Modeless,
             .busy = true,
             .flag = true,
             .needsDiary = true,
             .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmSuSort(ctx, owner); }},
-        {.id = QStringLiteral("frmNeuRenn"),
+        {.id = u"frmNeuRenn"_s,
             .show = S::Modal,
             .busy = true,
             .flag = true,
             .needsDiary = true,
             .create = createFrmNeuRenn},
-        {.id = QStringLiteral("frmaltRenn"),
+        {.id = u"frmaltRenn"_s,
             .show = S::Modal,
             .busy = true,
             .refreshFirst = true,
             .flag = true,
             .needsDiary = true,
             .create = createFrmaltRenn},
-        {.id = QStringLiteral("frmErgoTest"),
+        {.id = u"frmErgoTest"_s,
             .show = S::Modal,
             .busy = true,
             .flag = true,
             .needsDiary = true,
             .create = createFrmErgoTest},
-        {.id = QStringLiteral("frmaltErgo"),
+        {.id = u"frmaltErgo"_s,
             .show = S::Modal,
             .busy = true,
             .refreshFirst = true,
             .flag = true,
             .needsDiary = true,
             .create = createFrmaltErgo},
-        {.id = QStringLiteral("frmBMI"), .show = S::Modeless, .create = createFrmBMI},
-        {.id = QStringLiteral("Bio"), .show = S::Modeless, .busy = true, .create = createBio},
-        {.id = QStringLiteral("ExpDB"),
+        {.id = u"frmBMI"_s, .show = S::Modeless, .create = createFrmBMI},
+        {.id = u"Bio"_s, .show = S::Modeless, .busy = true, .create = createBio},
+        {.id = u"ExpDB"_s,
             .show = S::ModalWithoutOwner,
             .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new ExpDB(ctx, owner); }},
     };
@@ -92,16 +94,16 @@ const WindowCommand *windowCommand(const QString &id)
 const QList<ReportCommand> &reportCommands()
 {
     static const QList<ReportCommand> all = {
-        {QStringLiteral("Tagebu.rpt"), QStringLiteral("Trainings - Tagebuch")}, // 0: cmdbut(0)
-        {QStringLiteral("KMg.rpt"), QStringLiteral("KM - Bericht / Grafik")}, // 1: cmdbut(4)
-        {QStringLiteral("Ming.rpt"), QStringLiteral("Stunden - Bericht / Grafik")}, // 2: cmdbut(2)
-        {QStringLiteral("strecken.rpt"), QStringLiteral("Strecken - Bericht ")}, // 3: cmdbut(3)
-        {QStringLiteral("strecken.rpt"), QStringLiteral("Strecken - Bericht")}, // 4: menu Strecken
-        {QStringLiteral("mtbtp.rpt"), QStringLiteral("Trainingsplan 1 MTB")}, // 5
-        {QStringLiteral("TPlan2.rpt"), QStringLiteral("Trainingsplan 2 Rennrad")}, // 6
-        {QStringLiteral("TPlan3.rpt"), QStringLiteral("Trainingsplan 3 Rennrad")}, // 7
-        {QStringLiteral("renn.rpt"), QStringLiteral("Rennen - Bericht")}, // 8
-        {QStringLiteral("ergo.rpt"), QStringLiteral("Ergometer Tests - Bericht")}, // 9
+        {u"Tagebu.rpt"_s, u"Trainings - Tagebuch"_s}, // 0: cmdbut(0)
+        {u"KMg.rpt"_s, u"KM - Bericht / Grafik"_s}, // 1: cmdbut(4)
+        {u"Ming.rpt"_s, u"Stunden - Bericht / Grafik"_s}, // 2: cmdbut(2)
+        {u"strecken.rpt"_s, u"Strecken - Bericht "_s}, // 3: cmdbut(3)
+        {u"strecken.rpt"_s, u"Strecken - Bericht"_s}, // 4: menu Strecken
+        {u"mtbtp.rpt"_s, u"Trainingsplan 1 MTB"_s}, // 5
+        {u"TPlan2.rpt"_s, u"Trainingsplan 2 Rennrad"_s}, // 6
+        {u"TPlan3.rpt"_s, u"Trainingsplan 3 Rennrad"_s}, // 7
+        {u"renn.rpt"_s, u"Rennen - Bericht"_s}, // 8
+        {u"ergo.rpt"_s, u"Ergometer Tests - Bericht"_s}, // 9
     };
     return all;
 }
@@ -109,55 +111,35 @@ const QList<ReportCommand> &reportCommands()
 const QList<MenuDef> &menus()
 {
     static const QList<MenuDef> all = {
-        {QStringLiteral("mnuDatei"), QStringLiteral("&Datei"),
-            {{QStringLiteral("mnuImportieren"), QStringLiteral("&Importieren..."), QStringLiteral("import")},
-                {QStringLiteral("mnuStrich0"), QStringLiteral("-"), {}},
-                {QStringLiteral("mnuDateiEnde"), QStringLiteral("&Beenden"), QStringLiteral("quit")}}},
-        {QStringLiteral("mnuStrecken"), QStringLiteral("&Strecken"),
-            {{QStringLiteral("mnuNeueStrecke"), QStringLiteral("&Neue Strecke..."),
-                 QStringLiteral("frmNeuStrecken")},
-                {QStringLiteral("mnuAlteStrecken"), QStringLiteral("&Alte Stecken..."),
-                    QStringLiteral("frmAltStrec")},
-                {QStringLiteral("mnuStrich1"), QStringLiteral("-"), {}},
-                {QStringLiteral("mnuStreckenBericht"), QStringLiteral("&Bericht"),
-                    QStringLiteral("report:4")},
-                {QStringLiteral("mnuStrich2"), QStringLiteral("-"), {}},
-                {QStringLiteral("mnuStundenmittel"), QStringLiteral("&Stundenmittel..."),
-                    QStringLiteral("frmKMH")}}},
-        {QStringLiteral("mnuTraining"), QStringLiteral("&Training"),
-            {{QStringLiteral("mnuNeueTE"), QStringLiteral("&Neue TE..."), QStringLiteral("frmNeuTE")},
-                {QStringLiteral("mnuAlteTE"), QStringLiteral("&Alte TE..."), QStringLiteral("frmAltTE")},
-                {QStringLiteral("mnuStrich3"), QStringLiteral("-"), {}},
-                {QStringLiteral("mnuSuchen"), QStringLiteral("&Suchen + Sortieren..."),
-                    QStringLiteral("FrmSuSort")},
-                {QStringLiteral("mnuStrich4"), QStringLiteral("-"), {}},
-                {QStringLiteral("mnuTPlan1"), QStringLiteral("T.Plan &1 MTB "), QStringLiteral("report:5")},
-                {QStringLiteral("mnuTPlan2"), QStringLiteral("T.Plan &2 RR"), QStringLiteral("report:6")},
-                {QStringLiteral("mnuTPlan3"), QStringLiteral("T.Plan &3 RR"), QStringLiteral("report:7")}}},
-        {QStringLiteral("mnuRennen"), QStringLiteral("&Rennen"),
-            {{QStringLiteral("mnuNeuesRennen"), QStringLiteral("&Neues Rennen..."),
-                 QStringLiteral("frmNeuRenn")},
-                {QStringLiteral("mnuAlteRennen"), QStringLiteral("&Alte Rennen..."),
-                    QStringLiteral("frmaltRenn")},
-                {QStringLiteral("mnuStrich5"), QStringLiteral("-"), {}},
-                {QStringLiteral("mnuRennenBericht"), QStringLiteral("&Bericht "),
-                    QStringLiteral("report:8")}}},
-        {QStringLiteral("mnuKoerper"), QStringLiteral("&Körper"),
-            {{QStringLiteral("mnuNeuerErgoTest"), QStringLiteral("&Neuer ErgoTest..."),
-                 QStringLiteral("frmErgoTest")},
-                {QStringLiteral("mnuAlteErgoTest"), QStringLiteral("&Alte ErgoTest..."),
-                    QStringLiteral("frmaltErgo")},
-                {QStringLiteral("mnuStrich6"), QStringLiteral("-"), {}},
-                {QStringLiteral("mnuKoerperBericht"), QStringLiteral("&Bericht"), QStringLiteral("report:9")},
-                {QStringLiteral("mnuStrich7"), QStringLiteral("-"), {}},
-                {QStringLiteral("mnuGewicht"), QStringLiteral("&Gewicht..."), QStringLiteral("frmBMI")},
-                {QStringLiteral("mnuBio"), QStringLiteral("Bi&orythmus..."), QStringLiteral("Bio")}}},
-        {QStringLiteral("mnuHilfe"), QStringLiteral("&Hilfe"),
-            {{QStringLiteral("mnuDBExport"), QStringLiteral("Datenbankexport..."), QStringLiteral("ExpDB")},
-                {QStringLiteral("mnuStrich8"), QStringLiteral("-"), {}},
-                {QStringLiteral("mnuSikKopie"), QStringLiteral("&Datensicherung"), QStringLiteral("backup")},
-                {QStringLiteral("mnuStrich9"), QStringLiteral("-"), {}},
-                {QStringLiteral("mnuUeber"), QStringLiteral("&Über"), QStringLiteral("about")}}},
+        {u"mnuDatei"_s, u"&Datei"_s,
+            {{u"mnuImportieren"_s, u"&Importieren..."_s, u"import"_s}, {u"mnuStrich0"_s, u"-"_s, {}},
+                {u"mnuDateiEnde"_s, u"&Beenden"_s, u"quit"_s}}},
+        {u"mnuStrecken"_s, u"&Strecken"_s,
+            {{u"mnuNeueStrecke"_s, u"&Neue Strecke..."_s, u"frmNeuStrecken"_s},
+                {u"mnuAlteStrecken"_s, u"&Alte Stecken..."_s, u"frmAltStrec"_s},
+                {u"mnuStrich1"_s, u"-"_s, {}}, {u"mnuStreckenBericht"_s, u"&Bericht"_s, u"report:4"_s},
+                {u"mnuStrich2"_s, u"-"_s, {}}, {u"mnuStundenmittel"_s, u"&Stundenmittel..."_s, u"frmKMH"_s}}},
+        {u"mnuTraining"_s, u"&Training"_s,
+            {{u"mnuNeueTE"_s, u"&Neue TE..."_s, u"frmNeuTE"_s},
+                {u"mnuAlteTE"_s, u"&Alte TE..."_s, u"frmAltTE"_s}, {u"mnuStrich3"_s, u"-"_s, {}},
+                {u"mnuSuchen"_s, u"&Suchen + Sortieren..."_s, u"FrmSuSort"_s}, {u"mnuStrich4"_s, u"-"_s, {}},
+                {u"mnuTPlan1"_s, u"T.Plan &1 MTB "_s, u"report:5"_s},
+                {u"mnuTPlan2"_s, u"T.Plan &2 RR"_s, u"report:6"_s},
+                {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, u"report:7"_s}}},
+        {u"mnuRennen"_s, u"&Rennen"_s,
+            {{u"mnuNeuesRennen"_s, u"&Neues Rennen..."_s, u"frmNeuRenn"_s},
+                {u"mnuAlteRennen"_s, u"&Alte Rennen..."_s, u"frmaltRenn"_s}, {u"mnuStrich5"_s, u"-"_s, {}},
+                {u"mnuRennenBericht"_s, u"&Bericht "_s, u"report:8"_s}}},
+        {u"mnuKoerper"_s, u"&Körper"_s,
+            {{u"mnuNeuerErgoTest"_s, u"&Neuer ErgoTest..."_s, u"frmErgoTest"_s},
+                {u"mnuAlteErgoTest"_s, u"&Alte ErgoTest..."_s, u"frmaltErgo"_s},
+                {u"mnuStrich6"_s, u"-"_s, {}}, {u"mnuKoerperBericht"_s, u"&Bericht"_s, u"report:9"_s},
+                {u"mnuStrich7"_s, u"-"_s, {}}, {u"mnuGewicht"_s, u"&Gewicht..."_s, u"frmBMI"_s},
+                {u"mnuBio"_s, u"Bi&orythmus..."_s, u"Bio"_s}}},
+        {u"mnuHilfe"_s, u"&Hilfe"_s,
+            {{u"mnuDBExport"_s, u"Datenbankexport..."_s, u"ExpDB"_s}, {u"mnuStrich8"_s, u"-"_s, {}},
+                {u"mnuSikKopie"_s, u"&Datensicherung"_s, u"backup"_s}, {u"mnuStrich9"_s, u"-"_s, {}},
+                {u"mnuUeber"_s, u"&Über"_s, u"about"_s}}},
     };
     return all;
 }

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum class Tool { Button, Combo, Label, Stretch };
@@ -34,21 +36,17 @@ struct ToolDef
 const QList<ToolDef> &tools()
 {
     static const QList<ToolDef> all = {
-        {QStringLiteral("cmdDrucken"), Tool::Button, QStringLiteral("&Drucken"),
-            QStringLiteral("Bericht drucken")},
-        {QStringLiteral("cmdPDF"), Tool::Button, QStringLiteral("Als &PDF speichern..."),
-            QStringLiteral("Bericht als PDF-Datei speichern")},
-        {QStringLiteral("sep1"), Tool::Stretch, {}},
-        {QStringLiteral("cmdErste"), Tool::Button, QStringLiteral("|<"), QStringLiteral("Erste Seite")},
-        {QStringLiteral("cmdZurueck"), Tool::Button, QStringLiteral("<"),
-            QStringLiteral("Vorige Seite (Bild auf)")},
-        {QStringLiteral("lblSeite"), Tool::Label, {}},
-        {QStringLiteral("cmdWeiter"), Tool::Button, QStringLiteral(">"),
-            QStringLiteral("Nächste Seite (Bild ab)")},
-        {QStringLiteral("cmdLetzte"), Tool::Button, QStringLiteral(">|"), QStringLiteral("Letzte Seite")},
-        {QStringLiteral("cboZoom"), Tool::Combo, {}, QStringLiteral("Vergrößerung")},
-        {QStringLiteral("sep2"), Tool::Stretch, {}},
-        {QStringLiteral("cmdSchliessen"), Tool::Button, QStringLiteral("&Schließen"), {}},
+        {u"cmdDrucken"_s, Tool::Button, u"&Drucken"_s, u"Bericht drucken"_s},
+        {u"cmdPDF"_s, Tool::Button, u"Als &PDF speichern..."_s, u"Bericht als PDF-Datei speichern"_s},
+        {u"sep1"_s, Tool::Stretch, {}},
+        {u"cmdErste"_s, Tool::Button, u"|<"_s, u"Erste Seite"_s},
+        {u"cmdZurueck"_s, Tool::Button, u"<"_s, u"Vorige Seite (Bild auf)"_s},
+        {u"lblSeite"_s, Tool::Label, {}},
+        {u"cmdWeiter"_s, Tool::Button, u">"_s, u"Nächste Seite (Bild ab)"_s},
+        {u"cmdLetzte"_s, Tool::Button, u">|"_s, u"Letzte Seite"_s},
+        {u"cboZoom"_s, Tool::Combo, {}, u"Vergrößerung"_s},
+        {u"sep2"_s, Tool::Stretch, {}},
+        {u"cmdSchliessen"_s, Tool::Button, u"&Schließen"_s, {}},
     };
     return all;
 }
@@ -57,14 +55,14 @@ const QList<ToolDef> &tools()
 const QList<std::pair<QString, double>> &zoomSteps()
 {
     static const QList<std::pair<QString, double>> all = {
-        {QStringLiteral("Seitenbreite"), 0},
-        {QStringLiteral("Ganze Seite"), -1},
-        {QStringLiteral("50 %"), 0.5},
-        {QStringLiteral("75 %"), 0.75},
-        {QStringLiteral("100 %"), 1.0},
-        {QStringLiteral("125 %"), 1.25},
-        {QStringLiteral("150 %"), 1.5},
-        {QStringLiteral("200 %"), 2.0},
+        {u"Seitenbreite"_s, 0},
+        {u"Ganze Seite"_s, -1},
+        {u"50 %"_s, 0.5},
+        {u"75 %"_s, 0.75},
+        {u"100 %"_s, 1.0},
+        {u"125 %"_s, 1.25},
+        {u"150 %"_s, 1.5},
+        {u"200 %"_s, 2.0},
     };
     return all;
 }
@@ -77,7 +75,7 @@ ReportWindow::ReportWindow(
     , m_ctx(ctx)
     , m_doc(std::move(doc))
 {
-    setObjectName(QStringLiteral("frmBericht"));
+    setObjectName(u"frmBericht"_s);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -111,23 +109,23 @@ ReportWindow::ReportWindow(
         bar->addWidget(w);
         made.insert(t.name, w);
     }
-    m_first = qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdErste")));
-    m_previous = qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdZurueck")));
-    m_next = qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdWeiter")));
-    m_last = qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdLetzte")));
-    m_pageLabel = qobject_cast<QLabel *>(made.value(QStringLiteral("lblSeite")));
-    m_zoom = qobject_cast<QComboBox *>(made.value(QStringLiteral("cboZoom")));
+    m_first = qobject_cast<QPushButton *>(made.value(u"cmdErste"_s));
+    m_previous = qobject_cast<QPushButton *>(made.value(u"cmdZurueck"_s));
+    m_next = qobject_cast<QPushButton *>(made.value(u"cmdWeiter"_s));
+    m_last = qobject_cast<QPushButton *>(made.value(u"cmdLetzte"_s));
+    m_pageLabel = qobject_cast<QLabel *>(made.value(u"lblSeite"_s));
+    m_zoom = qobject_cast<QComboBox *>(made.value(u"cboZoom"_s));
     m_pageLabel->setMinimumWidth(110);
     m_pageLabel->setAlignment(Qt::AlignCenter);
     for (QPushButton *b : {m_first, m_previous, m_next, m_last})
         b->setMaximumWidth(36);
 
     m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("picVorschau"));
+    m_scroll->setObjectName(u"picVorschau"_s);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_picture = new QLabel;
-    m_picture->setObjectName(QStringLiteral("picSeite"));
+    m_picture->setObjectName(u"picSeite"_s);
     m_picture->setContentsMargins(12, 12, 12, 12);
     m_scroll->setWidget(m_picture);
     m_scroll->setWidgetResizable(false);
@@ -136,12 +134,12 @@ ReportWindow::ReportWindow(
     m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
 
-    connect(qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdDrucken"))), &QPushButton::clicked,
-        this, &ReportWindow::cmdDrucken_Click);
-    connect(qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdPDF"))), &QPushButton::clicked, this,
+    connect(qobject_cast<QPushButton *>(made.value(u"cmdDrucken"_s)), &QPushButton::clicked, this,
+        &ReportWindow::cmdDrucken_Click);
+    connect(qobject_cast<QPushButton *>(made.value(u"cmdPDF"_s)), &QPushButton::clicked, this,
         &ReportWindow::cmdPDF_Click);
-    connect(qobject_cast<QPushButton *>(made.value(QStringLiteral("cmdSchliessen"))), &QPushButton::clicked,
-        this, &ReportWindow::cmdSchliessen_Click);
+    connect(qobject_cast<QPushButton *>(made.value(u"cmdSchliessen"_s)), &QPushButton::clicked, this,
+        &ReportWindow::cmdSchliessen_Click);
     connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
@@ -196,7 +194,7 @@ double ReportWindow::previewScale() const
 void ReportWindow::showPage(int page)
 {
     m_page = std::clamp(page, 0, std::max(0, m_doc->pageCount() - 1));
-    m_pageLabel->setText(QStringLiteral("Seite %1 von %2").arg(m_page + 1).arg(m_doc->pageCount()));
+    m_pageLabel->setText(u"Seite %1 von %2"_s.arg(m_page + 1).arg(m_doc->pageCount()));
     m_first->setEnabled(m_page > 0);
     m_previous->setEnabled(m_page > 0);
     m_next->setEnabled(m_page + 1 < m_doc->pageCount());
@@ -279,7 +277,7 @@ bool ReportWindow::writePdf(const report::Document &doc, const QString &path, co
 {
     QPdfWriter writer(path);
     writer.setTitle(title.trimmed());
-    writer.setCreator(QStringLiteral("Spurwerk"));
+    writer.setCreator(u"Spurwerk"_s);
     writer.setResolution(600);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
         doc.pageSize.width() > doc.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -302,43 +300,40 @@ void ReportWindow::cmdDrucken_Click()
     if (!m_ctx.dialogs.printPages(this, m_ctx.printer, m_doc->pageCount(), range))
         return;
     Printer &printer = m_ctx.printer;
-    if (!printPages(*m_doc, printer, m_ctx.paths.resolve(QStringLiteral("C:\\Spur\\bericht.txt")), range))
-        m_ctx.dialogs.message(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."),
-            windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+    if (!printPages(*m_doc, printer, m_ctx.paths.resolve(u"C:\\Spur\\bericht.txt"_s), range))
+        m_ctx.dialogs.message(this, u"Der Bericht konnte nicht gedruckt werden."_s, windowTitle(),
+            MsgButtons::Ok, MsgIcon::Exclamation);
     else if (!printer.pdfWritten().isEmpty())
         m_ctx.dialogs.message(this,
-            QStringLiteral(
-                "Es ist kein Drucker eingerichtet.\r\nDer Bericht wurde als PDF gespeichert:\r\n%1")
-                .arg(QDir::toNativeSeparators(printer.pdfWritten())),
+            u"Es ist kein Drucker eingerichtet.\r\nDer Bericht wurde als PDF gespeichert:\r\n%1"_s.arg(
+                QDir::toNativeSeparators(printer.pdfWritten())),
             windowTitle(), MsgButtons::Ok, MsgIcon::Information);
 }
 
 QString ReportWindow::proposedPdfName() const
 {
-    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]+"));
+    static const QRegularExpression unsafe(u"[\\\\/:*?\"<>|]+"_s);
     QString name = windowTitle();
-    name.replace(unsafe, QStringLiteral("-"))
-        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    name.replace(unsafe, u"-"_s).replace(QRegularExpression(u"\\s+"_s), u" "_s);
     name = name.trimmed();
     if (name.isEmpty())
-        name = QStringLiteral("Bericht");
-    return QDir(m_ctx.paths.dataDir()).filePath(name + QStringLiteral(".pdf"));
+        name = u"Bericht"_s;
+    return QDir(m_ctx.paths.dataDir()).filePath(name + u".pdf"_s);
 }
 
 void ReportWindow::cmdPDF_Click()
 {
     FileDialogRequest request;
-    request.title = QStringLiteral("Als PDF speichern");
-    request.filter = QStringLiteral("PDF-Dateien (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*");
+    request.title = u"Als PDF speichern"_s;
+    request.filter = u"PDF-Dateien (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*"_s;
     request.fileName = proposedPdfName();
     QString path = m_ctx.dialogs.saveFileName(this, request);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
+        path += u".pdf"_s;
     if (!writePdf(*m_doc, path, windowTitle()))
         m_ctx.dialogs.message(this,
-            QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
-                .arg(QDir::toNativeSeparators(path)),
+            u"Die Datei %1 konnte nicht geschrieben werden."_s.arg(QDir::toNativeSeparators(path)),
             windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
 }

@@ -7,13 +7,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace startup {
 
 void prepareDataFolder(AppContext &ctx)
 {
     QDir().mkpath(ctx.paths.dataDir());
     ctx.database.createIfMissing();
-    const QString picture = ctx.paths.resolve(QStringLiteral("c:\\spur\\übersich.bmp"));
+    const QString picture = ctx.paths.resolve(u"c:\\spur\\übersich.bmp"_s);
     if (!QFileInfo::exists(picture))
         pictures::overviewBackground(QSize(twips(6480), twips(7152))).save(picture, "BMP");
 }

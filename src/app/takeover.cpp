@@ -7,6 +7,8 @@
 #include <QDir>
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace takeover {
 
 namespace {
@@ -15,34 +17,31 @@ namespace {
 QString rowsOf(qint64 n, const QString &table)
 {
     static const QList<std::array<QString, 3>> nouns = {
-        {QStringLiteral("Rad Training"), QStringLiteral("Fahrt"), QStringLiteral("Fahrten")},
-        {QStringLiteral("Strecken"), QStringLiteral("Strecke"), QStringLiteral("Strecken")},
-        {QStringLiteral("NeuRennen"), QStringLiteral("Rennen"), QStringLiteral("Rennen")},
-        {QStringLiteral("ErgoTest"), QStringLiteral("Test"), QStringLiteral("Tests")},
+        {u"Rad Training"_s, u"Fahrt"_s, u"Fahrten"_s},
+        {u"Strecken"_s, u"Strecke"_s, u"Strecken"_s},
+        {u"NeuRennen"_s, u"Rennen"_s, u"Rennen"_s},
+        {u"ErgoTest"_s, u"Test"_s, u"Tests"_s},
     };
     for (const auto &[name, one, many] : nouns)
         if (name == table)
-            return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
-    return QStringLiteral("%1 Datensätzen der Tabelle \"%2\"").arg(n).arg(table);
+            return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
+    return u"%1 Datensätzen der Tabelle \"%2\""_s.arg(n).arg(table);
 }
 
 } // namespace
 
 QString summary(const JetImport::Result &r)
 {
-    QString text = QStringLiteral("Die alte Datenbank wurde übernommen: %1, %2, %3 und %4.")
-                       .arg(rowsOf(r.rowsOf(QStringLiteral("Rad Training")), QStringLiteral("Rad Training")),
-                           rowsOf(r.rowsOf(QStringLiteral("Strecken")), QStringLiteral("Strecken")),
-                           rowsOf(r.rowsOf(QStringLiteral("NeuRennen")), QStringLiteral("NeuRennen")),
-                           rowsOf(r.rowsOf(QStringLiteral("ErgoTest")), QStringLiteral("ErgoTest")));
+    QString text = u"Die alte Datenbank wurde übernommen: %1, %2, %3 und %4."_s.arg(
+        rowsOf(r.rowsOf(u"Rad Training"_s), u"Rad Training"_s),
+        rowsOf(r.rowsOf(u"Strecken"_s), u"Strecken"_s), rowsOf(r.rowsOf(u"NeuRennen"_s), u"NeuRennen"_s),
+        rowsOf(r.rowsOf(u"ErgoTest"_s), u"ErgoTest"_s));
     for (const JetImport::Result::Cut &cut : r.cut)
-        text += QStringLiteral("\r\nIn %1 war das Feld %2 beschädigt und wurde gekürzt übernommen.")
-                    .arg(rowsOf(cut.rows, cut.table), cut.field);
+        text += u"\r\nIn %1 war das Feld %2 beschädigt und wurde gekürzt übernommen."_s.arg(
+            rowsOf(cut.rows, cut.table), cut.field);
     if (!r.leftOut.isEmpty())
-        text += QStringLiteral("\r\nNicht übernommen wurden die Felder %1.")
-                    .arg(r.leftOut.join(QStringLiteral(", ")));
-    text += QStringLiteral("\r\nDie alte Datei liegt unverändert unter %1.")
-                .arg(QDir::toNativeSeparators(r.keptAs));
+        text += u"\r\nNicht übernommen wurden die Felder %1."_s.arg(r.leftOut.join(u", "_s));
+    text += u"\r\nDie alte Datei liegt unverändert unter %1."_s.arg(QDir::toNativeSeparators(r.keptAs));
     return text;
 }
 
@@ -51,10 +50,9 @@ bool offerTakeOver(AppContext &ctx, QWidget *parent, int timeoutMs)
     if (ctx.database.state() != Database::State::Legacy)
         return false;
     const QString path = ctx.database.path();
-    const QString question = QStringLiteral("Die Datenbank %1 stammt noch aus dem alten Programm.\r\n"
-                                            "Soll Spurwerk sie jetzt in eine neue Datenbank übernehmen? "
-                                            "Die alte Datei bleibt dabei erhalten.")
-                                 .arg(QDir::toNativeSeparators(path));
+    const QString question = u"Die Datenbank %1 stammt noch aus dem alten Programm.\r\n"
+                             "Soll Spurwerk sie jetzt in eine neue Datenbank übernehmen? "
+                             "Die alte Datei bleibt dabei erhalten."_s.arg(QDir::toNativeSeparators(path));
     if (ctx.dialogs.message(parent, question, Dialogs::appTitle(), MsgButtons::YesNo, MsgIcon::Question)
         != MsgAnswer::Yes)
         return false;

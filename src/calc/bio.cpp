@@ -19,6 +19,8 @@
 #include <QValueAxis>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace biorhythm {
 
 std::optional<int> level(int period, int position)
@@ -42,35 +44,36 @@ namespace {
 QList<ControlDef> controls()
 {
     return {
-        {"Frame1", Ctl::Frame, 0, 2880, 5772, 2292, "Biorythmus"},
-        {"Command1", Ctl::Button, 120, 240, 1212, 492, "&Aktuelles Datum",
-            "Klicken um aktuelles Datum einzufügen"},
-        {"Text1", Ctl::TextBox, 1560, 360, 972, 288, {}, "Datum eintippen z.B: 19.08.97"},
-        {"Label1", Ctl::Label, 120, 960, 1212, 372, "Geburtsdatum", {}, Bordered},
-        {"Text2", Ctl::TextBox, 1560, 960, 972, 288, {}, "Geburtsdatum eintippen z.B: 05.06.74"},
-        {"Label2", Ctl::Label, 120, 1560, 1212, 372, "Alter in Tagen", {}, Bordered | Hidden},
-        {"Text3", Ctl::TextBox, 1560, 1560, 972, 288, {}, {}, Locked | Hidden},
-        {"Command2", Ctl::Button, 120, 2160, 1212, 492, "&Biorythmus berechnen", "hier klicken"},
-        {"Command4", Ctl::Button, 1560, 2160, 1092, 492, "Command4", {}, Hidden},
-        {"Text7", Ctl::TextBox, 120, 3240, 852, 288, "körperlich", "Zyklus 23 Tage", Locked},
-        {"Label4", Ctl::Label, 1200, 360, 2820, 360, {}, {}, Bordered, 0, {}, "Frame1"},
-        {"Text13", Ctl::TextBox, 4200, 3240, 1332, 288, {}, {}, Locked},
-        {"Text8", Ctl::TextBox, 120, 3720, 852, 288, "seelisch", "Zyklus 28 Tage", Locked},
-        {"Label3", Ctl::Label, 1200, 840, 2820, 360, {}, {}, Bordered | GreyBack, 0, {}, "Frame1"},
-        {"Text14", Ctl::TextBox, 4200, 3720, 1332, 288, {}, {}, Locked},
-        {"Text6", Ctl::TextBox, 120, 4200, 852, 288, "geistig", "Zyklus 33 Tage", Locked},
-        {"Label5", Ctl::Label, 1200, 1320, 2820, 348, {}, {}, Bordered, 0, {}, "Frame1"},
-        {"Text15", Ctl::TextBox, 4200, 4200, 1332, 288, {}, {}, Locked},
-        {"Label6", Ctl::Label, 1200, 1800, 2628, 324, {}, {}, Bordered | WhiteBack | Hidden, 0, {}, "Frame1"},
-        {"Command3", Ctl::Button, 4800, 5400, 972, 372, "&Beenden", "Biorythmus verlassen"},
-        {"Picture1", Ctl::Picture, 480, 5400, 612, 372, {}, {}, Hidden},
+        {u"Frame1"_s, Ctl::Frame, 0, 2880, 5772, 2292, u"Biorythmus"_s},
+        {u"Command1"_s, Ctl::Button, 120, 240, 1212, 492, u"&Aktuelles Datum"_s,
+            u"Klicken um aktuelles Datum einzufügen"_s},
+        {u"Text1"_s, Ctl::TextBox, 1560, 360, 972, 288, {}, u"Datum eintippen z.B: 19.08.97"_s},
+        {u"Label1"_s, Ctl::Label, 120, 960, 1212, 372, u"Geburtsdatum"_s, {}, Bordered},
+        {u"Text2"_s, Ctl::TextBox, 1560, 960, 972, 288, {}, u"Geburtsdatum eintippen z.B: 05.06.74"_s},
+        {u"Label2"_s, Ctl::Label, 120, 1560, 1212, 372, u"Alter in Tagen"_s, {}, Bordered | Hidden},
+        {u"Text3"_s, Ctl::TextBox, 1560, 1560, 972, 288, {}, {}, Locked | Hidden},
+        {u"Command2"_s, Ctl::Button, 120, 2160, 1212, 492, u"&Biorythmus berechnen"_s, u"hier klicken"_s},
+        {u"Command4"_s, Ctl::Button, 1560, 2160, 1092, 492, u"Command4"_s, {}, Hidden},
+        {u"Text7"_s, Ctl::TextBox, 120, 3240, 852, 288, u"körperlich"_s, u"Zyklus 23 Tage"_s, Locked},
+        {u"Label4"_s, Ctl::Label, 1200, 360, 2820, 360, {}, {}, Bordered, 0, {}, u"Frame1"_s},
+        {u"Text13"_s, Ctl::TextBox, 4200, 3240, 1332, 288, {}, {}, Locked},
+        {u"Text8"_s, Ctl::TextBox, 120, 3720, 852, 288, u"seelisch"_s, u"Zyklus 28 Tage"_s, Locked},
+        {u"Label3"_s, Ctl::Label, 1200, 840, 2820, 360, {}, {}, Bordered | GreyBack, 0, {}, u"Frame1"_s},
+        {u"Text14"_s, Ctl::TextBox, 4200, 3720, 1332, 288, {}, {}, Locked},
+        {u"Text6"_s, Ctl::TextBox, 120, 4200, 852, 288, u"geistig"_s, u"Zyklus 33 Tage"_s, Locked},
+        {u"Label5"_s, Ctl::Label, 1200, 1320, 2820, 348, {}, {}, Bordered, 0, {}, u"Frame1"_s},
+        {u"Text15"_s, Ctl::TextBox, 4200, 4200, 1332, 288, {}, {}, Locked},
+        {u"Label6"_s, Ctl::Label, 1200, 1800, 2628, 324, {}, {}, Bordered | WhiteBack | Hidden, 0, {},
+            u"Frame1"_s},
+        {u"Command3"_s, Ctl::Button, 4800, 5400, 972, 372, u"&Beenden"_s, u"Biorythmus verlassen"_s},
+        {u"Picture1"_s, Ctl::Picture, 480, 5400, 612, 372, {}, {}, Hidden},
         // Working values between the calculation and the chart step, never shown.
-        {"Text4", Ctl::TextBox, 0, 0, 600, 288, "Text4", {}, Hidden},
-        {"Text5", Ctl::TextBox, 0, 0, 600, 288, "Text5", {}, Hidden},
-        {"Text9", Ctl::TextBox, 0, 0, 600, 288, "Text9", {}, Hidden, 0, {}, "Frame1"},
-        {"Text10", Ctl::TextBox, 0, 0, 600, 288, "Text10", {}, Hidden},
-        {"Text11", Ctl::TextBox, 0, 0, 600, 288, "Text11", {}, Hidden},
-        {"Text12", Ctl::TextBox, 0, 0, 600, 288, "Text12", {}, Hidden},
+        {u"Text4"_s, Ctl::TextBox, 0, 0, 600, 288, u"Text4"_s, {}, Hidden},
+        {u"Text5"_s, Ctl::TextBox, 0, 0, 600, 288, u"Text5"_s, {}, Hidden},
+        {u"Text9"_s, Ctl::TextBox, 0, 0, 600, 288, u"Text9"_s, {}, Hidden, 0, {}, u"Frame1"_s},
+        {u"Text10"_s, Ctl::TextBox, 0, 0, 600, 288, u"Text10"_s, {}, Hidden},
+        {u"Text11"_s, Ctl::TextBox, 0, 0, 600, 288, u"Text11"_s, {}, Hidden},
+        {u"Text12"_s, Ctl::TextBox, 0, 0, 600, 288, u"Text12"_s, {}, Hidden},
     };
 }
 
@@ -79,17 +82,17 @@ QList<ControlDef> controls()
 QString status(int position, int period, int crossing, const QString &cycle)
 {
     if (position == 0 || position == crossing)
-        return QStringLiteral("kritischer Tag");
+        return u"kritischer Tag"_s;
     if (position > 0 && position < crossing)
-        return QString::number(crossing - position) + QStringLiteral(" Tag(e) noch im %1 Hoch").arg(cycle);
+        return QString::number(crossing - position) + u" Tag(e) noch im %1 Hoch"_s.arg(cycle);
     if (position > crossing)
-        return QString::number(period - position) + QStringLiteral(" Tag(e) noch im %1 Tief").arg(cycle);
+        return QString::number(period - position) + u" Tag(e) noch im %1 Tief"_s.arg(cycle);
     return {};
 }
 
 QString dayOfCycle(int position)
 {
-    return QString::number(position) + QStringLiteral(". Tag im Zyklus");
+    return QString::number(position) + u". Tag im Zyklus"_s;
 }
 
 } // namespace
@@ -99,45 +102,44 @@ Bio::Bio(Services &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_client(new QWidget(this))
 {
-    setObjectName(QStringLiteral("Bio"));
-    setWindowTitle(QStringLiteral("Biorythmus"));
+    setObjectName(u"Bio"_s);
+    setWindowTitle(u"Biorythmus"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(calc::designFont(8));
-    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setObjectName(u"client"_s);
     m_client->setMinimumSize(twips(5892), twips(5868));
     m_form.build(m_client, controls());
     buildChart(m_client);
 
     const QList<calc::MenuItemDef> items = {
-        {"mnu_DateiÖff", "&Öffnen..."},
-        {"mnu_DateiSpeich", "&Speichern..."},
+        {u"mnu_DateiÖff"_s, u"&Öffnen..."_s},
+        {u"mnu_DateiSpeich"_s, u"&Speichern..."_s},
         {{}, {}},
-        {"mnu_DateiDrucken", "&Drucken"},
-        {"mnu_Druck_Einrichtung", "&Druckereinrichtung..."},
+        {u"mnu_DateiDrucken"_s, u"&Drucken"_s},
+        {u"mnu_Druck_Einrichtung"_s, u"&Druckereinrichtung..."_s},
         {{}, {}},
-        {"mnuDateiEnde", "&Beenden"},
+        {u"mnuDateiEnde"_s, u"&Beenden"_s},
     };
-    calc::placeMenuAbove(this,
-        calc::buildMenu(this, QStringLiteral("mnu_Datei"), QStringLiteral("&Datei"), items, m_menu), m_client,
-        false);
+    calc::placeMenuAbove(
+        this, calc::buildMenu(this, u"mnu_Datei"_s, u"&Datei"_s, items, m_menu), m_client, false);
 
-    label("Label6")->setFont(calc::designFont(9.6));
-    for (const char *name : {"Text7", "Text8", "Text6"})
+    label(u"Label6"_s)->setFont(calc::designFont(9.6));
+    for (const QString &name : {u"Text7"_s, u"Text8"_s, u"Text6"_s})
         m_form[name]->setFocusPolicy(Qt::NoFocus);
-    for (const char *name : {"Command1", "Command2"})
+    for (const QString &name : {u"Command1"_s, u"Command2"_s})
         wrapCaption(m_form.get<QPushButton>(name));
-    installNumKeyFilter(box("Text2"));
+    installNumKeyFilter(box(u"Text2"_s));
 
-    connect(m_form.get<QPushButton>("Command1"), &QPushButton::clicked, this, &Bio::Command1_Click);
-    connect(m_form.get<QPushButton>("Command2"), &QPushButton::clicked, this, &Bio::Command2_Click);
-    connect(m_form.get<QPushButton>("Command3"), &QPushButton::clicked, this, &Bio::Command3_Click);
-    connect(m_form.get<QPushButton>("Command4"), &QPushButton::clicked, this, &Bio::Command4_Click);
-    connect(m_menu.value("mnu_DateiÖff"), &QAction::triggered, this, &Bio::mnu_DateiOeff_Click);
-    connect(m_menu.value("mnu_DateiSpeich"), &QAction::triggered, this, &Bio::mnu_DateiSpeich_Click);
-    connect(m_menu.value("mnu_DateiDrucken"), &QAction::triggered, this, &Bio::mnu_DateiDrucken_Click);
-    connect(
-        m_menu.value("mnu_Druck_Einrichtung"), &QAction::triggered, this, &Bio::mnu_Druck_Einrichtung_Click);
-    connect(m_menu.value("mnuDateiEnde"), &QAction::triggered, this, &Bio::Command3_Click);
+    connect(m_form.get<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &Bio::Command1_Click);
+    connect(m_form.get<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &Bio::Command2_Click);
+    connect(m_form.get<QPushButton>(u"Command3"_s), &QPushButton::clicked, this, &Bio::Command3_Click);
+    connect(m_form.get<QPushButton>(u"Command4"_s), &QPushButton::clicked, this, &Bio::Command4_Click);
+    connect(m_menu.value(u"mnu_DateiÖff"_s), &QAction::triggered, this, &Bio::mnu_DateiOeff_Click);
+    connect(m_menu.value(u"mnu_DateiSpeich"_s), &QAction::triggered, this, &Bio::mnu_DateiSpeich_Click);
+    connect(m_menu.value(u"mnu_DateiDrucken"_s), &QAction::triggered, this, &Bio::mnu_DateiDrucken_Click);
+    connect(m_menu.value(u"mnu_Druck_Einrichtung"_s), &QAction::triggered, this,
+        &Bio::mnu_Druck_Einrichtung_Click);
+    connect(m_menu.value(u"mnuDateiEnde"_s), &QAction::triggered, this, &Bio::Command3_Click);
     adjustSize();
     CenterForm(this);
 }
@@ -145,8 +147,7 @@ Bio::Bio(Services &ctx, QWidget *parent)
 void Bio::buildChart(QWidget *client)
 {
     auto *series = new QBarSeries;
-    const QStringList names
-        = {QStringLiteral("körperlich"), QStringLiteral("seelisch"), QStringLiteral("geistig")};
+    const QStringList names = {u"körperlich"_s, u"seelisch"_s, u"geistig"_s};
     const QList<QColor> colors = {QColor(220, 40, 40), QColor(40, 90, 220), QColor(30, 150, 60)};
     for (int i = 0; i < 3; ++i) {
         auto *set = new QBarSet(names.at(i));
@@ -158,13 +159,13 @@ void Bio::buildChart(QWidget *client)
     auto *chart = new QChart;
     chart->addSeries(series);
     auto *categories = new QBarCategoryAxis;
-    categories->append(QStringLiteral(" "));
+    categories->append(u" "_s);
     chart->addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
     auto *levels = new QValueAxis;
     levels->setRange(-8, 8);
     levels->setTickCount(5);
-    levels->setLabelFormat(QStringLiteral("%d"));
+    levels->setLabelFormat(u"%d"_s);
     levels->setLabelsFont(calc::designFont(7));
     categories->setLabelsVisible(false);
     chart->addAxis(levels, Qt::AlignLeft);
@@ -176,7 +177,7 @@ void Bio::buildChart(QWidget *client)
     chart->setAnimationOptions(QChart::NoAnimation);
 
     m_chart = new QChartView(chart, client);
-    m_chart->setObjectName(QStringLiteral("MSChart1"));
+    m_chart->setObjectName(u"MSChart1"_s);
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->setFrameShape(QFrame::NoFrame);
     m_chart->setBackgroundBrush(Qt::white); // no grey edge around the printed picture
@@ -206,51 +207,51 @@ void Bio::Command1_Click()
 {
     // Day, month and the last two year digits, whatever the short date form shows.
     const QString date = regional::shortDate(m_ctx.today());
-    box("Text1")->setText(date.left(2) + u'.' + date.mid(3, 2) + u'.' + date.right(2));
+    box(u"Text1"_s)->setText(date.left(2) + u'.' + date.mid(3, 2) + u'.' + date.right(2));
 }
 
 void Bio::Command2_Click()
 {
-    const std::optional<QDate> day = regional::readDate(box("Text1")->text(), m_ctx.today());
-    const std::optional<QDate> birth = regional::readDate(box("Text2")->text(), m_ctx.today());
+    const std::optional<QDate> day = regional::readDate(box(u"Text1"_s)->text(), m_ctx.today());
+    const std::optional<QDate> birth = regional::readDate(box(u"Text2"_s)->text(), m_ctx.today());
     if (!day || !birth)
         return;
     const std::optional<qint16> age = regional::toInt16(double(birth->daysTo(*day)));
     if (!age)
         return;
     const int n = *age;
-    label("Label2")->show();
-    box("Text3")->show();
-    label("Label6")->hide();
+    label(u"Label2"_s)->show();
+    box(u"Text3"_s)->show();
+    label(u"Label6"_s)->hide();
 
     // Remainders keep the sign of n, so a day before the birth gives negative positions.
     const int r = n % 23;
-    box("Text4")->setText(QString::number(r));
-    box("Text13")->setText(dayOfCycle(r));
-    if (const QString text = status(r, 23, 12, QStringLiteral("körperlichen")); !text.isEmpty())
-        label("Label4")->setText(text);
+    box(u"Text4"_s)->setText(QString::number(r));
+    box(u"Text13"_s)->setText(dayOfCycle(r));
+    if (const QString text = status(r, 23, 12, u"körperlichen"_s); !text.isEmpty())
+        label(u"Label4"_s)->setText(text);
 
     const int e = n % 28;
-    if (const QString text = status(e, 28, 14, QStringLiteral("seelischen")); !text.isEmpty())
-        label("Label3")->setText(text);
-    box("Text5")->setText(QString::number(e));
-    box("Text14")->setText(dayOfCycle(e));
+    if (const QString text = status(e, 28, 14, u"seelischen"_s); !text.isEmpty())
+        label(u"Label3"_s)->setText(text);
+    box(u"Text5"_s)->setText(QString::number(e));
+    box(u"Text14"_s)->setText(dayOfCycle(e));
 
     const int i = n % 33;
-    if (const QString text = status(i, 33, 17, QStringLiteral("geistigen")); !text.isEmpty())
-        label("Label5")->setText(text);
-    box("Text9")->setText(QString::number(i));
-    box("Text3")->setText(QString::number(n));
-    box("Text15")->setText(dayOfCycle(i));
+    if (const QString text = status(i, 33, 17, u"geistigen"_s); !text.isEmpty())
+        label(u"Label5"_s)->setText(text);
+    box(u"Text9"_s)->setText(QString::number(i));
+    box(u"Text3"_s)->setText(QString::number(n));
+    box(u"Text15"_s)->setText(dayOfCycle(i));
 
     if (r != 0 && r < 12 && e != 0 && e < 14) {
-        label("Label6")->setText(QStringLiteral("positive Tasche"));
-        label("Label6")->show();
+        label(u"Label6"_s)->setText(u"positive Tasche"_s);
+        label(u"Label6"_s)->show();
     } else if (r > 12 && e > 14) {
-        label("Label6")->setText(QStringLiteral("negative Tasche"));
-        label("Label6")->show();
+        label(u"Label6"_s)->setText(u"negative Tasche"_s);
+        label(u"Label6"_s)->show();
     }
-    for (const char *name : {"Text13", "Text14", "Text15"})
+    for (const QString &name : {u"Text13"_s, u"Text14"_s, u"Text15"_s})
         box(name)->setCursorPosition(0); // the beginning shows where the box is too narrow
     Command4_Click();
 }
@@ -259,9 +260,10 @@ void Bio::Command4_Click()
 {
     const struct
     {
-        const char *position, *level;
+        QString position, level;
         int period;
-    } cycles[] = {{"Text4", "Text10", 23}, {"Text5", "Text11", 28}, {"Text9", "Text12", 33}};
+    } cycles[]
+        = {{u"Text4"_s, u"Text10"_s, 23}, {u"Text5"_s, u"Text11"_s, 28}, {u"Text9"_s, u"Text12"_s, 33}};
     for (const auto &c : cycles) {
         const std::optional<double> position = regional::localeToNumber(box(c.position)->text());
         if (!position || std::abs(*position) > 1000 || *position != int(*position))

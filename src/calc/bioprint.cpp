@@ -14,19 +14,21 @@
 #include <QPainter>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 PrintText Bio::printText() const
 {
     PrintText out;
     out.text(QDir::toNativeSeparators(m_cdlFileName)).endLine();
     out.endLine();
-    out.text(QStringLiteral("Datum: ")).zone().text(box("Text1")->text()).endLine();
-    out.text(QStringLiteral("Geburtsdatum: ") + box("Text2")->text()).endLine();
+    out.text(u"Datum: "_s).zone().text(box(u"Text1"_s)->text()).endLine();
+    out.text(u"Geburtsdatum: "_s + box(u"Text2"_s)->text()).endLine();
     out.endLine();
-    out.text(label("Label4")->text() + QStringLiteral(", ") + box("Text13")->text()).endLine();
-    out.text(label("Label3")->text() + QStringLiteral(", ") + box("Text14")->text()).endLine();
-    out.text(label("Label5")->text() + QStringLiteral(", ") + box("Text15")->text()).zone().endLine();
+    out.text(label(u"Label4"_s)->text() + u", "_s + box(u"Text13"_s)->text()).endLine();
+    out.text(label(u"Label3"_s)->text() + u", "_s + box(u"Text14"_s)->text()).endLine();
+    out.text(label(u"Label5"_s)->text() + u", "_s + box(u"Text15"_s)->text()).zone().endLine();
     out.endLine();
-    out.text(label("Label6")->text()).endLine(); // also when hidden: the last pocket found
+    out.text(label(u"Label6"_s)->text()).endLine(); // also when hidden: the last pocket found
     return out;
 }
 
@@ -67,9 +69,9 @@ void Bio::mnu_DateiDrucken_Click()
     clipboard->setImage(chart);
     const QImage taken = clipboard->image();
     m_picture1 = taken.isNull() ? chart : taken;
-    m_form.get<QLabel>("Picture1")->setPixmap(QPixmap::fromImage(m_picture1));
+    m_form.get<QLabel>(u"Picture1"_s)->setPixmap(QPixmap::fromImage(m_picture1));
 
-    const QString path = m_ctx.paths.resolve(QStringLiteral("C:\\spur\\bio.txt"));
+    const QString path = m_ctx.paths.resolve(u"C:\\spur\\bio.txt"_s);
     if (!savePrintText(printText(), path, m_ctx.dialogs, this))
         return;
     const QImage picture = m_picture1;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int kLength = 8;
 }
@@ -15,37 +17,36 @@ QString Bio::dialogProposal() const
 {
     if (!m_cdlFileName.isEmpty())
         return m_cdlFileName;
-    return m_ctx.paths.resolve(QStringLiteral("C:\\spur")) + u'/';
+    return m_ctx.paths.resolve(u"C:\\spur"_s) + u'/';
 }
 
 void Bio::mnu_DateiOeff_Click()
 {
     const QString chosen = m_ctx.dialogs.openFileName(
-        this, {QString(), QStringLiteral("Bioryhtmus (*.bio)| *.bio"), dialogProposal(), 4096});
+        this, {QString(), u"Bioryhtmus (*.bio)| *.bio"_s, dialogProposal(), 4096});
     if (chosen.isEmpty())
         return; // a cancelled dialog changes nothing
     m_cdlFileName = chosen;
     if (const std::optional<QByteArray> record = recordfile::readFirst(chosen, kLength))
-        box("Text2")->setText(calc::fieldText(*record));
+        box(u"Text2"_s)->setText(calc::fieldText(*record));
 }
 
 void Bio::mnu_DateiSpeich_Click()
 {
-    if (box("Text2")->text().isEmpty()) {
-        m_ctx.dialogs.message(this, QStringLiteral("Bitte Geburts - Datum eingeben"), Dialogs::appTitle());
-        box("Text2")->setFocus();
+    if (box(u"Text2"_s)->text().isEmpty()) {
+        m_ctx.dialogs.message(this, u"Bitte Geburts - Datum eingeben"_s, Dialogs::appTitle());
+        box(u"Text2"_s)->setFocus();
         raise();
         activateWindow();
         return;
     }
-    const QString chosen = m_ctx.dialogs.saveFileName(
-        this, {QString(), QStringLiteral("Biorythmus (*.bio)|*.bio"), dialogProposal(), 2});
+    const QString chosen
+        = m_ctx.dialogs.saveFileName(this, {QString(), u"Biorythmus (*.bio)|*.bio"_s, dialogProposal(), 2});
     if (chosen.isEmpty())
         return;
     m_cdlFileName = chosen;
-    if (!recordfile::writeFirst(chosen, calc::fixedField(box("Text2")->text(), kLength)))
+    if (!recordfile::writeFirst(chosen, calc::fixedField(box(u"Text2"_s)->text(), kLength)))
         m_ctx.dialogs.message(this,
-            QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.")
-                .arg(QDir::toNativeSeparators(chosen)),
+            u"Die Datei %1 konnte nicht gespeichert werden."_s.arg(QDir::toNativeSeparators(chosen)),
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
 }

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace bmirecord {
 
 namespace {
@@ -63,13 +65,13 @@ QString FrmBMI::dialogProposal() const
 {
     if (!m_cdlFileName.isEmpty())
         return m_cdlFileName;
-    return m_ctx.paths.resolve(QStringLiteral("C:\\spur")) + u'/';
+    return m_ctx.paths.resolve(u"C:\\spur"_s) + u'/';
 }
 
 void FrmBMI::mnu_DOeff_Click()
 {
     const QString chosen = m_ctx.dialogs.openFileName(
-        this, {QString(), QStringLiteral("BodyMassIndex (*.bmi)| *.bmi"), dialogProposal(), 4096});
+        this, {QString(), u"BodyMassIndex (*.bmi)| *.bmi"_s, dialogProposal(), 4096});
     if (chosen.isEmpty())
         return; // a cancelled dialog changes nothing
     m_cdlFileName = chosen;
@@ -83,30 +85,29 @@ void FrmBMI::mnu_DOeff_Click()
     const bmirecord::Fields fields = bmirecord::load(bytes);
     setRating(fields.rating);
     setResultLine(fields.result);
-    box("txtKG")->setText(fields.weight);
-    box("txtCM")->setText(fields.height);
-    box("txtDatum")->setText(fields.date);
+    box(u"txtKG"_s)->setText(fields.weight);
+    box(u"txtCM"_s)->setText(fields.height);
+    box(u"txtDatum"_s)->setText(fields.date);
 }
 
 void FrmBMI::mnu_DSpeich_Click()
 {
-    if (box("txtDatum")->text().isEmpty()) {
-        m_ctx.dialogs.message(this, QStringLiteral("Bitte Datum eingeben"), Dialogs::appTitle());
-        box("txtDatum")->setFocus();
+    if (box(u"txtDatum"_s)->text().isEmpty()) {
+        m_ctx.dialogs.message(this, u"Bitte Datum eingeben"_s, Dialogs::appTitle());
+        box(u"txtDatum"_s)->setFocus();
         raise();
         activateWindow();
         return;
     }
     const QString chosen = m_ctx.dialogs.saveFileName(
-        this, {QString(), QStringLiteral("BodyMassIndex (*.bmi)|*.bmi"), dialogProposal(), 2});
+        this, {QString(), u"BodyMassIndex (*.bmi)|*.bmi"_s, dialogProposal(), 2});
     if (chosen.isEmpty())
         return;
     m_cdlFileName = chosen;
-    bmirecord::store({box("txtDatum")->text(), box("txtKG")->text(), box("txtCM")->text(),
-        label("lblErgebnis")->text(), label("Label3")->text()});
+    bmirecord::store({box(u"txtDatum"_s)->text(), box(u"txtKG"_s)->text(), box(u"txtCM"_s)->text(),
+        label(u"lblErgebnis"_s)->text(), label(u"Label3"_s)->text()});
     if (!recordfile::writeFirst(chosen, bmirecord::buffer()))
         m_ctx.dialogs.message(this,
-            QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.")
-                .arg(QDir::toNativeSeparators(chosen)),
+            u"Die Datei %1 konnte nicht gespeichert werden."_s.arg(QDir::toNativeSeparators(chosen)),
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
 }

@@ -15,11 +15,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace calc {
 
 QFont designFont(double pointSize, bool bold)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(u"MS Sans Serif"_s);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
@@ -45,7 +47,7 @@ QMenuBar *buildMenu(QWidget *window, const QString &menuName, const QString &cap
     const QList<MenuItemDef> &items, QHash<QString, QAction *> &actions)
 {
     auto *bar = new QMenuBar(window);
-    bar->setObjectName(QStringLiteral("menuBar"));
+    bar->setObjectName(u"menuBar"_s);
     QMenu *menu = bar->addMenu(caption);
     menu->setObjectName(menuName);
     for (const MenuItemDef &item : items) {

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kLabel3Height = 288;
@@ -23,22 +25,23 @@ constexpr int kErgebnisHeight = 372;
 QList<ControlDef> controls()
 {
     return {
-        {"Command1", Ctl::Button, 600, 120, 1452, 372, "Aktuelles Datum",
-            "Klicken um aktuelles Datum einzufügen", DefaultButton},
-        {"txtDatum", Ctl::TextBox, 2280, 120, 1452, 372},
-        {"Label1", Ctl::Label, 1080, 840, 2172, 492, "Deine Körpergröße in CM", {}, Bordered | AlignCenter},
-        {"txtCM", Ctl::TextBox, 2880, 1440, 732, 372, {}, "Größe in CM eintippen"},
-        {"Label2", Ctl::Label, 1320, 2160, 1692, 492, "Dein Gewicht in KG", {}, Bordered | AlignCenter},
-        {"txtKG", Ctl::TextBox, 2880, 2760, 732, 372, {}, "Gewicht eintippen"},
-        {"Frame1", Ctl::Frame, 600, 3480, 972, 1332},
-        {"optFrau", Ctl::Option, 720, 3720, 732, 372, "Frau", "weiblich"},
-        {"optMann", Ctl::Option, 720, 4200, 732, 372, "Mann", "männlich"},
-        {"Label3", Ctl::Label, 1668, 3600, 2100, kLabel3Height, {}, {}, Bordered | AlignCenter},
-        {"lblErgebnis", Ctl::Label, 1680, 4320, 2064, kErgebnisHeight, {}, {}, Bordered | AlignCenter},
-        {"cmdBerechnen", Ctl::Button, 480, 5160, 972, 492, "&BMI berechnen", "BMI zu berechnen"},
-        {"cmdIdealKG", Ctl::Button, 1800, 5160, 1092, 492, "&Idealgewicht berechnen",
-            "Idealgewicht zu berechnen"},
-        {"cmdEnde", Ctl::Button, 3120, 5160, 972, 492, "&Beenden", "verlassen", CancelButton},
+        {u"Command1"_s, Ctl::Button, 600, 120, 1452, 372, u"Aktuelles Datum"_s,
+            u"Klicken um aktuelles Datum einzufügen"_s, DefaultButton},
+        {u"txtDatum"_s, Ctl::TextBox, 2280, 120, 1452, 372},
+        {u"Label1"_s, Ctl::Label, 1080, 840, 2172, 492, u"Deine Körpergröße in CM"_s, {},
+            Bordered | AlignCenter},
+        {u"txtCM"_s, Ctl::TextBox, 2880, 1440, 732, 372, {}, u"Größe in CM eintippen"_s},
+        {u"Label2"_s, Ctl::Label, 1320, 2160, 1692, 492, u"Dein Gewicht in KG"_s, {}, Bordered | AlignCenter},
+        {u"txtKG"_s, Ctl::TextBox, 2880, 2760, 732, 372, {}, u"Gewicht eintippen"_s},
+        {u"Frame1"_s, Ctl::Frame, 600, 3480, 972, 1332},
+        {u"optFrau"_s, Ctl::Option, 720, 3720, 732, 372, u"Frau"_s, u"weiblich"_s},
+        {u"optMann"_s, Ctl::Option, 720, 4200, 732, 372, u"Mann"_s, u"männlich"_s},
+        {u"Label3"_s, Ctl::Label, 1668, 3600, 2100, kLabel3Height, {}, {}, Bordered | AlignCenter},
+        {u"lblErgebnis"_s, Ctl::Label, 1680, 4320, 2064, kErgebnisHeight, {}, {}, Bordered | AlignCenter},
+        {u"cmdBerechnen"_s, Ctl::Button, 480, 5160, 972, 492, u"&BMI berechnen"_s, u"BMI zu berechnen"_s},
+        {u"cmdIdealKG"_s, Ctl::Button, 1800, 5160, 1092, 492, u"&Idealgewicht berechnen"_s,
+            u"Idealgewicht zu berechnen"_s},
+        {u"cmdEnde"_s, Ctl::Button, 3120, 5160, 972, 492, u"&Beenden"_s, u"verlassen"_s, CancelButton},
     };
 }
 
@@ -61,14 +64,14 @@ QString bmiRating(double bmi, bool man)
 {
     const double low = man ? 18 : 17, few = man ? 20 : 19, safe = man ? 25 : 24, over = man ? 30.1 : 29.1;
     if (bmi < low)
-        return QStringLiteral("Achtung Extrem  Wenig");
+        return u"Achtung Extrem  Wenig"_s;
     if (bmi < few)
-        return QStringLiteral("Zuwenig");
+        return u"Zuwenig"_s;
     if (bmi < safe)
-        return QStringLiteral("liegt im sicheren  Bereich");
+        return u"liegt im sicheren  Bereich"_s;
     if (bmi <= over)
-        return QStringLiteral("Leichtes Übergewicht");
-    return QStringLiteral("Übergewicht dringend  abnehmen");
+        return u"Leichtes Übergewicht"_s;
+    return u"Übergewicht dringend  abnehmen"_s;
 }
 
 FrmBMI::FrmBMI(Services &ctx, QWidget *parent)
@@ -76,70 +79,70 @@ FrmBMI::FrmBMI(Services &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_client(new QWidget(this))
 {
-    setObjectName(QStringLiteral("frmBMI"));
-    setWindowTitle(QStringLiteral("Gewicht"));
+    setObjectName(u"frmBMI"_s);
+    setWindowTitle(u"Gewicht"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFont(calc::designFont(8));
-    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setObjectName(u"client"_s);
     setDesignSize(m_client, 4596, 5784);
     m_form.build(m_client, controls());
-    m_hscm = scrollBar(m_client, QStringLiteral("HSCM"), 1440, 130, 200);
-    m_hskg = scrollBar(m_client, QStringLiteral("HSKG"), 2760, 40, 150);
+    m_hscm = scrollBar(m_client, u"HSCM"_s, 1440, 130, 200);
+    m_hskg = scrollBar(m_client, u"HSKG"_s, 2760, 40, 150);
     // The scroll bars sit beside their boxes in the tab order.
     QWidget *previous = nullptr;
-    for (QWidget *next : {m_form["Command1"], m_form["txtDatum"], static_cast<QWidget *>(m_hscm),
-             m_form["txtCM"], static_cast<QWidget *>(m_hskg), m_form["txtKG"], m_form["optFrau"],
-             m_form["optMann"], m_form["cmdBerechnen"], m_form["cmdIdealKG"], m_form["cmdEnde"]}) {
+    for (QWidget *next :
+        {m_form[u"Command1"_s], m_form[u"txtDatum"_s], static_cast<QWidget *>(m_hscm), m_form[u"txtCM"_s],
+            static_cast<QWidget *>(m_hskg), m_form[u"txtKG"_s], m_form[u"optFrau"_s], m_form[u"optMann"_s],
+            m_form[u"cmdBerechnen"_s], m_form[u"cmdIdealKG"_s], m_form[u"cmdEnde"_s]}) {
         if (previous)
             setTabOrder(previous, next);
         previous = next;
     }
 
     const QList<calc::MenuItemDef> items = {
-        {"mnu_DÖff", "&Öffnen..."},
-        {"mnu_DSpeich", "&Speichern.."},
+        {u"mnu_DÖff"_s, u"&Öffnen..."_s},
+        {u"mnu_DSpeich"_s, u"&Speichern.."_s},
         {{}, {}},
-        {"mnu_DDrucken", "&Drucken"},
-        {"mnu_Druck_Setup", "&Druckereinrichtung..."},
+        {u"mnu_DDrucken"_s, u"&Drucken"_s},
+        {u"mnu_Druck_Setup"_s, u"&Druckereinrichtung..."_s},
         {{}, {}},
-        {"mnu_DEnde", "&Beenden"},
+        {u"mnu_DEnde"_s, u"&Beenden"_s},
     };
-    calc::placeMenuAbove(this,
-        calc::buildMenu(this, QStringLiteral("mnu_D"), QStringLiteral("&Datei"), items, m_menu), m_client,
-        true);
+    calc::placeMenuAbove(this, calc::buildMenu(this, u"mnu_D"_s, u"&Datei"_s, items, m_menu), m_client, true);
 
     const QFont large = calc::designFont(9.6);
-    for (const char *name : {"txtDatum", "Label1", "txtCM", "Label2", "txtKG", "Label3", "lblErgebnis"})
+    for (const QString &name :
+        {u"txtDatum"_s, u"Label1"_s, u"txtCM"_s, u"Label2"_s, u"txtKG"_s, u"Label3"_s, u"lblErgebnis"_s})
         m_form[name]->setFont(large);
-    for (const char *name : {"optFrau", "optMann"})
+    for (const QString &name : {u"optFrau"_s, u"optMann"_s})
         m_form[name]->setFont(calc::designFont(7.8, true));
-    for (const char *name : {"Label1", "Label2"})
+    for (const QString &name : {u"Label1"_s, u"Label2"_s})
         setBackground(m_form[name], QColor(128, 255, 255));
-    setBackground(label("Label3"), Qt::white); // the title-bar text colour
-    setBackground(label("lblErgebnis"), palette().color(QPalette::Base)); // the window colour
-    for (const char *name : {"Label1", "Label2", "Label3", "lblErgebnis"})
+    setBackground(label(u"Label3"_s), Qt::white); // the title-bar text colour
+    setBackground(label(u"lblErgebnis"_s), palette().color(QPalette::Base)); // the window colour
+    for (const QString &name : {u"Label1"_s, u"Label2"_s, u"Label3"_s, u"lblErgebnis"_s})
         label(name)->setWordWrap(true); // captions wrap as the old labels did
-    for (const char *name : {"cmdBerechnen", "cmdIdealKG", "cmdEnde", "Command1"})
+    for (const QString &name : {u"cmdBerechnen"_s, u"cmdIdealKG"_s, u"cmdEnde"_s, u"Command1"_s})
         wrapCaption(m_form.get<QPushButton>(name));
-    for (const char *name : {"txtCM", "txtKG", "txtDatum"})
+    for (const QString &name : {u"txtCM"_s, u"txtKG"_s, u"txtDatum"_s})
         installNumKeyFilter(m_form[name]);
 
-    connect(m_form.get<QPushButton>("Command1"), &QPushButton::clicked, this, &FrmBMI::Command1_Click);
+    connect(m_form.get<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &FrmBMI::Command1_Click);
     connect(
-        m_form.get<QPushButton>("cmdBerechnen"), &QPushButton::clicked, this, &FrmBMI::cmdBerechnen_Click);
-    connect(m_form.get<QPushButton>("cmdIdealKG"), &QPushButton::clicked, this, &FrmBMI::cmdIdealKG_Click);
-    connect(m_form.get<QPushButton>("cmdEnde"), &QPushButton::clicked, this, &FrmBMI::cmdEnde_Click);
+        m_form.get<QPushButton>(u"cmdBerechnen"_s), &QPushButton::clicked, this, &FrmBMI::cmdBerechnen_Click);
+    connect(m_form.get<QPushButton>(u"cmdIdealKG"_s), &QPushButton::clicked, this, &FrmBMI::cmdIdealKG_Click);
+    connect(m_form.get<QPushButton>(u"cmdEnde"_s), &QPushButton::clicked, this, &FrmBMI::cmdEnde_Click);
     // Moving by click, key or thumb: each writes the value into its box.
     connect(m_hscm, &QScrollBar::valueChanged, this, &FrmBMI::HSCM_Change);
     connect(m_hscm, &QScrollBar::sliderMoved, this, &FrmBMI::HSCM_Change);
     connect(m_hskg, &QScrollBar::valueChanged, this, &FrmBMI::HSKG_Change);
     connect(m_hskg, &QScrollBar::sliderMoved, this, &FrmBMI::HSKG_Change);
-    connect(m_menu.value("mnu_DÖff"), &QAction::triggered, this, &FrmBMI::mnu_DOeff_Click);
-    connect(m_menu.value("mnu_DSpeich"), &QAction::triggered, this, &FrmBMI::mnu_DSpeich_Click);
-    connect(m_menu.value("mnu_DDrucken"), &QAction::triggered, this, &FrmBMI::mnu_DDrucken_Click);
-    connect(m_menu.value("mnu_Druck_Setup"), &QAction::triggered, this, &FrmBMI::mnu_Druck_Setup_Click);
-    connect(m_menu.value("mnu_DEnde"), &QAction::triggered, this, &FrmBMI::cmdEnde_Click);
+    connect(m_menu.value(u"mnu_DÖff"_s), &QAction::triggered, this, &FrmBMI::mnu_DOeff_Click);
+    connect(m_menu.value(u"mnu_DSpeich"_s), &QAction::triggered, this, &FrmBMI::mnu_DSpeich_Click);
+    connect(m_menu.value(u"mnu_DDrucken"_s), &QAction::triggered, this, &FrmBMI::mnu_DDrucken_Click);
+    connect(m_menu.value(u"mnu_Druck_Setup"_s), &QAction::triggered, this, &FrmBMI::mnu_Druck_Setup_Click);
+    connect(m_menu.value(u"mnu_DEnde"_s), &QAction::triggered, this, &FrmBMI::cmdEnde_Click);
     adjustSize();
     CenterForm(this);
 }
@@ -156,75 +159,71 @@ QLabel *FrmBMI::label(const QString &name) const
 
 void FrmBMI::setResultLine(const QString &text)
 {
-    calc::setAutoSizedText(label("Label3"), text, kLabel3Height);
+    calc::setAutoSizedText(label(u"Label3"_s), text, kLabel3Height);
 }
 
 void FrmBMI::setRating(const QString &text)
 {
-    calc::setAutoSizedText(label("lblErgebnis"), text, kErgebnisHeight);
+    calc::setAutoSizedText(label(u"lblErgebnis"_s), text, kErgebnisHeight);
 }
 
 void FrmBMI::Command1_Click()
 {
-    box("txtDatum")->setText(regional::shortDate(m_ctx.today()));
+    box(u"txtDatum"_s)->setText(regional::shortDate(m_ctx.today()));
 }
 
 void FrmBMI::HSCM_Change()
 {
-    box("txtCM")->setText(QString::number(m_hscm->value()));
+    box(u"txtCM"_s)->setText(QString::number(m_hscm->value()));
 }
 
 void FrmBMI::HSKG_Change()
 {
-    box("txtKG")->setText(QString::number(m_hskg->value()));
+    box(u"txtKG"_s)->setText(QString::number(m_hskg->value()));
 }
 
 void FrmBMI::cmdBerechnen_Click()
 {
     // The index reads both boxes up to the first character that is no number: "72,5" is 72.
-    const double kg = regional::leadingNumber(box("txtKG")->text());
-    const double m = regional::leadingNumber(box("txtCM")->text()) / 100;
+    const double kg = regional::leadingNumber(box(u"txtKG"_s)->text());
+    const double m = regional::leadingNumber(box(u"txtCM"_s)->text()) / 100;
     if (m <= 1)
         return;
     const double bmi = kg / (m * m);
-    if (m_form.get<QRadioButton>("optMann")->isChecked())
+    if (m_form.get<QRadioButton>(u"optMann"_s)->isChecked())
         setRating(bmiRating(bmi, true));
-    else if (m_form.get<QRadioButton>("optFrau")->isChecked())
+    else if (m_form.get<QRadioButton>(u"optFrau"_s)->isChecked())
         setRating(bmiRating(bmi, false));
     else
-        m_ctx.dialogs.message(this, QStringLiteral("Mann oder Frau???"), QStringLiteral("BMI"),
-            MsgButtons::Ok, MsgIcon::Question);
-    setResultLine(QStringLiteral("Dein BMI ist ") + regional::formatNumber(bmi, QStringLiteral("##.0")));
+        m_ctx.dialogs.message(this, u"Mann oder Frau???"_s, u"BMI"_s, MsgButtons::Ok, MsgIcon::Question);
+    setResultLine(u"Dein BMI ist "_s + regional::formatNumber(bmi, u"##.0"_s));
 }
 
 void FrmBMI::cmdIdealKG_Click()
 {
-    const QString title = QStringLiteral("Idealgewicht");
+    const QString title = u"Idealgewicht"_s;
     setRating(QString());
-    const QString height = box("txtCM")->text();
+    const QString height = box(u"txtCM"_s)->text();
     if (regional::leadingNumber(height) <= 1)
         return;
     double factor = 0;
-    if (m_form.get<QRadioButton>("optMann")->isChecked()) {
+    if (m_form.get<QRadioButton>(u"optMann"_s)->isChecked()) {
         factor = 0.9;
-    } else if (m_form.get<QRadioButton>("optFrau")->isChecked()) {
+    } else if (m_form.get<QRadioButton>(u"optFrau"_s)->isChecked()) {
         factor = 0.85;
     } else {
-        m_ctx.dialogs.message(
-            this, QStringLiteral("Mann oder Frau???"), title, MsgButtons::Ok, MsgIcon::Question);
+        m_ctx.dialogs.message(this, u"Mann oder Frau???"_s, title, MsgButtons::Ok, MsgIcon::Question);
         return;
     }
     const std::optional<double> cm = regional::localeToNumber(height);
     if (!cm) {
         m_ctx.dialogs.message(this,
-            QStringLiteral("Die Körpergröße \"%1\" ist keine gültige Zahl.\r\n"
-                           "Bitte die Größe in CM eintippen, z.B. 180 oder 180,5.")
-                .arg(height.trimmed()),
+            u"Die Körpergröße \"%1\" ist keine gültige Zahl.\r\n"
+            "Bitte die Größe in CM eintippen, z.B. 180 oder 180,5."_s.arg(height.trimmed()),
             title, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    setResultLine(
-        QStringLiteral("Dein Idealgewicht beträgt ") + regional::generalNumber((*cm - 100) * factor));
+    setResultLine(u"Dein Idealgewicht beträgt "_s + regional::generalNumber((*cm - 100) * factor));
 }
 
 void FrmBMI::cmdEnde_Click()

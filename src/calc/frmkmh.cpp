@@ -14,9 +14,11 @@
 #include <QRadioButton>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kTitle = QStringLiteral("Stundenmittel");
+const QString kTitle = u"Stundenmittel"_s;
 
 // Rows around the middle row 3, in the two orders in which the table is written.
 constexpr int kRowsDown[] = {0, 1, 2, 4, 5, 6};
@@ -28,33 +30,33 @@ constexpr double kHourSteps[] = {-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3};
 
 QString cellName(int column, int row)
 {
-    return QStringLiteral("Text%1(%2)").arg(column).arg(row);
+    return u"Text%1(%2)"_s.arg(column).arg(row);
 }
 
 QList<ControlDef> controls()
 {
-    const QString optionTip = QStringLiteral("Klicken um Wert in dieser Spalte konstant zu halten");
+    const QString optionTip = u"Klicken um Wert in dieser Spalte konstant zu halten"_s;
     QList<ControlDef> defs = {
-        {"Frame2", Ctl::Frame, 2520, 240, 2892, 735, "? Wert über Spalte konstant halten"},
-        {"Frame1", Ctl::Frame, 120, 1200, 2172, 3255, "Eingabe: 2 von 3 Werten"},
-        {"Check1", Ctl::Check, 360, 360, 1215, 495, "Minuten - Einheit", "Minuten Ja oder Nein"},
-        {"Option(0)", Ctl::Option, 2880, 480, 495, 375, {}, optionTip},
-        {"Option(1)", Ctl::Option, 3840, 480, 372, 375, {}, optionTip},
-        {"Option(2)", Ctl::Option, 4920, 480, 252, 375, {}, optionTip},
-        {"Text7(0)", Ctl::TextBox, 240, 1680, 852, 375, "KM", {}, Locked | GreyBack | AlignCenter},
-        {"Text5", Ctl::TextBox, 1200, 1680, 852, 375, {}, "KM eintippen"},
-        {"Text7(1)", Ctl::TextBox, 240, 2280, 855, 375, "MIN", {}, Locked | GreyBack | AlignCenter},
-        {"Text4", Ctl::TextBox, 1200, 2280, 852, 375, {}, "Zeit eintippen"},
-        {"Text7(2)", Ctl::TextBox, 240, 2880, 855, 375, "KM/H", {}, Locked | GreyBack | AlignCenter},
-        {"Text6", Ctl::TextBox, 1200, 2880, 852, 375, {}, "KM/H eintippen"},
-        {"Command1", Ctl::Button, 240, 3480, 1812, 375, "3. Wert &berechnen",
-            "Klicken um 3. Wert zu berechnen", DefaultButton},
-        {"Command3", Ctl::Button, 240, 3960, 1812, 372, "&Neue Berechnung"},
-        {"Command4", Ctl::Button, 360, 4680, 1692, 372, "&Drucken", {}, Hidden},
-        {"Command2", Ctl::Button, 3960, 5160, 1452, 375, "&Beenden", "verlassen"},
-        {"Label1", Ctl::Label, 2520, 1320, 732, 372, "KM", {}, Bordered | AlignCenter},
-        {"Label2", Ctl::Label, 3600, 1320, 732, 372, "MIN", {}, Bordered | AlignCenter},
-        {"Label3", Ctl::Label, 4680, 1320, 732, 372, "KM/H", {}, Bordered | AlignCenter},
+        {u"Frame2"_s, Ctl::Frame, 2520, 240, 2892, 735, u"? Wert über Spalte konstant halten"_s},
+        {u"Frame1"_s, Ctl::Frame, 120, 1200, 2172, 3255, u"Eingabe: 2 von 3 Werten"_s},
+        {u"Check1"_s, Ctl::Check, 360, 360, 1215, 495, u"Minuten - Einheit"_s, u"Minuten Ja oder Nein"_s},
+        {u"Option(0)"_s, Ctl::Option, 2880, 480, 495, 375, {}, optionTip},
+        {u"Option(1)"_s, Ctl::Option, 3840, 480, 372, 375, {}, optionTip},
+        {u"Option(2)"_s, Ctl::Option, 4920, 480, 252, 375, {}, optionTip},
+        {u"Text7(0)"_s, Ctl::TextBox, 240, 1680, 852, 375, u"KM"_s, {}, Locked | GreyBack | AlignCenter},
+        {u"Text5"_s, Ctl::TextBox, 1200, 1680, 852, 375, {}, u"KM eintippen"_s},
+        {u"Text7(1)"_s, Ctl::TextBox, 240, 2280, 855, 375, u"MIN"_s, {}, Locked | GreyBack | AlignCenter},
+        {u"Text4"_s, Ctl::TextBox, 1200, 2280, 852, 375, {}, u"Zeit eintippen"_s},
+        {u"Text7(2)"_s, Ctl::TextBox, 240, 2880, 855, 375, u"KM/H"_s, {}, Locked | GreyBack | AlignCenter},
+        {u"Text6"_s, Ctl::TextBox, 1200, 2880, 852, 375, {}, u"KM/H eintippen"_s},
+        {u"Command1"_s, Ctl::Button, 240, 3480, 1812, 375, u"3. Wert &berechnen"_s,
+            u"Klicken um 3. Wert zu berechnen"_s, DefaultButton},
+        {u"Command3"_s, Ctl::Button, 240, 3960, 1812, 372, u"&Neue Berechnung"_s},
+        {u"Command4"_s, Ctl::Button, 360, 4680, 1692, 372, u"&Drucken"_s, {}, Hidden},
+        {u"Command2"_s, Ctl::Button, 3960, 5160, 1452, 375, u"&Beenden"_s, u"verlassen"_s},
+        {u"Label1"_s, Ctl::Label, 2520, 1320, 732, 372, u"KM"_s, {}, Bordered | AlignCenter},
+        {u"Label2"_s, Ctl::Label, 3600, 1320, 732, 372, u"MIN"_s, {}, Bordered | AlignCenter},
+        {u"Label3"_s, Ctl::Label, 4680, 1320, 732, 372, u"KM/H"_s, {}, Bordered | AlignCenter},
     };
     for (int column = 1; column <= 3; ++column)
         for (int row = 0; row <= 6; ++row)
@@ -76,7 +78,7 @@ FrmKMH::FrmKMH(Services &ctx, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("frmKMH"));
+    setObjectName(u"frmKMH"_s);
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -84,18 +86,19 @@ FrmKMH::FrmKMH(Services &ctx, QWidget *parent)
     setDesignSize(this, 5592, 5760);
     m_form.build(this, controls());
 
-    m_check1 = m_form.get<QCheckBox>("Check1");
+    m_check1 = m_form.get<QCheckBox>(u"Check1"_s);
     m_check1->setChecked(true);
     m_check1->setLayoutDirection(Qt::RightToLeft); // the box stands right of its caption
     wrapCaption(m_check1);
-    m_command4 = m_form.get<QPushButton>("Command4");
+    m_command4 = m_form.get<QPushButton>(u"Command4"_s);
 
     const QFont captionFont = calc::designFont(7.8, true);
-    for (const char *name : {"Text7(0)", "Text7(1)", "Text7(2)", "Label1", "Label2", "Label3"})
+    for (const QString &name :
+        {u"Text7(0)"_s, u"Text7(1)"_s, u"Text7(2)"_s, u"Label1"_s, u"Label2"_s, u"Label3"_s})
         m_form[name]->setFont(captionFont);
     for (int i = 0; i < 3; ++i)
-        m_form[QStringLiteral("Text7(%1)").arg(i)]->setFocusPolicy(Qt::NoFocus);
-    for (const char *name : {"Text4", "Text5", "Text6"}) {
+        m_form[u"Text7(%1)"_s.arg(i)]->setFocusPolicy(Qt::NoFocus);
+    for (const QString &name : {u"Text4"_s, u"Text5"_s, u"Text6"_s}) {
         m_form[name]->setFont(calc::designFont(9.6));
         installNumKeyFilter(m_form[name]);
     }
@@ -105,17 +108,17 @@ FrmKMH::FrmKMH(Services &ctx, QWidget *parent)
         cell(column, 3)->setPalette(pal);
     }
     // The inputs come first in the tab order, then the buttons.
-    setTabOrder(box("Text5"), box("Text4"));
-    setTabOrder(box("Text4"), box("Text6"));
-    setTabOrder(box("Text6"), m_form["Command1"]);
+    setTabOrder(box(u"Text5"_s), box(u"Text4"_s));
+    setTabOrder(box(u"Text4"_s), box(u"Text6"_s));
+    setTabOrder(box(u"Text6"_s), m_form[u"Command1"_s]);
 
-    connect(m_form.get<QPushButton>("Command1"), &QPushButton::clicked, this, &FrmKMH::Command1_Click);
-    connect(m_form.get<QPushButton>("Command2"), &QPushButton::clicked, this, &FrmKMH::Command2_Click);
-    connect(m_form.get<QPushButton>("Command3"), &QPushButton::clicked, this, &FrmKMH::Command3_Click);
+    connect(m_form.get<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &FrmKMH::Command1_Click);
+    connect(m_form.get<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &FrmKMH::Command2_Click);
+    connect(m_form.get<QPushButton>(u"Command3"_s), &QPushButton::clicked, this, &FrmKMH::Command3_Click);
     connect(m_command4, &QPushButton::clicked, this, &FrmKMH::Command4_Click);
     connect(m_check1, &QCheckBox::clicked, this, &FrmKMH::Check1_Click);
     for (int i = 0; i < 3; ++i)
-        connect(m_form.get<QRadioButton>(QStringLiteral("Option(%1)").arg(i)), &QRadioButton::clicked, this,
+        connect(m_form.get<QRadioButton>(u"Option(%1)"_s.arg(i)), &QRadioButton::clicked, this,
             [this, i] { Option_Click(i); });
     CenterForm(this);
 }
@@ -157,7 +160,7 @@ void FrmKMH::setBox(QLineEdit *box, const QString &text)
 
 void FrmKMH::clearAll()
 {
-    for (const char *name : {"Text4", "Text5", "Text6"})
+    for (const QString &name : {u"Text4"_s, u"Text5"_s, u"Text6"_s})
         box(name)->clear();
     for (int column = 1; column <= 3; ++column)
         for (int row = 0; row <= 6; ++row)
@@ -166,12 +169,12 @@ void FrmKMH::clearAll()
 
 void FrmKMH::Command1_Click()
 {
-    QLineEdit *distance = box("Text5"), *time = box("Text4"), *speed = box("Text6");
+    QLineEdit *distance = box(u"Text5"_s), *time = box(u"Text4"_s), *speed = box(u"Text6"_s);
     setBox(cell(1, 3), distance->text());
     setBox(cell(2, 3), time->text());
     setBox(cell(3, 3), speed->text());
     if (!distance->text().isEmpty() && !time->text().isEmpty() && !speed->text().isEmpty()) {
-        m_ctx.dialogs.message(this, QStringLiteral("Bitte nur 2 Werte eingeben"), kTitle);
+        m_ctx.dialogs.message(this, u"Bitte nur 2 Werte eingeben"_s, kTitle);
         clearAll();
         m_check1->show();
         distance->setFocus();
@@ -256,19 +259,19 @@ void FrmKMH::Option_Click(int index)
 void FrmKMH::Check1_Click()
 {
     auto showUnit = [this] {
-        const QString unit = minutes() ? QStringLiteral("MIN") : QStringLiteral("Stunden");
-        setBox(box("Text7(1)"), unit);
-        m_form.get<QLabel>("Label2")->setText(unit);
-        setBox(box("Text4"), cell(2, 3)->text());
+        const QString unit = minutes() ? u"MIN"_s : u"Stunden"_s;
+        setBox(box(u"Text7(1)"_s), unit);
+        m_form.get<QLabel>(u"Label2"_s)->setText(unit);
+        setBox(box(u"Text4"_s), cell(2, 3)->text());
     };
-    if (!box("Text4")->text().isEmpty() && !box("Text5")->text().isEmpty()
-        && !box("Text6")->text().isEmpty()) {
+    if (!box(u"Text4"_s)->text().isEmpty() && !box(u"Text5"_s)->text().isEmpty()
+        && !box(u"Text6"_s)->text().isEmpty()) {
         if (m_ctx.dialogs.message(
-                this, QStringLiteral("Neue Berechnung starten"), kTitle, MsgButtons::YesNo, MsgIcon::Question)
+                this, u"Neue Berechnung starten"_s, kTitle, MsgButtons::YesNo, MsgIcon::Question)
             == MsgAnswer::Yes) {
             clearAll();
             showUnit();
-            box("Text5")->setFocus();
+            box(u"Text5"_s)->setFocus();
             return;
         }
     }

@@ -9,16 +9,18 @@
 
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const char *const kPrintText = "C:\\spur\\kmh.txt";
+const QString kPrintText = u"C:\\spur\\kmh.txt"_s;
 }
 
 PrintText FrmKMH::printText() const
 {
     PrintText out;
-    out.text(QStringLiteral("Stundenmittel:")).endLine();
+    out.text(u"Stundenmittel:"_s).endLine();
     out.endLine();
-    out.at(1, QStringLiteral("KM")).at(15, QStringLiteral("MIN")).at(30, QStringLiteral("KH/H")).endLine();
+    out.at(1, u"KM"_s).at(15, u"MIN"_s).at(30, u"KH/H"_s).endLine();
     out.endLine();
     for (int row = 0; row <= 6; ++row) {
         out.at(1, calc::cut(cell(1, row)->text(), 5))
@@ -29,14 +31,14 @@ PrintText FrmKMH::printText() const
             out.endLine();
     }
     out.endLine();
-    out.text(QStringLiteral("Datum:       ") + regional::shortDate(m_ctx.today())).zone().endLine();
+    out.text(u"Datum:       "_s + regional::shortDate(m_ctx.today())).zone().endLine();
     out.endLine();
     return out;
 }
 
 void FrmKMH::Command4_Click()
 {
-    const QString path = m_ctx.paths.resolve(QString::fromLatin1(kPrintText));
+    const QString path = m_ctx.paths.resolve(kPrintText);
     if (!savePrintText(printText(), path, m_ctx.dialogs, this))
         return;
     printFile(m_ctx.printer, m_ctx.dialogs, this, path, 8, 10, 60);

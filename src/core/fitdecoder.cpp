@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace fit {
 
 namespace {
@@ -106,7 +108,7 @@ private:
         d.defined = true;
         const quint8 architecture = m_p[1];
         if (architecture > 1)
-            return QStringLiteral("FIT-Daten beschädigt (unbekannte Bytereihenfolge)");
+            return u"FIT-Daten beschädigt (unbekannte Bytereihenfolge)"_s;
         d.bigEndian = architecture == 1;
         d.global = d.bigEndian ? quint16(m_p[2] << 8 | m_p[3]) : quint16(m_p[3] << 8 | m_p[2]);
         const int count = m_p[4];
@@ -136,7 +138,7 @@ private:
     {
         const Definition &d = m_defs[local];
         if (!d.defined)
-            return QStringLiteral("FIT-Daten beschädigt (Nachricht ohne Definition)");
+            return u"FIT-Daten beschädigt (Nachricht ohne Definition)"_s;
         if (!have(d.size))
             return truncated();
         const uchar *p = m_p;
@@ -213,10 +215,7 @@ private:
             sum.points.append({(fitEpoch + *time) * 1000, metres});
     }
 
-    static QString truncated()
-    {
-        return QStringLiteral("Datei ist unvollständig (endet mitten in einer Nachricht)");
-    }
+    static QString truncated() { return u"Datei ist unvollständig (endet mitten in einer Nachricht)"_s; }
 
     const uchar *m_p;
     const uchar *m_end;
@@ -254,13 +253,14 @@ quint16 crc16(const char *data, qsizetype size, quint16 crc)
 
 QString sportName(int sport)
 {
-    static const char *const names[] = {"", "running", "cycling", "transition", "fitness_equipment",
-        "swimming", "basketball", "soccer", "tennis", "american_football", "training", "walking",
-        "cross_country_skiing", "alpine_skiing", "snowboarding", "rowing", "mountaineering", "hiking",
-        "multisport", "paddling", "flying", "e_biking"};
+    static const QString names[]
+        = {u""_s, u"running"_s, u"cycling"_s, u"transition"_s, u"fitness_equipment"_s, u"swimming"_s,
+            u"basketball"_s, u"soccer"_s, u"tennis"_s, u"american_football"_s, u"training"_s, u"walking"_s,
+            u"cross_country_skiing"_s, u"alpine_skiing"_s, u"snowboarding"_s, u"rowing"_s,
+            u"mountaineering"_s, u"hiking"_s, u"multisport"_s, u"paddling"_s, u"flying"_s, u"e_biking"_s};
     if (sport >= 0 && sport < int(std::size(names)))
-        return QString::fromLatin1(names[sport]);
-    return QStringLiteral("other");
+        return names[sport];
+    return u"other"_s;
 }
 
 FileActivities decode(const QByteArray &bytes)
@@ -269,7 +269,7 @@ FileActivities decode(const QByteArray &bytes)
     const auto *base = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
     if (n == 0)
-        return {{}, QStringLiteral("Datei ist leer")};
+        return {{}, u"Datei ist leer"_s};
     qsizetype pos = 0;
     while (pos < n) {
         const uchar *h = base + pos;
@@ -277,29 +277,28 @@ FileActivities decode(const QByteArray &bytes)
         if (left < 12 || std::memcmp(h + 8, ".FIT", 4) != 0) {
             // Only the first file of a chain tells a FIT file from another; later on it is damage.
             if (pos == 0)
-                return {{}, QStringLiteral("keine FIT-Datei")};
+                return {{}, u"keine FIT-Datei"_s};
             return {{},
-                left >= 12 && (h[0] == 12 || h[0] == 14)
-                    ? QStringLiteral("FIT-Dateikopf beschädigt (Kennung fehlt)")
-                    : QStringLiteral("Datei beschädigt (unbekannte Daten am Ende)")};
+                left >= 12 && (h[0] == 12 || h[0] == 14) ? u"FIT-Dateikopf beschädigt (Kennung fehlt)"_s
+                                                         : u"Datei beschädigt (unbekannte Daten am Ende)"_s};
         }
         const int headerSize = h[0];
         if (headerSize != 12 && headerSize != 14)
-            return {{}, QStringLiteral("FIT-Dateikopf beschädigt")};
+            return {{}, u"FIT-Dateikopf beschädigt"_s};
         if (headerSize == 14) {
             if (left < 14)
-                return {{}, QStringLiteral("Datei ist unvollständig")};
+                return {{}, u"Datei ist unvollständig"_s};
             const quint16 headerCrc = quint16(h[12] | h[13] << 8);
             if (headerCrc != 0 && headerCrc != crc16(reinterpret_cast<const char *>(h), 12))
-                return {{}, QStringLiteral("FIT-Dateikopf beschädigt (Prüfsumme falsch)")};
+                return {{}, u"FIT-Dateikopf beschädigt (Prüfsumme falsch)"_s};
         }
         const qint64 dataSize = le32(h + 4);
         if (qint64(headerSize) + dataSize + 2 > left)
-            return {{}, QStringLiteral("Datei ist unvollständig (kürzer als im Dateikopf angegeben)")};
+            return {{}, u"Datei ist unvollständig (kürzer als im Dateikopf angegeben)"_s};
         const qsizetype end = headerSize + qsizetype(dataSize);
         const quint16 fileCrc = quint16(h[end] | h[end + 1] << 8);
         if (crc16(reinterpret_cast<const char *>(h), end) != fileCrc)
-            return {{}, QStringLiteral("Datei beschädigt (Prüfsumme falsch)")};
+            return {{}, u"Datei beschädigt (Prüfsumme falsch)"_s};
 
         QList<Activity> sessions;
         RecordSum records;
@@ -312,7 +311,7 @@ FileActivities decode(const QByteArray &bytes)
         pos += end + 2;
     }
     if (out.activities.isEmpty())
-        out.error = QStringLiteral("keine Fahrt in der Datei (weder Einheit noch Aufzeichnung)");
+        out.error = u"keine Fahrt in der Datei (weder Einheit noch Aufzeichnung)"_s;
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 ImportedRide toRide(const Activity &activity, const QString &fileName, const QTimeZone &zone)
 {
     ImportedRide r;
@@ -20,27 +22,27 @@ ImportedRide toRide(const Activity &activity, const QString &fileName, const QTi
 bool isCycling(const QString &sport)
 {
     // A file that does not name its sport is taken for a ride: this is a cycling diary.
-    return sport.isEmpty() || sport == QLatin1String("cycling") || sport == QLatin1String("e_biking");
+    return sport.isEmpty() || sport == u"cycling"_s || sport == u"e_biking"_s;
 }
 
 QString sportText(const QString &sport)
 {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("cycling"), QStringLiteral("Radfahren")},
-        {QStringLiteral("e_biking"), QStringLiteral("E-Bike")},
-        {QStringLiteral("running"), QStringLiteral("Laufen")},
-        {QStringLiteral("swimming"), QStringLiteral("Schwimmen")},
-        {QStringLiteral("transition"), QStringLiteral("Wechsel")},
-        {QStringLiteral("walking"), QStringLiteral("Gehen")},
-        {QStringLiteral("hiking"), QStringLiteral("Wandern")},
-        {QStringLiteral("training"), QStringLiteral("Training")},
-        {QStringLiteral("fitness_equipment"), QStringLiteral("Fitnessgerät")},
-        {QStringLiteral("rowing"), QStringLiteral("Rudern")},
-        {QStringLiteral("cross_country_skiing"), QStringLiteral("Skilanglauf")},
+        {u"cycling"_s, u"Radfahren"_s},
+        {u"e_biking"_s, u"E-Bike"_s},
+        {u"running"_s, u"Laufen"_s},
+        {u"swimming"_s, u"Schwimmen"_s},
+        {u"transition"_s, u"Wechsel"_s},
+        {u"walking"_s, u"Gehen"_s},
+        {u"hiking"_s, u"Wandern"_s},
+        {u"training"_s, u"Training"_s},
+        {u"fitness_equipment"_s, u"Fitnessgerät"_s},
+        {u"rowing"_s, u"Rudern"_s},
+        {u"cross_country_skiing"_s, u"Skilanglauf"_s},
     };
     if (sport.isEmpty())
-        return QStringLiteral("unbekannt");
-    return names.value(sport, QStringLiteral("andere"));
+        return u"unbekannt"_s;
+    return names.value(sport, u"andere"_s);
 }
 
 bool sameRide(const ImportedRide &ride, const DiaryRide &diary)
@@ -55,13 +57,13 @@ QString ImportRow::stateText() const
 {
     switch (state) {
     case State::New:
-        return QStringLiteral("neu");
+        return u"neu"_s;
     case State::InDiary:
-        return QStringLiteral("schon im Tagebuch");
+        return u"schon im Tagebuch"_s;
     case State::NotCycling:
-        return QStringLiteral("keine Radfahrt");
+        return u"keine Radfahrt"_s;
     case State::Unreadable:
-        return QStringLiteral("nicht lesbar: ") + reason;
+        return u"nicht lesbar: "_s + reason;
     }
     return {};
 }

@@ -4,11 +4,13 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace jetsql {
 
 bool isTableName(const QString &source)
 {
-    return !source.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    return !source.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive);
 }
 
 QString toSqlite(const QString &source)
@@ -17,9 +19,9 @@ QString toSqlite(const QString &source)
         QString name = source.trimmed();
         if (name.startsWith(u'[') && name.endsWith(u']'))
             name = name.mid(1, name.size() - 2);
-        return QStringLiteral("SELECT * FROM [%1]").arg(name);
+        return u"SELECT * FROM [%1]"_s.arg(name);
     }
-    static const QRegularExpression literal(QStringLiteral("#(\\d{1,2})/(\\d{1,2})/(\\d{1,4})#"));
+    static const QRegularExpression literal(u"#(\\d{1,2})/(\\d{1,2})/(\\d{1,4})#"_s);
     QString out;
     qsizetype last = 0;
     auto it = literal.globalMatch(source);
@@ -30,7 +32,7 @@ QString toSqlite(const QString &source)
         const QDate date(
             regional::expandYear(y.toInt(), int(y.size())), m.captured(1).toInt(), m.captured(2).toInt());
         // An impossible date compares with nothing, as NULL does.
-        out += date.isValid() ? u'\'' + isoDate(date) + u'\'' : QStringLiteral("NULL");
+        out += date.isValid() ? u'\'' + isoDate(date) + u'\'' : u"NULL"_s;
         last = m.capturedEnd();
     }
     out += source.mid(last);
@@ -46,7 +48,7 @@ QString tableOf(const QString &source)
         return name;
     }
     static const QRegularExpression from(
-        QStringLiteral("\\bFROM\\s+(?:\\[([^\\]]+)\\]|(\\w+))"), QRegularExpression::CaseInsensitiveOption);
+        u"\\bFROM\\s+(?:\\[([^\\]]+)\\]|(\\w+))"_s, QRegularExpression::CaseInsensitiveOption);
     const auto m = from.match(source);
     if (!m.hasMatch())
         return {};
@@ -55,7 +57,7 @@ QString tableOf(const QString &source)
 
 QString orderByOf(const QString &source)
 {
-    static const QRegularExpression order(QStringLiteral("\\bORDER\\s+BY\\b.*$"),
+    static const QRegularExpression order(u"\\bORDER\\s+BY\\b.*$"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = order.match(source);
     return m.hasMatch() ? m.captured(0).trimmed() : QString();
@@ -63,15 +65,14 @@ QString orderByOf(const QString &source)
 
 QString dateLiteral(const QDate &date)
 {
-    return QStringLiteral("#%1/%2/%3#")
-        .arg(date.month())
+    return u"#%1/%2/%3#"_s.arg(date.month())
         .arg(date.day())
-        .arg(((date.year() % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+        .arg(((date.year() % 100) + 100) % 100, 2, 10, QChar(u'0'));
 }
 
 QString isoDate(const QDate &date)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return date.toString(u"yyyy-MM-dd"_s);
 }
 
 } // namespace jetsql

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Stored name of `name` inside `folder`, compared without regard to case;
@@ -32,9 +34,9 @@ Paths::Paths(QString dataDir, QString programDir)
 QString Paths::defaultDataDir()
 {
 #ifdef Q_OS_WIN
-    return QStringLiteral("C:/Spur");
+    return u"C:/Spur"_s;
 #else
-    return QDir::homePath() + QStringLiteral("/Spur");
+    return QDir::homePath() + u"/Spur"_s;
 #endif
 }
 
@@ -50,7 +52,7 @@ QStringList Paths::relativeParts(const QString &windowsPath) const
     QStringList parts = p.split(u'/', Qt::SkipEmptyParts);
     if (!parts.isEmpty() && parts.first().size() == 2 && parts.first().at(1) == u':')
         parts.removeFirst(); // drive
-    if (!parts.isEmpty() && parts.first().compare(QLatin1String("spur"), Qt::CaseInsensitive) == 0)
+    if (!parts.isEmpty() && parts.first().compare(u"spur"_s, Qt::CaseInsensitive) == 0)
         parts.removeFirst();
     return parts;
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 PrintText &PrintText::at(int column, const QString &text)
 {
     // Column 0 means column 1; a line already past the column goes on in a new line.
@@ -44,7 +46,7 @@ PrintText &PrintText::text(const QString &text)
 
 PrintText &PrintText::endLine()
 {
-    m_text += QStringLiteral("\r\n");
+    m_text += u"\r\n"_s;
     m_column = 1;
     return *this;
 }
@@ -53,7 +55,7 @@ QByteArray PrintText::toWindows1252(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size());
-    const auto codec = "windows-1252";
+    const char *const codec = "windows-1252";
     QStringEncoder encoder(codec, QStringConverter::Flag::Stateless);
     QStringDecoder decoder(codec, QStringConverter::Flag::Stateless);
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace regional {
 
 namespace {
@@ -130,7 +132,7 @@ double leadingNumber(const QString &text)
 QString generalNumber(double value)
 {
     if (value == 0 || !std::isfinite(value))
-        return value == 0 ? QStringLiteral("0") : QString::number(value);
+        return value == 0 ? u"0"_s : QString::number(value);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", value);
     QString s = QString::fromLatin1(buf);
@@ -315,10 +317,9 @@ QString shortDate(const QDate &date)
 {
     if (!date.isValid())
         return {};
-    return QStringLiteral("%1.%2.%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(((date.year() % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+    return u"%1.%2.%3"_s.arg(date.day(), 2, 10, QChar(u'0'))
+        .arg(date.month(), 2, 10, QChar(u'0'))
+        .arg(((date.year() % 100) + 100) % 100, 2, 10, QChar(u'0'));
 }
 
 bool appendShortDate(QString &out, QStringView isoDay)
@@ -335,11 +336,10 @@ QString longDate(const QDate &date)
 {
     if (!date.isValid())
         return {};
-    return QStringLiteral("%1, %2. %3 %4")
-        .arg(weekdayName(weekday(date)))
+    return u"%1, %2. %3 %4"_s.arg(weekdayName(weekday(date)))
         .arg(date.day())
         .arg(monthName(date.month()))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+        .arg(date.year(), 4, 10, QChar(u'0'));
 }
 
 int weekday(const QDate &date)
@@ -349,11 +349,11 @@ int weekday(const QDate &date)
 
 QString weekdayName(int weekdayFromSunday)
 {
-    static const char *const names[]
-        = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+    static const QString names[] = {
+        u"Sonntag"_s, u"Montag"_s, u"Dienstag"_s, u"Mittwoch"_s, u"Donnerstag"_s, u"Freitag"_s, u"Samstag"_s};
     if (weekdayFromSunday < 1 || weekdayFromSunday > 7)
         return {};
-    return QString::fromLatin1(names[weekdayFromSunday - 1]);
+    return names[weekdayFromSunday - 1];
 }
 
 QString monthName(int month)
@@ -374,8 +374,7 @@ int expandYear(int year, int digits)
 
 std::optional<QDate> readDate(const QString &text, const QDate &today)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^(\\d{1,2})[./-](\\d{1,2})(?:[./-](\\d{1,2}|\\d{4}))?[./-]?$"));
+    static const QRegularExpression form(u"^(\\d{1,2})[./-](\\d{1,2})(?:[./-](\\d{1,2}|\\d{4}))?[./-]?$"_s);
     const auto m = form.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
@@ -402,7 +401,7 @@ QString sortKey(QStringView text)
             continue;
         const QChar folded = c.toCaseFolded();
         if (folded == u'\u00df' || folded == u'\u1e9e')
-            key += QStringLiteral("ss");
+            key += u"ss"_s;
         else
             key += folded;
     }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 std::optional<double> numberOf(const QVariant &value)
@@ -38,7 +40,7 @@ QDate dateOf(const QVariant &value)
     if (text.size() >= 10)
         return QDate::fromString(text.left(10), Qt::ISODate);
     if (text.size() == 7)
-        return QDate::fromString(text + QStringLiteral("-01"), Qt::ISODate);
+        return QDate::fromString(text + u"-01"_s, Qt::ISODate);
     return {};
 }
 
@@ -46,20 +48,20 @@ QString formatValue(const QVariant &value, const QString &format)
 {
     if (!value.isValid() || value.isNull())
         return {};
-    if (format.isEmpty() || format == QLatin1String("text")) {
+    if (format.isEmpty() || format == u"text"_s) {
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
             return regional::generalNumber(value.toDouble());
         return value.toString();
     }
-    if (format == QLatin1String("date"))
+    if (format == u"date"_s)
         return regional::shortDate(dateOf(value));
-    if (format == QLatin1String("weekday"))
+    if (format == u"weekday"_s)
         return regional::weekdayName(regional::weekday(dateOf(value))).left(2);
-    if (format == QLatin1String("month")) {
+    if (format == u"month"_s) {
         const QDate date = dateOf(value);
         return date.isValid() ? regional::monthName(date.month()) : QString();
     }
-    if (format == QLatin1String("monthYear")) {
+    if (format == u"monthYear"_s) {
         const QDate date = dateOf(value);
         return date.isValid() ? regional::monthName(date.month()) + u' ' + QString::number(date.year())
                               : QString();
@@ -67,17 +69,16 @@ QString formatValue(const QVariant &value, const QString &format)
     const std::optional<double> number = numberOf(value);
     if (!number)
         return value.toString();
-    if (format == QLatin1String("h:mm")) {
+    if (format == u"h:mm"_s) {
         const double minutes = std::round(std::fabs(*number));
         if (!(minutes < 1e15)) // beyond any clock, and beyond the whole numbers a double holds exactly
             return regional::generalNumber(*number);
         const qint64 whole = qint64(minutes);
-        return QStringLiteral("%1%2:%3")
-            .arg(*number < 0 && whole > 0 ? QStringLiteral("-") : QString())
+        return u"%1%2:%3"_s.arg(*number < 0 && whole > 0 ? u"-"_s : QString())
             .arg(whole / 60)
-            .arg(whole % 60, 2, 10, QLatin1Char('0'));
+            .arg(whole % 60, 2, 10, QChar(u'0'));
     }
-    if (format == QLatin1String("general"))
+    if (format == u"general"_s)
         return regional::generalNumber(*number);
     return regional::formatNumber(*number, format);
 }

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 namespace {
@@ -15,33 +17,30 @@ struct Fault
     QString text;
 };
 
-QString str(const QJsonObject &o, const char *key)
+QString str(const QJsonObject &o, const QString &key)
 {
-    const QJsonValue v = o.value(QLatin1String(key));
+    const QJsonValue v = o.value(key);
     if (!v.isUndefined() && !v.isNull() && !v.isString())
-        throw Fault {QStringLiteral("\"%1\" muss ein Text sein.").arg(QLatin1String(key))};
+        throw Fault {u"\"%1\" muss ein Text sein."_s.arg(key)};
     return v.toString();
 }
 
 // A misspelt key would silently fall back to a default: every key must be one the engine reads.
-void checkKeys(const QJsonObject &o, std::initializer_list<const char *> known, const char *where)
+void checkKeys(const QJsonObject &o, const QStringList &known, const QString &where)
 {
     for (auto it = o.begin(); it != o.end(); ++it) {
-        const bool isKnown = std::any_of(
-            known.begin(), known.end(), [&](const char *k) { return it.key() == QLatin1String(k); });
-        if (!isKnown)
-            throw Fault {
-                QStringLiteral("Unbekannter Schlüssel \"%1\" in %2.").arg(it.key(), QLatin1String(where))};
+        if (!known.contains(it.key()))
+            throw Fault {u"Unbekannter Schlüssel \"%1\" in %2."_s.arg(it.key(), where)};
     }
 }
 
-double num(const QJsonObject &o, const char *key, double fallback)
+double num(const QJsonObject &o, const QString &key, double fallback)
 {
-    const QJsonValue v = o.value(QLatin1String(key));
+    const QJsonValue v = o.value(key);
     if (v.isUndefined() || v.isNull())
         return fallback;
     if (!v.isDouble())
-        throw Fault {QStringLiteral("\"%1\" muss eine Zahl sein.").arg(QLatin1String(key))};
+        throw Fault {u"\"%1\" muss eine Zahl sein."_s.arg(key)};
     return v.toDouble();
 }
 
@@ -49,13 +48,13 @@ Align alignOf(const QString &text, Align fallback)
 {
     if (text.isEmpty())
         return fallback;
-    if (text == QLatin1String("left"))
+    if (text == u"left"_s)
         return Align::Left;
-    if (text == QLatin1String("right"))
+    if (text == u"right"_s)
         return Align::Right;
-    if (text == QLatin1String("center"))
+    if (text == u"center"_s)
         return Align::Center;
-    throw Fault {QStringLiteral("Unbekannte Ausrichtung \"%1\".").arg(text)};
+    throw Fault {u"Unbekannte Ausrichtung \"%1\"."_s.arg(text)};
 }
 
 bool isNumberFormat(const QString &format)
@@ -66,33 +65,34 @@ bool isNumberFormat(const QString &format)
 void checkFormat(const QString &format)
 {
     static const QStringList known
-        = {QStringLiteral("text"), QStringLiteral("date"), QStringLiteral("weekday"), QStringLiteral("month"),
-            QStringLiteral("monthYear"), QStringLiteral("h:mm"), QStringLiteral("general")};
+        = {u"text"_s, u"date"_s, u"weekday"_s, u"month"_s, u"monthYear"_s, u"h:mm"_s, u"general"_s};
     if (!format.isEmpty() && !known.contains(format) && !isNumberFormat(format))
-        throw Fault {QStringLiteral("Unbekanntes Format \"%1\".").arg(format)};
+        throw Fault {u"Unbekanntes Format \"%1\"."_s.arg(format)};
 }
 
 Column parseColumn(const QJsonObject &o)
 {
-    checkKeys(o, {"field", "header", "format", "width", "align", "suffix", "scale", "range"}, "einer Spalte");
+    checkKeys(o,
+        {u"field"_s, u"header"_s, u"format"_s, u"width"_s, u"align"_s, u"suffix"_s, u"scale"_s, u"range"_s},
+        u"einer Spalte"_s);
     Column c;
-    c.field = str(o, "field");
-    c.header = str(o, "header");
-    c.format = str(o, "format");
+    c.field = str(o, u"field"_s);
+    c.header = str(o, u"header"_s);
+    c.format = str(o, u"format"_s);
     checkFormat(c.format);
-    c.width = num(o, "width", 10);
+    c.width = num(o, u"width"_s, 10);
     if (c.width <= 0)
-        throw Fault {QStringLiteral("Die Spalte \"%1\" hat keine Breite.").arg(c.header)};
-    c.align = alignOf(str(o, "align"),
-        isNumberFormat(c.format) || c.format == QLatin1String("h:mm") ? Align::Right : Align::Left);
-    c.suffix = str(o, "suffix");
-    c.scale = str(o, "scale");
-    for (const QJsonValue &v : o.value(QLatin1String("range")).toArray())
+        throw Fault {u"Die Spalte \"%1\" hat keine Breite."_s.arg(c.header)};
+    c.align = alignOf(
+        str(o, u"align"_s), isNumberFormat(c.format) || c.format == u"h:mm"_s ? Align::Right : Align::Left);
+    c.suffix = str(o, u"suffix"_s);
+    c.scale = str(o, u"scale"_s);
+    for (const QJsonValue &v : o.value(u"range"_s).toArray())
         c.range << v.toString();
     if (!c.range.isEmpty() && c.range.size() != 2)
-        throw Fault {QStringLiteral("Ein Bereich nennt genau zwei Felder.")};
+        throw Fault {u"Ein Bereich nennt genau zwei Felder."_s};
     if (c.field.isEmpty() && c.range.isEmpty())
-        throw Fault {QStringLiteral("Die Spalte \"%1\" nennt kein Feld.").arg(c.header)};
+        throw Fault {u"Die Spalte \"%1\" nennt kein Feld."_s.arg(c.header)};
     return c;
 }
 
@@ -111,48 +111,47 @@ int columnIndex(const QList<Column> &columns, const QJsonValue &ref)
             if (columns[i].header.compare(name, Qt::CaseInsensitive) == 0)
                 return i;
     }
-    throw Fault {QStringLiteral("Die Summe steht unter einer unbekannten Spalte \"%1\".")
-                     .arg(ref.isDouble() ? QString::number(ref.toInt()) : ref.toString())};
+    throw Fault {u"Die Summe steht unter einer unbekannten Spalte \"%1\"."_s.arg(
+        ref.isDouble() ? QString::number(ref.toInt()) : ref.toString())};
 }
 
 Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
 {
     static const QList<std::pair<QString, Aggregate>> aggregates
-        = {{QStringLiteral("count"), Aggregate::Count}, {QStringLiteral("sum"), Aggregate::Sum},
-            {QStringLiteral("avg"), Aggregate::Avg}, {QStringLiteral("min"), Aggregate::Min},
-            {QStringLiteral("max"), Aggregate::Max}, {QStringLiteral("ratio"), Aggregate::Ratio}};
-    checkKeys(o, {"label", "cells"}, "einer Summenzeile");
+        = {{u"count"_s, Aggregate::Count}, {u"sum"_s, Aggregate::Sum}, {u"avg"_s, Aggregate::Avg},
+            {u"min"_s, Aggregate::Min}, {u"max"_s, Aggregate::Max}, {u"ratio"_s, Aggregate::Ratio}};
+    checkKeys(o, {u"label"_s, u"cells"_s}, u"einer Summenzeile"_s);
     Summary s;
-    s.label = str(o, "label");
-    for (const QJsonValue &v : o.value(QLatin1String("cells")).toArray()) {
+    s.label = str(o, u"label"_s);
+    for (const QJsonValue &v : o.value(u"cells"_s).toArray()) {
         const QJsonObject c = v.toObject();
         checkKeys(c,
-            {"column", "aggregate", "field", "denominator", "factor", "format", "prefix", "suffix",
-                "suffixOne"},
-            "einem Summenwert");
+            {u"column"_s, u"aggregate"_s, u"field"_s, u"denominator"_s, u"factor"_s, u"format"_s, u"prefix"_s,
+                u"suffix"_s, u"suffixOne"_s},
+            u"einem Summenwert"_s);
         SummaryCell cell;
-        cell.column = columnIndex(columns, c.value(QLatin1String("column")));
-        const QString kind = str(c, "aggregate");
+        cell.column = columnIndex(columns, c.value(u"column"_s));
+        const QString kind = str(c, u"aggregate"_s);
         auto it = std::find_if(
             aggregates.begin(), aggregates.end(), [&](const auto &a) { return a.first == kind; });
         if (it == aggregates.end())
-            throw Fault {QStringLiteral("Unbekannte Zusammenfassung \"%1\".").arg(kind)};
+            throw Fault {u"Unbekannte Zusammenfassung \"%1\"."_s.arg(kind)};
         cell.aggregate = it->second;
-        cell.field = str(c, "field");
+        cell.field = str(c, u"field"_s);
         // A count without a field counts every row; with one, the rows where it is filled.
         if (cell.field.isEmpty() && cell.aggregate != Aggregate::Count)
             cell.field = columns[cell.column].field;
-        cell.denominator = str(c, "denominator");
+        cell.denominator = str(c, u"denominator"_s);
         if (cell.aggregate == Aggregate::Ratio && cell.denominator.isEmpty())
-            throw Fault {QStringLiteral("Ein Verhältnis braucht einen Nenner (\"denominator\").")};
-        cell.factor = num(c, "factor", 1);
-        cell.format = str(c, "format");
+            throw Fault {u"Ein Verhältnis braucht einen Nenner (\"denominator\")."_s};
+        cell.factor = num(c, u"factor"_s, 1);
+        cell.format = str(c, u"format"_s);
         checkFormat(cell.format);
         if (cell.format.isEmpty())
-            cell.format = QStringLiteral("0");
-        cell.prefix = str(c, "prefix");
-        cell.suffix = str(c, "suffix");
-        cell.suffixOne = c.contains(QLatin1String("suffixOne")) ? str(c, "suffixOne") : cell.suffix;
+            cell.format = u"0"_s;
+        cell.prefix = str(c, u"prefix"_s);
+        cell.suffix = str(c, u"suffix"_s);
+        cell.suffixOne = c.contains(u"suffixOne"_s) ? str(c, u"suffixOne"_s) : cell.suffix;
         s.cells << cell;
     }
     return s;
@@ -161,85 +160,85 @@ Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
 Chart parseChart(const QJsonObject &o)
 {
     checkKeys(o,
-        {"title", "category", "categoryFormat", "byYear", "last", "stacked", "axisTitle", "height", "series"},
-        "einem Diagramm");
+        {u"title"_s, u"category"_s, u"categoryFormat"_s, u"byYear"_s, u"last"_s, u"stacked"_s, u"axisTitle"_s,
+            u"height"_s, u"series"_s},
+        u"einem Diagramm"_s);
     Chart c;
-    c.title = str(o, "title");
-    c.category = str(o, "category");
-    c.categoryFormat = str(o, "categoryFormat");
+    c.title = str(o, u"title"_s);
+    c.category = str(o, u"category"_s);
+    c.categoryFormat = str(o, u"categoryFormat"_s);
     checkFormat(c.categoryFormat);
-    c.byYear = o.value(QLatin1String("byYear")).toBool();
-    c.last = int(num(o, "last", 0));
-    c.stacked = o.value(QLatin1String("stacked")).toBool();
-    c.axisTitle = str(o, "axisTitle");
-    c.height = num(o, "height", 250);
-    for (const QJsonValue &v : o.value(QLatin1String("series")).toArray()) {
+    c.byYear = o.value(u"byYear"_s).toBool();
+    c.last = int(num(o, u"last"_s, 0));
+    c.stacked = o.value(u"stacked"_s).toBool();
+    c.axisTitle = str(o, u"axisTitle"_s);
+    c.height = num(o, u"height"_s, 250);
+    for (const QJsonValue &v : o.value(u"series"_s).toArray()) {
         const QJsonObject s = v.toObject();
-        checkKeys(s, {"field", "label", "color"}, "einer Diagrammreihe");
-        c.series << Series {str(s, "field"), str(s, "label"), str(s, "color")};
+        checkKeys(s, {u"field"_s, u"label"_s, u"color"_s}, u"einer Diagrammreihe"_s);
+        c.series << Series {str(s, u"field"_s), str(s, u"label"_s), str(s, u"color"_s)};
     }
     if (c.category.isEmpty() || c.series.isEmpty())
-        throw Fault {QStringLiteral("Ein Diagramm braucht eine Kategorie und mindestens eine Reihe.")};
+        throw Fault {u"Ein Diagramm braucht eine Kategorie und mindestens eine Reihe."_s};
     if (c.height < 60)
-        throw Fault {QStringLiteral("Ein Diagramm ist mindestens 60 Punkte hoch.")};
+        throw Fault {u"Ein Diagramm ist mindestens 60 Punkte hoch."_s};
     return c;
 }
 
 Section parseSection(const QJsonObject &o)
 {
-    checkKeys(o, {"heading", "query", "data", "columns", "group", "totals", "empty", "chart", "newPage"},
-        "einem Abschnitt");
+    checkKeys(o,
+        {u"heading"_s, u"query"_s, u"data"_s, u"columns"_s, u"group"_s, u"totals"_s, u"empty"_s, u"chart"_s,
+            u"newPage"_s},
+        u"einem Abschnitt"_s);
     Section s;
-    s.heading = str(o, "heading");
-    s.query = str(o, "query");
-    s.emptyText = str(o, "empty");
-    s.newPage = o.value(QLatin1String("newPage")).toBool();
-    if (o.contains(QLatin1String("data"))) {
-        const QJsonObject data = o.value(QLatin1String("data")).toObject();
-        checkKeys(data, {"fields", "rows"}, "festen Zeilen");
-        for (const QJsonValue &f : data.value(QLatin1String("fields")).toArray())
+    s.heading = str(o, u"heading"_s);
+    s.query = str(o, u"query"_s);
+    s.emptyText = str(o, u"empty"_s);
+    s.newPage = o.value(u"newPage"_s).toBool();
+    if (o.contains(u"data"_s)) {
+        const QJsonObject data = o.value(u"data"_s).toObject();
+        checkKeys(data, {u"fields"_s, u"rows"_s}, u"festen Zeilen"_s);
+        for (const QJsonValue &f : data.value(u"fields"_s).toArray())
             s.dataFields << f.toString();
-        for (const QJsonValue &r : data.value(QLatin1String("rows")).toArray()) {
+        for (const QJsonValue &r : data.value(u"rows"_s).toArray()) {
             const QVariantList row = r.toArray().toVariantList();
             if (row.size() != s.dataFields.size())
-                throw Fault {QStringLiteral("Eine feste Zeile hat %1 statt %2 Werte.")
-                                 .arg(row.size())
-                                 .arg(s.dataFields.size())};
+                throw Fault {
+                    u"Eine feste Zeile hat %1 statt %2 Werte."_s.arg(row.size()).arg(s.dataFields.size())};
             s.dataRows << row;
         }
     }
     if (s.query.isEmpty() == s.dataFields.isEmpty())
-        throw Fault {QStringLiteral("Ein Abschnitt braucht entweder eine Abfrage oder feste Zeilen.")};
-    if (o.contains(QLatin1String("chart"))) {
-        s.chart = parseChart(o.value(QLatin1String("chart")).toObject());
+        throw Fault {u"Ein Abschnitt braucht entweder eine Abfrage oder feste Zeilen."_s};
+    if (o.contains(u"chart"_s)) {
+        s.chart = parseChart(o.value(u"chart"_s).toObject());
         return s;
     }
-    for (const QJsonValue &v : o.value(QLatin1String("columns")).toArray())
+    for (const QJsonValue &v : o.value(u"columns"_s).toArray())
         s.columns << parseColumn(v.toObject());
     if (s.columns.isEmpty())
-        throw Fault {QStringLiteral("Ein Abschnitt ohne Spalten.")};
-    if (o.contains(QLatin1String("group"))) {
-        const QJsonObject g = o.value(QLatin1String("group")).toObject();
-        checkKeys(g, {"field", "by", "header", "keepTogether", "footer"}, "der Gruppierung");
+        throw Fault {u"Ein Abschnitt ohne Spalten."_s};
+    if (o.contains(u"group"_s)) {
+        const QJsonObject g = o.value(u"group"_s).toObject();
+        checkKeys(
+            g, {u"field"_s, u"by"_s, u"header"_s, u"keepTogether"_s, u"footer"_s}, u"der Gruppierung"_s);
         Group group;
-        group.field = str(g, "field");
-        const QString by = str(g, "by");
-        group.by = by == QLatin1String("month") ? GroupBy::Month
-            : by == QLatin1String("year")       ? GroupBy::Year
-                                                : GroupBy::Value;
-        if (!by.isEmpty() && by != QLatin1String("month") && by != QLatin1String("year")
-            && by != QLatin1String("value"))
-            throw Fault {QStringLiteral("Unbekannte Gruppierung \"%1\".").arg(by)};
-        group.header = str(g, "header");
-        group.keepTogether = g.value(QLatin1String("keepTogether")).toBool();
-        if (g.contains(QLatin1String("footer")))
-            group.footer = parseSummary(g.value(QLatin1String("footer")).toObject(), s.columns);
+        group.field = str(g, u"field"_s);
+        const QString by = str(g, u"by"_s);
+        group.by = by == u"month"_s ? GroupBy::Month : by == u"year"_s ? GroupBy::Year : GroupBy::Value;
+        if (!by.isEmpty() && by != u"month"_s && by != u"year"_s && by != u"value"_s)
+            throw Fault {u"Unbekannte Gruppierung \"%1\"."_s.arg(by)};
+        group.header = str(g, u"header"_s);
+        group.keepTogether = g.value(u"keepTogether"_s).toBool();
+        if (g.contains(u"footer"_s))
+            group.footer = parseSummary(g.value(u"footer"_s).toObject(), s.columns);
         if (group.field.isEmpty())
-            throw Fault {QStringLiteral("Die Gruppierung nennt kein Feld.")};
+            throw Fault {u"Die Gruppierung nennt kein Feld."_s};
         s.group = group;
     }
-    if (o.contains(QLatin1String("totals")))
-        s.totals = parseSummary(o.value(QLatin1String("totals")).toObject(), s.columns);
+    if (o.contains(u"totals"_s))
+        s.totals = parseSummary(o.value(u"totals"_s).toObject(), s.columns);
     return s;
 }
 
@@ -251,34 +250,33 @@ std::optional<Template> parseTemplate(const QByteArray &json, QString *error)
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (doc.isNull() || !doc.isObject()) {
         if (error)
-            *error = doc.isNull() ? QStringLiteral("Sie ist kein gültiges JSON (Zeichen %1: %2).")
-                                        .arg(parseError.offset)
+            *error = doc.isNull() ? u"Sie ist kein gültiges JSON (Zeichen %1: %2)."_s.arg(parseError.offset)
                                         .arg(parseError.errorString())
-                                  : QStringLiteral("Sie enthält kein JSON-Objekt.");
+                                  : u"Sie enthält kein JSON-Objekt."_s;
         return std::nullopt;
     }
     try {
         const QJsonObject o = doc.object();
-        checkKeys(o, {"title", "subtitle", "orientation", "parameters", "sections"}, "der Vorlage");
+        checkKeys(o, {u"title"_s, u"subtitle"_s, u"orientation"_s, u"parameters"_s, u"sections"_s},
+            u"der Vorlage"_s);
         Template t;
-        t.title = str(o, "title");
-        t.subtitle = str(o, "subtitle");
-        const QString orientation = str(o, "orientation");
-        if (!orientation.isEmpty() && orientation != QLatin1String("portrait")
-            && orientation != QLatin1String("landscape"))
-            throw Fault {QStringLiteral("Unbekannte Ausrichtung \"%1\".").arg(orientation)};
-        t.landscape = orientation == QLatin1String("landscape");
-        for (const QJsonValue &v : o.value(QLatin1String("parameters")).toArray()) {
+        t.title = str(o, u"title"_s);
+        t.subtitle = str(o, u"subtitle"_s);
+        const QString orientation = str(o, u"orientation"_s);
+        if (!orientation.isEmpty() && orientation != u"portrait"_s && orientation != u"landscape"_s)
+            throw Fault {u"Unbekannte Ausrichtung \"%1\"."_s.arg(orientation)};
+        t.landscape = orientation == u"landscape"_s;
+        for (const QJsonValue &v : o.value(u"parameters"_s).toArray()) {
             const QJsonObject p = v.toObject();
-            checkKeys(p, {"name", "query", "default"}, "einem Parameter");
-            t.parameters << Parameter {str(p, "name"), str(p, "query"), num(p, "default", 0)};
+            checkKeys(p, {u"name"_s, u"query"_s, u"default"_s}, u"einem Parameter"_s);
+            t.parameters << Parameter {str(p, u"name"_s), str(p, u"query"_s), num(p, u"default"_s, 0)};
         }
-        for (const QJsonValue &v : o.value(QLatin1String("sections")).toArray())
+        for (const QJsonValue &v : o.value(u"sections"_s).toArray())
             t.sections << parseSection(v.toObject());
         if (t.title.isEmpty())
-            throw Fault {QStringLiteral("Sie nennt keinen Titel.")};
+            throw Fault {u"Sie nennt keinen Titel."_s};
         if (t.sections.isEmpty())
-            throw Fault {QStringLiteral("Sie enthält keinen Abschnitt.")};
+            throw Fault {u"Sie enthält keinen Abschnitt."_s};
         return t;
     } catch (const Fault &fault) {
         if (error)

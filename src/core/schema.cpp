@@ -2,36 +2,29 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace schema {
 
 const QList<TableDef> &tables()
 {
     using K = FieldKind;
     static const QList<TableDef> all = {
-        {QStringLiteral("Rad Training"),
-            {{QStringLiteral("Datum"), K::Date}, {QStringLiteral("Strecke"), K::Text},
-                {QStringLiteral("Art"), K::Text}, {QStringLiteral("KM"), K::Number},
-                {QStringLiteral("MIN"), K::Number}, {QStringLiteral("PulsMax"), K::Number},
-                {QStringLiteral("Notizen"), K::Text}}},
-        {QStringLiteral("Strecken"),
-            {{QStringLiteral("Strecke"), K::Text}, {QStringLiteral("Art"), K::Text},
-                {QStringLiteral("KM"), K::Number}, {QStringLiteral("HM"), K::Number}}},
-        {QStringLiteral("NeuRennen"),
-            {{QStringLiteral("Datum"), K::Date}, {QStringLiteral("Zeit"), K::Number},
-                {QStringLiteral("Plazierung"), K::Number}, {QStringLiteral("Sieger"), K::Text},
-                {QStringLiteral("Notizen"), K::Text}, {QStringLiteral("SiegerZeit"), K::Number},
-                {QStringLiteral("prozentualeAbstand"), K::Number}, {QStringLiteral("Strecke"), K::Text},
-                {QStringLiteral("Art"), K::Text}}},
-        {QStringLiteral("ErgoTest"),
-            {{QStringLiteral("Datum"), K::Date}, {QStringLiteral("Ort"), K::Text},
-                {QStringLiteral("maxPuls"), K::Number}, {QStringLiteral("maxWatt"), K::Number},
-                {QStringLiteral("anaerobeSchwellePuls"), K::Number},
-                {QStringLiteral("anaerobeSchwelleWatt"), K::Number},
-                {QStringLiteral("aerobeSchwellePuls"), K::Number},
-                {QStringLiteral("aerobeSchwelleWatt"), K::Number}, {QStringLiteral("Watt/KG"), K::Number},
-                {QStringLiteral("V02max"), K::Number}, {QStringLiteral("V02/KG"), K::Number},
-                {QStringLiteral("KG"), K::Number}, {QStringLiteral("Zustand"), K::Text},
-                {QStringLiteral("Notizen"), K::Text}}},
+        {u"Rad Training"_s,
+            {{u"Datum"_s, K::Date}, {u"Strecke"_s, K::Text}, {u"Art"_s, K::Text}, {u"KM"_s, K::Number},
+                {u"MIN"_s, K::Number}, {u"PulsMax"_s, K::Number}, {u"Notizen"_s, K::Text}}},
+        {u"Strecken"_s,
+            {{u"Strecke"_s, K::Text}, {u"Art"_s, K::Text}, {u"KM"_s, K::Number}, {u"HM"_s, K::Number}}},
+        {u"NeuRennen"_s,
+            {{u"Datum"_s, K::Date}, {u"Zeit"_s, K::Number}, {u"Plazierung"_s, K::Number},
+                {u"Sieger"_s, K::Text}, {u"Notizen"_s, K::Text}, {u"SiegerZeit"_s, K::Number},
+                {u"prozentualeAbstand"_s, K::Number}, {u"Strecke"_s, K::Text}, {u"Art"_s, K::Text}}},
+        {u"ErgoTest"_s,
+            {{u"Datum"_s, K::Date}, {u"Ort"_s, K::Text}, {u"maxPuls"_s, K::Number}, {u"maxWatt"_s, K::Number},
+                {u"anaerobeSchwellePuls"_s, K::Number}, {u"anaerobeSchwelleWatt"_s, K::Number},
+                {u"aerobeSchwellePuls"_s, K::Number}, {u"aerobeSchwelleWatt"_s, K::Number},
+                {u"Watt/KG"_s, K::Number}, {u"V02max"_s, K::Number}, {u"V02/KG"_s, K::Number},
+                {u"KG"_s, K::Number}, {u"Zustand"_s, K::Text}, {u"Notizen"_s, K::Text}}},
     };
     return all;
 }
@@ -63,15 +56,14 @@ QStringList createStatements()
     for (const TableDef &t : tables()) {
         QStringList columns;
         for (const FieldDef &f : t.fields)
-            columns << quoted(f.name)
-                    + (f.kind == FieldKind::Number ? QStringLiteral(" REAL") : QStringLiteral(" TEXT"));
-        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.name), columns.join(QStringLiteral(", ")));
+            columns << quoted(f.name) + (f.kind == FieldKind::Number ? u" REAL"_s : u" TEXT"_s);
+        out << u"CREATE TABLE %1 (%2)"_s.arg(quoted(t.name), columns.join(u", "_s));
     }
     // Browsers and the search open in date order; routes are listed by name.
-    out << QStringLiteral("CREATE INDEX [Rad Training Datum] ON [Rad Training] ([Datum])")
-        << QStringLiteral("CREATE INDEX [NeuRennen Datum] ON [NeuRennen] ([Datum])")
-        << QStringLiteral("CREATE INDEX [ErgoTest Datum] ON [ErgoTest] ([Datum])")
-        << QStringLiteral("CREATE INDEX [Strecken Strecke] ON [Strecken] ([Strecke])");
+    out << u"CREATE INDEX [Rad Training Datum] ON [Rad Training] ([Datum])"_s
+        << u"CREATE INDEX [NeuRennen Datum] ON [NeuRennen] ([Datum])"_s
+        << u"CREATE INDEX [ErgoTest Datum] ON [ErgoTest] ([Datum])"_s
+        << u"CREATE INDEX [Strecken Strecke] ON [Strecken] ([Strecke])"_s;
     return out;
 }
 

@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace trackfile {
 
 namespace {
@@ -25,32 +27,32 @@ QDateTime xmlTime(const QString &text)
 QString gpxSport(const QString &type)
 {
     const QString t = type.trimmed().toLower();
-    const auto has = [&t](std::initializer_list<const char *> words) {
-        for (const char *w : words)
-            if (t.contains(QLatin1String(w)))
+    const auto has = [&t](std::initializer_list<QString> words) {
+        for (const QString &w : words)
+            if (t.contains(w))
                 return true;
         return false;
     };
-    if (has({"bik", "cycl", "ride", "rad", "velo", "mtb"}))
-        return QStringLiteral("cycling");
-    if (has({"run", "lauf"}))
-        return QStringLiteral("running");
-    if (has({"swim", "schwimm"}))
-        return QStringLiteral("swimming");
-    if (has({"hik", "wander"}))
-        return QStringLiteral("hiking");
-    if (has({"walk", "geh"}))
-        return QStringLiteral("walking");
-    return t.isEmpty() ? QString() : QStringLiteral("other");
+    if (has({u"bik"_s, u"cycl"_s, u"ride"_s, u"rad"_s, u"velo"_s, u"mtb"_s}))
+        return u"cycling"_s;
+    if (has({u"run"_s, u"lauf"_s}))
+        return u"running"_s;
+    if (has({u"swim"_s, u"schwimm"_s}))
+        return u"swimming"_s;
+    if (has({u"hik"_s, u"wander"_s}))
+        return u"hiking"_s;
+    if (has({u"walk"_s, u"geh"_s}))
+        return u"walking"_s;
+    return t.isEmpty() ? QString() : u"other"_s;
 }
 
 QString tcxSport(const QString &sport)
 {
-    if (sport == QLatin1String("Biking"))
-        return QStringLiteral("cycling");
-    if (sport == QLatin1String("Running"))
-        return QStringLiteral("running");
-    return sport.isEmpty() ? QString() : QStringLiteral("other");
+    if (sport == u"Biking"_s)
+        return u"cycling"_s;
+    if (sport == u"Running"_s)
+        return u"running"_s;
+    return sport.isEmpty() ? QString() : u"other"_s;
 }
 
 // Walks the document keeping the path of element names, so that a value is taken only
@@ -62,17 +64,11 @@ public:
         : m_xml(xml)
     { }
 
-    bool parent(const char *name, int up = 1) const
+    bool parent(const QString &name, int up = 1) const
     {
-        return m_path.size() > up && m_path[m_path.size() - 1 - up] == QLatin1String(name);
+        return m_path.size() > up && m_path[m_path.size() - 1 - up] == name;
     }
-    bool inside(const char *name) const
-    {
-        for (const QString &n : m_path)
-            if (n == QLatin1String(name))
-                return true;
-        return false;
-    }
+    bool inside(const QString &name) const { return m_path.contains(name); }
 
     QXmlStreamReader m_xml;
     QStringList m_path;
@@ -130,10 +126,10 @@ FileActivities readGpx(XmlWalk &w)
         case QXmlStreamReader::StartElement:
             w.m_path.append(x.name().toString());
             w.m_text.clear();
-            if (x.name() == QLatin1String("trkpt")) {
+            if (x.name() == u"trkpt"_s) {
                 bool okLat = false, okLon = false;
-                const double lat = x.attributes().value(QLatin1String("lat")).toDouble(&okLat);
-                const double lon = x.attributes().value(QLatin1String("lon")).toDouble(&okLon);
+                const double lat = x.attributes().value(u"lat"_s).toDouble(&okLat);
+                const double lon = x.attributes().value(u"lon"_s).toDouble(&okLon);
                 if (okLat && okLon && std::abs(lat) <= 90 && std::abs(lon) <= 180) {
                     g.lat = lat;
                     g.lon = lon;
@@ -145,18 +141,18 @@ FileActivities readGpx(XmlWalk &w)
             break;
         case QXmlStreamReader::EndElement: {
             const QStringView name = x.name();
-            if (name == QLatin1String("trkpt")) {
+            if (name == u"trkpt"_s) {
                 g.endPoint();
-            } else if (name == QLatin1String("trkseg") || name == QLatin1String("trk")) {
+            } else if (name == u"trkseg"_s || name == u"trk"_s) {
                 g.endSegment();
-            } else if (name == QLatin1String("time") && w.parent("trkpt")) {
+            } else if (name == u"time"_s && w.parent(u"trkpt"_s)) {
                 g.time = xmlTime(w.m_text);
-            } else if (name == QLatin1String("hr") && w.inside("trkpt")) {
+            } else if (name == u"hr"_s && w.inside(u"trkpt"_s)) {
                 bool ok = false;
                 const int hr = w.m_text.trimmed().toInt(&ok);
                 if (ok && hr > 0 && hr < 300)
                     g.total.maxHeartRate = std::max(g.total.maxHeartRate, hr);
-            } else if (name == QLatin1String("type") && w.parent("trk") && !g.sportSeen) {
+            } else if (name == u"type"_s && w.parent(u"trk"_s) && !g.sportSeen) {
                 g.sport = gpxSport(w.m_text);
                 g.sportSeen = true;
             }
@@ -169,11 +165,10 @@ FileActivities readGpx(XmlWalk &w)
         }
     }
     if (x.hasError())
-        return {{}, QStringLiteral("keine gültige GPX-Datei (XML-Fehler in Zeile %1)").arg(x.lineNumber())};
+        return {{}, u"keine gültige GPX-Datei (XML-Fehler in Zeile %1)"_s.arg(x.lineNumber())};
     if (!g.total.start.isValid())
-        return {{},
-            g.points ? QStringLiteral("keine Zeitangaben in den Trackpunkten")
-                     : QStringLiteral("keine Trackpunkte in der Datei")};
+        return {
+            {}, g.points ? u"keine Zeitangaben in den Trackpunkten"_s : u"keine Trackpunkte in der Datei"_s};
     g.total.sport = g.sport;
     return {{g.total}, {}};
 }
@@ -194,13 +189,13 @@ FileActivities readTcx(XmlWalk &w)
         case QXmlStreamReader::StartElement:
             w.m_path.append(x.name().toString());
             w.m_text.clear();
-            if (x.name() == QLatin1String("Activity")) {
+            if (x.name() == u"Activity"_s) {
                 current = Activity();
-                current.sport = tcxSport(x.attributes().value(QLatin1String("Sport")).toString());
+                current.sport = tcxSport(x.attributes().value(u"Sport"_s).toString());
                 laps = 0;
-            } else if (x.name() == QLatin1String("Lap")) {
+            } else if (x.name() == u"Lap"_s) {
                 ++laps;
-                const QDateTime t = xmlTime(x.attributes().value(QLatin1String("StartTime")).toString());
+                const QDateTime t = xmlTime(x.attributes().value(u"StartTime"_s).toString());
                 if (t.isValid() && (!current.start.isValid() || t < current.start))
                     current.start = t;
             }
@@ -210,17 +205,16 @@ FileActivities readTcx(XmlWalk &w)
             break;
         case QXmlStreamReader::EndElement: {
             const QStringView name = x.name();
-            if (name == QLatin1String("Id") && w.parent("Activity")) {
+            if (name == u"Id"_s && w.parent(u"Activity"_s)) {
                 if (const QDateTime t = xmlTime(w.m_text); t.isValid())
                     current.start = t;
-            } else if (name == QLatin1String("TotalTimeSeconds") && w.parent("Lap")) {
+            } else if (name == u"TotalTimeSeconds"_s && w.parent(u"Lap"_s)) {
                 current.seconds += number();
-            } else if (name == QLatin1String("DistanceMeters") && w.parent("Lap")) {
+            } else if (name == u"DistanceMeters"_s && w.parent(u"Lap"_s)) {
                 current.metres += number();
-            } else if (name == QLatin1String("Value") && w.parent("MaximumHeartRateBpm")
-                && w.parent("Lap", 2)) {
+            } else if (name == u"Value"_s && w.parent(u"MaximumHeartRateBpm"_s) && w.parent(u"Lap"_s, 2)) {
                 current.maxHeartRate = std::max(current.maxHeartRate, int(std::min(number(), 299.0)));
-            } else if (name == QLatin1String("Activity") && laps > 0 && current.start.isValid()) {
+            } else if (name == u"Activity"_s && laps > 0 && current.start.isValid()) {
                 out.activities.append(current);
             }
             w.m_path.removeLast();
@@ -232,9 +226,9 @@ FileActivities readTcx(XmlWalk &w)
         }
     }
     if (x.hasError())
-        return {{}, QStringLiteral("keine gültige TCX-Datei (XML-Fehler in Zeile %1)").arg(x.lineNumber())};
+        return {{}, u"keine gültige TCX-Datei (XML-Fehler in Zeile %1)"_s.arg(x.lineNumber())};
     if (out.activities.isEmpty())
-        out.error = QStringLiteral("keine Runde mit Startzeit in der Datei");
+        out.error = u"keine Runde mit Startzeit in der Datei"_s;
     return out;
 }
 
@@ -250,18 +244,18 @@ double haversine(double lat1, double lon1, double lat2, double lon2)
     return 2 * earthRadius * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
-FileActivities readXml(const QByteArray &xml, const QString &kind)
+FileActivities readXml(const QByteArray &xml, QStringView kind)
 {
     if (xml.trimmed().isEmpty())
-        return {{}, QStringLiteral("Datei ist leer")};
+        return {{}, u"Datei ist leer"_s};
     XmlWalk w(xml);
     while (!w.m_xml.atEnd() && w.m_xml.readNext() != QXmlStreamReader::StartElement) { }
     if (w.m_xml.hasError() || !w.m_xml.isStartElement())
-        return {{}, QStringLiteral("keine %1-Datei (kein gültiges XML)").arg(kind)};
+        return {{}, u"keine %1-Datei (kein gültiges XML)"_s.arg(kind)};
     const QStringView root = w.m_xml.name();
-    const bool gpx = root == QLatin1String("gpx");
-    if (!gpx && root != QLatin1String("TrainingCenterDatabase"))
-        return {{}, QStringLiteral("keine %1-Datei (weder GPX noch TCX)").arg(kind)};
+    const bool gpx = root == u"gpx"_s;
+    if (!gpx && root != u"TrainingCenterDatabase"_s)
+        return {{}, u"keine %1-Datei (weder GPX noch TCX)"_s.arg(kind)};
     w.m_path.append(root.toString());
     return gpx ? readGpx(w) : readTcx(w);
 }
@@ -270,18 +264,18 @@ FileActivities readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("Datei lässt sich nicht öffnen")};
+        return {{}, u"Datei lässt sich nicht öffnen"_s};
     if (file.size() > maxFileSize)
-        return {{}, QStringLiteral("Datei ist zu groß (über %1 MB)").arg(maxFileSize / (1024 * 1024))};
+        return {{}, u"Datei ist zu groß (über %1 MB)"_s.arg(maxFileSize / (1024 * 1024))};
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
-        return {{}, QStringLiteral("Datei lässt sich nicht ganz lesen")};
+        return {{}, u"Datei lässt sich nicht ganz lesen"_s};
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("fit"))
+    if (suffix == u"fit"_s)
         return fit::decode(bytes);
-    if (suffix == QLatin1String("gpx") || suffix == QLatin1String("tcx"))
+    if (suffix == u"gpx"_s || suffix == u"tcx"_s)
         return readXml(bytes, suffix.toUpper());
-    return {{}, QStringLiteral("unbekanntes Dateiformat (erwartet: .fit, .gpx, .tcx)")};
+    return {{}, u"unbekanntes Dateiformat (erwartet: .fit, .gpx, .tcx)"_s};
 }
 
 } // namespace trackfile

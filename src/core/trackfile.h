@@ -14,7 +14,7 @@ constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 
 FileActivities readFile(const QString &path);
 // A GPX or TCX document, told apart by its root element.
-FileActivities readXml(const QByteArray &xml, const QString &kind = QStringLiteral("GPX"));
+FileActivities readXml(const QByteArray &xml, QStringView kind = u"GPX");
 
 // Great-circle distance in metres on a sphere of the earth's mean radius.
 double haversine(double lat1, double lon1, double lat2, double lon2);

@@ -9,12 +9,14 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+using namespace Qt::StringLiterals;
+
 Database::Database(QString path)
     : m_path(std::move(path))
 {
     const QString id = QUuid::createUuid().toString(QUuid::Id128);
-    m_rwName = QStringLiteral("diary-rw-") + id;
-    m_roName = QStringLiteral("diary-ro-") + id;
+    m_rwName = u"diary-rw-"_s + id;
+    m_roName = u"diary-ro-"_s + id;
 }
 
 Database::~Database()
@@ -56,16 +58,16 @@ Database::State Database::createIfMissing()
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return State::Missing;
     // Build the new diary under a temporary name, so no half-made file is ever left at the path.
-    const QString temp = m_path + QStringLiteral(".neu");
+    const QString temp = m_path + u".neu"_s;
     QFile::remove(temp);
     {
-        const QString name = m_rwName + QStringLiteral("-create");
+        const QString name = m_rwName + u"-create"_s;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
             db.setDatabaseName(temp);
             bool ok = db.open();
             QSqlQuery q(db);
-            ok = ok && q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            ok = ok && q.exec(u"PRAGMA journal_mode=DELETE"_s);
             ok = ok && db.transaction();
             for (const QString &sql : schema::createStatements())
                 ok = ok && q.exec(sql);
@@ -95,24 +97,23 @@ QSqlDatabase Database::open(const QString &name, bool readOnly)
     }
     if (state() != State::Ok)
         return QSqlDatabase();
-    QSqlDatabase db = QSqlDatabase::contains(name)
-        ? QSqlDatabase::database(name, false)
-        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
     db.setDatabaseName(m_path);
-    const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
-    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + timeout : timeout);
+    const QString timeout = u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(m_busyTimeoutMs);
+    db.setConnectOptions(readOnly ? u"QSQLITE_OPEN_READONLY;"_s + timeout : timeout);
     if (!db.open()) {
         m_openFailure = diary::failureOf(db.lastError());
         return db;
     }
     QSqlQuery q(db);
     if (!readOnly) {
-        q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        q.exec(u"PRAGMA journal_mode=DELETE"_s);
+        q.exec(u"PRAGMA synchronous=FULL"_s);
     }
     // The file must really be a diary: a damaged file fails here rather than later.
     m_openFailure = diary::Failure::None;
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    if (!q.exec(u"SELECT count(*) FROM sqlite_master"_s)) {
         // A lock held by another program is no damage: the kind says which it is.
         m_openFailure = diary::failureOf(q.lastError());
         if (m_openFailure == diary::Failure::Other)

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSqlError>
 
+using namespace Qt::StringLiterals;
+
 namespace diary {
 
 Failure failureOf(int sqliteCode)
@@ -48,27 +50,22 @@ QString failureText(Failure failure, const QString &path)
     case Failure::None:
         return {};
     case Failure::Busy:
-        return QStringLiteral("Die Datenbank %1 wird gerade von einem anderen Programm benutzt.\r\n"
-                              "Bitte später noch einmal versuchen.")
-            .arg(file);
+        return u"Die Datenbank %1 wird gerade von einem anderen Programm benutzt.\r\n"
+               "Bitte später noch einmal versuchen."_s.arg(file);
     case Failure::Full:
-        return QStringLiteral("Der Datenträger der Datenbank %1 ist voll.").arg(file);
+        return u"Der Datenträger der Datenbank %1 ist voll."_s.arg(file);
     case Failure::ReadOnly:
-        return QStringLiteral(
-            "Die Datenbank %1 oder ihr Ordner ist schreibgeschützt oder nicht beschreibbar.")
-            .arg(file);
+        return u"Die Datenbank %1 oder ihr Ordner ist schreibgeschützt oder nicht beschreibbar."_s.arg(file);
     case Failure::Damaged:
-        return QStringLiteral("Die Datei %1 ist keine Spurwerk-Datenbank oder sie ist beschädigt.\r\n"
-                              "Spurwerk verändert sie nicht.")
-            .arg(file);
+        return u"Die Datei %1 ist keine Spurwerk-Datenbank oder sie ist beschädigt.\r\n"
+               "Spurwerk verändert sie nicht."_s.arg(file);
     case Failure::Missing:
-        return QStringLiteral("Die Datenbank %1 wurde nicht gefunden.").arg(file);
+        return u"Die Datenbank %1 wurde nicht gefunden."_s.arg(file);
     case Failure::OldFormat:
-        return QStringLiteral("Die Datenbank %1 liegt noch im alten Format vor.\r\n"
-                              "Spurwerk kann sie so nicht öffnen und verändert sie nicht.")
-            .arg(file);
+        return u"Die Datenbank %1 liegt noch im alten Format vor.\r\n"
+               "Spurwerk kann sie so nicht öffnen und verändert sie nicht."_s.arg(file);
     case Failure::Other:
-        return QStringLiteral("Die Datenbank %1 kann nicht gelesen oder geschrieben werden.").arg(file);
+        return u"Die Datenbank %1 kann nicht gelesen oder geschrieben werden."_s.arg(file);
     }
     return {};
 }

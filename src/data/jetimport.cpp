@@ -15,13 +15,14 @@
 #include <QTemporaryFile>
 #include <QUuid>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString isoDateTime(const QDateTime &value)
 {
     const QString date = jetsql::isoDate(value.date());
-    return value.time() == QTime(0, 0) ? date
-                                       : date + u' ' + value.time().toString(QStringLiteral("HH:mm:ss"));
+    return value.time() == QTime(0, 0) ? date : date + u' ' + value.time().toString(u"HH:mm:ss"_s);
 }
 
 const JetTable *findTable(const QList<JetTable> &tables, const QString &name)
@@ -48,10 +49,10 @@ QString failureText(const QSqlError &error, const QString &diaryPath)
 // naming the file the diary is meant for.
 QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables, const QString &diaryPath)
 {
-    const QString connection = QStringLiteral("jet-takeover-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString connection = u"jet-takeover-"_s + QUuid::createUuid().toString(QUuid::Id128);
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
         db.setDatabaseName(path);
         QSqlQuery q(db);
         auto run = [&](const QString &sql) {
@@ -61,8 +62,8 @@ QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables
         };
         if (!db.open())
             error = failureText(db.lastError(), diaryPath);
-        run(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        run(QStringLiteral("PRAGMA synchronous=FULL"));
+        run(u"PRAGMA journal_mode=DELETE"_s);
+        run(u"PRAGMA synchronous=FULL"_s);
         if (error.isEmpty() && !db.transaction())
             error = failureText(db.lastError(), diaryPath);
         for (const QString &sql : schema::createStatements())
@@ -72,10 +73,10 @@ QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables
             QStringList names, marks;
             for (const FieldDef &f : def.fields) {
                 names << schema::quoted(f.name);
-                marks << QStringLiteral("?");
+                marks << u"?"_s;
             }
-            if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(schema::quoted(def.name), names.join(u','), marks.join(u',')))) {
+            if (!q.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                    schema::quoted(def.name), names.join(u','), marks.join(u',')))) {
                 error = failureText(q.lastError(), diaryPath);
                 break;
             }
@@ -93,14 +94,13 @@ QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables
         // The check reads the file anew: every table as many rows as the source, and a sound file.
         for (qsizetype t = 0; t < tables.size() && error.isEmpty(); ++t) {
             const TableDef &def = schema::tables().at(t);
-            if (run(QStringLiteral("SELECT count(*) FROM %1").arg(schema::quoted(def.name))) && q.next()
+            if (run(u"SELECT count(*) FROM %1"_s.arg(schema::quoted(def.name))) && q.next()
                 && q.value(0).toLongLong() != tables.at(t).size())
-                error = QStringLiteral("Tabelle \"%1\": %2 statt %3 Datensätze")
-                            .arg(def.name)
+                error = u"Tabelle \"%1\": %2 statt %3 Datensätze"_s.arg(def.name)
                             .arg(q.value(0).toLongLong())
                             .arg(tables.at(t).size());
         }
-        if (run(QStringLiteral("PRAGMA integrity_check")) && (!q.next() || q.value(0).toString() != u"ok"))
+        if (run(u"PRAGMA integrity_check"_s) && (!q.next() || q.value(0).toString() != u"ok"))
             error = diary::failureText(diary::Failure::Damaged, diaryPath);
         q.finish();
         db.close();
@@ -192,8 +192,7 @@ QString JetImport::freeKeepName(const QString &diaryPath)
         taken.insert(name.toLower());
     const QString stem = diary.completeBaseName();
     for (int n = 1;; ++n) {
-        const QString name
-            = n == 1 ? stem + QStringLiteral("-alt.mdb") : QStringLiteral("%1-alt-%2.mdb").arg(stem).arg(n);
+        const QString name = n == 1 ? stem + u"-alt.mdb"_s : u"%1-alt-%2.mdb"_s.arg(stem).arg(n);
         if (!taken.contains(name.toLower()))
             return dir.filePath(name);
     }
@@ -207,7 +206,7 @@ JetImport::Result JetImport::takeOver(const QString &jetPath, const QString &dia
     const JetFile file = read(jetPath, names, timeoutMs);
     if (!file.ok) {
         Result r;
-        r.error = file.error + QStringLiteral("\r\nDie alte Datenbank bleibt unverändert.");
+        r.error = file.error + u"\r\nDie alte Datenbank bleibt unverändert."_s;
         return r;
     }
     return takeOver(file.tables, jetPath, diaryPath);
@@ -224,7 +223,7 @@ JetImport::Result JetImport::takeOver(
         r.leftOut.clear();
         r.keptAs.clear();
         r.cut.clear();
-        r.error = text + QStringLiteral("\r\nDie alte Datenbank bleibt unverändert.");
+        r.error = text + u"\r\nDie alte Datenbank bleibt unverändert."_s;
         return r;
     };
 
@@ -246,35 +245,33 @@ JetImport::Result JetImport::takeOver(
                 }
     }
     if (missing.size() == 1)
-        return fail(
-            QStringLiteral("In der alten Datenbank %1 fehlt die Tabelle %2.").arg(jetFile, missing.first()));
+        return fail(u"In der alten Datenbank %1 fehlt die Tabelle %2."_s.arg(jetFile, missing.first()));
     if (!missing.isEmpty())
-        return fail(QStringLiteral("In der alten Datenbank %1 fehlen die Tabellen %2.")
-                        .arg(jetFile, missing.join(QStringLiteral(", "))));
+        return fail(
+            u"In der alten Datenbank %1 fehlen die Tabellen %2."_s.arg(jetFile, missing.join(u", "_s)));
     const bool inPlace = sameFile(jetPath, diaryPath);
     if (!inPlace && QFileInfo::exists(diaryPath))
-        return fail(
-            QStringLiteral("Unter %1 liegt bereits eine Datei.").arg(QDir::toNativeSeparators(diaryPath)));
+        return fail(u"Unter %1 liegt bereits eine Datei."_s.arg(QDir::toNativeSeparators(diaryPath)));
 
     // The new diary is built under a temporary name beside the old one and removed on any failure.
     QString temp;
     {
         QTemporaryFile reserve(QFileInfo(diaryPath).absoluteDir().filePath(
-            QFileInfo(diaryPath).completeBaseName() + QStringLiteral("-neu-XXXXXX.tmp")));
+            QFileInfo(diaryPath).completeBaseName() + u"-neu-XXXXXX.tmp"_s));
         reserve.setAutoRemove(false);
         if (!reserve.open())
-            return fail(QStringLiteral("Im Ordner %1 kann keine neue Datenbank angelegt werden.")
-                            .arg(QDir::toNativeSeparators(QFileInfo(diaryPath).absolutePath())));
+            return fail(u"Im Ordner %1 kann keine neue Datenbank angelegt werden."_s.arg(
+                QDir::toNativeSeparators(QFileInfo(diaryPath).absolutePath())));
         temp = reserve.fileName();
     }
     auto dropTemp = [&temp] {
         QFile::remove(temp);
-        QFile::remove(temp + QStringLiteral("-journal"));
+        QFile::remove(temp + u"-journal"_s);
     };
     const QString error = writeDiary(temp, converted, diaryPath);
     if (!error.isEmpty()) {
         dropTemp();
-        return fail(QStringLiteral("Die neue Datenbank konnte nicht geschrieben werden.\r\n") + error);
+        return fail(u"Die neue Datenbank konnte nicht geschrieben werden.\r\n"_s + error);
     }
 
     // Keep the original under a free name, then give the new file the diary's name.
@@ -282,8 +279,8 @@ JetImport::Result JetImport::takeOver(
     const bool kept = inPlace ? QFile::rename(jetPath, keep) : QFile::copy(jetPath, keep);
     if (!kept) {
         dropTemp();
-        return fail(QStringLiteral("Die alte Datenbank konnte nicht als %1 aufbewahrt werden.")
-                        .arg(QDir::toNativeSeparators(keep)));
+        return fail(u"Die alte Datenbank konnte nicht als %1 aufbewahrt werden."_s.arg(
+            QDir::toNativeSeparators(keep)));
     }
     if (!QFile::rename(temp, diaryPath)) {
         if (inPlace)
@@ -291,8 +288,8 @@ JetImport::Result JetImport::takeOver(
         else
             QFile::remove(keep);
         dropTemp();
-        return fail(QStringLiteral("Die neue Datenbank konnte nicht als %1 abgelegt werden.")
-                        .arg(QDir::toNativeSeparators(diaryPath)));
+        return fail(u"Die neue Datenbank konnte nicht als %1 abgelegt werden."_s.arg(
+            QDir::toNativeSeparators(diaryPath)));
     }
     r.ok = true;
     r.keptAs = keep;

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QProcess>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString &readerOverride()
@@ -68,9 +70,9 @@ QString JetImport::readerProgram()
     if (!readerOverride().isEmpty())
         return readerOverride();
 #ifdef Q_OS_WIN
-    const QString name = QStringLiteral("spurwerk-jetread.exe");
+    const QString name = u"spurwerk-jetread.exe"_s;
 #else
-    const QString name = QStringLiteral("spurwerk-jetread");
+    const QString name = u"spurwerk-jetread"_s;
 #endif
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
@@ -84,17 +86,15 @@ JetFile JetImport::read(const QString &path, const QStringList &tableNames, int 
 {
     JetFile result;
     const QString file = QDir::toNativeSeparators(path);
-    const QString unreadable
-        = QStringLiteral("Die Datei %1 lässt sich nicht als alte Datenbank lesen: Sie ist "
-                         "beschädigt, durch ein Kennwort geschützt oder in einem neueren "
-                         "Format gespeichert.")
-              .arg(file);
+    const QString unreadable = u"Die Datei %1 lässt sich nicht als alte Datenbank lesen: Sie ist "
+                               "beschädigt, durch ein Kennwort geschützt oder in einem neueren "
+                               "Format gespeichert."_s.arg(file);
     if (!QFile::exists(path)) {
-        result.error = QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(file);
+        result.error = u"Die Datei %1 wurde nicht gefunden."_s.arg(file);
         return result;
     }
     if (!wholePages(path)) {
-        result.error = QStringLiteral("Die alte Datenbank %1 ist unvollständig oder beschädigt.").arg(file);
+        result.error = u"Die alte Datenbank %1 ist unvollständig oder beschädigt."_s.arg(file);
         return result;
     }
     QByteArray data;
@@ -102,15 +102,13 @@ JetFile JetImport::read(const QString &path, const QStringList &tableNames, int 
     case ChildEnd::Done:
         break;
     case ChildEnd::TimedOut:
-        result.error = QStringLiteral("Die alte Datenbank %1 ließ sich in %2 Sekunden nicht lesen; "
-                                      "sie ist vermutlich beschädigt.")
-                           .arg(file)
+        result.error = u"Die alte Datenbank %1 ließ sich in %2 Sekunden nicht lesen; "
+                       "sie ist vermutlich beschädigt."_s.arg(file)
                            .arg(qMax(1, timeoutMs / 1000));
         return result;
     case ChildEnd::NotStarted:
-        result.error
-            = QStringLiteral("Das Programm %1, das alte Datenbanken liest, lässt sich nicht starten.")
-                  .arg(QDir::toNativeSeparators(readerProgram()));
+        result.error = u"Das Programm %1, das alte Datenbanken liest, lässt sich nicht starten."_s.arg(
+            QDir::toNativeSeparators(readerProgram()));
         return result;
     case ChildEnd::Failed:
         result.error = unreadable;
@@ -130,12 +128,11 @@ JetFile JetImport::read(const QString &path, const QStringList &tableNames, int 
         result.error = unreadable;
         break;
     case jetstream::Failure::Damaged:
-        result.error = QStringLiteral("Die alte Datenbank %1 ist beschädigt.").arg(file);
+        result.error = u"Die alte Datenbank %1 ist beschädigt."_s.arg(file);
         break;
     case jetstream::Failure::RowCount:
-        result.error = QStringLiteral("Die alte Datenbank %1 ist beschädigt: In der Tabelle \"%2\" sind %3 "
-                                      "Datensätze verzeichnet, lesbar sind %4.")
-                           .arg(file, outcome->table)
+        result.error = u"Die alte Datenbank %1 ist beschädigt: In der Tabelle \"%2\" sind %3 "
+                       "Datensätze verzeichnet, lesbar sind %4."_s.arg(file, outcome->table)
                            .arg(outcome->stored)
                            .arg(outcome->readRows);
         break;

@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 RecordSource::RecordSource(Database &database, QObject *parent)
     : QObject(parent)
     , m_database(database)
@@ -48,7 +50,7 @@ QString RecordSource::displayText(const QVariant &value, FieldKind kind)
         const QString iso = value.toString();
         const QDateTime dt = QDateTime::fromString(iso, Qt::ISODate);
         if (dt.isValid() && iso.size() > 10 && dt.time() != QTime(0, 0))
-            return regional::shortDate(dt.date()) + u' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
+            return regional::shortDate(dt.date()) + u' ' + dt.time().toString(u"HH:mm:ss"_s);
         if (const auto date = dateOf(value))
             return regional::shortDate(*date);
         return iso;
@@ -74,7 +76,7 @@ std::optional<QVariant> RecordSource::storedValue(const QString &text, FieldKind
         return QVariant(text);
     case FieldKind::Number: {
         // "," or "." as the decimal mark; otherwise the German form with digit grouping.
-        static const QRegularExpression plain(QStringLiteral("^\\s*[+-]?(\\d+[.,]?\\d*|[.,]\\d+)\\s*$"));
+        static const QRegularExpression plain(u"^\\s*[+-]?(\\d+[.,]?\\d*|[.,]\\d+)\\s*$"_s);
         if (plain.match(text).hasMatch())
             return QVariant(regional::leadingNumber(QString(text).replace(u',', u'.')));
         if (const auto n = regional::localeToNumber(text))
@@ -95,7 +97,7 @@ QString RecordSource::failed(const QSqlError &error, const QString &what)
     if (m_lastFailure == diary::Failure::None)
         m_lastFailure = diary::Failure::Other;
     const QString text = m_database.failureText(m_lastFailure);
-    return what.isEmpty() ? text : what + QStringLiteral("\r\n") + text;
+    return what.isEmpty() ? text : what + u"\r\n"_s + text;
 }
 
 bool RecordSource::refresh()
@@ -109,22 +111,21 @@ bool RecordSource::refresh()
             m_lastFailure = m_database.problem();
         raiseError(ErrOpen,
             table ? m_database.failureText(m_lastFailure)
-                  : QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(m_source));
+                  : u"Die Tabelle \"%1\" gibt es nicht."_s.arg(m_source));
         if (m_state == State::Closed)
             showValues(); // nothing was ever read: the boxes stay empty and locked
         return false;
     }
     const QString sql = jetsql::toSqlite(m_source);
-    static const QRegularExpression head(
-        QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\s+(\\[[^\\]]+\\]|\\w+)"),
+    static const QRegularExpression head(u"^\\s*SELECT\\s+(.*?)\\s+FROM\\s+(\\[[^\\]]+\\]|\\w+)"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = head.match(sql);
     const QString from = schema::quoted(table->name);
-    const QString columns = m.hasMatch() ? m.captured(1) : QStringLiteral("*");
+    const QString columns = m.hasMatch() ? m.captured(1) : u"*"_s;
     const QString rest = m.hasMatch() ? sql.mid(m.capturedEnd()) : QString();
     // Stored order for a bare table is the rowid order.
-    const QString keySql = QStringLiteral("SELECT %1.rowid FROM %1%2")
-                               .arg(from, rest.isEmpty() ? QStringLiteral(" ORDER BY rowid") : rest);
+    const QString keySql
+        = u"SELECT %1.rowid FROM %1%2"_s.arg(from, rest.isEmpty() ? u" ORDER BY rowid"_s : rest);
 
     QVector<qint64> keys;
     QSqlQuery query(connection);
@@ -144,7 +145,7 @@ bool RecordSource::refresh()
     const State oldState = m_state;
     const int oldPos = m_pos;
     m_table = table;
-    m_selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, from);
+    m_selectSql = u"SELECT %1 FROM %2 WHERE rowid = ?"_s.arg(columns, from);
     m_keys.swap(keys);
     if (oldTable != table)
         m_record.clear();
@@ -212,9 +213,8 @@ bool RecordSource::write(bool all, QString *error)
         const QString text = b->access->text(b->box);
         const auto value = storedValue(text, b->kind);
         if (!value) {
-            *error = QStringLiteral("Der Wert \"%1\" passt nicht in das Feld %2 (%3 erwartet).")
-                         .arg(text, b->field,
-                             b->kind == FieldKind::Date ? QStringLiteral("Datum") : QStringLiteral("Zahl"));
+            *error = u"Der Wert \"%1\" passt nicht in das Feld %2 (%3 erwartet)."_s.arg(
+                text, b->field, b->kind == FieldKind::Date ? u"Datum"_s : u"Zahl"_s);
             return false;
         }
         names << schema::quoted(b->field);
@@ -223,20 +223,17 @@ bool RecordSource::write(bool all, QString *error)
     QSqlQuery q(db());
     QString sql;
     if (inserting) {
-        sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(schema::quoted(m_table->name))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(schema::quoted(m_table->name), names.join(QStringLiteral(", ")),
-                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        sql = names.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(schema::quoted(m_table->name))
+                              : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(schema::quoted(m_table->name),
+                                  names.join(u", "_s), QStringList(names.size(), u"?"_s).join(u", "_s));
     } else {
         QStringList sets;
         for (const QString &n : names)
-            sets << n + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                  .arg(schema::quoted(m_table->name), sets.join(QStringLiteral(", ")));
+            sets << n + u" = ?"_s;
+        sql = u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(schema::quoted(m_table->name), sets.join(u", "_s));
         values << m_keys.at(m_pos);
     }
-    const QString what = QStringLiteral("Der Datensatz konnte nicht gespeichert werden.");
+    const QString what = u"Der Datensatz konnte nicht gespeichert werden."_s;
     if (!q.prepare(sql)) {
         *error = failed(q.lastError(), what);
         return false;
@@ -443,11 +440,10 @@ bool RecordSource::deleteRecord()
     if (!hasCurrent())
         return false;
     QSqlQuery q(db());
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table->name)));
+    q.prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(schema::quoted(m_table->name)));
     q.addBindValue(m_keys.at(m_pos));
     if (!q.exec()) {
-        raiseError(
-            ErrWrite, failed(q.lastError(), QStringLiteral("Der Datensatz konnte nicht gelöscht werden.")));
+        raiseError(ErrWrite, failed(q.lastError(), u"Der Datensatz konnte nicht gelöscht werden."_s));
         return false;
     }
     m_keys.removeAt(m_pos);

@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace rideimport {
 
 namespace {
@@ -30,8 +32,7 @@ bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db)
     // One look at the days the files cover, through the date index.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(
-        QStringLiteral("SELECT [Datum], [KM], [MIN] FROM [Rad Training] WHERE [Datum] >= ? AND [Datum] < ?"));
+    q.prepare(u"SELECT [Datum], [KM], [MIN] FROM [Rad Training] WHERE [Datum] >= ? AND [Datum] < ?"_s);
     q.addBindValue(jetsql::isoDate(first));
     q.addBindValue(jetsql::isoDate(last.addDays(1)));
     if (!q.exec())
@@ -60,8 +61,8 @@ diary::Failure store(QSqlDatabase db, const QList<ImportedRide> &rides, const QS
     if (!db.transaction())
         return failureOrOther(db.lastError());
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO [Rad Training] ([Datum], [Strecke], [Art], [KM], [MIN], [PulsMax], "
-                             "[Notizen]) VALUES (?, NULL, ?, ?, ?, ?, ?)"));
+    q.prepare(u"INSERT INTO [Rad Training] ([Datum], [Strecke], [Art], [KM], [MIN], [PulsMax], "
+              "[Notizen]) VALUES (?, NULL, ?, ?, ?, ?, ?)"_s);
     for (const ImportedRide &r : rides) {
         q.addBindValue(jetsql::isoDate(r.datum));
         q.addBindValue(art.isEmpty() ? QVariant() : QVariant(art));

@@ -4,6 +4,8 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The connection's own handle; null unless it is an open SQLite connection.
@@ -36,8 +38,7 @@ RowReader::RowReader(const QSqlDatabase &db, const QString &sql)
 {
     if (!m_db) {
         m_error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
-            QStringLiteral("Die Verbindung ist keine geöffnete SQLite-Datenbank."),
-            QSqlError::ConnectionError);
+            u"Die Verbindung ist keine geöffnete SQLite-Datenbank."_s, QSqlError::ConnectionError);
         return;
     }
     const void *tail = nullptr;
@@ -132,7 +133,7 @@ QLatin1StringView RowReader::ascii(int column) const
     for (int i = 0; i < size; ++i)
         if (static_cast<unsigned char>(text[i]) >= 0x80)
             return {};
-    return text ? QLatin1StringView(text, size) : QLatin1StringView("");
+    return text ? QLatin1StringView(text, size) : QLatin1StringView();
 }
 
 void RowReader::appendText(QString &out, int column) const

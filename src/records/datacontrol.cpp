@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 DataControl::DataControl(RecordSource &source, QWidget *parent)
     : QWidget(parent)
     , m_source(source)
@@ -16,9 +18,9 @@ DataControl::DataControl(RecordSource &source, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    auto button = [this](const char *name, QStyle::StandardPixmap icon, const QString &tip) {
+    auto button = [this](const QString &name, QStyle::StandardPixmap icon, const QString &tip) {
         auto *b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
+        b->setObjectName(name);
         b->setIcon(style()->standardIcon(icon));
         b->setToolTip(tip);
         b->setAutoRaise(false);
@@ -26,12 +28,11 @@ DataControl::DataControl(RecordSource &source, QWidget *parent)
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         return b;
     };
-    QToolButton *first = button("cmdFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Erster Datensatz"));
-    QToolButton *previous
-        = button("cmdPrevious", QStyle::SP_MediaSeekBackward, QStringLiteral("Vorheriger Datensatz"));
-    QToolButton *next = button("cmdNext", QStyle::SP_MediaSeekForward, QStringLiteral("Nächster Datensatz"));
-    QToolButton *last = button("cmdLast", QStyle::SP_MediaSkipForward, QStringLiteral("Letzter Datensatz"));
-    m_caption->setObjectName(QStringLiteral("lblCaption"));
+    QToolButton *first = button(u"cmdFirst"_s, QStyle::SP_MediaSkipBackward, u"Erster Datensatz"_s);
+    QToolButton *previous = button(u"cmdPrevious"_s, QStyle::SP_MediaSeekBackward, u"Vorheriger Datensatz"_s);
+    QToolButton *next = button(u"cmdNext"_s, QStyle::SP_MediaSeekForward, u"Nächster Datensatz"_s);
+    QToolButton *last = button(u"cmdLast"_s, QStyle::SP_MediaSkipForward, u"Letzter Datensatz"_s);
+    m_caption->setObjectName(u"lblCaption"_s);
     m_caption->setAlignment(Qt::AlignCenter);
     layout->addWidget(first);
     layout->addWidget(previous);

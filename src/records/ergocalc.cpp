@@ -2,6 +2,8 @@
 
 #include "core/regional.h"
 
+using namespace Qt::StringLiterals;
+
 ErgoStatistics ergoStatistics(const QString &weight, const QString &maxWatt, const QString &vo2max)
 {
     ErgoStatistics s;
@@ -18,8 +20,8 @@ ErgoStatistics ergoStatistics(const QString &weight, const QString &maxWatt, con
         return s;
     s.wattPerKg = p / w;
     s.vo2PerKg = v / w;
-    s.wattPerKgText = regional::formatNumber(s.wattPerKg, QStringLiteral("##.00"));
-    s.vo2PerKgText = regional::formatNumber(s.vo2PerKg, QStringLiteral("##.00"));
+    s.wattPerKgText = regional::formatNumber(s.wattPerKg, u"##.00"_s);
+    s.vo2PerKgText = regional::formatNumber(s.vo2PerKg, u"##.00"_s);
     // The rating looks at the unrounded quotient.
     s.rating = ergoRating(s.vo2PerKg);
     return s;
@@ -28,10 +30,10 @@ ErgoStatistics ergoStatistics(const QString &weight, const QString &maxWatt, con
 QString ergoRating(double vo2PerKg)
 {
     if (vo2PerKg <= 70)
-        return QStringLiteral("Freizeit Biker");
+        return u"Freizeit Biker"_s;
     if (vo2PerKg <= 75)
-        return QStringLiteral("Hobbyklasse");
+        return u"Hobbyklasse"_s;
     if (vo2PerKg <= 80)
-        return QStringLiteral("Amateur");
-    return QStringLiteral("Profi");
+        return u"Amateur"_s;
+    return u"Profi"_s;
 }

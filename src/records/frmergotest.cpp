@@ -9,93 +9,91 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString fields(int index)
 {
-    return QStringLiteral("txtFields(%1)").arg(index);
+    return u"txtFields(%1)"_s.arg(index);
 }
 
 QList<ControlDef> controls()
 {
-    const auto s = [](const char *text) { return QString::fromUtf8(text); };
     const unsigned caption = GreyBack | Bordered;
-    const QString maximal = s("frmMaximal"), aerob = s("frmAerobeSchwelle"),
-                  anaerob = s("frmAnaerobeSchwelle"), statistik = s("frmStatistik");
+    const QString maximal = u"frmMaximal"_s, aerob = u"frmAerobeSchwelle"_s,
+                  anaerob = u"frmAnaerobeSchwelle"_s, statistik = u"frmStatistik"_s;
     // Listed in the order the Tab key walks through them.
     return placedInFrames({
-        {s("Command2"), Ctl::Button, 600, 120, 1695, 375, s("&Aktuelles Datum"),
-            s("klicken um aktuelles Datum einzufügen"), DefaultButton},
-        {s("txtDatum(0)"), Ctl::TextBox, 2520, 120, 840, 285, {}, s("Datum eingeben"), 0, 30},
-        {s("Text12"), Ctl::TextBox, 3360, 120, 1335, 285, {}, {}, Locked | Hidden},
-        {s("lblOrt"), Ctl::Label, 1800, 600, 612, 285, s("Ort:"), {}, AlignRight},
-        {fields(1), Ctl::TextBox, 2520, 600, 2292, 285, {}, s("Ort eingeben"), 0, 20},
+        {u"Command2"_s, Ctl::Button, 600, 120, 1695, 375, u"&Aktuelles Datum"_s,
+            u"klicken um aktuelles Datum einzufügen"_s, DefaultButton},
+        {u"txtDatum(0)"_s, Ctl::TextBox, 2520, 120, 840, 285, {}, u"Datum eingeben"_s, 0, 30},
+        {u"Text12"_s, Ctl::TextBox, 3360, 120, 1335, 285, {}, {}, Locked | Hidden},
+        {u"lblOrt"_s, Ctl::Label, 1800, 600, 612, 285, u"Ort:"_s, {}, AlignRight},
+        {fields(1), Ctl::TextBox, 2520, 600, 2292, 285, {}, u"Ort eingeben"_s, 0, 20},
 
-        {maximal, Ctl::Frame, 120, 1200, 2175, 1335, s("Maximal")},
-        {s("lblMaxWatt"), Ctl::Label, 180, 1440, 1110, 285, s("Watt"), {}, caption, 0, {}, maximal},
-        {fields(3), Ctl::TextBox, 1320, 1440, 855, 285, {}, s("Maximale Leistung in Watt"), 0, 0, {},
+        {maximal, Ctl::Frame, 120, 1200, 2175, 1335, u"Maximal"_s},
+        {u"lblMaxWatt"_s, Ctl::Label, 180, 1440, 1110, 285, u"Watt"_s, {}, caption, 0, {}, maximal},
+        {fields(3), Ctl::TextBox, 1320, 1440, 855, 285, {}, u"Maximale Leistung in Watt"_s, 0, 0, {},
             maximal},
-        {s("lblMaxPuls"), Ctl::Label, 180, 1800, 1110, 285, s("Puls"), {}, caption, 0, {}, maximal},
-        {fields(2), Ctl::TextBox, 1320, 1800, 855, 285, {}, s("Maximaler Puls"), 0, 0, {}, maximal},
-        {s("lblVO2max"), Ctl::Label, 180, 2160, 1110, 285, s("VO2max ml"), {}, caption, 0, {}, maximal},
-        {fields(9), Ctl::TextBox, 1320, 2160, 855, 285, {}, s("max. Sauerstoffaufnahmevermögen"), 0, 0, {},
+        {u"lblMaxPuls"_s, Ctl::Label, 180, 1800, 1110, 285, u"Puls"_s, {}, caption, 0, {}, maximal},
+        {fields(2), Ctl::TextBox, 1320, 1800, 855, 285, {}, u"Maximaler Puls"_s, 0, 0, {}, maximal},
+        {u"lblVO2max"_s, Ctl::Label, 180, 2160, 1110, 285, u"VO2max ml"_s, {}, caption, 0, {}, maximal},
+        {fields(9), Ctl::TextBox, 1320, 2160, 855, 285, {}, u"max. Sauerstoffaufnahmevermögen"_s, 0, 0, {},
             maximal},
 
-        {aerob, Ctl::Frame, 120, 2760, 2175, 1215, s("Aerobe Schwelle")},
-        {s("lblAerobPuls"), Ctl::Label, 180, 3120, 1110, 285, s("Puls"), {}, caption, 0, {}, aerob},
-        {fields(6), Ctl::TextBox, 1320, 3120, 855, 285, {}, s("aerobe Schwelle eingeben"), 0, 0, {}, aerob},
-        {s("lblAerobWatt"), Ctl::Label, 180, 3480, 1110, 285, s("Watt"), {}, caption, 0, {}, aerob},
-        {fields(7), Ctl::TextBox, 1320, 3480, 855, 285, {}, s("Watt bei aerober Schwelle eingeben"), 0, 0, {},
+        {aerob, Ctl::Frame, 120, 2760, 2175, 1215, u"Aerobe Schwelle"_s},
+        {u"lblAerobPuls"_s, Ctl::Label, 180, 3120, 1110, 285, u"Puls"_s, {}, caption, 0, {}, aerob},
+        {fields(6), Ctl::TextBox, 1320, 3120, 855, 285, {}, u"aerobe Schwelle eingeben"_s, 0, 0, {}, aerob},
+        {u"lblAerobWatt"_s, Ctl::Label, 180, 3480, 1110, 285, u"Watt"_s, {}, caption, 0, {}, aerob},
+        {fields(7), Ctl::TextBox, 1320, 3480, 855, 285, {}, u"Watt bei aerober Schwelle eingeben"_s, 0, 0, {},
             aerob},
 
-        {anaerob, Ctl::Frame, 120, 4200, 2175, 1335, s("Anaerobe Schwelle")},
-        {s("lblAnaerobPuls"), Ctl::Label, 180, 4560, 1110, 285, s("Puls"), {}, caption, 0, {}, anaerob},
-        {fields(4), Ctl::TextBox, 1320, 4560, 855, 285, {}, s("Puls bei anaerober Schwelle eingeben"), 0, 0,
+        {anaerob, Ctl::Frame, 120, 4200, 2175, 1335, u"Anaerobe Schwelle"_s},
+        {u"lblAnaerobPuls"_s, Ctl::Label, 180, 4560, 1110, 285, u"Puls"_s, {}, caption, 0, {}, anaerob},
+        {fields(4), Ctl::TextBox, 1320, 4560, 855, 285, {}, u"Puls bei anaerober Schwelle eingeben"_s, 0, 0,
             {}, anaerob},
-        {s("lblAnaerobWatt"), Ctl::Label, 180, 4920, 1110, 285, s("Watt"), {}, caption, 0, {}, anaerob},
-        {fields(5), Ctl::TextBox, 1320, 4920, 855, 285, {}, s("Watt bei anaerober Schwelle eingeben"), 0, 0,
+        {u"lblAnaerobWatt"_s, Ctl::Label, 180, 4920, 1110, 285, u"Watt"_s, {}, caption, 0, {}, anaerob},
+        {fields(5), Ctl::TextBox, 1320, 4920, 855, 285, {}, u"Watt bei anaerober Schwelle eingeben"_s, 0, 0,
             {}, anaerob},
 
-        {statistik, Ctl::Frame, 2520, 1200, 2175, 2775, s("Statistik")},
-        {s("lblKG"), Ctl::Label, 2640, 1560, 855, 285, s("KG"), {}, caption, 0, {}, statistik},
-        {s("txtKG"), Ctl::TextBox, 3600, 1560, 855, 285, {}, s("Gewicht eingeben"), 0, 0, {}, statistik},
-        {s("Command1"), Ctl::Button, 2880, 1920, 1455, 375, s("&Berechnen"),
-            s("klicken um Statistik zu berechnen"), 0, 0, {}, statistik},
-        {s("lblWattKG"), Ctl::Label, 2640, 2400, 975, 285, s("Watt/KG"), {}, caption, 0, {}, statistik},
-        {fields(8), Ctl::TextBox, 3720, 2400, 855, 285, {}, s("Watt je KG Körpergewicht"), Locked, 0, {},
+        {statistik, Ctl::Frame, 2520, 1200, 2175, 2775, u"Statistik"_s},
+        {u"lblKG"_s, Ctl::Label, 2640, 1560, 855, 285, u"KG"_s, {}, caption, 0, {}, statistik},
+        {u"txtKG"_s, Ctl::TextBox, 3600, 1560, 855, 285, {}, u"Gewicht eingeben"_s, 0, 0, {}, statistik},
+        {u"Command1"_s, Ctl::Button, 2880, 1920, 1455, 375, u"&Berechnen"_s,
+            u"klicken um Statistik zu berechnen"_s, 0, 0, {}, statistik},
+        {u"lblWattKG"_s, Ctl::Label, 2640, 2400, 975, 285, u"Watt/KG"_s, {}, caption, 0, {}, statistik},
+        {fields(8), Ctl::TextBox, 3720, 2400, 855, 285, {}, u"Watt je KG Körpergewicht"_s, Locked, 0, {},
             statistik},
-        {s("lblVO2KG"), Ctl::Label, 2640, 2760, 975, 285, s("V02/KG"), {}, caption, 0, {}, statistik},
+        {u"lblVO2KG"_s, Ctl::Label, 2640, 2760, 975, 285, u"V02/KG"_s, {}, caption, 0, {}, statistik},
         {fields(10), Ctl::TextBox, 3720, 2760, 855, 285, {},
-            s("Sauerstoffaufnahmefähigkeit /MIN je KG Körpergewicht"), Locked, 0, {}, statistik},
-        {s("Text10"), Ctl::TextBox, 2880, 3240, 1455, 375, {}, {}, Locked | AlignCenter, 0, {}, statistik},
+            u"Sauerstoffaufnahmefähigkeit /MIN je KG Körpergewicht"_s, Locked, 0, {}, statistik},
+        {u"Text10"_s, Ctl::TextBox, 2880, 3240, 1455, 375, {}, {}, Locked | AlignCenter, 0, {}, statistik},
 
-        {s("lblNotizen"), Ctl::Label, 2520, 4440, 2172, 285, s("Notizen"), {}},
-        {s("Text11"), Ctl::MultiLine, 2520, 4800, 2172, 612, {}, s("ev. Notizen eingeben"), 0, 50},
-        {s("cmdClose"), Ctl::Button, 3720, 5760, 975, 300, s("&Beenden"), s("verlassen / bestätigen")},
+        {u"lblNotizen"_s, Ctl::Label, 2520, 4440, 2172, 285, u"Notizen"_s, {}},
+        {u"Text11"_s, Ctl::MultiLine, 2520, 4800, 2172, 612, {}, u"ev. Notizen eingeben"_s, 0, 50},
+        {u"cmdClose"_s, Ctl::Button, 3720, 5760, 975, 300, u"&Beenden"_s, u"verlassen / bestätigen"_s},
     });
 }
 
 RecordWindowDef windowDef()
 {
     RecordWindowDef d;
-    d.name = QStringLiteral("frmErgoTest");
-    d.caption = QStringLiteral("Neuer ErgoTest");
+    d.name = u"frmErgoTest"_s;
+    d.caption = u"Neuer ErgoTest"_s;
     d.width = 4884;
     d.height = 6204;
     d.entry = true;
-    d.source = QStringLiteral("ErgoTest");
-    d.designCaption = QStringLiteral("Neuer ErgoTest");
-    d.captionPrefix = QStringLiteral("Record: ");
-    d.bindings = {{QStringLiteral("txtDatum(0)"), QStringLiteral("Datum")},
-        {fields(1), QStringLiteral("Ort")}, {fields(2), QStringLiteral("maxPuls")},
-        {fields(3), QStringLiteral("maxWatt")}, {fields(4), QStringLiteral("anaerobeSchwellePuls")},
-        {fields(5), QStringLiteral("anaerobeSchwelleWatt")},
-        {fields(6), QStringLiteral("aerobeSchwellePuls")}, {fields(7), QStringLiteral("aerobeSchwelleWatt")},
-        {fields(8), QStringLiteral("Watt/KG")}, {fields(9), QStringLiteral("V02max")},
-        {fields(10), QStringLiteral("V02/KG")}, {QStringLiteral("txtKG"), QStringLiteral("KG")},
-        {QStringLiteral("Text10"), QStringLiteral("Zustand")},
-        {QStringLiteral("Text11"), QStringLiteral("Notizen")}};
-    d.required = {{fields(1), QStringLiteral("Bitte Ort eingeben"), RequiredBox::Focus::After}};
+    d.source = u"ErgoTest"_s;
+    d.designCaption = u"Neuer ErgoTest"_s;
+    d.captionPrefix = u"Record: "_s;
+    d.bindings = {{u"txtDatum(0)"_s, u"Datum"_s}, {fields(1), u"Ort"_s}, {fields(2), u"maxPuls"_s},
+        {fields(3), u"maxWatt"_s}, {fields(4), u"anaerobeSchwellePuls"_s},
+        {fields(5), u"anaerobeSchwelleWatt"_s}, {fields(6), u"aerobeSchwellePuls"_s},
+        {fields(7), u"aerobeSchwelleWatt"_s}, {fields(8), u"Watt/KG"_s}, {fields(9), u"V02max"_s},
+        {fields(10), u"V02/KG"_s}, {u"txtKG"_s, u"KG"_s}, {u"Text10"_s, u"Zustand"_s},
+        {u"Text11"_s, u"Notizen"_s}};
+    d.required = {{fields(1), u"Bitte Ort eingeben"_s, RequiredBox::Focus::After}};
     return d;
 }
 
@@ -109,33 +107,30 @@ FrmErgoTest::FrmErgoTest(AppContext &ctx, QWidget *owner)
         if (i >= 2)
             installNumKeyFilter(control(fields(i)));
     }
-    installNumKeyFilter(control(QStringLiteral("txtKG")));
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-        &FrmErgoTest::Command2_Click);
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-        &FrmErgoTest::Command1_Click);
+    installNumKeyFilter(control(u"txtKG"_s));
+    connect(control<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &FrmErgoTest::Command2_Click);
+    connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, &FrmErgoTest::Command1_Click);
 }
 
 void FrmErgoTest::Form_Activate()
 {
     RecordWindow::Form_Activate();
-    auto *weekday = control<QLineEdit>(QStringLiteral("Text12"));
+    auto *weekday = control<QLineEdit>(u"Text12"_s);
     weekday->clear();
     weekday->hide();
 }
 
 void FrmErgoTest::Command2_Click()
 {
-    control<QLineEdit>(QStringLiteral("txtDatum(0)"))->setText(regional::shortDate(m_ctx.today()));
+    control<QLineEdit>(u"txtDatum(0)"_s)->setText(regional::shortDate(m_ctx.today()));
 }
 
 void FrmErgoTest::txtFields_GotFocus(int)
 {
-    const auto date
-        = regional::readDate(control<QLineEdit>(QStringLiteral("txtDatum(0)"))->text(), m_ctx.today());
+    const auto date = regional::readDate(control<QLineEdit>(u"txtDatum(0)"_s)->text(), m_ctx.today());
     if (!date)
         return;
-    auto *weekday = control<QLineEdit>(QStringLiteral("Text12"));
+    auto *weekday = control<QLineEdit>(u"Text12"_s);
     weekday->setText(regional::weekdayName(regional::weekday(*date)));
     weekday->setVisible(!weekday->text().isEmpty());
 }
@@ -143,26 +138,25 @@ void FrmErgoTest::txtFields_GotFocus(int)
 void FrmErgoTest::Command1_Click()
 {
     const auto box = [this](const QString &name) { return control<QLineEdit>(name); };
-    const ErgoStatistics s = ergoStatistics(
-        box(QStringLiteral("txtKG"))->text(), box(fields(3))->text(), box(fields(9))->text());
-    const auto stop = [this](const char *message, const char *title, QLineEdit *focus) {
-        m_ctx.dialogs.message(
-            this, QString::fromUtf8(message), QString::fromUtf8(title), MsgButtons::Ok, MsgIcon::Question);
+    const ErgoStatistics s
+        = ergoStatistics(box(u"txtKG"_s)->text(), box(fields(3))->text(), box(fields(9))->text());
+    const auto stop = [this](const QString &message, const QString &title, QLineEdit *focus) {
+        m_ctx.dialogs.message(this, message, title, MsgButtons::Ok, MsgIcon::Question);
         focus->setFocus(Qt::OtherFocusReason);
     };
     switch (s.failed) {
     case ErgoStatistics::Weight:
-        return stop("Bitte um Gewicht...", "Statistik - KG", box(QStringLiteral("txtKG")));
+        return stop(u"Bitte um Gewicht..."_s, u"Statistik - KG"_s, box(u"txtKG"_s));
     case ErgoStatistics::Watt:
-        return stop("Bitte um Watt...", "Statistik - Watt", box(fields(3)));
+        return stop(u"Bitte um Watt..."_s, u"Statistik - Watt"_s, box(fields(3)));
     case ErgoStatistics::VO2:
-        return stop("Bitte VO...", "Statistik - VO2", box(fields(9)));
+        return stop(u"Bitte VO..."_s, u"Statistik - VO2"_s, box(fields(9)));
     case ErgoStatistics::Ok:
         break;
     }
     box(fields(8))->setText(s.wattPerKgText);
     box(fields(10))->setText(s.vo2PerKgText);
-    box(QStringLiteral("Text10"))->setText(s.rating);
+    box(u"Text10"_s)->setText(s.rating);
 }
 
 RecordWindow *createFrmErgoTest(AppContext &ctx, QWidget *owner)

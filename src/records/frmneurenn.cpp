@@ -9,68 +9,63 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QList<ControlDef> controls()
 {
-    const auto s = [](const char *text) { return QString::fromUtf8(text); };
     const unsigned labelBox = Locked | GreyBack;
     return placedInFrames({
-        {s("cmdDatum"), Ctl::Button, 120, 120, 1812, 372, s("&Aktuelles Datum"),
-            s("klicken um aktuelles Datum einzufügen"), DefaultButton},
-        {s("txtDatum(0)"), Ctl::TextBox, 2040, 240, 1092, 285, {}, s("Datum eingeben"), 0, 30},
-        {s("Text3"), Ctl::TextBox, 3120, 240, 972, 288, {}, {}, Locked | Hidden},
-        {s("lblLabels(1)"), Ctl::Label, 120, 720, 1812, 288, s("Ort - Strecke"), {}, Bordered},
-        {s("txtStrecke(1)"), Ctl::TextBox, 2040, 720, 2292, 288, {}, s("Strecke eingeben"), 0, 20},
-        {s("Label3"), Ctl::Label, 120, 1080, 1812, 288, s("Art"), {}, Bordered},
-        {s("cboArt"), Ctl::Combo, 2040, 1080, 972, 288, {}, s("RR oder MTB - Rennen?"), Editable, 0,
-            {s("RR"), s("MTB")}},
-        {s("lblLabels(2)"), Ctl::Label, 120, 1440, 1812, 288, s("Zeit: in Minuten"), {}, Bordered},
-        {s("txtZeit(2)"), Ctl::TextBox, 2040, 1440, 732, 288, {}, s("eigene Zeit eingeben"), 0, 20},
-        {s("lblLabels(3)"), Ctl::Label, 120, 1800, 1812, 288, s("Plazierung"), {}, Bordered},
-        {s("txtPlazierung(3)"), Ctl::TextBox, 2040, 1800, 732, 288, {}, s("Plazierung eingeben"), 0, 20},
-        {s("Label1"), Ctl::Label, 120, 2160, 1812, 288, s("Notizen"), {}, Bordered},
-        {s("txtNotizen(4)"), Ctl::MultiLine, 2040, 2160, 3132, 612, {}, s("ev. Notizen eingeben")},
-        {s("frmStatistik"), Ctl::Frame, 120, 3000, 5052, 1812, s("Statistik")},
-        {s("Text1"), Ctl::TextBox, 360, 3360, 2292, 288, s("Name des Siegers"), {}, labelBox, 0, {},
-            s("frmStatistik")},
-        {s("txtSiegerName(5)"), Ctl::TextBox, 2880, 3360, 2052, 288, {}, s("Name des Siegers eingeben"), 0,
-            20, {}, s("frmStatistik")},
-        {s("Text2"), Ctl::TextBox, 360, 3840, 2292, 288, s("Zeit in Minuten"), {}, labelBox, 0, {},
-            s("frmStatistik")},
-        {s("txtSiegerZeit(6)"), Ctl::TextBox, 2880, 3840, 1092, 288, {}, s("Bestzeit in Minuten eingeben"), 0,
-            20, {}, s("frmStatistik")},
-        {s("cmdAbstand"), Ctl::Button, 360, 4320, 1932, 372, s("Abstand berechnen"),
-            s("Klicken um Abstand zum Sieger berechnen"), 0, 0, {}, s("frmStatistik")},
-        {s("txtAbstand"), Ctl::TextBox, 2880, 4320, 1092, 288, {}, s("Abstand zum Sieger in %"), Locked, 0,
-            {}, s("frmStatistik")},
-        {s("Label2"), Ctl::Label, 4080, 4320, 492, 288, s("in %"), {}, 0, 0, {}, s("frmStatistik")},
-        {s("cmdClose"), Ctl::Button, 4200, 5160, 975, 300, s("&Beenden"), s("verlassen / bestätigen")},
+        {u"cmdDatum"_s, Ctl::Button, 120, 120, 1812, 372, u"&Aktuelles Datum"_s,
+            u"klicken um aktuelles Datum einzufügen"_s, DefaultButton},
+        {u"txtDatum(0)"_s, Ctl::TextBox, 2040, 240, 1092, 285, {}, u"Datum eingeben"_s, 0, 30},
+        {u"Text3"_s, Ctl::TextBox, 3120, 240, 972, 288, {}, {}, Locked | Hidden},
+        {u"lblLabels(1)"_s, Ctl::Label, 120, 720, 1812, 288, u"Ort - Strecke"_s, {}, Bordered},
+        {u"txtStrecke(1)"_s, Ctl::TextBox, 2040, 720, 2292, 288, {}, u"Strecke eingeben"_s, 0, 20},
+        {u"Label3"_s, Ctl::Label, 120, 1080, 1812, 288, u"Art"_s, {}, Bordered},
+        {u"cboArt"_s, Ctl::Combo, 2040, 1080, 972, 288, {}, u"RR oder MTB - Rennen?"_s, Editable, 0,
+            {u"RR"_s, u"MTB"_s}},
+        {u"lblLabels(2)"_s, Ctl::Label, 120, 1440, 1812, 288, u"Zeit: in Minuten"_s, {}, Bordered},
+        {u"txtZeit(2)"_s, Ctl::TextBox, 2040, 1440, 732, 288, {}, u"eigene Zeit eingeben"_s, 0, 20},
+        {u"lblLabels(3)"_s, Ctl::Label, 120, 1800, 1812, 288, u"Plazierung"_s, {}, Bordered},
+        {u"txtPlazierung(3)"_s, Ctl::TextBox, 2040, 1800, 732, 288, {}, u"Plazierung eingeben"_s, 0, 20},
+        {u"Label1"_s, Ctl::Label, 120, 2160, 1812, 288, u"Notizen"_s, {}, Bordered},
+        {u"txtNotizen(4)"_s, Ctl::MultiLine, 2040, 2160, 3132, 612, {}, u"ev. Notizen eingeben"_s},
+        {u"frmStatistik"_s, Ctl::Frame, 120, 3000, 5052, 1812, u"Statistik"_s},
+        {u"Text1"_s, Ctl::TextBox, 360, 3360, 2292, 288, u"Name des Siegers"_s, {}, labelBox, 0, {},
+            u"frmStatistik"_s},
+        {u"txtSiegerName(5)"_s, Ctl::TextBox, 2880, 3360, 2052, 288, {}, u"Name des Siegers eingeben"_s, 0,
+            20, {}, u"frmStatistik"_s},
+        {u"Text2"_s, Ctl::TextBox, 360, 3840, 2292, 288, u"Zeit in Minuten"_s, {}, labelBox, 0, {},
+            u"frmStatistik"_s},
+        {u"txtSiegerZeit(6)"_s, Ctl::TextBox, 2880, 3840, 1092, 288, {}, u"Bestzeit in Minuten eingeben"_s, 0,
+            20, {}, u"frmStatistik"_s},
+        {u"cmdAbstand"_s, Ctl::Button, 360, 4320, 1932, 372, u"Abstand berechnen"_s,
+            u"Klicken um Abstand zum Sieger berechnen"_s, 0, 0, {}, u"frmStatistik"_s},
+        {u"txtAbstand"_s, Ctl::TextBox, 2880, 4320, 1092, 288, {}, u"Abstand zum Sieger in %"_s, Locked, 0,
+            {}, u"frmStatistik"_s},
+        {u"Label2"_s, Ctl::Label, 4080, 4320, 492, 288, u"in %"_s, {}, 0, 0, {}, u"frmStatistik"_s},
+        {u"cmdClose"_s, Ctl::Button, 4200, 5160, 975, 300, u"&Beenden"_s, u"verlassen / bestätigen"_s},
     });
 }
 
 RecordWindowDef windowDef()
 {
     RecordWindowDef d;
-    d.name = QStringLiteral("frmNeuRenn");
-    d.caption = QStringLiteral("Neues Rennen");
+    d.name = u"frmNeuRenn"_s;
+    d.caption = u"Neues Rennen"_s;
     d.width = 5316;
     d.height = 5736;
     d.entry = true;
-    d.source = QStringLiteral("NeuRennen");
-    d.designCaption = QStringLiteral("Neues Rennen");
-    d.captionPrefix = QStringLiteral("Record: ");
-    d.bindings = {{QStringLiteral("txtDatum(0)"), QStringLiteral("Datum")},
-        {QStringLiteral("txtStrecke(1)"), QStringLiteral("Strecke")},
-        {QStringLiteral("cboArt"), QStringLiteral("Art")},
-        {QStringLiteral("txtZeit(2)"), QStringLiteral("Zeit")},
-        {QStringLiteral("txtPlazierung(3)"), QStringLiteral("Plazierung")},
-        {QStringLiteral("txtNotizen(4)"), QStringLiteral("Notizen")},
-        {QStringLiteral("txtSiegerName(5)"), QStringLiteral("Sieger")},
-        {QStringLiteral("txtSiegerZeit(6)"), QStringLiteral("SiegerZeit")},
-        {QStringLiteral("txtAbstand"), QStringLiteral("prozentualeAbstand")}};
-    d.required = {{QStringLiteral("txtStrecke(1)"), QStringLiteral("Bitte Strecke eingeben"),
-        RequiredBox::Focus::After}};
+    d.source = u"NeuRennen"_s;
+    d.designCaption = u"Neues Rennen"_s;
+    d.captionPrefix = u"Record: "_s;
+    d.bindings = {{u"txtDatum(0)"_s, u"Datum"_s}, {u"txtStrecke(1)"_s, u"Strecke"_s}, {u"cboArt"_s, u"Art"_s},
+        {u"txtZeit(2)"_s, u"Zeit"_s}, {u"txtPlazierung(3)"_s, u"Plazierung"_s},
+        {u"txtNotizen(4)"_s, u"Notizen"_s}, {u"txtSiegerName(5)"_s, u"Sieger"_s},
+        {u"txtSiegerZeit(6)"_s, u"SiegerZeit"_s}, {u"txtAbstand"_s, u"prozentualeAbstand"_s}};
+    d.required = {{u"txtStrecke(1)"_s, u"Bitte Strecke eingeben"_s, RequiredBox::Focus::After}};
     return d;
 }
 
@@ -80,66 +75,64 @@ FrmNeuRenn::FrmNeuRenn(AppContext &ctx, QWidget *owner)
     : RecordWindow(ctx, windowDef(), controls(), owner)
 {
     // The grey boxes only caption their neighbours.
-    for (const char *name : {"Text1", "Text2"})
-        control(QLatin1String(name))->setFocusPolicy(Qt::NoFocus);
+    for (const QString &name : {u"Text1"_s, u"Text2"_s})
+        control(name)->setFocusPolicy(Qt::NoFocus);
     QFont bold = font();
     bold.setPointSizeF(7.8);
     bold.setBold(true);
-    control(QStringLiteral("cmdAbstand"))->setFont(bold);
+    control(u"cmdAbstand"_s)->setFont(bold);
 
-    for (const char *name : {"txtZeit(2)", "txtPlazierung(3)", "txtSiegerZeit(6)"})
-        installNumKeyFilter(control(QLatin1String(name)));
-    onGotFocus(control(QStringLiteral("txtStrecke(1)")), [this] { txtStrecke_GotFocus(); });
-    connect(control<QPushButton>(QStringLiteral("cmdDatum")), &QPushButton::clicked, this,
-        &FrmNeuRenn::cmdDatum_Click);
-    connect(control<QPushButton>(QStringLiteral("cmdAbstand")), &QPushButton::clicked, this,
-        &FrmNeuRenn::cmdAbstand_Click);
+    for (const QString &name : {u"txtZeit(2)"_s, u"txtPlazierung(3)"_s, u"txtSiegerZeit(6)"_s})
+        installNumKeyFilter(control(name));
+    onGotFocus(control(u"txtStrecke(1)"_s), [this] { txtStrecke_GotFocus(); });
+    connect(control<QPushButton>(u"cmdDatum"_s), &QPushButton::clicked, this, &FrmNeuRenn::cmdDatum_Click);
+    connect(
+        control<QPushButton>(u"cmdAbstand"_s), &QPushButton::clicked, this, &FrmNeuRenn::cmdAbstand_Click);
 }
 
 void FrmNeuRenn::Form_Activate()
 {
     RecordWindow::Form_Activate();
-    auto *weekday = control<QLineEdit>(QStringLiteral("Text3"));
+    auto *weekday = control<QLineEdit>(u"Text3"_s);
     weekday->clear();
     weekday->hide();
 }
 
 void FrmNeuRenn::cmdDatum_Click()
 {
-    control<QLineEdit>(QStringLiteral("txtDatum(0)"))->setText(regional::shortDate(m_ctx.today()));
+    control<QLineEdit>(u"txtDatum(0)"_s)->setText(regional::shortDate(m_ctx.today()));
 }
 
 void FrmNeuRenn::txtStrecke_GotFocus()
 {
-    const auto date
-        = regional::readDate(control<QLineEdit>(QStringLiteral("txtDatum(0)"))->text(), m_ctx.today());
+    const auto date = regional::readDate(control<QLineEdit>(u"txtDatum(0)"_s)->text(), m_ctx.today());
     if (!date)
         return;
-    auto *weekday = control<QLineEdit>(QStringLiteral("Text3"));
+    auto *weekday = control<QLineEdit>(u"Text3"_s);
     weekday->setText(regional::weekdayName(regional::weekday(*date)));
     weekday->setVisible(!weekday->text().isEmpty());
 }
 
 void FrmNeuRenn::cmdAbstand_Click()
 {
-    const auto box = [this](const char *name) { return control<QLineEdit>(QLatin1String(name)); };
-    QLineEdit *own = box("txtZeit(2)");
-    QLineEdit *winner = box("txtSiegerZeit(6)");
+    const auto box = [this](const QString &name) { return control<QLineEdit>(name); };
+    QLineEdit *own = box(u"txtZeit(2)"_s);
+    QLineEdit *winner = box(u"txtSiegerZeit(6)"_s);
     const auto stop = [this](const QString &message, QLineEdit *focus) {
         m_ctx.dialogs.message(this, message, Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::None);
         focus->setFocus(Qt::OtherFocusReason);
     };
     if (own->text().isEmpty())
-        return stop(QStringLiteral("Bitte Zeit eingeben"), own);
+        return stop(u"Bitte Zeit eingeben"_s, own);
     if (winner->text().isEmpty())
-        return stop(QStringLiteral("Bitte Sieger-Zeit eingeben"), winner);
+        return stop(u"Bitte Sieger-Zeit eingeben"_s, winner);
 
     const RaceGap gap = raceGap(own->text(), winner->text());
     if (gap.status != RaceGap::Ok) {
         const bool winnersFault = gap.status == RaceGap::WinnerNotNumber || gap.status == RaceGap::WinnerZero;
         return stop(raceGapMessage(gap.status), winnersFault ? winner : own);
     }
-    box("txtAbstand")->setText(QString::number(gap.gap));
+    box(u"txtAbstand"_s)->setText(QString::number(gap.gap));
 }
 
 RecordWindow *createFrmNeuRenn(AppContext &ctx, QWidget *owner)

@@ -3,6 +3,8 @@
 #include "core/regional.h"
 #include "data/recordsource.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Whole minutes of a time box, read as the record source stores the box ("," or "." as
@@ -46,17 +48,17 @@ QString raceGapMessage(RaceGap::Status status)
     case RaceGap::Ok:
         return {};
     case RaceGap::OwnNotNumber:
-        return QStringLiteral("Die eigene Zeit ist keine Zahl von -32768 bis 32767 Minuten.\n"
-                              "Der Abstand wurde nicht berechnet.");
+        return u"Die eigene Zeit ist keine Zahl von -32768 bis 32767 Minuten.\n"
+               "Der Abstand wurde nicht berechnet."_s;
     case RaceGap::WinnerNotNumber:
-        return QStringLiteral("Die Sieger-Zeit ist keine Zahl von -32768 bis 32767 Minuten.\n"
-                              "Der Abstand wurde nicht berechnet.");
+        return u"Die Sieger-Zeit ist keine Zahl von -32768 bis 32767 Minuten.\n"
+               "Der Abstand wurde nicht berechnet."_s;
     case RaceGap::WinnerZero:
-        return QStringLiteral("Die Sieger-Zeit ist 0 Minuten.\n"
-                              "Durch 0 lässt sich nicht teilen, der Abstand wurde nicht berechnet.");
+        return u"Die Sieger-Zeit ist 0 Minuten.\n"
+               "Durch 0 lässt sich nicht teilen, der Abstand wurde nicht berechnet."_s;
     case RaceGap::OutOfRange:
-        return QStringLiteral("Die Zeiten liegen zu weit auseinander.\n"
-                              "Der Abstand ist zu groß und wurde nicht berechnet.");
+        return u"Die Zeiten liegen zu weit auseinander.\n"
+               "Der Abstand ist zu groß und wurde nicht berechnet."_s;
     }
     return {};
 }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int barHeight = 324;
 }
@@ -26,13 +28,13 @@ RecordWindow::RecordWindow(
 {
     setObjectName(def.name);
     setWindowTitle(def.caption);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(QFont(u"MS Sans Serif"_s, 8));
     setDesignSize(this, def.width, def.height);
     if (def.background.isValid())
         setBackground(this, def.background);
     m_form.build(this, controls);
 
-    m_bar->setObjectName(QStringLiteral("Data1"));
+    m_bar->setObjectName(u"Data1"_s);
     m_bar->setGeometry(twipsRect(0, def.height - barHeight, def.width, barHeight));
     m_bar->setCaption(def.designCaption);
     m_bar->setToolTip(def.dataToolTip);
@@ -46,9 +48,9 @@ RecordWindow::RecordWindow(
     connect(&m_data, &RecordSource::reposition, this, &RecordWindow::Data1_RepositionCaption);
     connect(&m_data, &RecordSource::validate, this, &RecordWindow::Data1_Validate);
 
-    if (auto *close = m_form.find<QPushButton>(QStringLiteral("cmdClose")))
+    if (auto *close = m_form.find<QPushButton>(u"cmdClose"_s))
         connect(close, &QPushButton::clicked, this, &RecordWindow::cmdClose_Click);
-    if (auto *del = m_form.find<QPushButton>(QStringLiteral("cmdDelete")))
+    if (auto *del = m_form.find<QPushButton>(u"cmdDelete"_s))
         connect(del, &QPushButton::clicked, this, &RecordWindow::cmdDelete_Click);
     if (!def.entry) {
         installEventFilter(this);
@@ -138,8 +140,8 @@ void RecordWindow::Data1_Error(int, const QString &description, int *response)
 {
     // An action that failed raises no reposition: the hourglass of its validate goes here.
     cursor::setBusy(false);
-    m_ctx.dialogs.message(this, QStringLiteral("Errore di eventi dei dati:") + description,
-        Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::None);
+    m_ctx.dialogs.message(this, u"Errore di eventi dei dati:"_s + description, Dialogs::appTitle(),
+        MsgButtons::Ok, MsgIcon::None);
     *response = 0;
 }
 
@@ -169,8 +171,8 @@ void RecordWindow::cmdClose_Click()
             continue;
         if (r.focus == RequiredBox::Focus::Before)
             box->setFocus(Qt::OtherFocusReason);
-        const MsgAnswer answer = m_ctx.dialogs.message(
-            this, r.message, QStringLiteral("Achtung"), MsgButtons::OkCancel, MsgIcon::Question);
+        const MsgAnswer answer
+            = m_ctx.dialogs.message(this, r.message, u"Achtung"_s, MsgButtons::OkCancel, MsgIcon::Question);
         if (r.focus == RequiredBox::Focus::After)
             box->setFocus(Qt::OtherFocusReason);
         if (answer == MsgAnswer::Cancel) {

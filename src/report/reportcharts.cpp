@@ -7,6 +7,8 @@
 #include <QMap>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 namespace {
@@ -33,8 +35,7 @@ void addCharts(Document &d, int s)
                 for (int month = 1; month <= 12; ++month)
                     data.categories << regional::monthName(month).left(3);
                 data.values = QList<QList<double>>(series.size(), QList<double>(12, 0.0));
-                data.title
-                    = QString(chart.title).replace(QStringLiteral("{group}"), QString::number(date.year()));
+                data.title = QString(chart.title).replace(u"{group}"_s, QString::number(date.year()));
                 data.section = s;
             }
             for (int i = 0; i < series.size(); ++i)

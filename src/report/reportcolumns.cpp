@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 QFont reportFont(double pointSize, bool bold, bool italic)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(u"Arial"_s);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
@@ -49,7 +51,7 @@ const QFontMetricsF &metricsFor(double points, bool bold)
 bool isNumberColumn(const Column &c)
 {
     const QString &f = c.format;
-    return !c.range.isEmpty() || f == QLatin1String("h:mm") || f == QLatin1String("general")
+    return !c.range.isEmpty() || f == u"h:mm"_s || f == u"general"_s
         || (!f.isEmpty() && (f.front() == u'#' || f.front() == u'0'));
 }
 
@@ -64,18 +66,18 @@ QSet<QString> candidates(const Document &d, int s, int column)
     QSet<QString> out;
     if (rows.isEmpty())
         return out;
-    if (c.format == QLatin1String("weekday")) {
+    if (c.format == u"weekday"_s) {
         for (int day = 1; day <= 7; ++day)
             out << regional::weekdayName(day).left(2) + c.suffix;
         return out;
     }
-    if (c.format == QLatin1String("month") || c.format == QLatin1String("monthYear")) {
-        const QString year = c.format == QLatin1String("month") ? QString() : QStringLiteral(" 0000");
+    if (c.format == u"month"_s || c.format == u"monthYear"_s) {
+        const QString year = c.format == u"month"_s ? QString() : u" 0000"_s;
         for (int month = 1; month <= 12; ++month)
             out << regional::monthName(month) + year + c.suffix;
         return out;
     }
-    if (c.format == QLatin1String("date")) {
+    if (c.format == u"date"_s) {
         out << d.cellText(s, column, 0) << d.cellText(s, column, int(rows.size()) - 1);
         return out;
     }

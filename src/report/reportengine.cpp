@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 int Table::indexOf(const QString &field) const
@@ -43,10 +45,10 @@ QString groupKey(const QVariant &value, GroupBy by)
 QString groupCaption(const QVariant &value, GroupBy by)
 {
     if (value.isNull() || value.toString().isEmpty())
-        return QStringLiteral("ohne Angabe");
+        return u"ohne Angabe"_s;
     switch (by) {
     case GroupBy::Month:
-        return formatValue(value, QStringLiteral("monthYear"));
+        return formatValue(value, u"monthYear"_s);
     case GroupBy::Year:
         return value.toString().left(4);
     case GroupBy::Value:
@@ -207,7 +209,7 @@ QString Builder::queryFailure(const QSqlError &error) const
 {
     const diary::Failure failure = diary::failureOf(error);
     if (failure == diary::Failure::Other)
-        return QStringLiteral("Eine Abfrage der Vorlage lässt sich nicht ausführen.");
+        return u"Eine Abfrage der Vorlage lässt sich nicht ausführen."_s;
     return diary::failureText(failure, m_db.databaseName());
 }
 
@@ -220,12 +222,12 @@ bool Builder::read(const Section &section, Table &table, QString *error)
     }
     const QString sql = jetsql::toSqlite(section.query);
     if (!isReadingStatement(section.query)) {
-        *error = QStringLiteral("Eine Abfrage der Vorlage will die Datenbank verändern; "
-                                "Berichte lesen nur.");
+        *error = u"Eine Abfrage der Vorlage will die Datenbank verändern; "
+                 "Berichte lesen nur."_s;
         return false;
     }
     if (!m_db.isOpen()) {
-        *error = QStringLiteral("Die Datenbank ist nicht geöffnet.");
+        *error = u"Die Datenbank ist nicht geöffnet."_s;
         return false;
     }
     RowReader q(m_db, sql);
@@ -256,7 +258,7 @@ bool Builder::resolveFields(int s, QString *error)
     auto need = [&](const QString &field) {
         const int i = table.indexOf(field);
         if (i < 0 && error->isEmpty())
-            *error = QStringLiteral("Das Feld \"%1\" fehlt in der Abfrage.").arg(field);
+            *error = u"Das Feld \"%1\" fehlt in der Abfrage."_s.arg(field);
         return i;
     };
     QList<QList<int>> columns;
@@ -267,7 +269,7 @@ bool Builder::resolveFields(int s, QString *error)
         else
             fields << need(c.range[0]) << need(c.range[1]);
         if (!c.scale.isEmpty() && !d.parameters.contains(c.scale) && error->isEmpty())
-            *error = QStringLiteral("Der Wert \"%1\" ist nicht bestimmt.").arg(c.scale);
+            *error = u"Der Wert \"%1\" ist nicht bestimmt."_s.arg(c.scale);
         columns << fields;
     }
     d.columnFields[s] = columns;
@@ -318,7 +320,7 @@ void Builder::continuePage(int s, const QString &group)
     newPage();
     add(ItemKind::ColumnHeader, s, d.metrics.columnHeader);
     if (!group.isEmpty())
-        add(ItemKind::GroupHeader, s, d.metrics.groupHeader, -1, group + QStringLiteral(" (Fortsetzung)"));
+        add(ItemKind::GroupHeader, s, d.metrics.groupHeader, -1, group + u" (Fortsetzung)"_s);
 }
 
 // The bands of a table section in order, sums computed, not yet on pages.
@@ -336,8 +338,7 @@ QList<Line> Builder::tableLines(int s) const
     if (table.rows.isEmpty()) {
         lines << Line {.kind = ItemKind::Empty,
             .height = m.empty,
-            .text
-            = section.emptyText.isEmpty() ? QStringLiteral("Keine Einträge vorhanden.") : section.emptyText};
+            .text = section.emptyText.isEmpty() ? u"Keine Einträge vorhanden."_s : section.emptyText};
         return lines;
     }
 
@@ -357,7 +358,7 @@ QList<Line> Builder::tableLines(int s) const
             return;
         lines << Line {.kind = ItemKind::GroupFooter,
             .height = m.groupFooter,
-            .text = QString(group->footer->label).replace(QStringLiteral("{group}"), caption),
+            .text = QString(group->footer->label).replace(u"{group}"_s, caption),
             .cells = groupSum->cells(columns),
             .keepWithPrevious = true,
             .group = heading};
@@ -372,9 +373,8 @@ QList<Line> Builder::tableLines(int s) const
                     closeGroup();
                 key = k;
                 caption = groupCaption(row[groupField], group->by);
-                heading = group->header.isEmpty()
-                    ? caption
-                    : QString(group->header).replace(QStringLiteral("{group}"), caption);
+                heading = group->header.isEmpty() ? caption
+                                                  : QString(group->header).replace(u"{group}"_s, caption);
                 Line header {.kind = ItemKind::GroupHeader,
                     .height = m.groupHeader,
                     .text = heading,
@@ -467,8 +467,7 @@ void Builder::layoutChart(int s)
     }
     if (d.charts.size() == before) {
         add(ItemKind::Empty, s, m.empty, -1,
-            section.emptyText.isEmpty() ? QStringLiteral("Keine Daten für das Diagramm.")
-                                        : section.emptyText);
+            section.emptyText.isEmpty() ? u"Keine Daten für das Diagramm."_s : section.emptyText);
         return;
     }
     for (qsizetype c = before; c < d.charts.size(); ++c) {
@@ -512,8 +511,7 @@ bool Builder::run(QString *error)
 
 bool isReadingStatement(const QString &query)
 {
-    static const QRegularExpression reading(
-        QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reading(u"^\\s*SELECT\\b"_s, QRegularExpression::CaseInsensitiveOption);
     // A bare table name reads the whole table, as a record source does.
     if (jetsql::isTableName(query))
         return schema::table(jetsql::tableOf(query)) != nullptr;
@@ -524,7 +522,7 @@ QString Document::subtitle() const
 {
     QString out = tpl.subtitle;
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
-        out.replace(u'{' + it.key() + u'}', regional::formatNumber(it.value(), QStringLiteral("0")));
+        out.replace(u'{' + it.key() + u'}', regional::formatNumber(it.value(), u"0"_s));
     return out;
 }
 

@@ -17,6 +17,8 @@
 #include <QStackedBarSeries>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 namespace {
@@ -185,10 +187,10 @@ QImage renderChart(const Document &doc, int index, const QSizeF &points, const Q
     chart->setBackgroundRoundness(0);
     chart->setBackgroundBrush(Qt::white);
     chart->setMargins(QMargins(4, 4, 4, 4));
-    QFont titleFont(QStringLiteral("Arial"));
+    QFont titleFont(u"Arial"_s);
     titleFont.setPixelSize(11);
     titleFont.setBold(true);
-    QFont labelFont(QStringLiteral("Arial"));
+    QFont labelFont(u"Arial"_s);
     labelFont.setPixelSize(8);
     chart->setTitleFont(titleFont);
     chart->setTitleBrush(accent);
@@ -223,9 +225,7 @@ QImage renderChart(const Document &doc, int index, const QSizeF &points, const Q
     axisY->setTitleText(chartDef.axisTitle);
     axisY->setGridLineColor(QColor(0xe1, 0xe5, 0xea));
     const double step = data.axisStep;
-    const QString pattern = step >= 1 ? QStringLiteral("0")
-        : step >= 0.1                 ? QStringLiteral("0.0")
-                                      : QStringLiteral("0.00");
+    const QString pattern = step >= 1 ? u"0"_s : step >= 0.1 ? u"0.0"_s : u"0.00"_s;
     axisY->setStartValue(0);
     axisY->append(regional::formatNumber(0, pattern), 0);
     const int ticks = qRound(data.axisTop / step);
@@ -293,13 +293,13 @@ void paintPage(QPainter &painter, const Document &doc, int page, double scale)
         c.font(9.5);
         c.text(x - cellPadding, m.margin + 26, width, 16, doc.subtitle(), Align::Left, muted);
         c.font(8, true);
-        c.text(x, m.margin, width + cellPadding, 14, QStringLiteral("Spurwerk"), Align::Right, muted);
+        c.text(x, m.margin, width + cellPadding, 14, u"Spurwerk"_s, Align::Right, muted);
         c.line(x, m.margin + 46, right, accent, 1.6);
     } else {
         c.font(8.5, true);
         c.text(x - cellPadding, m.margin, width, 14, doc.tpl.title, Align::Left, accent);
         c.font(8, true);
-        c.text(x, m.margin, width + cellPadding, 14, QStringLiteral("Spurwerk"), Align::Right, muted);
+        c.text(x, m.margin, width + cellPadding, 14, u"Spurwerk"_s, Align::Right, muted);
         c.line(x, m.margin + 16, right, rule, 0.6);
     }
 
@@ -315,10 +315,10 @@ void paintPage(QPainter &painter, const Document &doc, int page, double scale)
     const double footerY = doc.pageSize.height() - m.margin - 12;
     c.line(x, footerY - 3, right, rule, 0.6);
     c.font(7.5);
-    c.text(x - cellPadding, footerY, width, 12,
-        QStringLiteral("Gedruckt am ") + regional::longDate(doc.printed), Align::Left, muted);
-    c.text(x, footerY, width + cellPadding, 12,
-        QStringLiteral("Seite %1 von %2").arg(page + 1).arg(doc.pageCount()), Align::Right, muted);
+    c.text(x - cellPadding, footerY, width, 12, u"Gedruckt am "_s + regional::longDate(doc.printed),
+        Align::Left, muted);
+    c.text(x, footerY, width + cellPadding, 12, u"Seite %1 von %2"_s.arg(page + 1).arg(doc.pageCount()),
+        Align::Right, muted);
     painter.restore();
 }
 

@@ -33,5 +33,9 @@ struct AppContext : Services
     Database &database;
 
     // The diary file, C:\Spur\Spur.mdb on this machine.
-    static QString diaryWindowsPath() { return QStringLiteral("C:\\Spur\\Spur.mdb"); }
+    static QString diaryWindowsPath()
+    {
+        using namespace Qt::StringLiterals;
+        return u"C:\\Spur\\Spur.mdb"_s;
+    }
 };

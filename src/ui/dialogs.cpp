@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
+
 bool installQtGerman()
 {
     static QTranslator *installed = nullptr;
@@ -19,9 +21,9 @@ bool installQtGerman()
     auto *translator = new QTranslator(QCoreApplication::instance());
     // The system's catalogue first, then one shipped beside the program.
     const QStringList folders {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+        QCoreApplication::applicationDirPath() + u"/translations"_s};
     for (const QString &folder : folders) {
-        if (translator->load(QStringLiteral("qtbase_de"), folder)) {
+        if (translator->load(u"qtbase_de"_s, folder)) {
             QCoreApplication::installTranslator(translator);
             installed = translator;
             return true;
@@ -36,7 +38,7 @@ MsgAnswer QtDialogs::message(
 {
     QMessageBox box(parent);
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
-    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.setText(QString(text).replace(u"\r\n"_s, u"\n"_s));
     switch (icon) {
     case MsgIcon::None:
         box.setIcon(QMessageBox::NoIcon);
@@ -60,15 +62,15 @@ MsgAnswer QtDialogs::message(
     };
     switch (buttons) {
     case MsgButtons::Ok:
-        add(QStringLiteral("OK"), QMessageBox::AcceptRole, MsgAnswer::Ok);
+        add(u"OK"_s, QMessageBox::AcceptRole, MsgAnswer::Ok);
         break;
     case MsgButtons::OkCancel:
-        add(QStringLiteral("OK"), QMessageBox::AcceptRole, MsgAnswer::Ok);
-        add(QStringLiteral("Abbrechen"), QMessageBox::RejectRole, MsgAnswer::Cancel);
+        add(u"OK"_s, QMessageBox::AcceptRole, MsgAnswer::Ok);
+        add(u"Abbrechen"_s, QMessageBox::RejectRole, MsgAnswer::Cancel);
         break;
     case MsgButtons::YesNo:
-        add(QStringLiteral("Ja"), QMessageBox::YesRole, MsgAnswer::Yes);
-        add(QStringLiteral("Nein"), QMessageBox::NoRole, MsgAnswer::No);
+        add(u"Ja"_s, QMessageBox::YesRole, MsgAnswer::Yes);
+        add(u"Nein"_s, QMessageBox::NoRole, MsgAnswer::No);
         break;
     }
     box.setDefaultButton(map.first().first);
@@ -88,31 +90,30 @@ QString QtDialogs::qtFilter(const QString &filter)
         QString label = parts[i];
         const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
         if (!label.contains(u'('))
-            label += QStringLiteral(" (") + patterns + u')';
+            label += u" ("_s + patterns + u')';
         out << label;
     }
-    return out.join(QStringLiteral(";;"));
+    return out.join(u";;"_s);
 }
 
 QString QtDialogs::openFileName(QWidget *parent, const FileDialogRequest &request)
 {
-    return QFileDialog::getOpenFileName(parent,
-        request.title.isEmpty() ? QStringLiteral("Öffnen") : request.title, request.fileName,
-        qtFilter(request.filter));
+    return QFileDialog::getOpenFileName(parent, request.title.isEmpty() ? u"Öffnen"_s : request.title,
+        request.fileName, qtFilter(request.filter));
 }
 
 QString QtDialogs::saveFileName(QWidget *parent, const FileDialogRequest &request)
 {
     return QFileDialog::getSaveFileName(parent,
-        request.title.isEmpty() ? QStringLiteral("Speichern unter") : request.title, request.fileName,
+        request.title.isEmpty() ? u"Speichern unter"_s : request.title, request.fileName,
         qtFilter(request.filter));
 }
 
 QStringList QtDialogs::openFileNames(QWidget *parent, const FileDialogRequest &request)
 {
     // Qt's own dialog (German through Qt's catalogue), patterns matched without regard to case.
-    QFileDialog dialog(parent, request.title.isEmpty() ? QStringLiteral("Öffnen") : request.title,
-        request.fileName, qtFilter(request.filter));
+    QFileDialog dialog(parent, request.title.isEmpty() ? u"Öffnen"_s : request.title, request.fileName,
+        qtFilter(request.filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
@@ -125,7 +126,7 @@ bool QtDialogs::printerSetup(QWidget *parent, Printer &printer)
     if (!qprinter)
         return false;
     QPrintDialog dialog(qprinter, parent);
-    dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
+    dialog.setWindowTitle(u"Druckereinrichtung"_s);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -137,7 +138,7 @@ bool QtDialogs::printPages(QWidget *parent, Printer &printer, int pageCount, Pag
         return printerSetup(parent, printer);
     }
     QPrintDialog dialog(qprinter, parent);
-    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    dialog.setWindowTitle(u"Drucken"_s);
     dialog.setMinMax(1, std::max(1, pageCount));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)

@@ -46,7 +46,11 @@ public:
     virtual bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) = 0;
 
     // The title of message boxes that have none of their own.
-    static QString appTitle() { return QStringLiteral("Spurwerk"); }
+    static QString appTitle()
+    {
+        using namespace Qt::StringLiterals;
+        return u"Spurwerk"_s;
+    }
 };
 
 // Qt's own German texts for the dialogs and menus Qt draws (file and print dialogs, the

@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+using namespace Qt::StringLiterals;
+
 QtPrinter::QtPrinter()
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -35,7 +37,7 @@ void QtPrinter::beginJob(const QString &printTextPath)
             m_printer->setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     } else {
         const QFileInfo info(printTextPath);
-        m_pdfTarget = info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+        m_pdfTarget = info.dir().filePath(info.completeBaseName() + u".pdf"_s);
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(m_pdfTarget);
     }

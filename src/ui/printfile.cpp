@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+using namespace Qt::StringLiterals;
+
 PrintGeometry printGeometry(
     double pageWidthTwips, double printableWidthMm, qint16 leftBorder, qint16 rightBorder)
 {
@@ -28,8 +30,7 @@ bool printFile(Printer &printer, Dialogs &dialogs, QWidget *parent, const QStrin
     QFile file(dateiname);
     if (!file.open(QIODevice::ReadOnly)) {
         dialogs.message(parent,
-            QStringLiteral("Die Druckdatei %1 konnte nicht gelesen werden.")
-                .arg(QDir::toNativeSeparators(dateiname)),
+            u"Die Druckdatei %1 konnte nicht gelesen werden."_s.arg(QDir::toNativeSeparators(dateiname)),
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
@@ -58,15 +59,14 @@ bool printFile(Printer &printer, Dialogs &dialogs, QWidget *parent, const QStrin
     if (lastStep)
         lastStep(printer, g);
     if (!printer.endDoc()) {
-        dialogs.message(parent, QStringLiteral("Der Ausdruck konnte nicht gedruckt werden."),
-            Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+        dialogs.message(parent, u"Der Ausdruck konnte nicht gedruckt werden."_s, Dialogs::appTitle(),
+            MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
     if (!printer.pdfWritten().isEmpty())
         dialogs.message(parent,
-            QStringLiteral("Es ist kein Drucker eingerichtet.\r\nDer Ausdruck wurde als PDF "
-                           "gespeichert:\r\n%1")
-                .arg(QDir::toNativeSeparators(printer.pdfWritten())),
+            u"Es ist kein Drucker eingerichtet.\r\nDer Ausdruck wurde als PDF "
+            "gespeichert:\r\n%1"_s.arg(QDir::toNativeSeparators(printer.pdfWritten())),
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Information);
     return true;
 }
@@ -76,8 +76,7 @@ bool savePrintText(const PrintText &text, const QString &path, Dialogs &dialogs,
     if (text.save(path))
         return true;
     dialogs.message(parent,
-        QStringLiteral("Die Druckdatei %1 konnte nicht geschrieben werden.")
-            .arg(QDir::toNativeSeparators(path)),
+        u"Die Druckdatei %1 konnte nicht geschrieben werden."_s.arg(QDir::toNativeSeparators(path)),
         Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
 }

@@ -4,18 +4,16 @@
 #include <QFont>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 void installFontSubstitutions()
 {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-        QStringList {
-            QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-        QStringList {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-        QStringList {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-    QFont::insertSubstitutions(QStringLiteral("Courier New"),
-        QStringList {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    QFont::insertSubstitutions(
+        u"MS Sans Serif"_s, QStringList {u"Liberation Sans"_s, u"DejaVu Sans"_s, u"Sans Serif"_s});
+    QFont::insertSubstitutions(u"Arial"_s, QStringList {u"Liberation Sans"_s, u"DejaVu Sans"_s});
+    QFont::insertSubstitutions(u"Times New Roman"_s, QStringList {u"Liberation Serif"_s, u"DejaVu Serif"_s});
+    QFont::insertSubstitutions(u"Courier New"_s, QStringList {u"Liberation Mono"_s, u"DejaVu Sans Mono"_s});
     // Menus, message boxes and Qt's dialogs in the windows' type, not the desktop's.
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+        QApplication::setFont(QFont(u"MS Sans Serif"_s, 8));
 }
