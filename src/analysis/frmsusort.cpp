@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "ui/appcontext.h"
 #include "ui/controls.h"
+#include "ui/menus.h"
 #include "ui/module1.h"
 #include "ui/twips.h"
 
@@ -14,7 +15,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -83,37 +83,33 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
     setSizeGripEnabled(true);
     setFont(QFont(u"MS Sans Serif"_s, 8));
 
+    QList<menus::Item> sortItems;
+    for (int i = 0; i < 4; ++i)
+        sortItems.append({u"mnuSort(%1)"_s.arg(i), sortCaptions[i]});
+    const QList<menus::Item> items = {
+        {u"mnuSortieren"_s, u"&Sortieren"_s, sortItems},
+        {{}, u"-"_s},
+        {u"mnuDrucken"_s, u"&Drucken"_s},
+        {u"mnuDruckEinr"_s, u"&Druckereinrichtung..."_s},
+        {{}, u"-"_s},
+        {u"mnuBeenden"_s, u"&Beenden"_s},
+    };
     auto *menuBar = new QMenuBar(this);
-    auto *mnuDatei = menuBar->addMenu(u"&Datei"_s);
-    mnuDatei->setObjectName(u"mnuDatei"_s);
-    auto *mnuSortieren = mnuDatei->addMenu(u"&Sortieren"_s);
-    mnuSortieren->setObjectName(u"mnuSortieren"_s);
+    QHash<QString, QAction *> actions;
+    menus::add(menuBar, u"mnuDatei"_s, u"&Datei"_s, items, actions);
     for (int i = 0; i < 4; ++i) {
-        QAction *item = mnuSortieren->addAction(sortCaptions[i]);
-        item->setObjectName(u"mnuSort(%1)"_s.arg(i));
+        QAction *item = actions.value(sortItems.at(i).name);
         item->setCheckable(true);
         item->setChecked(i == 0);
         connect(item, &QAction::triggered, this, [this, i] { mnuSort_Click(i); });
         m_mnuSort << item;
     }
-    mnuDatei->addSeparator();
-    QAction *drucken = mnuDatei->addAction(u"&Drucken"_s);
-    drucken->setObjectName(u"mnuDrucken"_s);
-    connect(drucken, &QAction::triggered, this, &FrmSuSort::mnuDrucken_Click);
-    QAction *einrichtung = mnuDatei->addAction(u"&Druckereinrichtung..."_s);
-    einrichtung->setObjectName(u"mnuDruckEinr"_s);
-    connect(einrichtung, &QAction::triggered, this, &FrmSuSort::mnuDruckEinr_Click);
-    mnuDatei->addSeparator();
-    QAction *beenden = mnuDatei->addAction(u"&Beenden"_s);
-    beenden->setObjectName(u"mnuBeenden"_s);
-    connect(beenden, &QAction::triggered, this, &FrmSuSort::mnuBeenden_Click);
+    connect(actions.value(u"mnuDrucken"_s), &QAction::triggered, this, &FrmSuSort::mnuDrucken_Click);
+    connect(actions.value(u"mnuDruckEinr"_s), &QAction::triggered, this, &FrmSuSort::mnuDruckEinr_Click);
+    connect(actions.value(u"mnuBeenden"_s), &QAction::triggered, this, &FrmSuSort::mnuBeenden_Click);
 
     m_client = new QWidget(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(m_client);
+    menus::placeAbove(this, menuBar, m_client, false, {});
 
     m_form.build(m_client, controlDefs());
     m_flex = new FlexGrid(m_client);

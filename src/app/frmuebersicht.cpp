@@ -8,6 +8,7 @@
 #include "records/diarycheck.h"
 #include "records/recordwindow.h"
 #include "ui/cursor.h"
+#include "ui/menus.h"
 #include "ui/module1.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
@@ -120,19 +121,14 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
     m_client->setObjectName(u"client"_s);
 
     for (const MenuDef &menu : overview::menus()) {
-        QMenu *m = menuBar()->addMenu(menu.caption);
-        m->setObjectName(menu.name);
-        for (const MenuEntry &item : menu.items) {
-            if (item.caption == u"-"_s) {
-                m->addSeparator();
-                continue;
-            }
-            QAction *a = m->addAction(item.caption);
-            a->setObjectName(item.name);
-            m_menuItems.insert(item.name, a);
-            const QString command = item.command;
-            connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
-        }
+        QList<menus::Item> items;
+        for (const MenuEntry &entry : menu.items)
+            items.append({entry.name, entry.caption});
+        menus::add(menuBar(), menu.name, menu.caption, items, m_menuItems);
+        for (const MenuEntry &entry : menu.items)
+            if (!entry.command.isEmpty())
+                connect(m_menuItems.value(entry.name), &QAction::triggered, this,
+                    [this, command = entry.command] { runCommand(command); });
     }
 
     m_form.build(

@@ -4,6 +4,7 @@
 #include "core/regional.h"
 #include "ui/caption.h"
 #include "ui/controls.h"
+#include "ui/menus.h"
 #include "ui/module1.h"
 #include "ui/twips.h"
 
@@ -15,6 +16,7 @@
 #include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QValueAxis>
 #include <cmath>
@@ -111,17 +113,19 @@ Bio::Bio(Services &ctx, QWidget *parent)
     m_form.build(m_client, controls());
     buildChart(m_client);
 
-    const QList<calc::MenuItemDef> items = {
+    const QList<menus::Item> items = {
         {u"mnu_DateiÖff"_s, u"&Öffnen..."_s},
         {u"mnu_DateiSpeich"_s, u"&Speichern..."_s},
-        {{}, {}},
+        {{}, u"-"_s},
         {u"mnu_DateiDrucken"_s, u"&Drucken"_s},
         {u"mnu_Druck_Einrichtung"_s, u"&Druckereinrichtung..."_s},
-        {{}, {}},
+        {{}, u"-"_s},
         {u"mnuDateiEnde"_s, u"&Beenden"_s},
     };
-    calc::placeMenuAbove(
-        this, calc::buildMenu(this, u"mnu_Datei"_s, u"&Datei"_s, items, m_menu), m_client, false);
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(u"menuBar"_s);
+    menus::add(bar, u"mnu_Datei"_s, u"&Datei"_s, items, m_menu);
+    menus::placeAbove(this, bar, m_client, false);
 
     label(u"Label6"_s)->setFont(calc::designFont(9.6));
     for (const QString &name : {u"Text7"_s, u"Text8"_s, u"Text6"_s})

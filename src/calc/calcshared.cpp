@@ -3,16 +3,13 @@
 #include "core/printtext.h"
 #include "ui/twips.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
-#include <QVBoxLayout>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -41,36 +38,6 @@ QString fieldText(const QByteArray &bytes)
     if (!decoder.isValid())
         return QString::fromLatin1(bytes);
     return decoder.decode(bytes);
-}
-
-QMenuBar *buildMenu(QWidget *window, const QString &menuName, const QString &caption,
-    const QList<MenuItemDef> &items, QHash<QString, QAction *> &actions)
-{
-    auto *bar = new QMenuBar(window);
-    bar->setObjectName(u"menuBar"_s);
-    QMenu *menu = bar->addMenu(caption);
-    menu->setObjectName(menuName);
-    for (const MenuItemDef &item : items) {
-        if (item.name.isEmpty()) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction *action = menu->addAction(item.caption);
-        action->setObjectName(item.name);
-        actions.insert(item.name, action);
-    }
-    return bar;
-}
-
-void placeMenuAbove(QWidget *window, QMenuBar *menu, QWidget *client, bool fixedSize)
-{
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menu);
-    layout->addWidget(client, 0, Qt::AlignLeft | Qt::AlignTop);
-    if (fixedSize)
-        layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void setAutoSizedText(QLabel *label, const QString &text, int designHeightTwips)

@@ -1,15 +1,12 @@
 #pragma once
 // Pieces the three calculators share: the fonts of their designs, fixed-width
-// record fields and the "&Datei" menu bar.
+// record fields.
 
 #include <QByteArray>
 #include <QFont>
-#include <QHash>
 #include <QList>
 #include <QString>
 
-class QAction;
-class QMenuBar;
 class QWidget;
 
 namespace calc {
@@ -28,19 +25,6 @@ inline QString cut(const QString &text, int count)
 {
     return text.left(count);
 }
-
-struct MenuItemDef
-{
-    QString name; // object name; empty for a separator
-    QString caption;
-};
-
-// A menu bar with one menu; the actions by object name.
-QMenuBar *buildMenu(QWidget *window, const QString &menuName, const QString &caption,
-    const QList<MenuItemDef> &items, QHash<QString, QAction *> &actions);
-
-// Puts a window's menu bar above its designed client area.
-void placeMenuAbove(QWidget *window, QMenuBar *menu, QWidget *client, bool fixedSize);
 
 } // namespace calc
 

@@ -4,6 +4,7 @@
 #include "core/regional.h"
 #include "ui/caption.h"
 #include "ui/controls.h"
+#include "ui/menus.h"
 #include "ui/module1.h"
 #include "ui/twips.h"
 
@@ -11,6 +12,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -100,16 +102,19 @@ FrmBMI::FrmBMI(Services &ctx, QWidget *parent)
         previous = next;
     }
 
-    const QList<calc::MenuItemDef> items = {
+    const QList<menus::Item> items = {
         {u"mnu_DÖff"_s, u"&Öffnen..."_s},
         {u"mnu_DSpeich"_s, u"&Speichern.."_s},
-        {{}, {}},
+        {{}, u"-"_s},
         {u"mnu_DDrucken"_s, u"&Drucken"_s},
         {u"mnu_Druck_Setup"_s, u"&Druckereinrichtung..."_s},
-        {{}, {}},
+        {{}, u"-"_s},
         {u"mnu_DEnde"_s, u"&Beenden"_s},
     };
-    calc::placeMenuAbove(this, calc::buildMenu(this, u"mnu_D"_s, u"&Datei"_s, items, m_menu), m_client, true);
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(u"menuBar"_s);
+    menus::add(bar, u"mnu_D"_s, u"&Datei"_s, items, m_menu);
+    menus::placeAbove(this, bar, m_client, true);
 
     const QFont large = calc::designFont(9.6);
     for (const QString &name :
