@@ -85,7 +85,7 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
 
     QList<menus::Item> sortItems;
     for (int i = 0; i < 4; ++i)
-        sortItems.append({u"mnuSort(%1)"_s.arg(i), sortCaptions[i]});
+        sortItems.append({arrayName(u"mnuSort"_s, i), sortCaptions[i]});
     const QList<menus::Item> items = {
         {u"mnuSortieren"_s, u"&Sortieren"_s, sortItems},
         {{}, u"-"_s},

@@ -139,7 +139,7 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
     date->setMargin(2);
     for (const ButtonDef &b : buttonDefs) {
         auto *button = new PictureButton(b.index, m_client);
-        button->setObjectName(u"cmdbut(%1)"_s.arg(b.index));
+        button->setObjectName(arrayName(u"cmdbut"_s, b.index));
         button->setToolTip(b.toolTip);
         button->setGeometry(twipsRect(6480, b.top, 500, 500));
         button->setFocusPolicy(Qt::TabFocus);
@@ -161,7 +161,7 @@ FrmUebersicht::~FrmUebersicht()
 
 QPushButton *FrmUebersicht::cmdbut(int index) const
 {
-    return m_client->findChild<QPushButton *>(u"cmdbut(%1)"_s.arg(index));
+    return m_client->findChild<QPushButton *>(arrayName(u"cmdbut"_s, index));
 }
 
 void FrmUebersicht::Form_Load()

@@ -97,7 +97,7 @@ FrmKMH::FrmKMH(Services &ctx, QWidget *parent)
         {u"Text7(0)"_s, u"Text7(1)"_s, u"Text7(2)"_s, u"Label1"_s, u"Label2"_s, u"Label3"_s})
         m_form[name]->setFont(captionFont);
     for (int i = 0; i < 3; ++i)
-        m_form[u"Text7(%1)"_s.arg(i)]->setFocusPolicy(Qt::NoFocus);
+        m_form[arrayName(u"Text7"_s, i)]->setFocusPolicy(Qt::NoFocus);
     for (const QString &name : {u"Text4"_s, u"Text5"_s, u"Text6"_s}) {
         m_form[name]->setFont(calc::designFont(9.6));
         installNumKeyFilter(m_form[name]);
@@ -118,7 +118,7 @@ FrmKMH::FrmKMH(Services &ctx, QWidget *parent)
     connect(m_command4, &QPushButton::clicked, this, &FrmKMH::Command4_Click);
     connect(m_check1, &QCheckBox::clicked, this, &FrmKMH::Check1_Click);
     for (int i = 0; i < 3; ++i)
-        connect(m_form.get<QRadioButton>(u"Option(%1)"_s.arg(i)), &QRadioButton::clicked, this,
+        connect(m_form.get<QRadioButton>(arrayName(u"Option"_s, i)), &QRadioButton::clicked, this,
             [this, i] { Option_Click(i); });
     CenterForm(this);
 }

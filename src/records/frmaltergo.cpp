@@ -14,11 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString fields(int index)
-{
-    return u"txtFields(%1)"_s.arg(index);
-}
-
 QList<ControlDef> controls()
 {
     const unsigned caption = GreyBack | Bordered;
@@ -26,38 +21,38 @@ QList<ControlDef> controls()
                   anaerob = u"frmAnaerobeSchwelle"_s, statistik = u"frmStatistik"_s;
     return placedInFrames({
         {u"lblDatum"_s, Ctl::Label, 120, 120, 1452, 288, u"Datum"_s, {}, Bordered},
-        {fields(0), Ctl::TextBox, 2280, 120, 1092, 288, {}, {}, Hidden, 30},
+        {arrayName(u"txtFields"_s, 0), Ctl::TextBox, 2280, 120, 1092, 288, {}, {}, Hidden, 30},
         {u"Text9"_s, Ctl::TextBox, 2280, 120, 2052, 288},
         {u"lblOrt"_s, Ctl::Label, 120, 540, 1452, 288, u"Ort"_s, {}, Bordered},
-        {fields(1), Ctl::TextBox, 2280, 540, 2052, 288, {}, {}, 0, 20},
+        {arrayName(u"txtFields"_s, 1), Ctl::TextBox, 2280, 540, 2052, 288, {}, {}, 0, 20},
 
         {maximal, Ctl::Frame, 120, 1080, 2052, 1335, u"Maximal"_s},
         {u"lblMaxWatt"_s, Ctl::Label, 180, 1320, 1110, 285, u"Watt"_s, {}, caption, 0, {}, maximal},
-        {fields(3), Ctl::TextBox, 1350, 1320, 735, 285, {}, {}, 0, 0, {}, maximal},
+        {arrayName(u"txtFields"_s, 3), Ctl::TextBox, 1350, 1320, 735, 285, {}, {}, 0, 0, {}, maximal},
         {u"lblMaxPuls"_s, Ctl::Label, 180, 1680, 1110, 285, u"Puls"_s, {}, caption, 0, {}, maximal},
-        {fields(2), Ctl::TextBox, 1350, 1680, 735, 285, {}, {}, 0, 0, {}, maximal},
+        {arrayName(u"txtFields"_s, 2), Ctl::TextBox, 1350, 1680, 735, 285, {}, {}, 0, 0, {}, maximal},
         {u"lblVO2max"_s, Ctl::Label, 180, 2040, 1110, 285, u"VO2max ml"_s, {}, caption, 0, {}, maximal},
-        {fields(9), Ctl::TextBox, 1350, 2040, 735, 285, {}, {}, 0, 0, {}, maximal},
+        {arrayName(u"txtFields"_s, 9), Ctl::TextBox, 1350, 2040, 735, 285, {}, {}, 0, 0, {}, maximal},
 
         {aerob, Ctl::Frame, 120, 2520, 2052, 1095, u"Aerobe Schwelle"_s},
         {u"lblAerobPuls"_s, Ctl::Label, 180, 2820, 1110, 285, u"Puls"_s, {}, caption, 0, {}, aerob},
-        {fields(6), Ctl::TextBox, 1350, 2820, 735, 285, {}, {}, 0, 0, {}, aerob},
+        {arrayName(u"txtFields"_s, 6), Ctl::TextBox, 1350, 2820, 735, 285, {}, {}, 0, 0, {}, aerob},
         {u"lblAerobWatt"_s, Ctl::Label, 180, 3180, 1110, 285, u"Watt"_s, {}, caption, 0, {}, aerob},
-        {fields(7), Ctl::TextBox, 1350, 3180, 735, 285, {}, {}, 0, 0, {}, aerob},
+        {arrayName(u"txtFields"_s, 7), Ctl::TextBox, 1350, 3180, 735, 285, {}, {}, 0, 0, {}, aerob},
 
         {anaerob, Ctl::Frame, 120, 3720, 2052, 1095, u"Anaerobe Schwelle"_s},
         {u"lblAnaerobPuls"_s, Ctl::Label, 180, 4020, 1110, 285, u"Puls"_s, {}, caption, 0, {}, anaerob},
-        {fields(4), Ctl::TextBox, 1350, 4020, 735, 285, {}, {}, 0, 0, {}, anaerob},
+        {arrayName(u"txtFields"_s, 4), Ctl::TextBox, 1350, 4020, 735, 285, {}, {}, 0, 0, {}, anaerob},
         {u"lblAnaerobWatt"_s, Ctl::Label, 180, 4380, 1110, 285, u"Watt"_s, {}, caption, 0, {}, anaerob},
-        {fields(5), Ctl::TextBox, 1350, 4380, 735, 285, {}, {}, 0, 0, {}, anaerob},
+        {arrayName(u"txtFields"_s, 5), Ctl::TextBox, 1350, 4380, 735, 285, {}, {}, 0, 0, {}, anaerob},
 
         {statistik, Ctl::Frame, 2280, 1080, 2052, 2652, u"Statistik"_s},
         {u"lblKG"_s, Ctl::Label, 2400, 1440, 975, 285, u"KG"_s, {}, caption, 0, {}, statistik},
-        {fields(11), Ctl::TextBox, 3480, 1440, 735, 285, {}, {}, 0, 0, {}, statistik},
+        {arrayName(u"txtFields"_s, 11), Ctl::TextBox, 3480, 1440, 735, 285, {}, {}, 0, 0, {}, statistik},
         {u"lblWattKG"_s, Ctl::Label, 2400, 1800, 975, 285, u"Watt/KG"_s, {}, caption, 0, {}, statistik},
-        {fields(8), Ctl::TextBox, 3480, 1800, 735, 285, {}, {}, 0, 0, {}, statistik},
+        {arrayName(u"txtFields"_s, 8), Ctl::TextBox, 3480, 1800, 735, 285, {}, {}, 0, 0, {}, statistik},
         {u"lblVO2KG"_s, Ctl::Label, 2400, 2160, 975, 285, u"VO2/KG"_s, {}, caption, 0, {}, statistik},
-        {fields(10), Ctl::TextBox, 3480, 2160, 735, 285, {}, {}, 0, 0, {}, statistik},
+        {arrayName(u"txtFields"_s, 10), Ctl::TextBox, 3480, 2160, 735, 285, {}, {}, 0, 0, {}, statistik},
         {u"text8"_s, Ctl::TextBox, 2580, 2760, 1455, 375, {}, {}, AlignCenter, 0, {}, statistik},
 
         {u"lblNotizen"_s, Ctl::Label, 2280, 3840, 2052, 285, u"Notizen:"_s},
@@ -78,12 +73,9 @@ RecordWindowDef windowDef()
     d.source = u"SELECT * FROM [ErgoTest] ORDER BY [Datum]"_s;
     d.designCaption = u"Alter ErgoTest"_s;
     d.captionPrefix = u"ErgoTest Nr.: "_s;
-    d.bindings = {{fields(0), u"Datum"_s}, {fields(1), u"Ort"_s}, {fields(2), u"maxPuls"_s},
-        {fields(3), u"maxWatt"_s}, {fields(4), u"anaerobeSchwellePuls"_s},
-        {fields(5), u"anaerobeSchwelleWatt"_s}, {fields(6), u"aerobeSchwellePuls"_s},
-        {fields(7), u"aerobeSchwelleWatt"_s}, {fields(8), u"Watt/KG"_s}, {fields(9), u"V02max"_s},
-        {fields(10), u"V02/KG"_s}, {fields(11), u"KG"_s}, {u"text8"_s, u"Zustand"_s},
-        {u"Text7"_s, u"Notizen"_s}};
+    d.bindings = QList<Binding> {{arrayName(u"txtFields"_s, 0), u"Datum"_s}} + ergoFieldBindings()
+        + QList<Binding> {
+            {arrayName(u"txtFields"_s, 11), u"KG"_s}, {u"text8"_s, u"Zustand"_s}, {u"Text7"_s, u"Notizen"_s}};
     d.deleteTitle = u"ErgoTest löschen?"_s;
     d.deleteQuestion = u"Diesen ErgoTest wirklich löschen?"_s;
     return d;

@@ -13,11 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString fields(int index)
-{
-    return u"txtFields(%1)"_s.arg(index);
-}
-
 QList<ControlDef> controls()
 {
     const unsigned caption = GreyBack | Bordered;
@@ -30,32 +25,34 @@ QList<ControlDef> controls()
         {u"txtDatum(0)"_s, Ctl::TextBox, 2520, 120, 840, 285, {}, u"Datum eingeben"_s, 0, 30},
         {u"Text12"_s, Ctl::TextBox, 3360, 120, 1335, 285, {}, {}, Locked | Hidden},
         {u"lblOrt"_s, Ctl::Label, 1800, 600, 612, 285, u"Ort:"_s, {}, AlignRight},
-        {fields(1), Ctl::TextBox, 2520, 600, 2292, 285, {}, u"Ort eingeben"_s, 0, 20},
+        {arrayName(u"txtFields"_s, 1), Ctl::TextBox, 2520, 600, 2292, 285, {}, u"Ort eingeben"_s, 0, 20},
 
         {maximal, Ctl::Frame, 120, 1200, 2175, 1335, u"Maximal"_s},
         {u"lblMaxWatt"_s, Ctl::Label, 180, 1440, 1110, 285, u"Watt"_s, {}, caption, 0, {}, maximal},
-        {fields(3), Ctl::TextBox, 1320, 1440, 855, 285, {}, u"Maximale Leistung in Watt"_s, 0, 0, {},
-            maximal},
+        {arrayName(u"txtFields"_s, 3), Ctl::TextBox, 1320, 1440, 855, 285, {}, u"Maximale Leistung in Watt"_s,
+            0, 0, {}, maximal},
         {u"lblMaxPuls"_s, Ctl::Label, 180, 1800, 1110, 285, u"Puls"_s, {}, caption, 0, {}, maximal},
-        {fields(2), Ctl::TextBox, 1320, 1800, 855, 285, {}, u"Maximaler Puls"_s, 0, 0, {}, maximal},
-        {u"lblVO2max"_s, Ctl::Label, 180, 2160, 1110, 285, u"VO2max ml"_s, {}, caption, 0, {}, maximal},
-        {fields(9), Ctl::TextBox, 1320, 2160, 855, 285, {}, u"max. Sauerstoffaufnahmevermögen"_s, 0, 0, {},
+        {arrayName(u"txtFields"_s, 2), Ctl::TextBox, 1320, 1800, 855, 285, {}, u"Maximaler Puls"_s, 0, 0, {},
             maximal},
+        {u"lblVO2max"_s, Ctl::Label, 180, 2160, 1110, 285, u"VO2max ml"_s, {}, caption, 0, {}, maximal},
+        {arrayName(u"txtFields"_s, 9), Ctl::TextBox, 1320, 2160, 855, 285, {},
+            u"max. Sauerstoffaufnahmevermögen"_s, 0, 0, {}, maximal},
 
         {aerob, Ctl::Frame, 120, 2760, 2175, 1215, u"Aerobe Schwelle"_s},
         {u"lblAerobPuls"_s, Ctl::Label, 180, 3120, 1110, 285, u"Puls"_s, {}, caption, 0, {}, aerob},
-        {fields(6), Ctl::TextBox, 1320, 3120, 855, 285, {}, u"aerobe Schwelle eingeben"_s, 0, 0, {}, aerob},
+        {arrayName(u"txtFields"_s, 6), Ctl::TextBox, 1320, 3120, 855, 285, {}, u"aerobe Schwelle eingeben"_s,
+            0, 0, {}, aerob},
         {u"lblAerobWatt"_s, Ctl::Label, 180, 3480, 1110, 285, u"Watt"_s, {}, caption, 0, {}, aerob},
-        {fields(7), Ctl::TextBox, 1320, 3480, 855, 285, {}, u"Watt bei aerober Schwelle eingeben"_s, 0, 0, {},
-            aerob},
+        {arrayName(u"txtFields"_s, 7), Ctl::TextBox, 1320, 3480, 855, 285, {},
+            u"Watt bei aerober Schwelle eingeben"_s, 0, 0, {}, aerob},
 
         {anaerob, Ctl::Frame, 120, 4200, 2175, 1335, u"Anaerobe Schwelle"_s},
         {u"lblAnaerobPuls"_s, Ctl::Label, 180, 4560, 1110, 285, u"Puls"_s, {}, caption, 0, {}, anaerob},
-        {fields(4), Ctl::TextBox, 1320, 4560, 855, 285, {}, u"Puls bei anaerober Schwelle eingeben"_s, 0, 0,
-            {}, anaerob},
+        {arrayName(u"txtFields"_s, 4), Ctl::TextBox, 1320, 4560, 855, 285, {},
+            u"Puls bei anaerober Schwelle eingeben"_s, 0, 0, {}, anaerob},
         {u"lblAnaerobWatt"_s, Ctl::Label, 180, 4920, 1110, 285, u"Watt"_s, {}, caption, 0, {}, anaerob},
-        {fields(5), Ctl::TextBox, 1320, 4920, 855, 285, {}, u"Watt bei anaerober Schwelle eingeben"_s, 0, 0,
-            {}, anaerob},
+        {arrayName(u"txtFields"_s, 5), Ctl::TextBox, 1320, 4920, 855, 285, {},
+            u"Watt bei anaerober Schwelle eingeben"_s, 0, 0, {}, anaerob},
 
         {statistik, Ctl::Frame, 2520, 1200, 2175, 2775, u"Statistik"_s},
         {u"lblKG"_s, Ctl::Label, 2640, 1560, 855, 285, u"KG"_s, {}, caption, 0, {}, statistik},
@@ -63,10 +60,10 @@ QList<ControlDef> controls()
         {u"Command1"_s, Ctl::Button, 2880, 1920, 1455, 375, u"&Berechnen"_s,
             u"klicken um Statistik zu berechnen"_s, 0, 0, {}, statistik},
         {u"lblWattKG"_s, Ctl::Label, 2640, 2400, 975, 285, u"Watt/KG"_s, {}, caption, 0, {}, statistik},
-        {fields(8), Ctl::TextBox, 3720, 2400, 855, 285, {}, u"Watt je KG Körpergewicht"_s, Locked, 0, {},
-            statistik},
+        {arrayName(u"txtFields"_s, 8), Ctl::TextBox, 3720, 2400, 855, 285, {}, u"Watt je KG Körpergewicht"_s,
+            Locked, 0, {}, statistik},
         {u"lblVO2KG"_s, Ctl::Label, 2640, 2760, 975, 285, u"V02/KG"_s, {}, caption, 0, {}, statistik},
-        {fields(10), Ctl::TextBox, 3720, 2760, 855, 285, {},
+        {arrayName(u"txtFields"_s, 10), Ctl::TextBox, 3720, 2760, 855, 285, {},
             u"Sauerstoffaufnahmefähigkeit /MIN je KG Körpergewicht"_s, Locked, 0, {}, statistik},
         {u"Text10"_s, Ctl::TextBox, 2880, 3240, 1455, 375, {}, {}, Locked | AlignCenter, 0, {}, statistik},
 
@@ -87,13 +84,9 @@ RecordWindowDef windowDef()
     d.source = u"ErgoTest"_s;
     d.designCaption = u"Neuer ErgoTest"_s;
     d.captionPrefix = u"Record: "_s;
-    d.bindings = {{u"txtDatum(0)"_s, u"Datum"_s}, {fields(1), u"Ort"_s}, {fields(2), u"maxPuls"_s},
-        {fields(3), u"maxWatt"_s}, {fields(4), u"anaerobeSchwellePuls"_s},
-        {fields(5), u"anaerobeSchwelleWatt"_s}, {fields(6), u"aerobeSchwellePuls"_s},
-        {fields(7), u"aerobeSchwelleWatt"_s}, {fields(8), u"Watt/KG"_s}, {fields(9), u"V02max"_s},
-        {fields(10), u"V02/KG"_s}, {u"txtKG"_s, u"KG"_s}, {u"Text10"_s, u"Zustand"_s},
-        {u"Text11"_s, u"Notizen"_s}};
-    d.required = {{fields(1), u"Bitte Ort eingeben"_s, RequiredBox::Focus::After}};
+    d.bindings = QList<Binding> {{u"txtDatum(0)"_s, u"Datum"_s}} + ergoFieldBindings()
+        + QList<Binding> {{u"txtKG"_s, u"KG"_s}, {u"Text10"_s, u"Zustand"_s}, {u"Text11"_s, u"Notizen"_s}};
+    d.required = {{arrayName(u"txtFields"_s, 1), u"Bitte Ort eingeben"_s, RequiredBox::Focus::After}};
     return d;
 }
 
@@ -103,9 +96,9 @@ FrmErgoTest::FrmErgoTest(AppContext &ctx, QWidget *owner)
     : RecordWindow(ctx, windowDef(), controls(), owner)
 {
     for (int i = 1; i <= 10; ++i) {
-        onGotFocus(control(fields(i)), [this, i] { txtFields_GotFocus(i); });
+        onGotFocus(control(arrayName(u"txtFields"_s, i)), [this, i] { txtFields_GotFocus(i); });
         if (i >= 2)
-            installNumKeyFilter(control(fields(i)));
+            installNumKeyFilter(control(arrayName(u"txtFields"_s, i)));
     }
     installNumKeyFilter(control(u"txtKG"_s));
     connect(control<QPushButton>(u"Command2"_s), &QPushButton::clicked, this, &FrmErgoTest::Command2_Click);
@@ -138,8 +131,8 @@ void FrmErgoTest::txtFields_GotFocus(int)
 void FrmErgoTest::Command1_Click()
 {
     const auto box = [this](const QString &name) { return control<QLineEdit>(name); };
-    const ErgoStatistics s
-        = ergoStatistics(box(u"txtKG"_s)->text(), box(fields(3))->text(), box(fields(9))->text());
+    const ErgoStatistics s = ergoStatistics(box(u"txtKG"_s)->text(),
+        box(arrayName(u"txtFields"_s, 3))->text(), box(arrayName(u"txtFields"_s, 9))->text());
     const auto stop = [this](const QString &message, const QString &title, QLineEdit *focus) {
         m_ctx.dialogs.message(this, message, title, MsgButtons::Ok, MsgIcon::Question);
         focus->setFocus(Qt::OtherFocusReason);
@@ -148,14 +141,14 @@ void FrmErgoTest::Command1_Click()
     case ErgoStatistics::Weight:
         return stop(u"Bitte um Gewicht..."_s, u"Statistik - KG"_s, box(u"txtKG"_s));
     case ErgoStatistics::Watt:
-        return stop(u"Bitte um Watt..."_s, u"Statistik - Watt"_s, box(fields(3)));
+        return stop(u"Bitte um Watt..."_s, u"Statistik - Watt"_s, box(arrayName(u"txtFields"_s, 3)));
     case ErgoStatistics::VO2:
-        return stop(u"Bitte VO..."_s, u"Statistik - VO2"_s, box(fields(9)));
+        return stop(u"Bitte VO..."_s, u"Statistik - VO2"_s, box(arrayName(u"txtFields"_s, 9)));
     case ErgoStatistics::Ok:
         break;
     }
-    box(fields(8))->setText(s.wattPerKgText);
-    box(fields(10))->setText(s.vo2PerKgText);
+    box(arrayName(u"txtFields"_s, 8))->setText(s.wattPerKgText);
+    box(arrayName(u"txtFields"_s, 10))->setText(s.vo2PerKgText);
     box(u"Text10"_s)->setText(s.rating);
 }
 

@@ -115,9 +115,9 @@ FrmNeuTE::FrmNeuTE(AppContext &ctx, QWidget *owner)
     onGotFocus(control(u"Combo1"_s), [this] { Combo1_GotFocus(); });
     connect(control<QComboBox>(u"Combo1"_s), &QComboBox::textActivated, this, &FrmNeuTE::Combo1_Click);
     for (int index : {3, 4, 5})
-        installNumKeyFilter(control(u"txtFields(%1)"_s.arg(index)));
+        installNumKeyFilter(control(arrayName(u"txtFields"_s, index)));
     for (int index : {3, 4, 5, 6})
-        onLostFocus(control(u"txtFields(%1)"_s.arg(index)), [this, index] { txtFields_LostFocus(index); });
+        onLostFocus(control(arrayName(u"txtFields"_s, index)), [this, index] { txtFields_LostFocus(index); });
     control<QPlainTextEdit>(u"txtFields(6)"_s)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *picture = control<QLabel>(u"Picture1"_s);
     picture->setPixmap(ridePictures::roadIntoHills(picture->size(), 2));

@@ -38,6 +38,12 @@ struct ControlDef
     QString container = {}; // name of the frame that holds the control
 };
 
+// A member of a control array, named as the old designs name it: "txtFields(3)".
+inline QString arrayName(const QString &name, int index)
+{
+    return name + u'(' + QString::number(index) + u')';
+}
+
 // The light grey of the old designs.
 inline QColor designGrey()
 {
