@@ -28,7 +28,9 @@ fi
 [ "$only_packages" = 0 ] || exit 0
 
 build_type=${BUILD_TYPE:-Release}
-# ccache keeps rebuilds of unchanged files cheap across build folders and clones.
+# ccache keeps rebuilds of unchanged files cheap across build folders and clones: paths
+# inside the clone are hashed relative to it, so a fresh clone elsewhere finds them too.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" ${CMAKE_EXTRA_ARGS:-}

@@ -4,8 +4,12 @@
 # Seeds come from fuzz/corpus/<target>/ (kept in the repository); inputs found on the
 # way go to fuzz/build/corpus/<target>/, crashes to fuzz/build/findings/<target>/.
 # Usage: fuzz/run.sh [SECONDS] [target...]     Exit status 1 when any target found a fault.
+#        fuzz/run.sh --configure-only            only configures fuzz/build
 set -uo pipefail
 cd "$(dirname "$0")"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=true
+configure_only=0
+[ "${1:-}" = --configure-only ] && configure_only=1 && shift
 seconds=${1:-60}
 shift || true
 targets=("$@")
@@ -17,9 +21,12 @@ fi
 if ! grep -q '^SPURWERK_FUZZ:BOOL=ON' build/CMakeCache.txt 2>/dev/null; then
     rm -rf build/CMakeCache.txt build/CMakeFiles build/build.ninja
     mkdir -p build
-    CXX=clang++ cmake -S .. -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPURWERK_FUZZ=ON \
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    CXX=clang++ cmake -S .. -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPURWERK_FUZZ=ON "${launcher[@]}" \
         >build/configure.log 2>&1 || { cat build/configure.log; exit 2; }
 fi
+[ "$configure_only" = 0 ] || exit 0
 cmake --build build -j2 --target "${targets[@]/#/fuzz_}" || exit 2
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
