@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Records as a bike computer writes them each second: position, distance, speed, pulse,
@@ -80,7 +82,7 @@ int main(int argc, char **argv)
     const QByteArray ride = fourHourRide(13000);
     QStringList paths;
     for (int i = 0; i < 100; ++i) {
-        const QString path = dir.filePath(QStringLiteral("fahrt-%1.fit").arg(i, 3, 10, QLatin1Char('0')));
+        const QString path = dir.filePath(u"fahrt-%1.fit"_s.arg(i, 3, 10, QLatin1Char('0')));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(ride) != ride.size())
             return 1;
@@ -92,7 +94,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    Paths folders(dir.filePath(QStringLiteral("Spur")), QCoreApplication::applicationDirPath());
+    Paths folders(dir.filePath(u"Spur"_s), QCoreApplication::applicationDirPath());
     Database database(folders.resolve(AppContext::diaryWindowsPath()));
     ScriptedDialogs dialogs;
     RecordingPrinter printer;
@@ -114,8 +116,7 @@ int main(int argc, char **argv)
 
     std::printf("%-52s %10s %10s %8s\n", "Schritt", "Spurwerk", "Vergleich", "Faktor");
     std::printf("%-52s %7.2f ms %7.2f ms %8.1f\n",
-        qPrintable(
-            QStringLiteral("FIT dekodieren, 13000 Datensätze, %1 KB (vs. lesen)").arg(ride.size() / 1024)),
+        qPrintable(u"FIT dekodieren, 13000 Datensätze, %1 KB (vs. lesen)"_s.arg(ride.size() / 1024)),
         decodeOne, plainOne, decodeOne / plainOne);
     std::printf("%-52s %7.2f ms %7.2f ms %8.1f\n", "Vorschau mit 100 solchen Dateien (vs. lesen)", preview,
         plainAll, preview / plainAll);

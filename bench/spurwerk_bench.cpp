@@ -49,6 +49,8 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The whole range of the search window, as the user types it.
@@ -110,11 +112,10 @@ int generate(const QString &folder, int rides)
     QSqlQuery q(db);
     db.transaction();
     for (const char *r : routes)
-        q.exec(QStringLiteral("INSERT INTO Strecken VALUES ('%1', 'RR', %2, %3)")
-                   .arg(QLatin1String(r))
+        q.exec(u"INSERT INTO Strecken VALUES ('%1', 'RR', %2, %3)"_s.arg(QLatin1String(r))
                    .arg(20 + rng.bounded(120))
                    .arg(rng.bounded(1500)));
-    q.prepare(QStringLiteral("INSERT INTO [Rad Training] VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(u"INSERT INTO [Rad Training] VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
     QDate day = first;
     for (int i = 0; i < rides; ++i) {
         if (dense)
@@ -125,11 +126,11 @@ int generate(const QString &folder, int rides)
         const bool mtb = rng.bounded(4) == 0;
         q.addBindValue(jetsql::isoDate(day));
         q.addBindValue(QLatin1String(routes[rng.bounded(8)]));
-        q.addBindValue(mtb ? QStringLiteral("MTB") : QStringLiteral("RR"));
+        q.addBindValue(mtb ? u"MTB"_s : u"RR"_s);
         q.addBindValue(km);
         q.addBindValue(double(qRound(km / (mtb ? 20.0 : 28.0) * 60)));
         q.addBindValue(double(140 + rng.bounded(50)));
-        q.addBindValue(rng.bounded(10) == 0 ? QVariant(QStringLiteral("Gegenwind")) : QVariant());
+        q.addBindValue(rng.bounded(10) == 0 ? QVariant(u"Gegenwind"_s) : QVariant());
         if (!q.exec()) {
             std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
             return 1;
@@ -169,8 +170,8 @@ int browse(const QString &folder, int repeat)
     const char *const fields[] = {"Datum", "Strecke", "Art", "KM", "MIN", "PulsMax"};
     for (int i = 0; i < 6; ++i)
         source.bind(&boxes[i], QLatin1String(fields[i]), widgetBoxes());
-    source.bind(&notes, QStringLiteral("Notizen"), widgetBoxes());
-    source.setRecordSource(QStringLiteral("SELECT * FROM [Rad Training] order by [DATUM]"));
+    source.bind(&notes, u"Notizen"_s, widgetBoxes());
+    source.setRecordSource(u"SELECT * FROM [Rad Training] order by [DATUM]"_s);
     qint64 best = -1;
     for (int i = 0; i < repeat; ++i) {
         QElapsedTimer t;
@@ -310,7 +311,7 @@ int exportDiary(const QString &folder, int repeat)
     ExpDB window(c.ctx);
     window.show();
     auto *list = control<QComboBox>(&window, "Combo1");
-    list->setCurrentIndex(list->findText(QStringLiteral("Tagebuch")));
+    list->setCurrentIndex(list->findText(u"Tagebuch"_s));
     window.Combo1_Click();
     QPushButton *run = control<QPushButton>(&window, "Command2");
     const QString target = ExpDB::localTarget(c.paths, control<QLineEdit>(&window, "Text2")->text());
@@ -367,9 +368,8 @@ int queries()
     if (orderBy < 0 || from < 0)
         return 1;
     const QString rows = search.left(orderBy);
-    const QString totals
-        = QStringLiteral("SELECT Sum(KM), Sum(Min), Count(*)") + search.mid(from, orderBy - from);
-    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Tagebu.rpt"));
+    const QString totals = u"SELECT Sum(KM), Sum(Min), Count(*)"_s + search.mid(from, orderBy - from);
+    QFile file(QCoreApplication::applicationDirPath() + u"/Tagebu.rpt"_s);
     QString error;
     const auto tpl
         = file.open(QIODevice::ReadOnly) ? report::parseTemplate(file.readAll(), &error) : std::nullopt;
@@ -377,8 +377,8 @@ int queries()
         std::fprintf(stderr, "Tagebu.rpt: %s\n", qPrintable(error));
         return 1;
     }
-    const QStringList statements = {search, totals, rows + QStringLiteral(" ORDER BY KM"),
-        rows + QStringLiteral(" ORDER BY Strecke"), jetsql::toSqlite(tpl->sections.first().query)};
+    const QStringList statements = {search, totals, rows + u" ORDER BY KM"_s, rows + u" ORDER BY Strecke"_s,
+        jetsql::toSqlite(tpl->sections.first().query)};
     for (const QString &statement : statements)
         std::printf("%s;\n", qPrintable(statement));
     return 0;
@@ -388,12 +388,12 @@ int queries()
 // checked, the original kept; each run on a fresh copy of the file.
 int takeOver(const QString &jetFile, int repeat)
 {
-    JetImport::setReaderProgram(QStringLiteral(SPURWERK_JETREAD));
+    JetImport::setReaderProgram(QString::fromUtf8(SPURWERK_JETREAD));
     qint64 best = -1;
     int rides = 0;
     for (int i = 0; i < repeat; ++i) {
         QTemporaryDir dir;
-        const QString diary = dir.filePath(QStringLiteral("Spur.mdb"));
+        const QString diary = dir.filePath(u"Spur.mdb"_s);
         if (!QFile::copy(jetFile, diary))
             return 1;
         QElapsedTimer t;
@@ -404,7 +404,7 @@ int takeOver(const QString &jetFile, int repeat)
             std::fprintf(stderr, "takeover: %s\n", qPrintable(r.error));
             return 1;
         }
-        rides = r.rowsOf(QStringLiteral("Rad Training"));
+        rides = r.rowsOf(u"Rad Training"_s);
         best = best < 0 ? ns : std::min(best, ns);
     }
     std::printf("%.2f\n", best / 1e6);
@@ -426,19 +426,19 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("bare"))
         return bareWindow();
     if (mode == QLatin1String("browse") && args.size() >= 3)
-        return browse(args[2], args.value(3, QStringLiteral("5")).toInt());
+        return browse(args[2], args.value(3, u"5"_s).toInt());
     if (mode == QLatin1String("queries"))
         return queries();
     if (mode == QLatin1String("takeover") && args.size() >= 3)
-        return takeOver(args[2], args.value(3, QStringLiteral("5")).toInt());
+        return takeOver(args[2], args.value(3, u"5"_s).toInt());
     // The window steps see the fonts the program sets at its start.
     installFontSubstitutions();
     if (mode == QLatin1String("susort") && args.size() >= 3)
-        return susort(args[2], args.value(3, QStringLiteral("5")).toInt());
+        return susort(args[2], args.value(3, u"5"_s).toInt());
     if (mode == QLatin1String("export") && args.size() >= 3)
-        return exportDiary(args[2], args.value(3, QStringLiteral("5")).toInt());
+        return exportDiary(args[2], args.value(3, u"5"_s).toInt());
     if (mode == QLatin1String("report") && args.size() >= 3)
-        return diaryReport(args[2], args.value(3, QStringLiteral("5")).toInt());
+        return diaryReport(args[2], args.value(3, u"5"_s).toInt());
     std::fprintf(stderr,
         "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
         "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "

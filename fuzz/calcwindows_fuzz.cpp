@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Windows
@@ -31,10 +33,10 @@ struct Windows
 
     Windows()
     {
-        const QString data = dir.filePath(QStringLiteral("Spur"));
+        const QString data = dir.filePath(u"Spur"_s);
         QDir().mkpath(data);
-        QDir().mkpath(dir.filePath(QStringLiteral("programm")));
-        Paths paths(data, dir.filePath(QStringLiteral("programm")));
+        QDir().mkpath(dir.filePath(u"programm"_s));
+        Paths paths(data, dir.filePath(u"programm"_s));
         database = std::make_unique<Database>(paths.resolve(AppContext::diaryWindowsPath()));
         ctx = std::make_unique<AppContext>(AppContext {paths, *database, dialogs, printer});
         ctx->today = [] { return QDate(1999, 9, 8); };

@@ -6,13 +6,15 @@
 
 #include <QByteArray>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void decode(const QByteArray &bytes)
 {
     const FileActivities read = fit::decode(bytes);
     // The rides made from what was read must be well-formed too.
-    rowsOf(QStringLiteral("f.fit"), read, QTimeZone::utc());
+    rowsOf(u"f.fit"_s, read, QTimeZone::utc());
 }
 
 QByteArray mended(const QByteArray &in)

@@ -6,18 +6,19 @@
 #include <QFile>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QString path = QStringLiteral("/tmp/spurwerk-fuzz-%1.mdb").arg(getpid());
-    static const bool reader = (JetImport::setReaderProgram(QStringLiteral(SPURWERK_JETREAD)), true);
+    static const QString path = u"/tmp/spurwerk-fuzz-%1.mdb"_s.arg(getpid());
+    static const bool reader = (JetImport::setReaderProgram(QString::fromUtf8(SPURWERK_JETREAD)), true);
     (void)reader;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
     file.write(reinterpret_cast<const char *>(data), qint64(size));
     file.close();
-    const JetFile read = JetImport::read(
-        path, {QStringLiteral("Table1"), QStringLiteral("Table3"), QStringLiteral("Table4")}, 5000);
+    const JetFile read = JetImport::read(path, {u"Table1"_s, u"Table3"_s, u"Table4"_s}, 5000);
     if (read.ok == !read.error.isEmpty())
         __builtin_trap();
     return 0;

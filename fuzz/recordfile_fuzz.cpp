@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString field(const QByteArray &record, int offset, int width)
@@ -23,7 +25,7 @@ QString field(const QByteArray &record, int offset, int width)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QString path = QStringLiteral("/tmp/spurwerk-fuzz-%1.rec").arg(getpid());
+    static const QString path = u"/tmp/spurwerk-fuzz-%1.rec"_s.arg(getpid());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const double weight = regional::leadingNumber(field(*record, 30, 3));
         const double height = regional::leadingNumber(field(*record, 33, 3));
         if (height != 0)
-            regional::formatNumber(weight / (height / 100 * height / 100), QStringLiteral("##.0"));
+            regional::formatNumber(weight / (height / 100 * height / 100), u"##.0"_s);
         field(*record, 36, 35);
         field(*record, 71, 30);
     }

@@ -5,6 +5,8 @@
 #include "core/reportformat.h"
 #include "core/reporttemplate.h"
 
+using namespace Qt::StringLiterals;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QString error;
@@ -21,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!s.query.isEmpty())
             jetsql::toSqlite(s.query);
         // Each column's format on the kinds of values a diary holds.
-        static const QVariantList values = {QVariant(), 0.0, -0.5, 72.25, 1e15, 1e308,
-            QStringLiteral("1999-09-08"), QStringLiteral("1999-09"), QStringLiteral("1999-09-08 12:30:00"),
-            QStringLiteral("72,5"), QStringLiteral("Ötztal"), QString()};
+        static const QVariantList values = {QVariant(), 0.0, -0.5, 72.25, 1e15, 1e308, u"1999-09-08"_s,
+            u"1999-09"_s, u"1999-09-08 12:30:00"_s, u"72,5"_s, u"Ötztal"_s, QString()};
         for (const report::Column &c : s.columns) {
             for (const QVariant &v : values) {
                 report::formatValue(v, c.format);

@@ -4,10 +4,12 @@
 
 #include <QByteArray>
 
+using namespace Qt::StringLiterals;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const FileActivities read = trackfile::readXml(bytes);
-    rowsOf(QStringLiteral("f.gpx"), read, QTimeZone::utc());
+    rowsOf(u"f.gpx"_s, read, QTimeZone::utc());
     return 0;
 }

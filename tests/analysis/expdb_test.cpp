@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray contents(const QString &path)
@@ -31,7 +33,7 @@ struct Window
     {
         w.show();
     }
-    QComboBox *combo() { return qobject_cast<QComboBox *>(findControl(&w, QStringLiteral("Combo1"))); }
+    QComboBox *combo() { return qobject_cast<QComboBox *>(findControl(&w, u"Combo1"_s)); }
     QLineEdit *box(const char *name)
     {
         return qobject_cast<QLineEdit *>(findControl(&w, QLatin1String(name)));
@@ -59,23 +61,20 @@ struct Window
 
 const QStringList fixture = {
     // Rad Training, stored out of date order: the export keeps the stored order.
-    QStringLiteral(
-        "INSERT INTO [Rad Training] VALUES ('1998-12-14', 'Rund um den Kirchberg', 'RR', 72.5, 150, "
-        "178, 'Gegenwind; später Regen')"),
-    QStringLiteral("INSERT INTO [Rad Training] VALUES ('1998-01-03', 'Übersee', 'MTB', 0.5, 1234567.25, -3, "
-                   "'Zeile 1' || char(13, 10) || 'Zeile 2')"),
-    QStringLiteral("INSERT INTO [Rad Training] DEFAULT VALUES"),
-    QStringLiteral("INSERT INTO [Rad Training] VALUES ('2001-05-06T13:45:00', 'Straße €', 'RR', 1e20, 0, "
-                   "180.125, NULL)"),
-    QStringLiteral(
-        "INSERT INTO [Rad Training] VALUES ('1999-09-08T00:00:00', 'Łódź', 'RR', 12345678901234567, "
-        "0.000012, 100, '')"),
-    QStringLiteral("INSERT INTO Strecken VALUES ('Hausrunde', 'MTB', 35.25, 420)"),
-    QStringLiteral("INSERT INTO Strecken VALUES (NULL, NULL, NULL, NULL)"),
-    QStringLiteral(
-        "INSERT INTO NeuRennen VALUES ('1999-06-20', 185, 12, 'Müller', NULL, 170, 9, 'Köln', 'RR')"),
-    QStringLiteral("INSERT INTO ErgoTest VALUES ('1999-03-01', 'Freiburg', 192, 380, 172, 300, 150, 220, "
-                   "5.428571428571429, 4.2, 60.1, 70, 'gut', NULL)"),
+    u"INSERT INTO [Rad Training] VALUES ('1998-12-14', 'Rund um den Kirchberg', 'RR', 72.5, 150, "
+    "178, 'Gegenwind; später Regen')"_s,
+    u"INSERT INTO [Rad Training] VALUES ('1998-01-03', 'Übersee', 'MTB', 0.5, 1234567.25, -3, "
+    "'Zeile 1' || char(13, 10) || 'Zeile 2')"_s,
+    u"INSERT INTO [Rad Training] DEFAULT VALUES"_s,
+    u"INSERT INTO [Rad Training] VALUES ('2001-05-06T13:45:00', 'Straße €', 'RR', 1e20, 0, "
+    "180.125, NULL)"_s,
+    u"INSERT INTO [Rad Training] VALUES ('1999-09-08T00:00:00', 'Łódź', 'RR', 12345678901234567, "
+    "0.000012, 100, '')"_s,
+    u"INSERT INTO Strecken VALUES ('Hausrunde', 'MTB', 35.25, 420)"_s,
+    u"INSERT INTO Strecken VALUES (NULL, NULL, NULL, NULL)"_s,
+    u"INSERT INTO NeuRennen VALUES ('1999-06-20', 185, 12, 'Müller', NULL, 170, 9, 'Köln', 'RR')"_s,
+    u"INSERT INTO ErgoTest VALUES ('1999-03-01', 'Freiburg', 192, 380, 172, 300, 150, 220, "
+    "5.428571428571429, 4.2, 60.1, 70, 'gut', NULL)"_s,
 };
 
 } // namespace
@@ -88,35 +87,30 @@ private Q_SLOTS:
     void window()
     {
         Window x;
-        QCOMPARE(x.w.objectName(), QStringLiteral("ExpDB"));
-        QCOMPARE(x.w.windowTitle(), QStringLiteral("Datenbankexport"));
+        QCOMPARE(x.w.objectName(), u"ExpDB"_s);
+        QCOMPARE(x.w.windowTitle(), u"Datenbankexport"_s);
         QCOMPARE(x.w.size(), QSize(383, 123));
-        QCOMPARE(qobject_cast<QLabel *>(findControl(&x.w, QStringLiteral("Label1")))->text(),
-            QStringLiteral("Tabelle Auswählen"));
-        QCOMPARE(qobject_cast<QLabel *>(findControl(&x.w, QStringLiteral("Label2")))->text(),
-            QStringLiteral("nach:"));
+        QCOMPARE(qobject_cast<QLabel *>(findControl(&x.w, u"Label1"_s))->text(), u"Tabelle Auswählen"_s);
+        QCOMPARE(qobject_cast<QLabel *>(findControl(&x.w, u"Label2"_s))->text(), u"nach:"_s);
         QStringList items;
         for (int i = 0; i < x.combo()->count(); ++i)
             items << x.combo()->itemText(i);
-        QCOMPARE(items,
-            (QStringList {QStringLiteral("Tagebuch"), QStringLiteral("Rennen"), QStringLiteral("Ergo Test`s"),
-                QStringLiteral("Streckenkatalog")}));
+        QCOMPARE(items, (QStringList {u"Tagebuch"_s, u"Rennen"_s, u"Ergo Test`s"_s, u"Streckenkatalog"_s}));
         QVERIFY(x.combo()->isEditable());
-        QCOMPARE(x.combo()->toolTip(), QStringLiteral("klicken um Tabelle auszuwählen"));
+        QCOMPARE(x.combo()->toolTip(), u"klicken um Tabelle auszuwählen"_s);
 #ifdef Q_OS_WIN
-        QCOMPARE(x.box("Text2")->text(), QStringLiteral("c:\\daten.txt"));
+        QCOMPARE(x.box("Text2")->text(), u"c:\\daten.txt"_s);
 #else
         // Where the file really goes, not a drive this system does not have.
-        QCOMPARE(x.box("Text2")->text(), x.file(QStringLiteral("daten.txt")));
+        QCOMPARE(x.box("Text2")->text(), x.file(u"daten.txt"_s));
 #endif
-        QCOMPARE(x.box("Text2")->toolTip(), QStringLiteral("Dateinamen eingeben"));
-        QCOMPARE(x.box("Text1")->text(), QStringLiteral("Text1"));
+        QCOMPARE(x.box("Text2")->toolTip(), u"Dateinamen eingeben"_s);
+        QCOMPARE(x.box("Text1")->text(), u"Text1"_s);
         QVERIFY(!x.box("Text1")->isVisible());
-        QCOMPARE(x.button("Command2")->text(), QStringLiteral("&Exportieren"));
+        QCOMPARE(x.button("Command2")->text(), u"&Exportieren"_s);
         QVERIFY(x.button("Command2")->isDefault());
-        QCOMPARE(x.button("Command2")->toolTip(),
-            QStringLiteral("exportiert Tabelle in neue Datei (z.B.: Daten.txt)"));
-        QCOMPARE(x.button("Command3")->text(), QStringLiteral("&Beenden"));
+        QCOMPARE(x.button("Command2")->toolTip(), u"exportiert Tabelle in neue Datei (z.B.: Daten.txt)"_s);
+        QCOMPARE(x.button("Command3")->text(), u"&Beenden"_s);
 
         // Esc is no way out; "&Beenden" is.
         QTest::keyClick(&x.w, Qt::Key_Escape);
@@ -129,10 +123,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("table");
-        QTest::addRow("Tagebuch") << 0 << QStringLiteral("Rad Training");
-        QTest::addRow("Rennen") << 1 << QStringLiteral("NeuRennen");
-        QTest::addRow("Ergo Test`s") << 2 << QStringLiteral("ErgoTest");
-        QTest::addRow("Streckenkatalog") << 3 << QStringLiteral("Strecken");
+        QTest::addRow("Tagebuch") << 0 << u"Rad Training"_s;
+        QTest::addRow("Rennen") << 1 << u"NeuRennen"_s;
+        QTest::addRow("Ergo Test`s") << 2 << u"ErgoTest"_s;
+        QTest::addRow("Streckenkatalog") << 3 << u"Strecken"_s;
     }
     void entries()
     {
@@ -147,18 +141,18 @@ private Q_SLOTS:
     void typedTextChoosesNothing_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addRow("other case") << QStringLiteral("tagebuch");
-        QTest::addRow("exact entry") << QStringLiteral("Rennen");
-        QTest::addRow("table name") << QStringLiteral("Strecken");
+        QTest::addRow("other case") << u"tagebuch"_s;
+        QTest::addRow("exact entry") << u"Rennen"_s;
+        QTest::addRow("table name") << u"Strecken"_s;
     }
     void typedTextChoosesNothing()
     {
         QFETCH(QString, typed);
         Window x;
         QTest::keyClicks(x.combo(), typed);
-        QCOMPARE(x.box("Text1")->text(), QStringLiteral("Text1"));
+        QCOMPARE(x.box("Text1")->text(), u"Text1"_s);
         x.exportNow();
-        QVERIFY(!QFileInfo::exists(x.file(QStringLiteral("daten.txt"))));
+        QVERIFY(!QFileInfo::exists(x.file(u"daten.txt"_s)));
         QCOMPARE(x.t.dialogs.calls.size(), 0);
     }
 
@@ -190,14 +184,13 @@ private Q_SLOTS:
         Window x;
         x.t.exec(fixture);
         x.choose(index);
-        x.target(QStringLiteral("c:\\export.txt"));
+        x.target(u"c:\\export.txt"_s);
         x.exportNow();
-        QCOMPARE(contents(x.file(QStringLiteral("export.txt"))), expected);
+        QCOMPARE(contents(x.file(u"export.txt"_s)), expected);
         QCOMPARE(x.t.dialogs.calls.size(), 0);
         QVERIFY(x.w.isVisible());
         // The export only reads.
-        QCOMPARE(x.t.rows(QStringLiteral("SELECT count(*) FROM [Rad Training]")),
-            QStringList {QStringLiteral("5")});
+        QCOMPARE(x.t.rows(u"SELECT count(*) FROM [Rad Training]"_s), QStringList {u"5"_s});
     }
 
     void exportTwiceGivesOneCopy()
@@ -206,25 +199,25 @@ private Q_SLOTS:
         x.t.exec({fixture.at(5)});
         x.choose(3);
         x.exportNow();
-        QFile file(x.file(QStringLiteral("daten.txt")));
+        QFile file(x.file(u"daten.txt"_s));
         QVERIFY(file.open(QIODevice::Append));
         file.write("Rest;\r\n");
         file.close();
         QTest::keyClick(x.combo(), Qt::Key_Return); // Enter in the combo box clicks "&Exportieren" too
         QCOMPARE(x.combo()->count(), 4);
-        QCOMPARE(contents(x.file(QStringLiteral("daten.txt"))), QByteArray("Hausrunde;MTB;35,25;420;\r\n"));
+        QCOMPARE(contents(x.file(u"daten.txt"_s)), QByteArray("Hausrunde;MTB;35,25;420;\r\n"));
     }
 
     void emptyTableEmptiesTheFile()
     {
         Window x;
-        QFile old(x.file(QStringLiteral("daten.txt")));
+        QFile old(x.file(u"daten.txt"_s));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("alter Inhalt\r\n");
         old.close();
         x.choose(1);
         QTest::keyClick(x.box("Text2"), Qt::Key_Return); // Enter clicks "&Exportieren"
-        QCOMPARE(contents(x.file(QStringLiteral("daten.txt"))), QByteArray());
+        QCOMPARE(contents(x.file(u"daten.txt"_s)), QByteArray());
     }
 
     void nothingChosenCreatesNoFile()
@@ -232,7 +225,7 @@ private Q_SLOTS:
         Window x;
         x.t.exec(fixture);
         x.exportNow();
-        QVERIFY(!QFileInfo::exists(x.file(QStringLiteral("daten.txt"))));
+        QVERIFY(!QFileInfo::exists(x.file(u"daten.txt"_s)));
         QCOMPARE(x.t.dialogs.calls.size(), 0);
     }
 
@@ -240,9 +233,9 @@ private Q_SLOTS:
     void onlyListedTablesAreRead_data()
     {
         QTest::addColumn<QString>("table");
-        QTest::addRow("injection") << QStringLiteral("Strecken]; DROP TABLE [Strecken");
-        QTest::addRow("other case") << QStringLiteral("strecken");
-        QTest::addRow("system table") << QStringLiteral("sqlite_master");
+        QTest::addRow("injection") << u"Strecken]; DROP TABLE [Strecken"_s;
+        QTest::addRow("other case") << u"strecken"_s;
+        QTest::addRow("system table") << u"sqlite_master"_s;
     }
     void onlyListedTablesAreRead()
     {
@@ -251,19 +244,18 @@ private Q_SLOTS:
         x.t.exec({fixture.at(5)});
         x.box("Text1")->setText(table);
         x.exportNow();
-        QVERIFY(!QFileInfo::exists(x.file(QStringLiteral("daten.txt"))));
-        QCOMPARE(x.t.rows(QStringLiteral("SELECT Strecke FROM Strecken")),
-            QStringList {QStringLiteral("Hausrunde")});
+        QVERIFY(!QFileInfo::exists(x.file(u"daten.txt"_s)));
+        QCOMPARE(x.t.rows(u"SELECT Strecke FROM Strecken"_s), QStringList {u"Hausrunde"_s});
     }
 
     void failuresShowNothing_data()
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("diaryMissing");
-        QTest::addRow("folder missing") << QStringLiteral("c:\\fehlt\\daten.txt") << false;
-        QTest::addRow("target is a folder") << QStringLiteral("c:\\") << false;
+        QTest::addRow("folder missing") << u"c:\\fehlt\\daten.txt"_s << false;
+        QTest::addRow("target is a folder") << u"c:\\"_s << false;
         QTest::addRow("empty name") << QString() << false;
-        QTest::addRow("diary missing") << QStringLiteral("c:\\daten.txt") << true;
+        QTest::addRow("diary missing") << u"c:\\daten.txt"_s << true;
     }
     void failuresShowNothing()
     {
@@ -279,19 +271,19 @@ private Q_SLOTS:
         x.exportNow();
         QCOMPARE(x.t.dialogs.calls.size(), 0);
         QVERIFY(x.w.isVisible());
-        QVERIFY(!QFileInfo::exists(x.file(QStringLiteral("daten.txt"))));
-        QVERIFY(!QFileInfo::exists(x.file(QStringLiteral("fehlt"))));
+        QVERIFY(!QFileInfo::exists(x.file(u"daten.txt"_s)));
+        QVERIFY(!QFileInfo::exists(x.file(u"fehlt"_s)));
     }
 
     // A value that cannot be written as text ends the export; the lines before it stay.
     void errorKeepsLinesWritten()
     {
         Window x;
-        x.t.exec({fixture.at(5), QStringLiteral("INSERT INTO Strecken VALUES ('Binär', 'RR', X'00FF', 1)"),
-            QStringLiteral("INSERT INTO Strecken VALUES ('Danach', 'RR', 1, 1)")});
+        x.t.exec({fixture.at(5), u"INSERT INTO Strecken VALUES ('Binär', 'RR', X'00FF', 1)"_s,
+            u"INSERT INTO Strecken VALUES ('Danach', 'RR', 1, 1)"_s});
         x.choose(3);
         x.exportNow();
-        QCOMPARE(contents(x.file(QStringLiteral("daten.txt"))), QByteArray("Hausrunde;MTB;35,25;420;\r\n"));
+        QCOMPARE(contents(x.file(u"daten.txt"_s)), QByteArray("Hausrunde;MTB;35,25;420;\r\n"));
     }
 
     // Values worked out by hand: 15 significant digits, "," and no exponent between 10^-4 and 10^15.
@@ -301,31 +293,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         const int number = int(FieldKind::Number), date = int(FieldKind::Date), text = int(FieldKind::Text);
-        QTest::addRow("negative") << QVariant(-72.5) << number << QStringLiteral("-72,5");
-        QTest::addRow("smallest plain") << QVariant(0.0001) << number << QStringLiteral("0,0001");
-        QTest::addRow("below 10^-4") << QVariant(0.00009) << number << QStringLiteral("9E-05");
-        QTest::addRow("15 nines") << QVariant(999999999999999.0) << number
-                                  << QStringLiteral("999999999999999");
-        QTest::addRow("10^15") << QVariant(1e15) << number << QStringLiteral("1E+15");
-        QTest::addRow("0.1 + 0.2") << QVariant(0.1 + 0.2) << number << QStringLiteral("0,3");
-        QTest::addRow("16 digits") << QVariant(123456789012345.6) << number
-                                   << QStringLiteral("123456789012346");
-        QTest::addRow("third") << QVariant(1.0 / 3) << number << QStringLiteral("0,333333333333333");
-        QTest::addRow("negative zero") << QVariant(-0.0) << number << QStringLiteral("0");
-        QTest::addRow("integer") << QVariant(qlonglong(42)) << number << QStringLiteral("42");
+        QTest::addRow("negative") << QVariant(-72.5) << number << u"-72,5"_s;
+        QTest::addRow("smallest plain") << QVariant(0.0001) << number << u"0,0001"_s;
+        QTest::addRow("below 10^-4") << QVariant(0.00009) << number << u"9E-05"_s;
+        QTest::addRow("15 nines") << QVariant(999999999999999.0) << number << u"999999999999999"_s;
+        QTest::addRow("10^15") << QVariant(1e15) << number << u"1E+15"_s;
+        QTest::addRow("0.1 + 0.2") << QVariant(0.1 + 0.2) << number << u"0,3"_s;
+        QTest::addRow("16 digits") << QVariant(123456789012345.6) << number << u"123456789012346"_s;
+        QTest::addRow("third") << QVariant(1.0 / 3) << number << u"0,333333333333333"_s;
+        QTest::addRow("negative zero") << QVariant(-0.0) << number << u"0"_s;
+        QTest::addRow("integer") << QVariant(qlonglong(42)) << number << u"42"_s;
         QTest::addRow("null") << QVariant() << number << QString();
         QTest::addRow("time with blank")
-            << QVariant(QStringLiteral("1998-12-14 13:45:00")) << date << QStringLiteral("14.12.98 13:45:00");
-        QTest::addRow("midnight") << QVariant(QStringLiteral("2049-01-02T00:00:00")) << date
-                                  << QStringLiteral("02.01.49");
-        QTest::addRow("no date") << QVariant(QStringLiteral("irgendwann")) << date
-                                 << QStringLiteral("irgendwann");
-        QTest::addRow("impossible day")
-            << QVariant(QStringLiteral("1998-02-30")) << date << QStringLiteral("1998-02-30");
-        QTest::addRow("bad time") << QVariant(QStringLiteral("1998-12-14T25:00")) << date
-                                  << QStringLiteral("1998-12-14T25:00");
-        QTest::addRow("date in a text field")
-            << QVariant(QStringLiteral("1998-12-14")) << text << QStringLiteral("1998-12-14");
+            << QVariant(u"1998-12-14 13:45:00"_s) << date << u"14.12.98 13:45:00"_s;
+        QTest::addRow("midnight") << QVariant(u"2049-01-02T00:00:00"_s) << date << u"02.01.49"_s;
+        QTest::addRow("no date") << QVariant(u"irgendwann"_s) << date << u"irgendwann"_s;
+        QTest::addRow("impossible day") << QVariant(u"1998-02-30"_s) << date << u"1998-02-30"_s;
+        QTest::addRow("bad time") << QVariant(u"1998-12-14T25:00"_s) << date << u"1998-12-14T25:00"_s;
+        QTest::addRow("date in a text field") << QVariant(u"1998-12-14"_s) << text << u"1998-12-14"_s;
     }
     void valueText()
     {
@@ -339,10 +324,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("inDataFolder"); // empty: the typed path itself
-        QTest::addRow("default") << QStringLiteral("c:\\daten.txt") << QStringLiteral("daten.txt");
-        QTest::addRow("below Spur") << QStringLiteral("C:\\Spur\\export.txt") << QStringLiteral("export.txt");
-        QTest::addRow("bare name") << QStringLiteral("Daten.txt") << QStringLiteral("Daten.txt");
-        QTest::addRow("local path") << QStringLiteral("/tmp/ausgabe/daten.txt") << QString();
+        QTest::addRow("default") << u"c:\\daten.txt"_s << u"daten.txt"_s;
+        QTest::addRow("below Spur") << u"C:\\Spur\\export.txt"_s << u"export.txt"_s;
+        QTest::addRow("bare name") << u"Daten.txt"_s << u"Daten.txt"_s;
+        QTest::addRow("local path") << u"/tmp/ausgabe/daten.txt"_s << QString();
     }
     void localTarget()
     {

@@ -7,9 +7,11 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString query = QStringLiteral("SELECT Datum, Strecke, KM, Min FROM [Rad Training] ORDER BY rowid");
+const QString query = u"SELECT Datum, Strecke, KM, Min FROM [Rad Training] ORDER BY rowid"_s;
 
 QStringList cells(const FlexModel &m, int row)
 {
@@ -61,7 +63,7 @@ private Q_SLOTS:
         QFETCH(QString, values);
         QFETCH(QStringList, shown);
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO [Rad Training] (Datum, Strecke, KM) VALUES (%1)").arg(values)});
+        t.exec({u"INSERT INTO [Rad Training] (Datum, Strecke, KM) VALUES (%1)"_s.arg(values)});
         FlexModel m;
         m.setRecordSource(query);
         QVERIFY(m.refresh(t.database->readOnlyConnection()));
@@ -73,9 +75,9 @@ private Q_SLOTS:
     void sums()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO [Rad Training] (Datum, Strecke, KM, Min) VALUES "
-                               "('1998-12-14', '5', 72.5, 150), ('1998-12-15', 'Alb', NULL, 30.5), "
-                               "('1998-12-16', 'Alb', '12,5', NULL), ('1998-12-17', 'Alb', 0.25, 20)")});
+        t.exec({u"INSERT INTO [Rad Training] (Datum, Strecke, KM, Min) VALUES "
+                "('1998-12-14', '5', 72.5, 150), ('1998-12-15', 'Alb', NULL, 30.5), "
+                "('1998-12-16', 'Alb', '12,5', NULL), ('1998-12-17', 'Alb', 0.25, 20)"_s});
         FlexModel m;
         m.setRecordSource(query);
         QVERIFY(m.refresh(t.database->readOnlyConnection()));
@@ -89,11 +91,11 @@ private Q_SLOTS:
     void failingQueryKeepsRows()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO [Rad Training] (Datum, Strecke) VALUES ('1998-12-14', 'Alb')")});
+        t.exec({u"INSERT INTO [Rad Training] (Datum, Strecke) VALUES ('1998-12-14', 'Alb')"_s});
         FlexModel m;
         m.setRecordSource(query);
         QVERIFY(m.refresh(t.database->readOnlyConnection()));
-        m.setRecordSource(QStringLiteral("SELECT Datum FROM Nirgends"));
+        m.setRecordSource(u"SELECT Datum FROM Nirgends"_s);
         QVERIFY(!m.refresh(t.database->readOnlyConnection()));
         QCOMPARE(m.lastFailure(), diary::Failure::Other);
         QCOMPARE(m.rowCount(), 1);

@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Ride
@@ -32,8 +34,7 @@ void addRides(TestContext &t, const QList<Ride> &rides)
     QSqlDatabase db = t.database->connection();
     db.transaction();
     QSqlQuery q(db);
-    q.prepare(
-        QStringLiteral("INSERT INTO [Rad Training] (Datum, Strecke, Art, KM, MIN) VALUES (?, ?, ?, ?, ?)"));
+    q.prepare(u"INSERT INTO [Rad Training] (Datum, Strecke, Art, KM, MIN) VALUES (?, ?, ?, ?, ?)"_s);
     for (const Ride &r : rides) {
         q.addBindValue(r.datum);
         q.addBindValue(r.strecke);
@@ -49,7 +50,7 @@ void addRides(TestContext &t, const QList<Ride> &rides)
 const QList<Ride> twelveRides = {
     {"1997-12-31", "Vorjahr", "RR", 99, 99},
     {"1998-01-03", "Rundkurs Feldberg-Titisee-Schluchsee-Alb", "RR", 40, 90},
-    {"1998-02-14", QStringLiteral("Höllental über Hinterzarten"), "MTB", 25, 60},
+    {"1998-02-14", u"Höllental über Hinterzarten"_s, "MTB", 25, 60},
     {"1998-03-01", "Alb", "Tandem", 30, 65},
     {"1998-03-01", "Alb", "RR", 12.5, 30},
     {"1998-04-10", QVariant(), "RR", 20, 45},
@@ -102,8 +103,8 @@ struct Search
     ~Search() { delete w; }
 
     QLineEdit *box(const QString &name) const { return w->findChild<QLineEdit *>(name); }
-    void print() const { w->findChild<QAction *>(QStringLiteral("mnuDrucken"))->trigger(); }
-    QString printPath() const { return QDir(t.dataDir()).filePath(QStringLiteral("spur.txt")); }
+    void print() const { w->findChild<QAction *>(u"mnuDrucken"_s)->trigger(); }
+    QString printPath() const { return QDir(t.dataDir()).filePath(u"spur.txt"_s); }
     QByteArray printed() const
     {
         QFile f(printPath());
@@ -140,31 +141,31 @@ private Q_SLOTS:
             (QStringList {"begin spur.txt", "scalemode mm", "scalewidth 192", "x 4",
                 "line Datum         Strecke                               Art       "
                 "KM       Minuten"}));
-        QCOMPARE(log.last(), QStringLiteral("enddoc"));
+        QCOMPARE(log.last(), u"enddoc"_s);
         QCOMPARE(s.t.printer.jobs, 1);
         QCOMPARE(s.t.printer.pages.size(), 1);
         QCOMPARE(s.t.printer.pages[0].size(), 21);
         QCOMPARE(s.t.printer.pages[0][3],
-            QStringLiteral("14.02.98      Höllental über Hinterzarten           MTB"
-                           "       25       60"));
+            u"14.02.98      Höllental über Hinterzarten           MTB"
+            "       25       60"_s);
     }
 
     void pagesOfSixty()
     {
         QList<Ride> rides;
         for (int i = 0; i < 130; ++i)
-            rides << Ride {QDate(1998, 1, 1).addDays(i % 340).toString(Qt::ISODate), QStringLiteral("Runde"),
-                "RR", 10, 30};
+            rides << Ride {
+                QDate(1998, 1, 1).addDays(i % 340).toString(Qt::ISODate), u"Runde"_s, "RR", 10, 30};
         Search s(rides);
-        QCOMPARE(s.box(QStringLiteral("Text7"))->text(), QStringLiteral("130 Fahrten"));
+        QCOMPARE(s.box(u"Text7"_s)->text(), u"130 Fahrten"_s);
         s.print();
         QCOMPARE(s.printed().count("\r\n"), 139);
         QList<int> pages;
         for (const QStringList &page : s.t.printer.pages)
             pages << int(page.size());
         QCOMPARE(pages, (QList<int> {60, 60, 19}));
-        QCOMPARE(s.t.printer.log.count(QStringLiteral("newpage")), 2);
-        QCOMPARE(s.t.printer.pages[2].last(), QStringLiteral("30,00 Min pro Fahrt"));
+        QCOMPARE(s.t.printer.log.count(u"newpage"_s), 2);
+        QCOMPARE(s.t.printer.pages[2].last(), u"30,00 Min pro Fahrt"_s);
     }
 
     void emptyRange()
@@ -189,8 +190,8 @@ private Q_SLOTS:
     {
         // The list follows the boxes as they are now; the totals stay those shown.
         Search s(twelveRides);
-        s.box(QStringLiteral("Text1"))->setText(QStringLiteral("10.10.98"));
-        s.box(QStringLiteral("Text2"))->setText(QStringLiteral("15.12.98"));
+        s.box(u"Text1"_s)->setText(u"10.10.98"_s);
+        s.box(u"Text2"_s)->setText(u"15.12.98"_s);
         s.print();
         const QList<QByteArray> lines = s.printed().split('\n');
         QCOMPARE(lines.size(), 13);
@@ -206,21 +207,21 @@ private Q_SLOTS:
         const QStringList before = s.boxes();
 
         // A date that does not read: told, nothing written or printed.
-        s.box(QStringLiteral("Text2"))->setText(QStringLiteral("32.12.98"));
+        s.box(u"Text2"_s)->setText(u"32.12.98"_s);
         s.t.dialogs.answer(MsgAnswer::Ok);
         s.print();
         QCOMPARE(s.t.dialogs.messages().size(), 1);
-        QVERIFY(s.t.dialogs.lastMessage().text.contains(QStringLiteral("Datum")));
+        QVERIFY(s.t.dialogs.lastMessage().text.contains(u"Datum"_s));
         QVERIFY(!QFile::exists(s.printPath()));
         QCOMPARE(s.t.printer.jobs, 0);
 
         // The print text cannot be written (a folder stands in its place).
-        s.box(QStringLiteral("Text2"))->setText(before[1]);
-        QVERIFY(QDir(s.t.dataDir()).mkdir(QStringLiteral("SPUR.TXT")));
+        s.box(u"Text2"_s)->setText(before[1]);
+        QVERIFY(QDir(s.t.dataDir()).mkdir(u"SPUR.TXT"_s));
         s.t.dialogs.answer(MsgAnswer::Ok);
         s.print();
         QCOMPARE(s.t.dialogs.messages().size(), 2);
-        QVERIFY(s.t.dialogs.lastMessage().text.contains(QStringLiteral("nicht geschrieben")));
+        QVERIFY(s.t.dialogs.lastMessage().text.contains(u"nicht geschrieben"_s));
         QCOMPARE(s.t.printer.jobs, 0);
         QCOMPARE(s.boxes(), before);
         QVERIFY(s.w->isVisible());
@@ -235,30 +236,29 @@ private Q_SLOTS:
         ctx.today = s.t.ctx->today;
         QPointer<FrmSuSort> w = new FrmSuSort(ctx);
         s.t.dialogs.answer(MsgAnswer::Ok);
-        w->findChild<QAction *>(QStringLiteral("mnuDrucken"))->trigger();
-        const QString pdfPath = QDir(s.t.dataDir()).filePath(QStringLiteral("spur.pdf"));
+        w->findChild<QAction *>(u"mnuDrucken"_s)->trigger();
+        const QString pdfPath = QDir(s.t.dataDir()).filePath(u"spur.pdf"_s);
         QVERIFY(QFile::exists(pdfPath));
-        QVERIFY(s.t.dialogs.lastMessage().text.contains(QStringLiteral("PDF")));
+        QVERIFY(s.t.dialogs.lastMessage().text.contains(u"PDF"_s));
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+        p.start(u"pdftotext"_s, {u"-layout"_s, pdfPath, u"-"_s});
         if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit)
             QSKIP("pdftotext is not available");
         const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
         QStringList simplified;
         for (const QString &line : lines)
             simplified << line.simplified();
-        QVERIFY(simplified.contains(QStringLiteral("Datum Strecke Art KM Minuten")));
-        QVERIFY(simplified.contains(QStringLiteral("14.02.98 Höllental über Hinterzarten MTB 25 60")));
-        QVERIFY(simplified.contains(QStringLiteral("Gesamt: 12,50 Stunden 350 KM")));
-        QVERIFY(simplified.contains(QStringLiteral("29,17 KM pro Fahrt")));
+        QVERIFY(simplified.contains(u"Datum Strecke Art KM Minuten"_s));
+        QVERIFY(simplified.contains(u"14.02.98 Höllental über Hinterzarten MTB 25 60"_s));
+        QVERIFY(simplified.contains(u"Gesamt: 12,50 Stunden 350 KM"_s));
+        QVERIFY(simplified.contains(u"29,17 KM pro Fahrt"_s));
         // A fixed-pitch font keeps the columns under their headings.
-        const QString header
-            = lines.value(simplified.indexOf(QStringLiteral("Datum Strecke Art KM Minuten")));
-        const QString first = lines.value(
-            simplified.indexOf(QStringLiteral("03.01.98 Rundkurs Feldberg-Titisee-S RR 40 90")));
-        QVERIFY(header.indexOf(QStringLiteral("Art")) > 0);
-        QCOMPARE(first.indexOf(QStringLiteral("RR")), header.indexOf(QStringLiteral("Art")));
-        QCOMPARE(first.indexOf(QStringLiteral("90")), header.indexOf(QStringLiteral("Minuten")));
+        const QString header = lines.value(simplified.indexOf(u"Datum Strecke Art KM Minuten"_s));
+        const QString first
+            = lines.value(simplified.indexOf(u"03.01.98 Rundkurs Feldberg-Titisee-S RR 40 90"_s));
+        QVERIFY(header.indexOf(u"Art"_s) > 0);
+        QCOMPARE(first.indexOf(u"RR"_s), header.indexOf(u"Art"_s));
+        QCOMPARE(first.indexOf(u"90"_s), header.indexOf(u"Minuten"_s));
         delete w;
     }
 };

@@ -19,6 +19,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Ride
@@ -33,8 +35,8 @@ struct Ride
 void addRides(TestContext &t, const QList<Ride> &rides)
 {
     QSqlQuery q(t.database->connection());
-    q.prepare(QStringLiteral("INSERT INTO [Rad Training] (Datum, Strecke, KM, Art, MIN, PulsMax) "
-                             "VALUES (?, ?, ?, ?, ?, 150)"));
+    q.prepare(u"INSERT INTO [Rad Training] (Datum, Strecke, KM, Art, MIN, PulsMax) "
+              "VALUES (?, ?, ?, ?, ?, 150)"_s);
     for (const Ride &r : rides) {
         q.addBindValue(r.datum);
         q.addBindValue(r.strecke);
@@ -66,7 +68,7 @@ struct Search
     }
     QString text(const QString &box) const { return control<QLineEdit>(box)->text(); }
     QAction *action(const QString &name) const { return w->findChild<QAction *>(name); }
-    FlexGrid *flex() const { return control<FlexGrid>(QStringLiteral("flex")); }
+    FlexGrid *flex() const { return control<FlexGrid>(u"flex"_s); }
 
     void type(const QString &box, const QString &keys) const
     {
@@ -75,9 +77,9 @@ struct Search
     }
     void range(const QString &from, const QString &to) const
     {
-        type(QStringLiteral("Text1"), from);
-        type(QStringLiteral("Text2"), to);
-        QTest::mouseClick(control<QPushButton>(QStringLiteral("Command3")), Qt::LeftButton);
+        type(u"Text1"_s, from);
+        type(u"Text2"_s, to);
+        QTest::mouseClick(control<QPushButton>(u"Command3"_s), Qt::LeftButton);
     }
     QStringList column(int col) const
     {
@@ -88,8 +90,7 @@ struct Search
     }
     QStringList statistics() const
     {
-        return {text(QStringLiteral("Text5")), text(QStringLiteral("Text6")), text(QStringLiteral("Text7")),
-            text(QStringLiteral("Text8"))};
+        return {text(u"Text5"_s), text(u"Text6"_s), text(u"Text7"_s), text(u"Text8"_s)};
     }
     void click(const QString &option) const
     {
@@ -99,19 +100,18 @@ struct Search
 
 QString rangeQuery(const QString &from, const QString &to)
 {
-    return QStringLiteral(
-        "SELECT Datum, Strecke, KM, Art, Min, PulsMax, Notizen FROM [Rad Training] "
-        "WHERE Datum BETWEEN %1 AND %2 ORDER BY Datum, Strecke, Art, KM, Min, PulsMax, Notizen")
-        .arg(from, to);
+    return u"SELECT Datum, Strecke, KM, Art, Min, PulsMax, Notizen FROM [Rad Training] "
+           "WHERE Datum BETWEEN %1 AND %2 ORDER BY Datum, Strecke, Art, KM, Min, PulsMax, Notizen"_s.arg(
+               from, to);
 }
 
 // Rides in date order; KM mixes whole and decimal figures, routes mix case and accents.
 const QList<Ride> sortRides = {
-    {QStringLiteral("1998-05-01"), QStringLiteral("Zell"), 12, QStringLiteral("RR"), 40},
-    {QStringLiteral("1998-05-02"), QStringLiteral("Alb"), 100, QStringLiteral("RR"), 240},
-    {QStringLiteral("1998-05-03"), QStringLiteral("Öhringen"), 45, QStringLiteral("MTB"), QVariant()},
-    {QStringLiteral("1998-05-04"), QStringLiteral("alb"), 8.5, QStringLiteral("MTB"), 25},
-    {QStringLiteral("1998-05-05"), QStringLiteral("Alb"), 30, QStringLiteral("RR"), 75},
+    {u"1998-05-01"_s, u"Zell"_s, 12, u"RR"_s, 40},
+    {u"1998-05-02"_s, u"Alb"_s, 100, u"RR"_s, 240},
+    {u"1998-05-03"_s, u"Öhringen"_s, 45, u"MTB"_s, QVariant()},
+    {u"1998-05-04"_s, u"alb"_s, 8.5, u"MTB"_s, 25},
+    {u"1998-05-05"_s, u"Alb"_s, 30, u"RR"_s, 75},
 };
 
 } // namespace
@@ -143,24 +143,20 @@ private Q_SLOTS:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QString, literals);
-        Search s({{QDate(today.year() - 1, 12, 31).toString(Qt::ISODate), QStringLiteral("Vorjahr"), 10,
-                      QStringLiteral("RR"), 20},
-                     {QDate(today.year(), 1, 1).toString(Qt::ISODate), QStringLiteral("Anfang"), 20,
-                         QStringLiteral("RR"), 40},
-                     {today.toString(Qt::ISODate), QStringLiteral("Heute"), 30, QStringLiteral("MTB"), 60},
-                     {today.addDays(1).toString(Qt::ISODate), QStringLiteral("Morgen"), 40,
-                         QStringLiteral("RR"), 80}},
+        Search s({{QDate(today.year() - 1, 12, 31).toString(Qt::ISODate), u"Vorjahr"_s, 10, u"RR"_s, 20},
+                     {QDate(today.year(), 1, 1).toString(Qt::ISODate), u"Anfang"_s, 20, u"RR"_s, 40},
+                     {today.toString(Qt::ISODate), u"Heute"_s, 30, u"MTB"_s, 60},
+                     {today.addDays(1).toString(Qt::ISODate), u"Morgen"_s, 40, u"RR"_s, 80}},
             today);
-        QCOMPARE(s.w->windowTitle(), QStringLiteral("Suchen und Sortieren"));
-        QCOMPARE(s.text(QStringLiteral("Text1")), start);
-        QCOMPARE(s.text(QStringLiteral("Text2")), end);
+        QCOMPARE(s.w->windowTitle(), u"Suchen und Sortieren"_s);
+        QCOMPARE(s.text(u"Text1"_s), start);
+        QCOMPARE(s.text(u"Text2"_s), end);
         const QStringList lit = literals.split(u'|');
         QCOMPARE(s.w->Data1()->recordSource(), rangeQuery(lit[0], lit[1]));
-        QCOMPARE(s.column(1), (QStringList {QStringLiteral("Anfang"), QStringLiteral("Heute")}));
+        QCOMPARE(s.column(1), (QStringList {u"Anfang"_s, u"Heute"_s}));
         QCOMPARE(s.column(0), (QStringList {start, end}));
-        QCOMPARE(s.statistics(),
-            (QStringList {QStringLiteral("50 KM"), QStringLiteral("1,67 Stunden"),
-                QStringLiteral("2 Fahrten"), QStringLiteral("30,00 KM/H")}));
+        QCOMPARE(
+            s.statistics(), (QStringList {u"50 KM"_s, u"1,67 Stunden"_s, u"2 Fahrten"_s, u"30,00 KM/H"_s}));
     }
 
     void windowAndMenu()
@@ -173,27 +169,27 @@ private Q_SLOTS:
         QVERIFY(s.flex()->verticalHeader()->isHidden());
         QCOMPARE(s.flex()->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(!s.w->isModal());
-        QVERIFY(s.control<QPushButton>(QStringLiteral("Command3"))->isDefault());
-        QVERIFY(s.control<QLineEdit>(QStringLiteral("Text5"))->isReadOnly());
-        QVERIFY(s.control<QLineEdit>(QStringLiteral("Text8"))->isReadOnly());
+        QVERIFY(s.control<QPushButton>(u"Command3"_s)->isDefault());
+        QVERIFY(s.control<QLineEdit>(u"Text5"_s)->isReadOnly());
+        QVERIFY(s.control<QLineEdit>(u"Text8"_s)->isReadOnly());
 
         QStringList items;
-        QMenu *datei = s.w->findChild<QMenu *>(QStringLiteral("mnuDatei"));
+        QMenu *datei = s.w->findChild<QMenu *>(u"mnuDatei"_s);
         QVERIFY(datei);
-        QCOMPARE(datei->title(), QStringLiteral("&Datei"));
+        QCOMPARE(datei->title(), u"&Datei"_s);
         for (QAction *a : datei->actions())
-            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            items << (a->isSeparator() ? u"-"_s : a->text());
         QCOMPARE(
             items, (QStringList {"&Sortieren", "-", "&Drucken", "&Druckereinrichtung...", "-", "&Beenden"}));
         QStringList sortItems;
         for (int i = 0; i < 4; ++i) {
-            QAction *item = s.action(QStringLiteral("mnuSort(%1)").arg(i));
+            QAction *item = s.action(u"mnuSort(%1)"_s.arg(i));
             QVERIFY(item->isCheckable());
-            sortItems << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
+            sortItems << item->text() + (item->isChecked() ? u"*"_s : QString());
         }
         QCOMPARE(sortItems, (QStringList {"&Strecke*", "&KM", "&Art", "&MIN"}));
-        QVERIFY(!s.control<QRadioButton>(QStringLiteral("OptAuf"))->isChecked());
-        QVERIFY(!s.control<QRadioButton>(QStringLiteral("OptAb"))->isChecked());
+        QVERIFY(!s.control<QRadioButton>(u"OptAuf"_s)->isChecked());
+        QVERIFY(!s.control<QRadioButton>(u"OptAb"_s)->isChecked());
     }
 
     void queryText_data()
@@ -218,10 +214,9 @@ private Q_SLOTS:
         QFETCH(QString, to);
         QFETCH(QString, query);
         QFETCH(QStringList, listed);
-        Search s({{QStringLiteral("1978-06-04"), QStringLiteral("day before"), 1, QStringLiteral("RR"), 1},
-            {QStringLiteral("1978-06-05"), QStringLiteral("first day"), 1, QStringLiteral("RR"), 1},
-            {QStringLiteral("1998-10-09"), QStringLiteral("last day"), 1, QStringLiteral("RR"), 1},
-            {QStringLiteral("1998-10-10"), QStringLiteral("day after"), 1, QStringLiteral("RR"), 1}});
+        Search s({{u"1978-06-04"_s, u"day before"_s, 1, u"RR"_s, 1},
+            {u"1978-06-05"_s, u"first day"_s, 1, u"RR"_s, 1}, {u"1998-10-09"_s, u"last day"_s, 1, u"RR"_s, 1},
+            {u"1998-10-10"_s, u"day after"_s, 1, u"RR"_s, 1}});
         s.range(from, to);
         QCOMPARE(s.w->Data1()->recordSource(), query);
         QCOMPARE(s.column(1), listed);
@@ -231,7 +226,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<Ride>>("rides");
         QTest::addColumn<QStringList>("boxes");
-        const QString may = QStringLiteral("1998-05-%1"); // days of two digits
+        const QString may = u"1998-05-%1"_s; // days of two digits
         QTest::addRow("totals and average")
             << QList<Ride> {{may.arg("02"), "A", 50, "RR", 120}, {may.arg("03"), "B", 30.5, "RR", 75},
                    {may.arg("04"), "C", 100, "MTB", 225}}
@@ -253,12 +248,11 @@ private Q_SLOTS:
         QFETCH(QList<Ride>, rides);
         QFETCH(QStringList, boxes);
         // A range listed before, so that every box must be rewritten.
-        rides << Ride {
-            QStringLiteral("1997-06-01"), QStringLiteral("Vorjahr"), 999, QStringLiteral("RR"), 60};
+        rides << Ride {u"1997-06-01"_s, u"Vorjahr"_s, 999, u"RR"_s, 60};
         Search s(rides);
-        s.range(QStringLiteral("01.01.97"), QStringLiteral("31.12.97"));
+        s.range(u"01.01.97"_s, u"31.12.97"_s);
         QCOMPARE(s.statistics(), (QStringList {"999 KM", "1,00 Stunden", "1 Fahrten", "999,00 KM/H"}));
-        s.range(QStringLiteral("01.05.98"), QStringLiteral("31.05.98"));
+        s.range(u"01.05.98"_s, u"31.05.98"_s);
         QCOMPARE(s.statistics(), boxes);
         QCOMPARE(s.flex()->rows() - 1, rides.size() - 1);
     }
@@ -287,30 +281,30 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         Search s(sortRides);
         QCOMPARE(s.column(1), (QStringList {"Zell", "Alb", "Öhringen", "alb", "Alb"}));
-        s.action(QStringLiteral("mnuSort(%1)").arg(item))->trigger();
+        s.action(u"mnuSort(%1)"_s.arg(item))->trigger();
         s.click(option);
         QCOMPARE(s.column(col), shown);
         QCOMPARE(s.flex()->col(), col);
         // Whole rows move together.
         QCOMPARE(s.column(0).size(), 5);
-        const int alb100 = int(s.column(2).indexOf(QStringLiteral("100")));
-        QCOMPARE(s.flex()->textMatrix(alb100 + 1, 0), QStringLiteral("02.05.98"));
-        QCOMPARE(s.flex()->textMatrix(alb100 + 1, 4), QStringLiteral("240"));
+        const int alb100 = int(s.column(2).indexOf(u"100"_s));
+        QCOMPARE(s.flex()->textMatrix(alb100 + 1, 0), u"02.05.98"_s);
+        QCOMPARE(s.flex()->textMatrix(alb100 + 1, 4), u"240"_s);
     }
 
     void choosingColumnClearsDirection()
     {
         Search s(sortRides);
-        s.action(QStringLiteral("mnuSort(1)"))->trigger();
-        s.click(QStringLiteral("OptAb"));
-        QVERIFY(s.control<QRadioButton>(QStringLiteral("OptAb"))->isChecked());
+        s.action(u"mnuSort(1)"_s)->trigger();
+        s.click(u"OptAb"_s);
+        QVERIFY(s.control<QRadioButton>(u"OptAb"_s)->isChecked());
         const QStringList sorted = s.column(2);
-        s.action(QStringLiteral("mnuSort(2)"))->trigger();
-        QVERIFY(!s.control<QRadioButton>(QStringLiteral("OptAuf"))->isChecked());
-        QVERIFY(!s.control<QRadioButton>(QStringLiteral("OptAb"))->isChecked());
+        s.action(u"mnuSort(2)"_s)->trigger();
+        QVERIFY(!s.control<QRadioButton>(u"OptAuf"_s)->isChecked());
+        QVERIFY(!s.control<QRadioButton>(u"OptAb"_s)->isChecked());
         QStringList checked;
         for (int i = 0; i < 4; ++i)
-            checked << (s.action(QStringLiteral("mnuSort(%1)").arg(i))->isChecked() ? "x" : "-");
+            checked << (s.action(u"mnuSort(%1)"_s.arg(i))->isChecked() ? "x" : "-");
         QCOMPARE(checked, (QStringList {"-", "-", "x", "-"}));
         QCOMPARE(s.column(2), sorted); // the grid waits for a direction
     }
@@ -320,7 +314,7 @@ private Q_SLOTS:
         Search s(sortRides);
         FlexModel *m = s.w->Data1();
         QVERIFY(!m->mergesWithAbove(4, 1)); // nothing merges before a sort
-        s.click(QStringLiteral("OptAuf"));
+        s.click(u"OptAuf"_s);
         QCOMPARE(s.column(1), (QStringList {"Alb", "Alb", "alb", "Öhringen", "Zell"}));
         QCOMPARE(m->mergeCells(), FlexModel::MergeFree);
         QList<bool> merged;
@@ -331,15 +325,15 @@ private Q_SLOTS:
         QVERIFY(!m->mergesWithAbove(4, 3)); // "RR" below "RR", but Art was never chosen
 
         // Merging stays on for each chosen column; a refresh brings back the query order.
-        s.action(QStringLiteral("mnuSort(2)"))->trigger();
-        s.click(QStringLiteral("OptAb"));
+        s.action(u"mnuSort(2)"_s)->trigger();
+        s.click(u"OptAb"_s);
         QCOMPARE(s.column(3), (QStringList {"RR", "RR", "RR", "MTB", "MTB"}));
         QVERIFY(m->mergeCol(1) && m->mergeCol(3) && !m->mergeCol(2));
         QVERIFY(m->mergesWithAbove(1, 3));
-        QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Command3")), Qt::LeftButton);
+        QTest::mouseClick(s.control<QPushButton>(u"Command3"_s), Qt::LeftButton);
         QCOMPARE(s.column(1), (QStringList {"Zell", "Alb", "Öhringen", "alb", "Alb"}));
-        QVERIFY(s.control<QRadioButton>(QStringLiteral("OptAb"))->isChecked());
-        QVERIFY(s.action(QStringLiteral("mnuSort(2)"))->isChecked());
+        QVERIFY(s.control<QRadioButton>(u"OptAb"_s)->isChecked());
+        QVERIFY(s.action(u"mnuSort(2)"_s)->isChecked());
         merged.clear();
         for (int r = 0; r < 5; ++r)
             merged << m->mergesWithAbove(r, 3);
@@ -351,18 +345,18 @@ private Q_SLOTS:
     {
         Search s(sortRides);
         // Letters and blanks are discarded as they are typed.
-        s.type(QStringLiteral("Text1"), QStringLiteral("0a2. 05-.x98"));
-        QCOMPARE(s.text(QStringLiteral("Text1")), QStringLiteral("02.05.98"));
-        s.type(QStringLiteral("Text2"), QStringLiteral("3.5.98"));
-        QTest::keyClick(s.control<QLineEdit>(QStringLiteral("Text2")), Qt::Key_Return);
+        s.type(u"Text1"_s, u"0a2. 05-.x98"_s);
+        QCOMPARE(s.text(u"Text1"_s), u"02.05.98"_s);
+        s.type(u"Text2"_s, u"3.5.98"_s);
+        QTest::keyClick(s.control<QLineEdit>(u"Text2"_s), Qt::Key_Return);
         QCOMPARE(s.column(1), (QStringList {"Alb", "Öhringen"}));
-        QCOMPARE(s.statistics()[2], QStringLiteral("2 Fahrten"));
+        QCOMPARE(s.statistics()[2], u"2 Fahrten"_s);
 
         // A date that does not read leaves list, totals and query as they were.
         const QString query = s.w->Data1()->recordSource();
         const QStringList boxes = s.statistics();
-        s.type(QStringLiteral("Text2"), QStringLiteral("31.02.98"));
-        QTest::keyClick(s.control<QLineEdit>(QStringLiteral("Text2")), Qt::Key_Enter);
+        s.type(u"Text2"_s, u"31.02.98"_s);
+        QTest::keyClick(s.control<QLineEdit>(u"Text2"_s), Qt::Key_Enter);
         QCOMPARE(s.column(1), (QStringList {"Alb", "Öhringen"}));
         QCOMPARE(s.statistics(), boxes);
         QCOMPARE(s.w->Data1()->recordSource(), query);
@@ -417,13 +411,13 @@ private Q_SLOTS:
             Search s;
             QTest::keyClick(s.w, Qt::Key_Escape);
             QVERIFY(s.w->isVisible());
-            QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+            QTest::mouseClick(s.control<QPushButton>(u"Command1"_s), Qt::LeftButton);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(s.w.isNull());
         }
         {
             Search s;
-            s.action(QStringLiteral("mnuBeenden"))->trigger();
+            s.action(u"mnuBeenden"_s)->trigger();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(s.w.isNull());
         }
@@ -439,7 +433,7 @@ private Q_SLOTS:
     {
         Search s;
         const QStringList boxes = s.statistics();
-        s.action(QStringLiteral("mnuDruckEinr"))->trigger();
+        s.action(u"mnuDruckEinr"_s)->trigger();
         QCOMPARE(s.t.dialogs.calls.size(), 1);
         QCOMPARE(s.t.dialogs.calls[0].kind, ScriptedDialogs::Kind::PrinterSetup);
         QCOMPARE(s.t.printer.jobs, 0);

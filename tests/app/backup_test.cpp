@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -38,7 +40,7 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-const QString confirmTitle = QStringLiteral("Kopie der Datenbank...");
+const QString confirmTitle = u"Kopie der Datenbank..."_s;
 
 #ifdef Q_OS_UNIX
 // Each sync of safeCopy: the synced file's name, and whether the copy had its final name by then.
@@ -47,9 +49,9 @@ QString syncTarget;
 
 int recordSync(int fd)
 {
-    const QString file = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
-    const QString when = QFile::exists(syncTarget) ? QStringLiteral(" nach") : QStringLiteral(" vor");
-    syncs << QFileInfo(file).fileName() + when + QStringLiteral(" dem Umbenennen");
+    const QString file = QFileInfo(u"/proc/self/fd/%1"_s.arg(fd)).symLinkTarget();
+    const QString when = QFile::exists(syncTarget) ? u" nach"_s : u" vor"_s;
+    syncs << QFileInfo(file).fileName() + when + u" dem Umbenennen"_s;
     return ::fsync(fd);
 }
 #endif
@@ -65,10 +67,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("name");
-        QTest::addRow("14.12.98") << QDate(1998, 12, 14) << QStringLiteral("SW981412");
-        QTest::addRow("08.09.99") << QDate(1999, 9, 8) << QStringLiteral("SW990809");
-        QTest::addRow("03.01.05") << QDate(2005, 1, 3) << QStringLiteral("SW050301");
-        QTest::addRow("31.12.00") << QDate(2000, 12, 31) << QStringLiteral("SW003112");
+        QTest::addRow("14.12.98") << QDate(1998, 12, 14) << u"SW981412"_s;
+        QTest::addRow("08.09.99") << QDate(1999, 9, 8) << u"SW990809"_s;
+        QTest::addRow("03.01.05") << QDate(2005, 1, 3) << u"SW050301"_s;
+        QTest::addRow("31.12.00") << QDate(2000, 12, 31) << u"SW003112"_s;
     }
     void baseName()
     {
@@ -88,34 +90,27 @@ private Q_SLOTS:
 
         const QDate dec14(1998, 12, 14);
         QTest::addRow("first backup creates the folder")
-            << dec14 << QString() << QStringList() << QStringList {QStringLiteral("SW981412.mdb*")}
-            << QStringLiteral("SW981412.mdb");
+            << dec14 << QString() << QStringList() << QStringList {u"SW981412.mdb*"_s} << u"SW981412.mdb"_s;
         QTest::addRow("08.09.99") << QDate(1999, 9, 8) << QString() << QStringList()
-                                  << QStringList {QStringLiteral("SW990809.mdb*")}
-                                  << QStringLiteral("SW990809.mdb");
+                                  << QStringList {u"SW990809.mdb*"_s} << u"SW990809.mdb"_s;
         QTest::addRow("empty folder")
-            << dec14 << QStringLiteral("sik") << QStringList()
-            << QStringList {QStringLiteral("SW981412.mdb*")} << QStringLiteral("SW981412.mdb");
-        QTest::addRow("second backup the same day")
-            << dec14 << QStringLiteral("sik") << QStringList {QStringLiteral("SW981412.mdb")}
-            << QStringList {QStringLiteral("SW981412.mdb*")} << QStringLiteral("SW981412.mdb");
+            << dec14 << u"sik"_s << QStringList() << QStringList {u"SW981412.mdb*"_s} << u"SW981412.mdb"_s;
+        QTest::addRow("second backup the same day") << dec14 << u"sik"_s << QStringList {u"SW981412.mdb"_s}
+                                                    << QStringList {u"SW981412.mdb*"_s} << u"SW981412.mdb"_s;
         QTest::addRow("older copies replaced")
-            << dec14 << QStringLiteral("sik")
-            << QStringList {QStringLiteral("SW970101.mdb"), QStringLiteral("sw981312.MDB"),
-                   QStringLiteral("notiz.txt"), QStringLiteral("AA.mdb")}
-            << QStringList {QStringLiteral("SW981412.mdb*"), QStringLiteral("notiz.txt")}
-            << QStringLiteral("SW981412.mdb");
-        QTest::addRow("same day in other case")
-            << dec14 << QStringLiteral("sik") << QStringList {QStringLiteral("sw981412.MDB")}
-            << QStringList {QStringLiteral("SW981412.mdb*")} << QStringLiteral("SW981412.mdb");
+            << dec14 << u"sik"_s
+            << QStringList {u"SW970101.mdb"_s, u"sw981312.MDB"_s, u"notiz.txt"_s, u"AA.mdb"_s}
+            << QStringList {u"SW981412.mdb*"_s, u"notiz.txt"_s} << u"SW981412.mdb"_s;
+        QTest::addRow("same day in other case") << dec14 << u"sik"_s << QStringList {u"sw981412.MDB"_s}
+                                                << QStringList {u"SW981412.mdb*"_s} << u"SW981412.mdb"_s;
         QTest::addRow("SIK with a copy: nothing deleted, nothing shown")
-            << dec14 << QStringLiteral("SIK") << QStringList {QStringLiteral("SW970101.mdb")}
-            << QStringList {QStringLiteral("SW970101.mdb")} << QString();
+            << dec14 << u"SIK"_s << QStringList {u"SW970101.mdb"_s} << QStringList {u"SW970101.mdb"_s}
+            << QString();
         QTest::addRow("SIK without a copy: one made, nothing shown")
-            << dec14 << QStringLiteral("SIK") << QStringList {QStringLiteral("notiz.txt")}
-            << QStringList {QStringLiteral("SW981412.mdb*"), QStringLiteral("notiz.txt")} << QString();
-        QTest::addRow("Sik") << dec14 << QStringLiteral("Sik") << QStringList()
-                             << QStringList {QStringLiteral("SW981412.mdb*")} << QString();
+            << dec14 << u"SIK"_s << QStringList {u"notiz.txt"_s}
+            << QStringList {u"SW981412.mdb*"_s, u"notiz.txt"_s} << QString();
+        QTest::addRow("Sik") << dec14 << u"Sik"_s << QStringList() << QStringList {u"SW981412.mdb*"_s}
+                             << QString();
     }
     void backup()
     {
@@ -127,8 +122,8 @@ private Q_SLOTS:
 
         TestContext t;
         t.ctx->today = [today] { return today; };
-        t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('Hausrunde', 'RR', 42, 300)")});
-        const QString dir = QDir(t.dataDir()).filePath(folder.isEmpty() ? QStringLiteral("sik") : folder);
+        t.exec({u"INSERT INTO Strecken VALUES ('Hausrunde', 'RR', 42, 300)"_s});
+        const QString dir = QDir(t.dataDir()).filePath(folder.isEmpty() ? u"sik"_s : folder);
         if (!folder.isEmpty()) {
             QVERIFY(QDir().mkdir(dir));
             for (const QString &f : before)
@@ -154,13 +149,12 @@ private Q_SLOTS:
             QCOMPARE(t.dialogs.calls.size(), 1);
             const ScriptedDialogs::Call c = t.dialogs.lastMessage();
 #ifdef Q_OS_WIN
-            const QString shown = QStringLiteral("C:\\Spur\\sik\\") + message;
+            const QString shown = u"C:\\Spur\\sik\\"_s + message;
 #else
             // The real place of the copy, with the folder's name as stored.
             const QString shown = QDir(dir).filePath(message);
 #endif
-            QCOMPARE(
-                c.text, QStringLiteral("Letzte Datensicherung in ") + shown + QStringLiteral("\r\n\r\n"));
+            QCOMPARE(c.text, u"Letzte Datensicherung in "_s + shown + u"\r\n\r\n"_s);
             QCOMPARE(c.title, confirmTitle);
             QCOMPARE(c.buttons, MsgButtons::Ok);
             QCOMPARE(c.icon, MsgIcon::Information);
@@ -174,12 +168,11 @@ private Q_SLOTS:
         mnuSikKopie_Click(*t.ctx, true, nullptr);
         QCOMPARE(t.dialogs.calls.size(), 1);
         const ScriptedDialogs::Call c = t.dialogs.lastMessage();
-        QCOMPARE(
-            c.text, QStringLiteral("Die Datenbank wurde bereits geöffnet\r\nbitte starte Spurwerk neu!\r\n"));
-        QCOMPARE(c.title, QStringLiteral("Kopie der Datenbank"));
+        QCOMPARE(c.text, u"Die Datenbank wurde bereits geöffnet\r\nbitte starte Spurwerk neu!\r\n"_s);
+        QCOMPARE(c.title, u"Kopie der Datenbank"_s);
         QCOMPARE(c.buttons, MsgButtons::Ok);
         QCOMPARE(c.icon, MsgIcon::Information);
-        QVERIFY(!QFileInfo::exists(QDir(t.dataDir()).filePath(QStringLiteral("sik"))));
+        QVERIFY(!QFileInfo::exists(QDir(t.dataDir()).filePath(u"sik"_s)));
     }
 
     // The export leaves a read-only connection open; the copy must still be whole and current.
@@ -187,24 +180,22 @@ private Q_SLOTS:
     {
         TestContext t;
         t.ctx->today = [] { return QDate(1998, 12, 14); };
-        t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('Hausrunde', 'RR', 42, 300)")});
+        t.exec({u"INSERT INTO Strecken VALUES ('Hausrunde', 'RR', 42, 300)"_s});
         {
             ExpDB w(*t.ctx, nullptr);
             w.show();
-            auto *combo = qobject_cast<QComboBox *>(findControl(&w, QStringLiteral("Combo1")));
+            auto *combo = qobject_cast<QComboBox *>(findControl(&w, u"Combo1"_s));
             combo->setCurrentIndex(3);
             Q_EMIT combo->activated(3);
-            QTest::mouseClick(
-                qobject_cast<QPushButton *>(findControl(&w, QStringLiteral("Command2"))), Qt::LeftButton);
-            QVERIFY(QFileInfo::exists(QDir(t.dataDir()).filePath(QStringLiteral("daten.txt"))));
+            QTest::mouseClick(qobject_cast<QPushButton *>(findControl(&w, u"Command2"_s)), Qt::LeftButton);
+            QVERIFY(QFileInfo::exists(QDir(t.dataDir()).filePath(u"daten.txt"_s)));
         }
         mnuSikKopie_Click(*t.ctx, false, nullptr);
-        const QString copy = QDir(t.dataDir()).filePath(QStringLiteral("sik/SW981412.mdb"));
+        const QString copy = QDir(t.dataDir()).filePath(u"sik/SW981412.mdb"_s);
         QCOMPARE(contents(copy), contents(t.diaryPath()));
         QCOMPARE(t.dialogs.calls.size(), 1);
         // The program goes on using the diary after the backup.
-        QCOMPARE(t.rows(QStringLiteral("SELECT Strecke FROM Strecken")),
-            QStringList {QStringLiteral("Hausrunde")});
+        QCOMPARE(t.rows(u"SELECT Strecke FROM Strecken"_s), QStringList {u"Hausrunde"_s});
     }
 
     // Whatever fails, the older copy stays untouched, nothing is shown and no
@@ -212,25 +203,25 @@ private Q_SLOTS:
     void failureKeepsOlderCopies_data()
     {
         QTest::addColumn<QString>("failure");
-        QTest::addRow("diary file missing") << QStringLiteral("missing");
-        QTest::addRow("today's name taken by a folder") << QStringLiteral("blocked");
-        QTest::addRow("folder not writable") << QStringLiteral("readonly");
+        QTest::addRow("diary file missing") << u"missing"_s;
+        QTest::addRow("today's name taken by a folder") << u"blocked"_s;
+        QTest::addRow("folder not writable") << u"readonly"_s;
     }
     void failureKeepsOlderCopies()
     {
         QFETCH(QString, failure);
         TestContext t;
         t.ctx->today = [] { return QDate(1998, 12, 14); };
-        const QString dir = QDir(t.dataDir()).filePath(QStringLiteral("sik"));
+        const QString dir = QDir(t.dataDir()).filePath(u"sik"_s);
         QVERIFY(QDir().mkdir(dir));
-        writeFile(QDir(dir).filePath(QStringLiteral("SW970101.mdb")), "alte Kopie");
-        QStringList expected {QStringLiteral("SW970101.mdb")};
+        writeFile(QDir(dir).filePath(u"SW970101.mdb"_s), "alte Kopie");
+        QStringList expected {u"SW970101.mdb"_s};
         if (failure == QLatin1String("missing")) {
             t.database->close();
             QVERIFY(QFile::remove(t.diaryPath()));
         } else if (failure == QLatin1String("blocked")) {
-            QVERIFY(QDir().mkdir(QDir(dir).filePath(QStringLiteral("SW981412.mdb"))));
-            expected << QStringLiteral("SW981412.mdb");
+            QVERIFY(QDir().mkdir(QDir(dir).filePath(u"SW981412.mdb"_s)));
+            expected << u"SW981412.mdb"_s;
         } else {
 #ifdef Q_OS_UNIX
             if (::geteuid() == 0)
@@ -243,22 +234,21 @@ private Q_SLOTS:
 
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(filesIn(dir), expected);
-        QCOMPARE(contents(QDir(dir).filePath(QStringLiteral("SW970101.mdb"))), QByteArray("alte Kopie"));
+        QCOMPARE(contents(QDir(dir).filePath(u"SW970101.mdb"_s)), QByteArray("alte Kopie"));
         QCOMPARE(t.dialogs.calls.size(), 0);
     }
 
     void safeCopyReplacesAtomically()
     {
         QTemporaryDir dir;
-        const QString source = dir.filePath(QStringLiteral("quelle"));
+        const QString source = dir.filePath(u"quelle"_s);
         writeFile(source, QByteArray(3 << 20, 'x') + "ende");
-        writeFile(dir.filePath(QStringLiteral("ziel.mdb")), "alt");
-        QVERIFY(backup::safeCopy(source, dir.path(), QStringLiteral("ziel.mdb")));
-        QCOMPARE(contents(dir.filePath(QStringLiteral("ziel.mdb"))), contents(source));
-        QCOMPARE(filesIn(dir.path()), (QStringList {QStringLiteral("quelle"), QStringLiteral("ziel.mdb")}));
-        QVERIFY(
-            !backup::safeCopy(dir.filePath(QStringLiteral("fehlt")), dir.path(), QStringLiteral("ziel.mdb")));
-        QCOMPARE(contents(dir.filePath(QStringLiteral("ziel.mdb"))), contents(source));
+        writeFile(dir.filePath(u"ziel.mdb"_s), "alt");
+        QVERIFY(backup::safeCopy(source, dir.path(), u"ziel.mdb"_s));
+        QCOMPARE(contents(dir.filePath(u"ziel.mdb"_s)), contents(source));
+        QCOMPARE(filesIn(dir.path()), (QStringList {u"quelle"_s, u"ziel.mdb"_s}));
+        QVERIFY(!backup::safeCopy(dir.filePath(u"fehlt"_s), dir.path(), u"ziel.mdb"_s));
+        QCOMPARE(contents(dir.filePath(u"ziel.mdb"_s)), contents(source));
         QCOMPARE(filesIn(dir.path()).size(), 2);
     }
 
@@ -268,14 +258,14 @@ private Q_SLOTS:
     void safeCopySyncsBeforeRename()
     {
         QTemporaryDir dir;
-        const QString source = dir.filePath(QStringLiteral("quelle"));
+        const QString source = dir.filePath(u"quelle"_s);
         writeFile(source, "Tagebuch");
         syncs.clear();
-        syncTarget = dir.filePath(QStringLiteral("ziel.mdb"));
-        QVERIFY(backup::safeCopy(source, dir.path(), QStringLiteral("ziel.mdb"), &recordSync));
+        syncTarget = dir.filePath(u"ziel.mdb"_s);
+        QVERIFY(backup::safeCopy(source, dir.path(), u"ziel.mdb"_s, &recordSync));
         QCOMPARE(syncs,
-            (QStringList {QStringLiteral("ziel.mdb.tmp vor dem Umbenennen"),
-                QFileInfo(dir.path()).fileName() + QStringLiteral(" nach dem Umbenennen")}));
+            (QStringList {u"ziel.mdb.tmp vor dem Umbenennen"_s,
+                QFileInfo(dir.path()).fileName() + u" nach dem Umbenennen"_s}));
     }
 #endif
 };

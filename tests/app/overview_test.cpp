@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Closes the modal window that a command opened, once its event loop runs.
@@ -50,7 +52,7 @@ struct Overview
 QWidget *plainDialog(AppContext &, QWidget *owner)
 {
     auto *d = new QDialog(owner);
-    d->setObjectName(QStringLiteral("stand-in"));
+    d->setObjectName(u"stand-in"_s);
     return d;
 }
 
@@ -64,25 +66,24 @@ private Q_SLOTS:
     void captionsAndMenus()
     {
         Overview o;
-        QCOMPARE(o.w.objectName(), QStringLiteral("frmÜbersicht"));
-        QCOMPARE(o.w.windowTitle(), QStringLiteral("Spurwerk / Übersicht "));
+        QCOMPARE(o.w.objectName(), u"frmÜbersicht"_s);
+        QCOMPARE(o.w.windowTitle(), u"Spurwerk / Übersicht "_s);
         QStringList menus;
         for (QAction *top : o.w.menuBar()->actions()) {
             QStringList items;
             for (QAction *a : top->menu()->actions())
-                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-            menus << top->text() + QStringLiteral(": ") + items.join(u'|');
+                items << (a->isSeparator() ? u"-"_s : a->text());
+            menus << top->text() + u": "_s + items.join(u'|');
         }
         QCOMPARE(menus,
             (QStringList {
-                QStringLiteral("&Datei: &Importieren...|-|&Beenden"),
-                QStringLiteral("&Strecken: &Neue Strecke...|&Alte Stecken...|-|&Bericht|-|&Stundenmittel..."),
-                QStringLiteral("&Training: &Neue TE...|&Alte TE...|-|&Suchen + Sortieren...|-|T.Plan &1 MTB |"
-                               "T.Plan &2 RR|T.Plan &3 RR"),
-                QStringLiteral("&Rennen: &Neues Rennen...|&Alte Rennen...|-|&Bericht "),
-                QStringLiteral(
-                    "&Körper: &Neuer ErgoTest...|&Alte ErgoTest...|-|&Bericht|-|&Gewicht...|Bi&orythmus..."),
-                QStringLiteral("&Hilfe: Datenbankexport...|-|&Datensicherung|-|&Über"),
+                u"&Datei: &Importieren...|-|&Beenden"_s,
+                u"&Strecken: &Neue Strecke...|&Alte Stecken...|-|&Bericht|-|&Stundenmittel..."_s,
+                u"&Training: &Neue TE...|&Alte TE...|-|&Suchen + Sortieren...|-|T.Plan &1 MTB |"
+                "T.Plan &2 RR|T.Plan &3 RR"_s,
+                u"&Rennen: &Neues Rennen...|&Alte Rennen...|-|&Bericht "_s,
+                u"&Körper: &Neuer ErgoTest...|&Alte ErgoTest...|-|&Bericht|-|&Gewicht...|Bi&orythmus..."_s,
+                u"&Hilfe: Datenbankexport...|-|&Datensicherung|-|&Über"_s,
             }));
     }
 
@@ -91,12 +92,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("top");
         QTest::addColumn<QString>("toolTip");
-        QTest::addRow("1") << 1 << 0 << QStringLiteral("Neue Trainingseinheit");
-        QTest::addRow("0") << 0 << 720 << QStringLiteral("Trainings - Tagebuch");
-        QTest::addRow("4") << 4 << 1320 << QStringLiteral("KM - Bericht / Grafik");
-        QTest::addRow("2") << 2 << 2040 << QStringLiteral("Stunden - Bericht / Grafik");
-        QTest::addRow("3") << 3 << 2760 << QStringLiteral("Strecken - Bericht");
-        QTest::addRow("5") << 5 << 3480 << QStringLiteral("Programm beenden");
+        QTest::addRow("1") << 1 << 0 << u"Neue Trainingseinheit"_s;
+        QTest::addRow("0") << 0 << 720 << u"Trainings - Tagebuch"_s;
+        QTest::addRow("4") << 4 << 1320 << u"KM - Bericht / Grafik"_s;
+        QTest::addRow("2") << 2 << 2040 << u"Stunden - Bericht / Grafik"_s;
+        QTest::addRow("3") << 3 << 2760 << u"Strecken - Bericht"_s;
+        QTest::addRow("5") << 5 << 3480 << u"Programm beenden"_s;
     }
 
     void pictureButtons()
@@ -117,8 +118,7 @@ private Q_SLOTS:
         TestContext t;
         t.ctx->today = [] { return QDate(1999, 9, 8); };
         FrmUebersicht w(*t.ctx);
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblDatum"))->text(),
-            QStringLiteral("Mittwoch, 8. September 1999"));
+        QCOMPARE(w.findChild<QLabel *>(u"lblDatum"_s)->text(), u"Mittwoch, 8. September 1999"_s);
         QVERIFY(!w.DBOpened());
     }
 
@@ -126,26 +126,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("report");
-        QTest::addRow("cmdbut(0)") << QStringLiteral("cmdbut(0)")
-                                   << QStringLiteral("Tagebu.rpt|Trainings - Tagebuch");
-        QTest::addRow("cmdbut(4)") << QStringLiteral("cmdbut(4)")
-                                   << QStringLiteral("KMg.rpt|KM - Bericht / Grafik");
-        QTest::addRow("cmdbut(2)") << QStringLiteral("cmdbut(2)")
-                                   << QStringLiteral("Ming.rpt|Stunden - Bericht / Grafik");
-        QTest::addRow("cmdbut(3)") << QStringLiteral("cmdbut(3)")
-                                   << QStringLiteral("strecken.rpt|Strecken - Bericht ");
-        QTest::addRow("Strecken Bericht")
-            << QStringLiteral("mnuStreckenBericht") << QStringLiteral("strecken.rpt|Strecken - Bericht");
-        QTest::addRow("T.Plan 1") << QStringLiteral("mnuTPlan1")
-                                  << QStringLiteral("mtbtp.rpt|Trainingsplan 1 MTB");
-        QTest::addRow("T.Plan 2") << QStringLiteral("mnuTPlan2")
-                                  << QStringLiteral("TPlan2.rpt|Trainingsplan 2 Rennrad");
-        QTest::addRow("T.Plan 3") << QStringLiteral("mnuTPlan3")
-                                  << QStringLiteral("TPlan3.rpt|Trainingsplan 3 Rennrad");
-        QTest::addRow("Rennen Bericht")
-            << QStringLiteral("mnuRennenBericht") << QStringLiteral("renn.rpt|Rennen - Bericht");
-        QTest::addRow("Körper Bericht")
-            << QStringLiteral("mnuKoerperBericht") << QStringLiteral("ergo.rpt|Ergometer Tests - Bericht");
+        QTest::addRow("cmdbut(0)") << u"cmdbut(0)"_s << u"Tagebu.rpt|Trainings - Tagebuch"_s;
+        QTest::addRow("cmdbut(4)") << u"cmdbut(4)"_s << u"KMg.rpt|KM - Bericht / Grafik"_s;
+        QTest::addRow("cmdbut(2)") << u"cmdbut(2)"_s << u"Ming.rpt|Stunden - Bericht / Grafik"_s;
+        QTest::addRow("cmdbut(3)") << u"cmdbut(3)"_s << u"strecken.rpt|Strecken - Bericht "_s;
+        QTest::addRow("Strecken Bericht") << u"mnuStreckenBericht"_s << u"strecken.rpt|Strecken - Bericht"_s;
+        QTest::addRow("T.Plan 1") << u"mnuTPlan1"_s << u"mtbtp.rpt|Trainingsplan 1 MTB"_s;
+        QTest::addRow("T.Plan 2") << u"mnuTPlan2"_s << u"TPlan2.rpt|Trainingsplan 2 Rennrad"_s;
+        QTest::addRow("T.Plan 3") << u"mnuTPlan3"_s << u"TPlan3.rpt|Trainingsplan 3 Rennrad"_s;
+        QTest::addRow("Rennen Bericht") << u"mnuRennenBericht"_s << u"renn.rpt|Rennen - Bericht"_s;
+        QTest::addRow("Körper Bericht") << u"mnuKoerperBericht"_s << u"ergo.rpt|Ergometer Tests - Bericht"_s;
     }
 
     void reportCommands()
@@ -166,17 +156,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("flag");
-        QTest::addRow("Neue Strecke")
-            << QStringLiteral("mnuNeueStrecke") << QStringLiteral("frmNeuStrecken") << true;
-        QTest::addRow("Neue TE") << QStringLiteral("mnuNeueTE") << QStringLiteral("frmNeuTE") << true;
-        QTest::addRow("Suchen") << QStringLiteral("mnuSuchen") << QStringLiteral("FrmSuSort") << true;
-        QTest::addRow("Neuer ErgoTest")
-            << QStringLiteral("mnuNeuerErgoTest") << QStringLiteral("frmErgoTest") << true;
-        QTest::addRow("Stundenmittel")
-            << QStringLiteral("mnuStundenmittel") << QStringLiteral("frmKMH") << false;
-        QTest::addRow("Gewicht") << QStringLiteral("mnuGewicht") << QStringLiteral("frmBMI") << false;
-        QTest::addRow("Biorythmus") << QStringLiteral("mnuBio") << QStringLiteral("Bio") << false;
-        QTest::addRow("Export") << QStringLiteral("mnuDBExport") << QStringLiteral("ExpDB") << false;
+        QTest::addRow("Neue Strecke") << u"mnuNeueStrecke"_s << u"frmNeuStrecken"_s << true;
+        QTest::addRow("Neue TE") << u"mnuNeueTE"_s << u"frmNeuTE"_s << true;
+        QTest::addRow("Suchen") << u"mnuSuchen"_s << u"FrmSuSort"_s << true;
+        QTest::addRow("Neuer ErgoTest") << u"mnuNeuerErgoTest"_s << u"frmErgoTest"_s << true;
+        QTest::addRow("Stundenmittel") << u"mnuStundenmittel"_s << u"frmKMH"_s << false;
+        QTest::addRow("Gewicht") << u"mnuGewicht"_s << u"frmBMI"_s << false;
+        QTest::addRow("Biorythmus") << u"mnuBio"_s << u"Bio"_s << false;
+        QTest::addRow("Export") << u"mnuDBExport"_s << u"ExpDB"_s << false;
     }
 
     void flagAfterWindows()
@@ -190,38 +177,38 @@ private Q_SLOTS:
         o.w.menuItem(item)->trigger();
         QCOMPARE(o.w.DBOpened(), flag);
         QVERIFY(o.t.dialogs.calls.isEmpty());
-        o.w.runCommand(QStringLiteral("about"));
+        o.w.runCommand(u"about"_s);
         QCOMPARE(o.w.DBOpened(), flag);
     }
 
     void browserIsRefreshedAndKept()
     {
         Overview o;
-        o.t.exec({QStringLiteral("INSERT INTO Strecken (Strecke) VALUES ('A')"),
-            QStringLiteral("INSERT INTO Strecken (Strecke) VALUES ('B')")});
+        o.t.exec({u"INSERT INTO Strecken (Strecke) VALUES ('A')"_s,
+            u"INSERT INTO Strecken (Strecke) VALUES ('B')"_s});
         RecordWindow *created = nullptr;
-        o.w.setFactory(QStringLiteral("frmAltStrec"), [&](AppContext &ctx, QWidget *owner) {
+        o.w.setFactory(u"frmAltStrec"_s, [&](AppContext &ctx, QWidget *owner) {
             RecordWindowDef d;
-            d.name = QStringLiteral("frmAltStrec");
+            d.name = u"frmAltStrec"_s;
             d.width = 3000;
             d.height = 1500;
-            d.source = QStringLiteral("Strecken");
-            d.captionPrefix = QStringLiteral("Strecke Nr.: ");
+            d.source = u"Strecken"_s;
+            d.captionPrefix = u"Strecke Nr.: "_s;
             created = new RecordWindow(ctx, d, {}, owner);
             return created;
         });
         closeNextModal();
-        o.w.menuItem(QStringLiteral("mnuAlteStrecken"))->trigger();
+        o.w.menuItem(u"mnuAlteStrecken"_s)->trigger();
         QVERIFY(created);
         QCOMPARE(created->data().absolutePosition(), 1);
-        QCOMPARE(created->dataControl().caption(), QStringLiteral("Strecke Nr.: 2"));
+        QCOMPARE(created->dataControl().caption(), u"Strecke Nr.: 2"_s);
         // Loaded once: the second opening shows the same window, with rows added since.
-        o.t.exec({QStringLiteral("INSERT INTO Strecken (Strecke) VALUES ('C')")});
+        o.t.exec({u"INSERT INTO Strecken (Strecke) VALUES ('C')"_s});
         RecordWindow *first = created;
         closeNextModal();
-        o.w.menuItem(QStringLiteral("mnuAlteStrecken"))->trigger();
+        o.w.menuItem(u"mnuAlteStrecken"_s)->trigger();
         QCOMPARE(created, first);
-        QCOMPARE(created->dataControl().caption(), QStringLiteral("Strecke Nr.: 3"));
+        QCOMPARE(created->dataControl().caption(), u"Strecke Nr.: 3"_s);
         QVERIFY(o.w.DBOpened());
     }
 
@@ -229,20 +216,20 @@ private Q_SLOTS:
     {
         Overview o;
         int made = 0;
-        o.w.setFactory(QStringLiteral("frmKMH"), [&](AppContext &, QWidget *owner) {
+        o.w.setFactory(u"frmKMH"_s, [&](AppContext &, QWidget *owner) {
             ++made;
             auto *w = new QWidget(owner, Qt::Window);
             w->setAttribute(Qt::WA_DeleteOnClose);
             return w;
         });
-        o.w.menuItem(QStringLiteral("mnuStundenmittel"))->trigger();
-        QWidget *open = o.w.openedWindow(QStringLiteral("frmKMH"));
+        o.w.menuItem(u"mnuStundenmittel"_s)->trigger();
+        QWidget *open = o.w.openedWindow(u"frmKMH"_s);
         QVERIFY(open && open->isVisible());
-        o.w.menuItem(QStringLiteral("mnuStundenmittel"))->trigger();
+        o.w.menuItem(u"mnuStundenmittel"_s)->trigger();
         QCOMPARE(made, 1);
         open->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        o.w.menuItem(QStringLiteral("mnuStundenmittel"))->trigger();
+        o.w.menuItem(u"mnuStundenmittel"_s)->trigger();
         QCOMPARE(made, 2);
     }
 
@@ -252,13 +239,13 @@ private Q_SLOTS:
         FrmUebersicht w(*t.ctx);
         w.quit = [] {};
         bool created = false;
-        w.setFactory(QStringLiteral("frmNeuTE"), [&](AppContext &ctx, QWidget *owner) {
+        w.setFactory(u"frmNeuTE"_s, [&](AppContext &ctx, QWidget *owner) {
             created = true;
             return plainDialog(ctx, owner);
         });
         QTest::mouseClick(w.cmdbut(1), Qt::LeftButton);
         QVERIFY(!created);
-        QVERIFY(t.dialogs.lastMessage().text.startsWith(QStringLiteral("Die Datenbank ")));
+        QVERIFY(t.dialogs.lastMessage().text.startsWith(u"Die Datenbank "_s));
         QVERIFY(!w.DBOpened());
     }
 
@@ -266,7 +253,7 @@ private Q_SLOTS:
     {
         TestContext t(false);
         QDir().mkpath(t.dataDir());
-        QVERIFY(QFile::copy(jetFixtures() + QStringLiteral("/jet4-empty.mdb"), t.diaryPath()));
+        QVERIFY(QFile::copy(jetFixtures() + u"/jet4-empty.mdb"_s, t.diaryPath()));
         const QByteArray before = [&] {
             QFile f(t.diaryPath());
             f.open(QIODevice::ReadOnly);
@@ -275,9 +262,9 @@ private Q_SLOTS:
         startup::prepareDataFolder(*t.ctx);
         FrmUebersicht w(*t.ctx);
         w.quit = [] {};
-        w.setFactory(QStringLiteral("frmNeuTE"), plainDialog);
-        w.runCommand(QStringLiteral("frmNeuTE"));
-        QVERIFY(t.dialogs.lastMessage().text.contains(QStringLiteral("alten Format")));
+        w.setFactory(u"frmNeuTE"_s, plainDialog);
+        w.runCommand(u"frmNeuTE"_s);
+        QVERIFY(t.dialogs.lastMessage().text.contains(u"alten Format"_s));
         QFile f(t.diaryPath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
@@ -289,8 +276,8 @@ private Q_SLOTS:
         o.t.dialogs.answer(MsgAnswer::No);
         QTest::mouseClick(o.w.cmdbut(5), Qt::LeftButton);
         const auto m = o.t.dialogs.lastMessage();
-        QCOMPARE(m.text, QStringLiteral("Willst Du Spurwerk tatsächlich beenden?"));
-        QCOMPARE(m.title, QStringLiteral("Programm beenden"));
+        QCOMPARE(m.text, u"Willst Du Spurwerk tatsächlich beenden?"_s);
+        QCOMPARE(m.title, u"Programm beenden"_s);
         QCOMPARE(m.buttons, MsgButtons::YesNo);
         QCOMPARE(m.icon, MsgIcon::Question);
         QCOMPARE(o.quits, 0);
@@ -298,7 +285,7 @@ private Q_SLOTS:
         QTest::mouseClick(o.w.cmdbut(5), Qt::LeftButton);
         QCOMPARE(o.quits, 1);
         const int asked = int(o.t.dialogs.calls.size());
-        o.w.menuItem(QStringLiteral("mnuDateiEnde"))->trigger();
+        o.w.menuItem(u"mnuDateiEnde"_s)->trigger();
         QCOMPARE(o.quits, 2);
         QCOMPARE(o.t.dialogs.calls.size(), asked);
         o.w.close();
@@ -308,10 +295,10 @@ private Q_SLOTS:
     void aboutBox()
     {
         Overview o;
-        o.w.menuItem(QStringLiteral("mnuUeber"))->trigger();
+        o.w.menuItem(u"mnuUeber"_s)->trigger();
         const auto m = o.t.dialogs.lastMessage();
-        QVERIFY(m.text.startsWith(QStringLiteral("Für Biker\r\n")));
-        QCOMPARE(m.title, QStringLiteral("Viel Spaß mit Spurwerk..."));
+        QVERIFY(m.text.startsWith(u"Für Biker\r\n"_s));
+        QCOMPARE(m.title, u"Viel Spaß mit Spurwerk..."_s);
         QCOMPARE(m.icon, MsgIcon::Information);
         QCOMPARE(m.buttons, MsgButtons::Ok);
     }
@@ -320,28 +307,28 @@ private Q_SLOTS:
     {
         TestContext t(false);
         startup::prepareDataFolder(*t.ctx);
-        const QString picture = t.ctx->paths.resolve(QStringLiteral("c:\\spur\\übersich.bmp"));
+        const QString picture = t.ctx->paths.resolve(u"c:\\spur\\übersich.bmp"_s);
         QVERIFY(QFile::exists(picture));
         QCOMPARE(t.database->state(), Database::State::Ok);
-        QCOMPARE(t.rows(QStringLiteral("SELECT group_concat(name, '|') FROM (SELECT name FROM sqlite_master "
-                                       "WHERE type = 'table' ORDER BY name)")),
-            QStringList {QStringLiteral("ErgoTest|NeuRennen|Rad Training|Strecken")});
+        QCOMPARE(t.rows(u"SELECT group_concat(name, '|') FROM (SELECT name FROM sqlite_master "
+                        "WHERE type = 'table' ORDER BY name)"_s),
+            QStringList {u"ErgoTest|NeuRennen|Rad Training|Strecken"_s});
         // A second start changes nothing that is there.
         QFile f(picture);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("eigenes Bild");
         f.close();
-        t.exec({QStringLiteral("INSERT INTO Strecken (Strecke) VALUES ('A')")});
+        t.exec({u"INSERT INTO Strecken (Strecke) VALUES ('A')"_s});
         startup::prepareDataFolder(*t.ctx);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("eigenes Bild"));
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList {QStringLiteral("1")});
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Strecken"_s), QStringList {u"1"_s});
     }
 
     void unreadableBackgroundLeavesGrey()
     {
         Overview o;
-        QFile f(o.t.ctx->paths.resolve(QStringLiteral("c:\\spur\\übersich.bmp")));
+        QFile f(o.t.ctx->paths.resolve(u"c:\\spur\\übersich.bmp"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("kein Bild");
         f.close();
@@ -361,8 +348,8 @@ private Q_SLOTS:
         QVERIFY(!logo.timer().isActive());
         QTest::qWait(600);
         QCOMPARE(shown, 1);
-        QCOMPARE(logo.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("Spurwerk"));
-        QCOMPARE(logo.findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("Version 98"));
+        QCOMPARE(logo.findChild<QLabel *>(u"Label2"_s)->text(), u"Spurwerk"_s);
+        QCOMPARE(logo.findChild<QLabel *>(u"Label4"_s)->text(), u"Version 98"_s);
     }
 };
 

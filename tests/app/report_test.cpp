@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace report;
 using namespace reportfixture;
 
@@ -21,15 +23,15 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("date") << QVariant(QStringLiteral("2024-03-02")) << "date"
+        QTest::addRow("date") << QVariant(u"2024-03-02"_s) << "date"
                               << "02.03.24";
-        QTest::addRow("date with time") << QVariant(QStringLiteral("2024-03-02 14:30:00")) << "date"
+        QTest::addRow("date with time") << QVariant(u"2024-03-02 14:30:00"_s) << "date"
                                         << "02.03.24";
-        QTest::addRow("weekday") << QVariant(QStringLiteral("2024-03-02")) << "weekday"
+        QTest::addRow("weekday") << QVariant(u"2024-03-02"_s) << "weekday"
                                  << "Sa";
-        QTest::addRow("month of YYYY-MM") << QVariant(QStringLiteral("2024-03")) << "month"
+        QTest::addRow("month of YYYY-MM") << QVariant(u"2024-03"_s) << "month"
                                           << "März";
-        QTest::addRow("month and year") << QVariant(QStringLiteral("2024-12-24")) << "monthYear"
+        QTest::addRow("month and year") << QVariant(u"2024-12-24"_s) << "monthYear"
                                         << "Dezember 2024";
         QTest::addRow("minutes as hours") << QVariant(275.0) << "h:mm"
                                           << "4:35";
@@ -50,7 +52,7 @@ private Q_SLOTS:
                               << "";
         QTest::addRow("empty number") << QVariant(QString()) << "0"
                                       << "";
-        QTest::addRow("text") << QVariant(QStringLiteral("Köln")) << "text"
+        QTest::addRow("text") << QVariant(u"Köln"_s) << "text"
                               << "Köln";
     }
     void formatValue()
@@ -94,7 +96,7 @@ private Q_SLOTS:
         // A plan's week stays on one page.
         if (!doc->tpl.sections.first().dataRows.isEmpty())
             for (const Item &group : items(*doc, ItemKind::GroupHeader))
-                QVERIFY2(!group.text.contains(QStringLiteral("Fortsetzung")), qPrintable(group.text));
+                QVERIFY2(!group.text.contains(u"Fortsetzung"_s), qPrintable(group.text));
     }
 
     void diaryMonthsAndTotals()
@@ -102,13 +104,13 @@ private Q_SLOTS:
         TestContext t;
         fill(t);
         QString error;
-        const auto doc = render(t, QStringLiteral("Tagebu.rpt"), &error);
+        const auto doc = render(t, u"Tagebu.rpt"_s, &error);
         QVERIFY2(doc, qPrintable(error));
         const QList<Item> groups = items(*doc, ItemKind::GroupHeader);
         QCOMPARE(groups.size(), 3);
-        QCOMPARE(groups[0].text, QStringLiteral("März 2024"));
-        QCOMPARE(groups[1].text, QStringLiteral("April 2024"));
-        QCOMPARE(groups[2].text, QStringLiteral("Januar 2025"));
+        QCOMPARE(groups[0].text, u"März 2024"_s);
+        QCOMPARE(groups[1].text, u"April 2024"_s);
+        QCOMPARE(groups[2].text, u"Januar 2025"_s);
         // Columns: Datum, Tag, Strecke, Art, km, Min., km/h, Puls max, Notizen.
         const QList<Item> footers = items(*doc, ItemKind::GroupFooter);
         QCOMPARE(footers.size(), 3);
@@ -122,12 +124,12 @@ private Q_SLOTS:
         // All: 267 km, 515 min; speed over rides with minutes: 235.5 km / 515 min = 27.44 km/h.
         const QList<Item> totals = items(*doc, ItemKind::Totals);
         QCOMPARE(totals.size(), 1);
-        QCOMPARE(totals[0].text, QStringLiteral("Gesamt"));
+        QCOMPARE(totals[0].text, u"Gesamt"_s);
         QCOMPARE(totals[0].cells.mid(2, 6), QStringList({"6 Fahrten", "", "267,0", "8:35 h", "27,4", "172"}));
         // A row as printed: date, weekday, speed.
-        QCOMPARE(doc->cellText(0, 0, 0), QStringLiteral("02.03.24"));
-        QCOMPARE(doc->cellText(0, 1, 0), QStringLiteral("Sa"));
-        QCOMPARE(doc->cellText(0, 6, 0), QStringLiteral("28,3")); // 42.5 km in 90 min
+        QCOMPARE(doc->cellText(0, 0, 0), u"02.03.24"_s);
+        QCOMPARE(doc->cellText(0, 1, 0), u"Sa"_s);
+        QCOMPARE(doc->cellText(0, 6, 0), u"28,3"_s); // 42.5 km in 90 min
         QCOMPARE(doc->cellText(0, 6, 4), QString()); // no minutes, no speed
     }
 
@@ -135,12 +137,10 @@ private Q_SLOTS:
     {
         // 0 minutes, unlike no minutes at all, is a number: its km must still stay out of the speed.
         TestContext t;
-        t.exec({QStringLiteral(
-                    "INSERT INTO [Rad Training] VALUES ('2024-03-02', 'Hausrunde', 'RR', 40, 80, 150, NULL)"),
-            QStringLiteral(
-                "INSERT INTO [Rad Training] VALUES ('2024-03-09', 'Waldrunde', 'MTB', 20, 0, NULL, NULL)")});
+        t.exec({u"INSERT INTO [Rad Training] VALUES ('2024-03-02', 'Hausrunde', 'RR', 40, 80, 150, NULL)"_s,
+            u"INSERT INTO [Rad Training] VALUES ('2024-03-09', 'Waldrunde', 'MTB', 20, 0, NULL, NULL)"_s});
         QString error;
-        const auto doc = render(t, QStringLiteral("Tagebu.rpt"), &error);
+        const auto doc = render(t, u"Tagebu.rpt"_s, &error);
         QVERIFY2(doc, qPrintable(error));
         const QList<Item> footers = items(*doc, ItemKind::GroupFooter);
         QCOMPARE(footers.size(), 1);
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(first, march);
         const QList<Item> footers = items(*doc, ItemKind::GroupFooter);
         QCOMPARE(footers.size(), 2);
-        QCOMPARE(footers[0].text, QStringLiteral("Summe 2024"));
+        QCOMPARE(footers[0].text, u"Summe 2024"_s);
         QCOMPARE(footers[0].cells.mid(1, 4), year2024);
         QCOMPARE(items(*doc, ItemKind::Totals).value(0).cells.mid(1, 4), total);
         // One chart per year with the twelve months, rides of both kinds stacked.
@@ -200,7 +200,7 @@ private Q_SLOTS:
         TestContext t;
         fill(t);
         QString error;
-        const auto doc = render(t, QStringLiteral("strecken.rpt"), &error);
+        const auto doc = render(t, u"strecken.rpt"_s, &error);
         QVERIFY2(doc, qPrintable(error));
         QStringList lines;
         for (int r = 0; r < doc->tables[0].rows.size(); ++r) {
@@ -222,15 +222,14 @@ private Q_SLOTS:
         TestContext t;
         fill(t);
         QString error;
-        const auto doc = render(t, QStringLiteral("renn.rpt"), &error);
+        const auto doc = render(t, u"renn.rpt"_s, &error);
         QVERIFY2(doc, qPrintable(error));
         QCOMPARE(doc->tables[0].rows.size(), 3);
         const Item totals = items(*doc, ItemKind::Totals).value(0);
         // 3 races, best placing 3, gaps 7, 3, 11 % average 7 %.
-        QVERIFY2(totals.cells.join(u'|').contains(QStringLiteral("3 Rennen")),
-            qPrintable(totals.cells.join(u'|')));
-        QVERIFY(totals.cells.contains(QStringLiteral("bester 3.")));
-        QVERIFY(totals.cells.contains(QStringLiteral("Ø 7,0 %")));
+        QVERIFY2(totals.cells.join(u'|').contains(u"3 Rennen"_s), qPrintable(totals.cells.join(u'|')));
+        QVERIFY(totals.cells.contains(u"bester 3."_s));
+        QVERIFY(totals.cells.contains(u"Ø 7,0 %"_s));
     }
 
     void ergometerChartOfWattPerKilo()
@@ -238,7 +237,7 @@ private Q_SLOTS:
         TestContext t;
         fill(t);
         QString error;
-        const auto doc = render(t, QStringLiteral("ergo.rpt"), &error);
+        const auto doc = render(t, u"ergo.rpt"_s, &error);
         QVERIFY2(doc, qPrintable(error));
         QCOMPARE(doc->charts.size(), 1);
         QCOMPARE(doc->charts[0].categories, QStringList({"01.02.24", "01.09.24"}));
@@ -249,13 +248,13 @@ private Q_SLOTS:
     {
         TestContext t;
         QString error;
-        auto doc = render(t, QStringLiteral("TPlan2.rpt"), &error);
+        auto doc = render(t, u"TPlan2.rpt"_s, &error);
         QVERIFY2(doc, qPrintable(error));
-        QCOMPARE(doc->parameters.value(QStringLiteral("HFmax")), 190.0);
+        QCOMPARE(doc->parameters.value(u"HFmax"_s), 190.0);
         fill(t);
-        doc = render(t, QStringLiteral("TPlan2.rpt"), &error);
-        QCOMPARE(doc->parameters.value(QStringLiteral("HFmax")), 186.0);
-        QVERIFY(doc->subtitle().contains(QStringLiteral("186")));
+        doc = render(t, u"TPlan2.rpt"_s, &error);
+        QCOMPARE(doc->parameters.value(u"HFmax"_s), 186.0);
+        QVERIFY(doc->subtitle().contains(u"186"_s));
     }
 
     void headersRepeatOnEveryPage()
@@ -264,13 +263,12 @@ private Q_SLOTS:
         QStringList rows;
         // 150 rides in January and February 2024: more than two pages.
         for (int i = 0; i < 150; ++i)
-            rows << QStringLiteral(
-                "INSERT INTO [Rad Training] VALUES ('%1', 'Runde %2', 'RR', 10, 30, NULL, NULL)")
+            rows << u"INSERT INTO [Rad Training] VALUES ('%1', 'Runde %2', 'RR', 10, 30, NULL, NULL)"_s
                         .arg(QDate(2024, 1, 1).addDays(i * 59 / 150).toString(Qt::ISODate))
                         .arg(i);
         t.exec(rows);
         QString error;
-        const auto doc = render(t, QStringLiteral("Tagebu.rpt"), &error);
+        const auto doc = render(t, u"Tagebu.rpt"_s, &error);
         QVERIFY2(doc, qPrintable(error));
         QVERIFY(doc->pageCount() >= 3);
         int rowsSeen = 0;
@@ -284,7 +282,7 @@ private Q_SLOTS:
         }
         QCOMPARE(rowsSeen, 150);
         // A month that runs onto the next page is named again there.
-        QVERIFY(doc->pages[1].items.value(1).text.endsWith(QStringLiteral("(Fortsetzung)")));
+        QVERIFY(doc->pages[1].items.value(1).text.endsWith(u"(Fortsetzung)"_s));
         QCOMPARE(items(*doc, ItemKind::Totals).value(0).cells.mid(2, 3),
             QStringList({"150 Fahrten", "", "1500,0"}));
     }
@@ -358,11 +356,11 @@ private Q_SLOTS:
             return f.readAll();
         }();
         Template tpl;
-        tpl.title = QStringLiteral("x");
+        tpl.title = u"x"_s;
         Section s;
         s.query = query;
         Column km;
-        km.field = QStringLiteral("KM");
+        km.field = u"KM"_s;
         s.columns << km;
         tpl.sections << s;
         QString error;
@@ -372,7 +370,7 @@ private Q_SLOTS:
         QFile f(t.diaryPath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM [Rad Training]")), QStringList({"6"}));
+        QCOMPARE(t.rows(u"SELECT count(*) FROM [Rad Training]"_s), QStringList({"6"}));
     }
 
     void renderingNeverWritesTheDiary()

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <type_traits>
 
+using namespace Qt::StringLiterals;
+
 using namespace report;
 using namespace reportfixture;
 
@@ -20,16 +22,15 @@ static_assert(!std::is_copy_constructible_v<Document> && !std::is_move_construct
 // `count` rides from 1990 on, a few with the widest values a diary holds.
 void addRides(TestContext &t, int count)
 {
-    t.exec({QStringLiteral(
-        "INSERT INTO [Rad Training] WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-        "%1) "
-        "SELECT date('1990-01-01', '+' || (i * 21900 / %1) || ' days'), "
-        "CASE i % 3 WHEN 0 THEN 'Rund um den Kirchberg' WHEN 1 THEN 'Hausrunde' ELSE 'Feldberg' END, "
-        "CASE WHEN i % 4 = 0 THEN 'MTB' ELSE 'RR' END, "
-        "CASE WHEN i % 997 = 0 THEN 999.9 ELSE 15 + (i * 7919 % 1500) / 10.0 END, "
-        "CASE WHEN i % 991 = 0 THEN 1439 ELSE 30 + i % 300 END, 140 + i % 60, "
-        "CASE WHEN i % 10 = 0 THEN 'Gegenwind' END FROM n")
-                .arg(count)});
+    t.exec({u"INSERT INTO [Rad Training] WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            u"WHERE i < "
+            "%1) "
+            "SELECT date('1990-01-01', '+' || (i * 21900 / %1) || ' days'), "
+            "CASE i % 3 WHEN 0 THEN 'Rund um den Kirchberg' WHEN 1 THEN 'Hausrunde' ELSE 'Feldberg' END, "
+            "CASE WHEN i % 4 = 0 THEN 'MTB' ELSE 'RR' END, "
+            "CASE WHEN i % 997 = 0 THEN 999.9 ELSE 15 + (i * 7919 % 1500) / 10.0 END, "
+            "CASE WHEN i % 991 = 0 THEN 1439 ELSE 30 + i % 300 END, 140 + i % 60, "
+            "CASE WHEN i % 10 = 0 THEN 'Gegenwind' END FROM n"_s.arg(count)});
 }
 
 // Months of 1, 2, 3 ... rides in turn: group ends fall on every line of a page.
@@ -38,9 +39,9 @@ void addGrowingMonths(TestContext &t, int months)
     QStringList rows;
     for (int m = 0; m < months; ++m)
         for (int r = 0; r <= m; ++r)
-            rows << QStringLiteral("('%1', 'Runde', 'RR', 20, 40, 150, NULL)")
-                        .arg(QDate(2000, 1, 1).addMonths(m).addDays(r % 28).toString(Qt::ISODate));
-    t.exec({QStringLiteral("INSERT INTO [Rad Training] VALUES ") + rows.join(u',')});
+            rows << u"('%1', 'Runde', 'RR', 20, 40, 150, NULL)"_s.arg(
+                QDate(2000, 1, 1).addMonths(m).addDays(r % 28).toString(Qt::ISODate));
+    t.exec({u"INSERT INTO [Rad Training] VALUES "_s + rows.join(u',')});
 }
 
 bool fitsIn(const QString &text, double points, bool bold, double width)
@@ -120,7 +121,7 @@ private Q_SLOTS:
             const auto doc = render(t, name, &error);
             QVERIFY2(doc, qPrintable(name + u' ' + error));
             const QStringList cut = cutTexts(*doc);
-            QVERIFY2(cut.isEmpty(), qPrintable(name + QStringLiteral(": ") + cut.mid(0, 5).join(u'|')));
+            QVERIFY2(cut.isEmpty(), qPrintable(name + u": "_s + cut.mid(0, 5).join(u'|')));
             for (const auto &spans : doc->spans)
                 if (!spans.isEmpty())
                     QVERIFY(spans.last().first + spans.last().second
@@ -133,7 +134,7 @@ private Q_SLOTS:
         TestContext t;
         addRides(t, 100000);
         QString error;
-        const auto doc = render(t, QStringLiteral("Tagebu.rpt"), &error);
+        const auto doc = render(t, u"Tagebu.rpt"_s, &error);
         QVERIFY2(doc, qPrintable(error));
         const QString minutes = items(*doc, ItemKind::Totals).value(0).cells.value(5);
         QVERIFY2(minutes.size() >= 11, qPrintable(minutes)); // "275000:00 h" and more
@@ -189,14 +190,13 @@ private Q_SLOTS:
         int continued = 0;
         for (int p = 0; p < doc->pageCount(); ++p) {
             const QList<Item> &page = doc->pages[p].items;
-            const QString where = QStringLiteral("page %1").arg(p + 1);
-            QVERIFY2(
-                !isHeading(page.last().kind), qPrintable(where + QStringLiteral(" ends with a heading")));
+            const QString where = u"page %1"_s.arg(p + 1);
+            QVERIFY2(!isHeading(page.last().kind), qPrintable(where + u" ends with a heading"_s));
             int i = 0;
             while (i < page.size() && isHeading(page[i].kind)) {
                 if (page[i].kind == ItemKind::GroupHeader) {
-                    if (page[i].text.endsWith(QStringLiteral(" (Fortsetzung)"))) {
-                        QCOMPARE(page[i].text, group + QStringLiteral(" (Fortsetzung)"));
+                    if (page[i].text.endsWith(u" (Fortsetzung)"_s)) {
+                        QCOMPARE(page[i].text, group + u" (Fortsetzung)"_s);
                         ++continued;
                     } else {
                         group = page[i].text;
@@ -206,7 +206,7 @@ private Q_SLOTS:
             }
             QVERIFY2(i < page.size(), qPrintable(where));
             QVERIFY2(page[i].kind != ItemKind::GroupFooter && page[i].kind != ItemKind::Totals,
-                qPrintable(where + QStringLiteral(" starts with ") + page[i].text));
+                qPrintable(where + u" starts with "_s + page[i].text));
             // A page that goes on with a group names it first.
             if (p > 0 && page[i].kind == ItemKind::Row && page[i].section == 0)
                 QVERIFY2(page[i - 1].kind == ItemKind::GroupHeader, qPrintable(where));
@@ -234,8 +234,8 @@ private Q_SLOTS:
         TestContext t;
         fill(t);
         // One big year beside the small ones of the fixture.
-        t.exec({QStringLiteral("INSERT INTO [Rad Training] VALUES ('2023-07-01', 'Alpen', 'RR', 950, 2400, "
-                               "NULL, NULL)")});
+        t.exec({u"INSERT INTO [Rad Training] VALUES ('2023-07-01', 'Alpen', 'RR', 950, 2400, "
+                "NULL, NULL)"_s});
         QString error;
         const auto doc = render(t, name, &error);
         QVERIFY2(doc, qPrintable(error));
@@ -258,7 +258,7 @@ private Q_SLOTS:
         TestContext t;
         fill(t);
         QString error;
-        const auto doc = render(t, QStringLiteral("KMg.rpt"), &error);
+        const auto doc = render(t, u"KMg.rpt"_s, &error);
         QVERIFY2(doc, qPrintable(error));
         const int page = doc->pageCount() - 1;
         QCOMPARE(items(*doc, ItemKind::Chart).size(), 2);

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace reportfixture;
 
 namespace {
@@ -86,14 +88,14 @@ private Q_SLOTS:
     void programFolderAtRootAndInstalledTemplates()
     {
         TestContext t;
-        Paths root(t.dataDir(), QStringLiteral("/"));
+        Paths root(t.dataDir(), u"/"_s);
         AppContext ctx {root, *t.database, t.dialogs, t.printer};
         CrystalReport report(ctx, nullptr);
         report.setInstalledFolder(templatesDir());
-        runReport(ctx, report, QStringLiteral("renn.rpt"), QStringLiteral("Rennen - Bericht"));
-        QCOMPARE(report.reportFileName(), QStringLiteral("/renn.rpt"));
+        runReport(ctx, report, u"renn.rpt"_s, u"Rennen - Bericht"_s);
+        QCOMPARE(report.reportFileName(), u"/renn.rpt"_s);
         // Not in the program folder: the installed one serves.
-        QCOMPARE(report.locate(), templatesDir() + QStringLiteral("/renn.rpt"));
+        QCOMPARE(report.locate(), templatesDir() + u"/renn.rpt"_s);
         QVERIFY(report.lastWindow());
         delete report.lastWindow();
     }
@@ -118,7 +120,7 @@ private Q_SLOTS:
         QFETCH(bool, diary);
         QFETCH(QString, message);
         ReportContext t(diary);
-        const QString path = t.ctx->paths.programFile(QStringLiteral("Tagebu.rpt"));
+        const QString path = t.ctx->paths.programFile(u"Tagebu.rpt"_s);
         if (content != "shipped") {
             QFile::remove(path);
             if (!content.isEmpty()) {
@@ -127,21 +129,21 @@ private Q_SLOTS:
                 f.write(content);
             }
         }
-        runReport(*t.ctx, t.report, QStringLiteral("Tagebu.rpt"), QStringLiteral("Trainings - Tagebuch"));
+        runReport(*t.ctx, t.report, u"Tagebu.rpt"_s, u"Trainings - Tagebuch"_s);
         QCOMPARE(t.dialogs.messages().size(), 1);
         QVERIFY2(t.dialogs.lastMessage().text.contains(message), qPrintable(t.dialogs.lastMessage().text));
-        QCOMPARE(t.dialogs.lastMessage().title, QStringLiteral("Trainings - Tagebuch"));
+        QCOMPARE(t.dialogs.lastMessage().title, u"Trainings - Tagebuch"_s);
         QVERIFY(!t.report.lastWindow());
         QVERIFY(!cursor::isBusy());
         if (diary)
-            QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Rad Training'")),
+            QCOMPARE(t.rows(u"SELECT count(*) FROM sqlite_master WHERE name = 'Rad Training'"_s),
                 QStringList({"1"}));
     }
 
     void plansNeedNoDiary()
     {
         ReportContext t(false);
-        runReport(*t.ctx, t.report, QStringLiteral("TPlan3.rpt"), QStringLiteral("Trainingsplan 3 Rennrad"));
+        runReport(*t.ctx, t.report, u"TPlan3.rpt"_s, u"Trainingsplan 3 Rennrad"_s);
         QCOMPARE(t.dialogs.messages().size(), 0);
         QVERIFY(t.report.lastWindow());
     }
@@ -151,29 +153,28 @@ private Q_SLOTS:
         ReportContext t;
         QStringList rows;
         for (int i = 0; i < 70; ++i)
-            rows << QStringLiteral(
-                "INSERT INTO [Rad Training] VALUES ('2024-05-%1', 'Runde', 'RR', 20, 40, 150, NULL)")
+            rows << u"INSERT INTO [Rad Training] VALUES ('2024-05-%1', 'Runde', 'RR', 20, 40, 150, NULL)"_s
                         .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
         t.exec(rows);
-        runReport(*t.ctx, t.report, QStringLiteral("Tagebu.rpt"), QStringLiteral("Trainings - Tagebuch"));
+        runReport(*t.ctx, t.report, u"Tagebu.rpt"_s, u"Trainings - Tagebuch"_s);
         ReportWindow *w = t.report.lastWindow();
         QVERIFY(w);
         QCOMPARE(w->document().pageCount(), 2);
-        auto *label = qobject_cast<QLabel *>(findControl(w, QStringLiteral("lblSeite")));
-        QCOMPARE(label->text(), QStringLiteral("Seite 1 von 2"));
+        auto *label = qobject_cast<QLabel *>(findControl(w, u"lblSeite"_s));
+        QCOMPARE(label->text(), u"Seite 1 von 2"_s);
         QVERIFY(!button(w, "cmdZurueck")->isEnabled());
         QTest::mouseClick(button(w, "cmdWeiter"), Qt::LeftButton);
         QCOMPARE(w->currentPage(), 1);
-        QCOMPARE(label->text(), QStringLiteral("Seite 2 von 2"));
+        QCOMPARE(label->text(), u"Seite 2 von 2"_s);
         QVERIFY(!button(w, "cmdWeiter")->isEnabled());
         QTest::mouseClick(button(w, "cmdErste"), Qt::LeftButton);
         QCOMPARE(w->currentPage(), 0);
-        auto *zoom = qobject_cast<QComboBox *>(findControl(w, QStringLiteral("cboZoom")));
-        zoom->setCurrentText(QStringLiteral("100 %"));
-        auto *picture = qobject_cast<QLabel *>(findControl(w, QStringLiteral("picSeite")));
+        auto *zoom = qobject_cast<QComboBox *>(findControl(w, u"cboZoom"_s));
+        zoom->setCurrentText(u"100 %"_s);
+        auto *picture = qobject_cast<QLabel *>(findControl(w, u"picSeite"_s));
         // A4 at 100 % on a 96 dpi screen: 794 pixels wide.
         QCOMPARE(qRound(picture->pixmap().deviceIndependentSize().width()), 794);
-        zoom->setCurrentText(QStringLiteral("200 %"));
+        zoom->setCurrentText(u"200 %"_s);
         QCOMPARE(qRound(picture->pixmap().deviceIndependentSize().width()), 1587);
         QTest::mouseClick(button(w, "cmdSchliessen"), Qt::LeftButton);
         QVERIFY(!t.report.lastWindow() || !t.report.lastWindow()->isVisible());
@@ -201,7 +202,7 @@ private Q_SLOTS:
         QFETCH(int, sheets);
         ReportContext t;
         fill(t);
-        runReport(*t.ctx, t.report, name, QStringLiteral("Bericht"));
+        runReport(*t.ctx, t.report, name, u"Bericht"_s);
         ReportWindow *w = t.report.lastWindow();
         QVERIFY(w);
         const int pages = w->document().pageCount();
@@ -217,8 +218,8 @@ private Q_SLOTS:
         if (!accepted)
             return;
         const bool landscape = name == QLatin1String("renn.rpt");
-        QCOMPARE(t.printer.log.mid(0, 2),
-            QStringList({"begin bericht.txt", QStringLiteral("landscape %1").arg(landscape)}));
+        QCOMPARE(
+            t.printer.log.mid(0, 2), QStringList({"begin bericht.txt", u"landscape %1"_s.arg(landscape)}));
         const QImage sheet = t.printer.lastSheet;
         QCOMPARE(sheet.width() > sheet.height(), landscape);
         // The last sheet is the last page chosen: its footer names its number.
@@ -245,18 +246,17 @@ private Q_SLOTS:
             QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
             ReportContext t;
             fill(t);
-            runReport(*t.ctx, t.report, QStringLiteral("Tagebu.rpt"), QStringLiteral("Trainings - Tagebuch"));
+            runReport(*t.ctx, t.report, u"Tagebu.rpt"_s, u"Trainings - Tagebuch"_s);
             ReportWindow *w = t.report.lastWindow();
             QVERIFY(w);
             QVERIFY(QTest::qWaitForWindowExposed(w));
             const QRect screen = w->screen()->availableGeometry();
             QVERIFY2(screen.contains(w->frameGeometry()),
-                qPrintable(QStringLiteral("%1,%2 %3x%4")
-                               .arg(w->frameGeometry().x())
+                qPrintable(u"%1,%2 %3x%4"_s.arg(w->frameGeometry().x())
                                .arg(w->frameGeometry().y())
                                .arg(w->frameGeometry().width())
                                .arg(w->frameGeometry().height())));
-            auto *scroll = qobject_cast<QScrollArea *>(findControl(w, QStringLiteral("picVorschau")));
+            auto *scroll = qobject_cast<QScrollArea *>(findControl(w, u"picVorschau"_s));
             for (QWidget *reachable : {static_cast<QWidget *>(button(w, "cmdSchliessen")),
                      static_cast<QWidget *>(scroll->verticalScrollBar()),
                      static_cast<QWidget *>(scroll->horizontalScrollBar()), static_cast<QWidget *>(scroll)}) {
@@ -267,39 +267,34 @@ private Q_SLOTS:
                 QVERIFY2(screen.contains(onScreen), qPrintable(reachable->objectName()));
             }
             // Whole pages at 200 %: the scroll bars reach every part of the page.
-            qobject_cast<QComboBox *>(findControl(w, QStringLiteral("cboZoom")))
-                ->setCurrentText(QStringLiteral("200 %"));
+            qobject_cast<QComboBox *>(findControl(w, u"cboZoom"_s))->setCurrentText(u"200 %"_s);
             QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
             QVERIFY(screen.contains(QRect(scroll->horizontalScrollBar()->mapToGlobal(QPoint(0, 0)),
                 scroll->horizontalScrollBar()->size())));
             return;
         }
         QTemporaryDir dir;
-        QFile config(dir.filePath(QStringLiteral("screen.json")));
+        QFile config(dir.filePath(u"screen.json"_s));
         QVERIFY(config.open(QIODevice::WriteOnly));
         const int factor = scale.toInt();
-        config.write(
-            QStringLiteral(R"({"screens": [{"name": "klein", "x": 0, "y": 0, "width": %1, "height": %2,
-            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                .arg(800 * factor)
-                .arg(600 * factor)
-                .toUtf8());
+        config.write(uR"({"screens": [{"name": "klein", "x": 0, "y": 0, "width": %1, "height": %2,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"_s.arg(800 * factor)
+                         .arg(600 * factor)
+                         .toUtf8());
         config.close();
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SPURWERK_SMALL_SCREEN"), QStringLiteral("1"));
-        env.insert(
-            QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        env.insert(u"SPURWERK_SMALL_SCREEN"_s, u"1"_s);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + config.fileName());
+        env.insert(u"QT_SCALE_FACTOR"_s, scale);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("ReportWindowTest"),
-                QStringLiteral("windowFitsTheScreen:") + QTest::currentDataTag()});
+            {u"ReportWindowTest"_s, u"windowFitsTheScreen:"_s + QTest::currentDataTag()});
         QVERIFY(child.waitForFinished(120000));
         const QString output = QString::fromLocal8Bit(child.readAll());
-        QVERIFY2(child.exitCode() == 0 && output.contains(QStringLiteral("3 passed, 0 failed, 0 skipped")),
-            qPrintable(output));
+        QVERIFY2(
+            child.exitCode() == 0 && output.contains(u"3 passed, 0 failed, 0 skipped"_s), qPrintable(output));
     }
 
     void pdfOfEachReport_data()
@@ -346,22 +341,22 @@ private Q_SLOTS:
         runReport(*t.ctx, t.report, name, title);
         ReportWindow *w = t.report.lastWindow();
         QVERIFY(w);
-        const QString out = QDir(t.dataDir()).filePath(QStringLiteral("bericht"));
+        const QString out = QDir(t.dataDir()).filePath(u"bericht"_s);
         t.dialogs.answerFile(out);
         QTest::mouseClick(button(w, "cmdPDF"), Qt::LeftButton);
-        QVERIFY(QFile::exists(out + QStringLiteral(".pdf")));
-        QVERIFY(t.dialogs.calls.first().request.fileName.endsWith(QStringLiteral(".pdf")));
+        QVERIFY(QFile::exists(out + u".pdf"_s));
+        QVERIFY(t.dialogs.calls.first().request.fileName.endsWith(u".pdf"_s));
         if (!qEnvironmentVariableIsEmpty("SPURWERK_REPORT_PDFS")) // to look at them
-            QFile::copy(out + QStringLiteral(".pdf"),
-                qEnvironmentVariable("SPURWERK_REPORT_PDFS") + u'/' + name + QStringLiteral(".pdf"));
-        const QString text = pdfText(out + QStringLiteral(".pdf"));
+            QFile::copy(
+                out + u".pdf"_s, qEnvironmentVariable("SPURWERK_REPORT_PDFS") + u'/' + name + u".pdf"_s);
+        const QString text = pdfText(out + u".pdf"_s);
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
         QVERIFY2(text.contains(title.trimmed()), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Gedruckt am Dienstag, 15. Dezember 2026")));
-        QVERIFY(text.contains(QStringLiteral("Seite 1 von %1").arg(w->document().pageCount())));
+        QVERIFY(text.contains(u"Gedruckt am Dienstag, 15. Dezember 2026"_s));
+        QVERIFY(text.contains(u"Seite 1 von %1"_s.arg(w->document().pageCount())));
         for (const QString &expected : texts)
-            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" missing in:\n"_s + text));
     }
 
     void pdfPagesRepeatTheHeader()
@@ -369,24 +364,23 @@ private Q_SLOTS:
         ReportContext t;
         QStringList rows;
         for (int i = 0; i < 70; ++i)
-            rows << QStringLiteral(
-                "INSERT INTO [Rad Training] VALUES ('2024-05-%1', 'Runde', 'RR', 20, 40, 150, NULL)")
+            rows << u"INSERT INTO [Rad Training] VALUES ('2024-05-%1', 'Runde', 'RR', 20, 40, 150, NULL)"_s
                         .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
         t.exec(rows);
-        runReport(*t.ctx, t.report, QStringLiteral("Tagebu.rpt"), QStringLiteral("Trainings - Tagebuch"));
-        const QString out = QDir(t.dataDir()).filePath(QStringLiteral("lang.pdf"));
-        QVERIFY(ReportWindow::writePdf(t.report.lastWindow()->document(), out, QStringLiteral("x")));
+        runReport(*t.ctx, t.report, u"Tagebu.rpt"_s, u"Trainings - Tagebuch"_s);
+        const QString out = QDir(t.dataDir()).filePath(u"lang.pdf"_s);
+        QVERIFY(ReportWindow::writePdf(t.report.lastWindow()->document(), out, u"x"_s));
         const QString text = pdfText(out);
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
         const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 2);
-        QVERIFY(pages[0].contains(QStringLiteral("Seite 1 von 2")));
-        QVERIFY(pages[1].contains(QStringLiteral("Seite 2 von 2")));
+        QVERIFY(pages[0].contains(u"Seite 1 von 2"_s));
+        QVERIFY(pages[1].contains(u"Seite 2 von 2"_s));
         for (const QString &page : pages)
-            QVERIFY(page.contains(QStringLiteral("Puls max")) && page.contains(QStringLiteral("Notizen")));
-        QVERIFY(pages[1].contains(QStringLiteral("Mai 2024 (Fortsetzung)")));
-        QVERIFY(pages[1].contains(QStringLiteral("70 Fahrten")));
+            QVERIFY(page.contains(u"Puls max"_s) && page.contains(u"Notizen"_s));
+        QVERIFY(pages[1].contains(u"Mai 2024 (Fortsetzung)"_s));
+        QVERIFY(pages[1].contains(u"70 Fahrten"_s));
     }
 };
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray bytesOf(const QString &path)
@@ -56,7 +58,7 @@ private Q_SLOTS:
     void answerNoChangesNothing()
     {
         TestContext t(false);
-        QVERIFY(placeSample(t, QStringLiteral("jet4-empty.mdb")));
+        QVERIFY(placeSample(t, u"jet4-empty.mdb"_s));
         const QByteArray before = bytesOf(t.diaryPath());
         t.dialogs.answer(MsgAnswer::No);
         QVERIFY(!takeover::offerTakeOver(*t.ctx, nullptr));
@@ -64,26 +66,25 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.messages().size(), 1);
         const auto question = t.dialogs.lastMessage();
         QCOMPARE(question.text,
-            QStringLiteral("Die Datenbank %1 stammt noch aus dem alten Programm.\r\n"
-                           "Soll Spurwerk sie jetzt in eine neue Datenbank übernehmen? "
-                           "Die alte Datei bleibt dabei erhalten.")
-                .arg(QDir::toNativeSeparators(t.diaryPath())));
-        QCOMPARE(question.title, QStringLiteral("Spurwerk"));
+            u"Die Datenbank %1 stammt noch aus dem alten Programm.\r\n"
+            "Soll Spurwerk sie jetzt in eine neue Datenbank übernehmen? "
+            "Die alte Datei bleibt dabei erhalten."_s.arg(QDir::toNativeSeparators(t.diaryPath())));
+        QCOMPARE(question.title, u"Spurwerk"_s);
         QCOMPARE(question.buttons, MsgButtons::YesNo);
         QCOMPARE(question.icon, MsgIcon::Question);
         QCOMPARE(bytesOf(t.diaryPath()), before);
-        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {QStringLiteral("Spur.mdb")});
+        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {u"Spur.mdb"_s});
 
         // Every window that needs the diary is told that it is still in the old format.
         t.dialogs.clear();
         QVERIFY(!ensureUsable(*t.database, t.dialogs, nullptr));
-        QVERIFY(t.dialogs.lastMessage().text.contains(QStringLiteral("noch im alten Format")));
+        QVERIFY(t.dialogs.lastMessage().text.contains(u"noch im alten Format"_s));
     }
 
     void fileThatCannotBeTakenOverGivesMessage()
     {
         TestContext t(false);
-        QVERIFY(placeSample(t, QStringLiteral("jet3-types.mdb")));
+        QVERIFY(placeSample(t, u"jet3-types.mdb"_s));
         const QByteArray before = bytesOf(t.diaryPath());
         t.dialogs.answer(MsgAnswer::Yes);
         QVERIFY(!takeover::offerTakeOver(*t.ctx, nullptr));
@@ -91,13 +92,13 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.messages().size(), 2);
         const auto message = t.dialogs.lastMessage();
         QCOMPARE(message.text,
-            QStringLiteral("In der alten Datenbank %1 fehlen die Tabellen \"Rad Training\", \"Strecken\", "
-                           "\"NeuRennen\", \"ErgoTest\".\r\nDie alte Datenbank bleibt unverändert.")
-                .arg(QDir::toNativeSeparators(t.diaryPath())));
+            u"In der alten Datenbank %1 fehlen die Tabellen \"Rad Training\", \"Strecken\", "
+            "\"NeuRennen\", \"ErgoTest\".\r\nDie alte Datenbank bleibt unverändert."_s.arg(
+                QDir::toNativeSeparators(t.diaryPath())));
         QCOMPARE(message.buttons, MsgButtons::Ok);
         QCOMPARE(message.icon, MsgIcon::Exclamation);
         QCOMPARE(bytesOf(t.diaryPath()), before);
-        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {QStringLiteral("Spur.mdb")});
+        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {u"Spur.mdb"_s});
         QCOMPARE(t.database->state(), Database::State::Legacy);
     }
 
@@ -105,43 +106,40 @@ private Q_SLOTS:
     void damagedMemoIsTold()
     {
         TestContext t(false);
-        QVERIFY(placeSample(t, QStringLiteral("lval-damaged.mdb")));
+        QVERIFY(placeSample(t, u"lval-damaged.mdb"_s));
         const QByteArray before = bytesOf(t.diaryPath());
         t.dialogs.answer(MsgAnswer::Yes);
         QVERIFY(takeover::offerTakeOver(*t.ctx, nullptr));
         QCOMPARE(t.dialogs.messages().size(), 2);
-        const QString kept = QDir(t.dataDir()).filePath(QStringLiteral("Spur-alt.mdb"));
+        const QString kept = QDir(t.dataDir()).filePath(u"Spur-alt.mdb"_s);
         QCOMPARE(t.dialogs.lastMessage().text,
-            QStringLiteral(
-                "Die alte Datenbank wurde übernommen: 21 Fahrten, 5 Strecken, 3 Rennen und 3 Tests.\r\n"
-                "In 1 Fahrt war das Feld Notizen beschädigt und wurde gekürzt übernommen.\r\n"
-                "Die alte Datei liegt unverändert unter %1.")
-                .arg(QDir::toNativeSeparators(kept)));
+            u"Die alte Datenbank wurde übernommen: 21 Fahrten, 5 Strecken, 3 Rennen und 3 Tests.\r\n"
+            "In 1 Fahrt war das Feld Notizen beschädigt und wurde gekürzt übernommen.\r\n"
+            "Die alte Datei liegt unverändert unter %1."_s.arg(QDir::toNativeSeparators(kept)));
         QCOMPARE(t.dialogs.lastMessage().icon, MsgIcon::Information);
         QCOMPARE(bytesOf(kept), before);
         // The cut memo is the beginning of the one written, shorter than its 4 903 characters.
-        const QStringList lengths = t.rows(
-            QStringLiteral("SELECT length(Notizen) FROM [Rad Training] WHERE length(Notizen) > 1000"));
+        const QStringList lengths
+            = t.rows(u"SELECT length(Notizen) FROM [Rad Training] WHERE length(Notizen) > 1000"_s);
         QCOMPARE(lengths.size(), 1);
         QVERIFY2(lengths.first().toInt() < 4903, qPrintable(lengths.first()));
-        QCOMPARE(t.rows(QStringLiteral("PRAGMA integrity_check")), QStringList {QStringLiteral("ok")});
+        QCOMPARE(t.rows(u"PRAGMA integrity_check"_s), QStringList {u"ok"_s});
     }
 
     // An old diary without the ergometer tests cannot be taken over: told, nothing changed.
     void missingTableIsTold()
     {
         TestContext t(false);
-        QVERIFY(placeSample(t, QStringLiteral("missing-ergotest.mdb")));
+        QVERIFY(placeSample(t, u"missing-ergotest.mdb"_s));
         const QByteArray before = bytesOf(t.diaryPath());
         t.dialogs.answer(MsgAnswer::Yes);
         QVERIFY(!takeover::offerTakeOver(*t.ctx, nullptr));
         QCOMPARE(t.dialogs.messages().size(), 2);
         QCOMPARE(t.dialogs.lastMessage().text,
-            QStringLiteral("In der alten Datenbank %1 fehlt die Tabelle \"ErgoTest\".\r\n"
-                           "Die alte Datenbank bleibt unverändert.")
-                .arg(QDir::toNativeSeparators(t.diaryPath())));
+            u"In der alten Datenbank %1 fehlt die Tabelle \"ErgoTest\".\r\n"
+            "Die alte Datenbank bleibt unverändert."_s.arg(QDir::toNativeSeparators(t.diaryPath())));
         QCOMPARE(bytesOf(t.diaryPath()), before);
-        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {QStringLiteral("Spur.mdb")});
+        QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {u"Spur.mdb"_s});
         QCOMPARE(t.database->state(), Database::State::Legacy);
     }
 
@@ -154,19 +152,18 @@ private Q_SLOTS:
         old.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
         old.close();
         const QList<JetTable> tables = {
-            table(QStringLiteral("Rad Training"), {QStringLiteral("KM"), QStringLiteral("Puls")}, 3),
-            table(QStringLiteral("Strecken"), {QStringLiteral("KM")}, 1),
-            table(QStringLiteral("NeuRennen"), {QStringLiteral("Zeit")}, 1),
-            table(QStringLiteral("ErgoTest"), {QStringLiteral("KG"), QStringLiteral("Puls")}, 0),
+            table(u"Rad Training"_s, {u"KM"_s, u"Puls"_s}, 3),
+            table(u"Strecken"_s, {u"KM"_s}, 1),
+            table(u"NeuRennen"_s, {u"Zeit"_s}, 1),
+            table(u"ErgoTest"_s, {u"KG"_s, u"Puls"_s}, 0),
         };
         const JetImport::Result r = JetImport::takeOver(tables, t.diaryPath(), t.diaryPath());
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(takeover::summary(r),
-            QStringLiteral(
-                "Die alte Datenbank wurde übernommen: 3 Fahrten, 1 Strecke, 1 Rennen und 0 Tests.\r\n"
-                "Nicht übernommen wurden die Felder Rad Training.Puls, ErgoTest.Puls.\r\n"
-                "Die alte Datei liegt unverändert unter %1.")
-                .arg(QDir::toNativeSeparators(QDir(t.dataDir()).filePath(QStringLiteral("Spur-alt.mdb")))));
+            u"Die alte Datenbank wurde übernommen: 3 Fahrten, 1 Strecke, 1 Rennen und 0 Tests.\r\n"
+            "Nicht übernommen wurden die Felder Rad Training.Puls, ErgoTest.Puls.\r\n"
+            "Die alte Datei liegt unverändert unter %1."_s.arg(
+                QDir::toNativeSeparators(QDir(t.dataDir()).filePath(u"Spur-alt.mdb"_s))));
         // Once taken over, the question is not asked again.
         QVERIFY(!takeover::offerTakeOver(*t.ctx, nullptr));
         QCOMPARE(t.dialogs.calls.size(), 0);

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QtMath>
 
+using namespace Qt::StringLiterals;
+
 using namespace calctest;
 
 namespace {
@@ -41,10 +43,7 @@ struct Window
     }
     QStringList statuses() const { return {text(w, "Label4"), text(w, "Label3"), text(w, "Label5")}; }
     QStringList days() const { return {text(w, "Text13"), text(w, "Text14"), text(w, "Text15")}; }
-    QString pocket() const
-    {
-        return control(w, "Label6")->isVisible() ? text(w, "Label6") : QStringLiteral("hidden");
-    }
+    QString pocket() const { return control(w, "Label6")->isVisible() ? text(w, "Label6") : u"hidden"_s; }
     void save(const QString &file)
     {
         t.dialogs.answerFile(file);
@@ -71,16 +70,16 @@ private Q_SLOTS:
     void opensWithNothingComputed()
     {
         Window b;
-        QCOMPARE(b.w->windowTitle(), QStringLiteral("Biorythmus"));
+        QCOMPARE(b.w->windowTitle(), u"Biorythmus"_s);
         QVERIFY(b.w->testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(b.w->isWindow());
         for (const char *hidden : {"Label2", "Text3", "Label6", "Command4", "Picture1", "Text10"})
             QVERIFY2(!control(b.w, hidden)->isVisible(), hidden);
-        QCOMPARE(text(b.w, "Text10"), QStringLiteral("Text10"));
+        QCOMPARE(text(b.w, "Text10"), u"Text10"_s);
         QCOMPARE(b.w->chartLevels(), QList<double>({0, 0, 0}));
         QStringList menu;
         for (QAction *a : control<QMenu>(b.w, "mnu_Datei")->actions())
-            menu << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u' ' + a->text());
+            menu << (a->isSeparator() ? u"-"_s : a->objectName() + u' ' + a->text());
         QCOMPARE(menu,
             QStringList(
                 {"mnu_DateiÖff &Öffnen...", "mnu_DateiSpeich &Speichern...", "-", "mnu_DateiDrucken &Drucken",
@@ -168,13 +167,13 @@ private Q_SLOTS:
         Window b;
         b.calculate("19.08.97", "05.06.74");
         b.calculate("01.01.98", "10.01.98"); // n = -9
-        QCOMPARE(text(b.w, "Text3"), QStringLiteral("-9"));
+        QCOMPARE(text(b.w, "Text3"), u"-9"_s);
         QCOMPARE(b.days(), QStringList({cycleDay(-9), cycleDay(-9), cycleDay(-9)}));
         QCOMPARE(b.statuses(),
             QStringList(
                 {"kritischer Tag", "8 Tag(e) noch im seelischen Tief", "5 Tag(e) noch im geistigen Tief"}));
         QCOMPARE(b.w->chartLevels(), QList<double>({0, -6, -5}));
-        QCOMPARE(b.pocket(), QStringLiteral("positive Tasche"));
+        QCOMPARE(b.pocket(), u"positive Tasche"_s);
     }
 
     void noPocketHidesTheLabelAndKeepsItsText()
@@ -182,8 +181,8 @@ private Q_SLOTS:
         Window b;
         b.calculate("24.05.98", "01.01.98");
         b.calculate("19.08.97", "05.06.74");
-        QCOMPARE(b.pocket(), QStringLiteral("hidden"));
-        QCOMPARE(text(b.w, "Label6"), QStringLiteral("positive Tasche"));
+        QCOMPARE(b.pocket(), u"hidden"_s);
+        QCOMPARE(text(b.w, "Label6"), u"positive Tasche"_s);
     }
 
     void endsSilently_data()
@@ -209,7 +208,7 @@ private Q_SLOTS:
         Window b;
         b.calculate("19.08.97", "05.06.74");
         b.calculate(day, birth);
-        QCOMPARE(text(b.w, "Text3"), QStringLiteral("8476"));
+        QCOMPARE(text(b.w, "Text3"), u"8476"_s);
         QCOMPARE(text(b.w, "Text13"), cycleDay(12));
         QCOMPARE(b.t.dialogs.calls.size(), 0);
     }
@@ -218,7 +217,7 @@ private Q_SLOTS:
     {
         Window b;
         b.calculate("18.09.1989", "01.01.1900"); // 32767 = 1424 * 23 + 15 = 1170 * 28 + 7 = 992 * 33 + 31
-        QCOMPARE(text(b.w, "Text3"), QStringLiteral("32767"));
+        QCOMPARE(text(b.w, "Text3"), u"32767"_s);
         QCOMPARE(b.days(), QStringList({cycleDay(15), cycleDay(7), cycleDay(31)}));
         QCOMPARE(b.w->chartLevels(), QList<double>({-3, 7, -2}));
     }
@@ -227,11 +226,11 @@ private Q_SLOTS:
     {
         Window b;
         click(b.w, "Command1");
-        QCOMPARE(text(b.w, "Text1"), QStringLiteral("15.12.26"));
+        QCOMPARE(text(b.w, "Text1"), u"15.12.26"_s);
         type(b.w, "Text2", "05a.06-74 x");
-        QCOMPARE(text(b.w, "Text2"), QStringLiteral("05.0674"));
+        QCOMPARE(text(b.w, "Text2"), u"05.0674"_s);
         type(b.w, "Text1", "heute-1");
-        QCOMPARE(text(b.w, "Text1"), QStringLiteral("heute-1"));
+        QCOMPARE(text(b.w, "Text1"), u"heute-1"_s);
     }
 
     void savesAndOpensTheBirthDate_data()
@@ -250,12 +249,12 @@ private Q_SLOTS:
         type(b.w, "Text2", typed);
         b.save(b.path("geb.bio"));
         QCOMPARE(fileBytes(b.path("geb.bio")), record);
-        QCOMPARE(b.t.dialogs.calls.last().request.filter, QStringLiteral("Biorythmus (*.bio)|*.bio"));
+        QCOMPARE(b.t.dialogs.calls.last().request.filter, u"Biorythmus (*.bio)|*.bio"_s);
         QCOMPARE(b.t.dialogs.calls.last().request.flags, 2);
         type(b.w, "Text2", "1.1.80");
         b.open(b.path("geb.bio"));
         QCOMPARE(text(b.w, "Text2"), QString::fromLatin1(record));
-        QCOMPARE(b.t.dialogs.calls.last().request.filter, QStringLiteral("Bioryhtmus (*.bio)| *.bio"));
+        QCOMPARE(b.t.dialogs.calls.last().request.filter, u"Bioryhtmus (*.bio)| *.bio"_s);
         QCOMPARE(b.t.dialogs.calls.last().request.flags, 4096);
         QCOMPARE(text(b.w, "Text3"), QString()); // nothing recomputed
     }
@@ -275,8 +274,8 @@ private Q_SLOTS:
         b.t.dialogs.answer(MsgAnswer::Ok);
         b.w->menuItem("mnu_DateiSpeich")->trigger();
         QCOMPARE(b.t.dialogs.calls.size(), 1); // no save dialog
-        QCOMPARE(b.t.dialogs.lastMessage().text, QStringLiteral("Bitte Geburts - Datum eingeben"));
-        QCOMPARE(b.t.dialogs.lastMessage().title, QStringLiteral("Spurwerk"));
+        QCOMPARE(b.t.dialogs.lastMessage().text, u"Bitte Geburts - Datum eingeben"_s);
+        QCOMPARE(b.t.dialogs.lastMessage().title, u"Spurwerk"_s);
         QCOMPARE(b.w->focusWidget(), control(b.w, "Text2"));
 
         type(b.w, "Text2", "05.06.74");
@@ -288,7 +287,7 @@ private Q_SLOTS:
         b.open(b.path("fehlt.bio"));
         QVERIFY(writeBytes(b.path("kurz.bio"), "1.1.80"));
         b.open(b.path("kurz.bio"));
-        QCOMPARE(text(b.w, "Text2"), QStringLiteral("05.06.74"));
+        QCOMPARE(text(b.w, "Text2"), u"05.06.74"_s);
         QCOMPARE(b.t.dialogs.messages().size(), 2);
     }
 
@@ -369,7 +368,7 @@ private Q_SLOTS:
         Window b(false);
         b.t.dialogs.answer(MsgAnswer::Ok);
         b.w->menuItem("mnu_DateiDrucken")->trigger();
-        QVERIFY(b.t.dialogs.lastMessage().text.startsWith(QStringLiteral("Die Druckdatei ")));
+        QVERIFY(b.t.dialogs.lastMessage().text.startsWith(u"Die Druckdatei "_s));
         QCOMPARE(b.t.printer.jobs, 0);
     }
 

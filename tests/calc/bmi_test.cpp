@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace calctest;
 
 namespace {
@@ -72,7 +74,7 @@ private Q_SLOTS:
     void opensInTheDesignState()
     {
         Window b;
-        QCOMPARE(b.w->windowTitle(), QStringLiteral("Gewicht"));
+        QCOMPARE(b.w->windowTitle(), u"Gewicht"_s);
         QVERIFY(b.w->testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(!control<QRadioButton>(b.w, "optMann")->isChecked());
         QVERIFY(!control<QRadioButton>(b.w, "optFrau")->isChecked());
@@ -83,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(control<QPushButton>(b.w, "Command1")->isDefault());
         QStringList menu;
         for (QAction *a : control<QMenu>(b.w, "mnu_D")->actions())
-            menu << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u' ' + a->text());
+            menu << (a->isSeparator() ? u"-"_s : a->objectName() + u' ' + a->text());
         QCOMPARE(menu,
             QStringList({"mnu_DÖff &Öffnen...", "mnu_DSpeich &Speichern..", "-", "mnu_DDrucken &Drucken",
                 "mnu_Druck_Setup &Druckereinrichtung...", "-", "mnu_DEnde &Beenden"}));
@@ -218,12 +220,12 @@ private Q_SLOTS:
         b.t.dialogs.answer(MsgAnswer::Ok);
         click(b.w, "cmdBerechnen");
         const auto message = b.t.dialogs.lastMessage();
-        QCOMPARE(message.text, QStringLiteral("Mann oder Frau???"));
-        QCOMPARE(message.title, QStringLiteral("BMI"));
+        QCOMPARE(message.text, u"Mann oder Frau???"_s);
+        QCOMPARE(message.title, u"BMI"_s);
         QCOMPARE(message.icon, MsgIcon::Question);
         QCOMPARE(message.buttons, MsgButtons::Ok);
         QCOMPARE(text(b.w, "lblErgebnis"), "Zuwenig" + QString(28, u' '));
-        QCOMPARE(text(b.w, "Label3"), QStringLiteral("Dein BMI ist 23,1"));
+        QCOMPARE(text(b.w, "Label3"), u"Dein BMI ist 23,1"_s);
     }
 
     void idealWeight_data()
@@ -303,7 +305,7 @@ private Q_SLOTS:
         QCOMPARE(b.t.dialogs.messages().size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) {
             QCOMPARE(b.t.dialogs.lastMessage().text, message);
-            QCOMPARE(b.t.dialogs.lastMessage().title, QStringLiteral("Idealgewicht"));
+            QCOMPARE(b.t.dialogs.lastMessage().title, u"Idealgewicht"_s);
         }
     }
 
@@ -313,28 +315,28 @@ private Q_SLOTS:
         auto *cm = control<QScrollBar>(b.w, "HSCM");
         auto *kg = control<QScrollBar>(b.w, "HSKG");
         cm->triggerAction(QAbstractSlider::SliderToMaximum);
-        QCOMPARE(text(b.w, "txtCM"), QStringLiteral("200"));
+        QCOMPARE(text(b.w, "txtCM"), u"200"_s);
         type(b.w, "txtCM", "210");
         QCOMPARE(cm->value(), 200);
         kg->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(text(b.w, "txtKG"), QStringLiteral("50"));
+        QCOMPARE(text(b.w, "txtKG"), u"50"_s);
         QTest::mouseClick(
             kg, Qt::LeftButton, {}, QPoint(kg->width() - 3, kg->height() / 2)); // the right arrow
-        QCOMPARE(text(b.w, "txtKG"), QStringLiteral("51"));
+        QCOMPARE(text(b.w, "txtKG"), u"51"_s);
         b.sex("optMann");
         click(b.w, "cmdBerechnen");
-        QCOMPARE(text(b.w, "Label3"), QStringLiteral("Dein BMI ist 11,6")); // 51 kg at 210 cm
+        QCOMPARE(text(b.w, "Label3"), u"Dein BMI ist 11,6"_s); // 51 kg at 210 cm
     }
 
     void keysEnterAndEscape()
     {
         Window b;
         type(b.w, "txtCM", "18a0,5 ");
-        QCOMPARE(text(b.w, "txtCM"), QStringLiteral("180,5"));
+        QCOMPARE(text(b.w, "txtCM"), u"180,5"_s);
         type(b.w, "txtDatum", "1-2.x3/");
-        QCOMPARE(text(b.w, "txtDatum"), QStringLiteral("12.3"));
+        QCOMPARE(text(b.w, "txtDatum"), u"12.3"_s);
         QTest::keyClick(control(b.w, "txtKG"), Qt::Key_Return);
-        QCOMPARE(text(b.w, "txtDatum"), QStringLiteral("15.12.26"));
+        QCOMPARE(text(b.w, "txtDatum"), u"15.12.26"_s);
         QTest::keyClick(control(b.w, "txtKG"), Qt::Key_Escape);
         QVERIFY(deletedAfterClose(b.w.data()));
     }
@@ -349,7 +351,7 @@ private Q_SLOTS:
         b.save(b.path("neu.bmi"));
         QCOMPARE(fileBytes(b.path("neu.bmi")), exampleRecord());
         const auto request = b.t.dialogs.calls.last().request;
-        QCOMPARE(request.filter, QStringLiteral("BodyMassIndex (*.bmi)|*.bmi"));
+        QCOMPARE(request.filter, u"BodyMassIndex (*.bmi)|*.bmi"_s);
         QCOMPARE(request.flags, 2);
     }
 
@@ -391,16 +393,16 @@ private Q_SLOTS:
         b.sex("optFrau");
         QVERIFY(writeBytes(b.path("alt.bmi"), exampleRecord()));
         b.open(b.path("alt.bmi"));
-        QCOMPARE(text(b.w, "txtDatum"), QStringLiteral("14.12.1999"));
-        QCOMPARE(text(b.w, "txtKG"), QStringLiteral("75 "));
-        QCOMPARE(text(b.w, "txtCM"), QStringLiteral("180"));
+        QCOMPARE(text(b.w, "txtDatum"), u"14.12.1999"_s);
+        QCOMPARE(text(b.w, "txtKG"), u"75 "_s);
+        QCOMPARE(text(b.w, "txtCM"), u"180"_s);
         QCOMPARE(text(b.w, "lblErgebnis"), "liegt im sicheren  Bereich" + QString(9, u' '));
         QCOMPARE(text(b.w, "Label3"), "Dein BMI ist 23,1" + QString(13, u' '));
         QVERIFY(control<QRadioButton>(b.w, "optFrau")->isChecked());
         QCOMPARE(control<QScrollBar>(b.w, "HSCM")->value(), 130);
         QCOMPARE(b.w->lastOpenedFile(), b.path("alt.bmi"));
         const auto request = b.t.dialogs.calls.last().request;
-        QCOMPARE(request.filter, QStringLiteral("BodyMassIndex (*.bmi)| *.bmi"));
+        QCOMPARE(request.filter, u"BodyMassIndex (*.bmi)| *.bmi"_s);
         QCOMPARE(request.flags, 4096);
     }
 
@@ -410,9 +412,9 @@ private Q_SLOTS:
         b.values("190", "90");
         QVERIFY(writeBytes(b.path("kurz.bmi"), "02.02.2002" + kZeros + "68 17"));
         b.open(b.path("kurz.bmi"));
-        QCOMPARE(text(b.w, "txtDatum"), QStringLiteral("02.02.2002"));
-        QCOMPARE(text(b.w, "txtKG"), QStringLiteral("68 "));
-        QCOMPARE(text(b.w, "txtCM"), QStringLiteral("17"));
+        QCOMPARE(text(b.w, "txtDatum"), u"02.02.2002"_s);
+        QCOMPARE(text(b.w, "txtKG"), u"68 "_s);
+        QCOMPARE(text(b.w, "txtCM"), u"17"_s);
         QCOMPARE(text(b.w, "lblErgebnis"), QString());
         QCOMPARE(text(b.w, "Label3"), QString());
     }
@@ -422,9 +424,9 @@ private Q_SLOTS:
         Window b;
         b.values("180", "75");
         b.open(QString()); // cancelled
-        QCOMPARE(text(b.w, "txtCM"), QStringLiteral("180"));
+        QCOMPARE(text(b.w, "txtCM"), u"180"_s);
         b.open(b.path("fehlt.bmi"));
-        QCOMPARE(text(b.w, "txtCM"), QStringLiteral("180"));
+        QCOMPARE(text(b.w, "txtCM"), u"180"_s);
         QCOMPARE(b.w->lastOpenedFile(), QString());
         QCOMPARE(b.t.dialogs.messages().size(), 0);
 
@@ -435,7 +437,7 @@ private Q_SLOTS:
         b.save(b.path("kein/ordner.bmi"));
         QCOMPARE(b.t.dialogs.lastMessage().text,
             "Die Datei " + b.path("kein/ordner.bmi") + " konnte nicht gespeichert werden.");
-        QCOMPARE(text(b.w, "txtDatum"), QStringLiteral("14.12.1999"));
+        QCOMPARE(text(b.w, "txtDatum"), u"14.12.1999"_s);
     }
 
     void saveWithoutADateAsksForOne()
@@ -446,8 +448,8 @@ private Q_SLOTS:
         b.save(b.path("neu.bmi"));
         QCOMPARE(b.t.dialogs.calls.size(), 1);
         const auto message = b.t.dialogs.lastMessage();
-        QCOMPARE(message.text, QStringLiteral("Bitte Datum eingeben"));
-        QCOMPARE(message.title, QStringLiteral("Spurwerk"));
+        QCOMPARE(message.text, u"Bitte Datum eingeben"_s);
+        QCOMPARE(message.title, u"Spurwerk"_s);
         QCOMPARE(message.icon, MsgIcon::None);
         QCOMPARE(b.w->focusWidget(), control(b.w, "txtDatum"));
         QVERIFY(!QFile::exists(b.path("neu.bmi")));
@@ -491,7 +493,7 @@ private Q_SLOTS:
         Window b(false); // no data folder
         b.t.dialogs.answer(MsgAnswer::Ok);
         b.w->menuItem("mnu_DDrucken")->trigger();
-        QVERIFY(b.t.dialogs.lastMessage().text.startsWith(QStringLiteral("Die Druckdatei ")));
+        QVERIFY(b.t.dialogs.lastMessage().text.startsWith(u"Die Druckdatei "_s));
         QCOMPARE(b.t.printer.jobs, 0);
     }
 

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 using namespace calctest;
 
 namespace {
@@ -18,7 +20,7 @@ QString run(const QString &program, const QStringList &arguments)
     QProcess p;
     p.start(program, arguments);
     if (!p.waitForFinished(30000))
-        return QStringLiteral("<%1 did not run>").arg(program);
+        return u"<%1 did not run>"_s.arg(program);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -58,12 +60,12 @@ private Q_SLOTS:
         type(w, "Text4", "90");
         click(w, "Command1");
         click(w, "Command4");
-        QVERIFY(p.t.dialogs.lastMessage().text.contains(QStringLiteral("als PDF")));
+        QVERIFY(p.t.dialogs.lastMessage().text.contains(u"als PDF"_s));
         const QString text = p.pdfText("kmh.pdf");
-        QVERIFY2(text.contains(QStringLiteral("Stundenmittel:")), qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("KM +MIN +KH/H"))), qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("40 +90 +26,66"))), qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Datum: +15.12.26"))), qPrintable(text));
+        QVERIFY2(text.contains(u"Stundenmittel:"_s), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(u"KM +MIN +KH/H"_s)), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(u"40 +90 +26,66"_s)), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(u"Datum: +15.12.26"_s)), qPrintable(text));
         delete w;
     }
 
@@ -79,10 +81,8 @@ private Q_SLOTS:
         click(w, "cmdBerechnen");
         w->menuItem("mnu_DDrucken")->trigger();
         const QString text = p.pdfText("gewicht.pdf");
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Deine Körpergröße in CM: +180"))),
-            qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("liegt im sicheren +Bereich"))),
-            qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(u"Deine Körpergröße in CM: +180"_s)), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(u"liegt im sicheren +Bereich"_s)), qPrintable(text));
         delete w;
     }
 
@@ -96,9 +96,8 @@ private Q_SLOTS:
         click(w, "Command2");
         w->menuItem("mnu_DateiDrucken")->trigger();
         const QString text = p.pdfText("bio.pdf");
-        QVERIFY2(text.contains(QStringLiteral("8 Tag(e) noch im seelischen Tief, 20. Tag im Zyklus")),
-            qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Geburtsdatum: 05.06.74")), qPrintable(text));
+        QVERIFY2(text.contains(u"8 Tag(e) noch im seelischen Tief, 20. Tag im Zyklus"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"Geburtsdatum: 05.06.74"_s), qPrintable(text));
         const QStringList images
             = run("pdfimages", {"-list", p.pdf("bio.pdf")}).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(images.size(), 3); // two heading lines, one picture

@@ -16,6 +16,8 @@
 
 namespace calctest {
 
+using namespace Qt::StringLiterals;
+
 // Today in every calculator test: 15.12.26.
 inline QDate today()
 {
@@ -35,7 +37,7 @@ inline QString text(QWidget *window, const QString &name)
         return line->text();
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
-    return QStringLiteral("<no control %1>").arg(name);
+    return u"<no control %1>"_s.arg(name);
 }
 
 // Types into a box through its key filter, replacing what it held.

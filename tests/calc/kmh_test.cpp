@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace calctest;
 
 namespace {
@@ -60,7 +62,7 @@ private Q_SLOTS:
     void opensInTheInputState()
     {
         Window k;
-        QCOMPARE(k.w->windowTitle(), QStringLiteral("Stundenmittel"));
+        QCOMPARE(k.w->windowTitle(), u"Stundenmittel"_s);
         QVERIFY(k.w->testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(!k.w->isModal());
         QVERIFY(control<QCheckBox>(k.w, "Check1")->isChecked());
@@ -69,9 +71,9 @@ private Q_SLOTS:
         QCOMPARE(control<QPushButton>(k.w, "Command1")->isDefault(), true);
         QCOMPARE(k.w->cell(2, 3)->palette().color(QPalette::Text), QColor(0, 0, 255));
         QCOMPARE(k.w->cell(2, 4)->palette().color(QPalette::Text) == QColor(0, 0, 255), false);
-        QCOMPARE(control(k.w, "Option(1)")->toolTip(),
-            QStringLiteral("Klicken um Wert in dieser Spalte konstant zu halten"));
-        QCOMPARE(text(k.w, "Text7(1)"), QStringLiteral("MIN"));
+        QCOMPARE(
+            control(k.w, "Option(1)")->toolTip(), u"Klicken um Wert in dieser Spalte konstant zu halten"_s);
+        QCOMPARE(text(k.w, "Text7(1)"), u"MIN"_s);
     }
 
     void computesTheThirdValue_data()
@@ -107,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(k.inputs(), result);
         QVERIFY(!k.check1Visible());
         QVERIFY(k.command4Visible());
-        QCOMPARE(k.column(1).join(u'|'), QStringLiteral("|||%1|||").arg(result[0]));
+        QCOMPARE(k.column(1).join(u'|'), u"|||%1|||"_s.arg(result[0]));
         QCOMPARE(k.t.dialogs.calls.size(), 0);
     }
 
@@ -144,8 +146,8 @@ private Q_SLOTS:
         k.t.dialogs.answer(MsgAnswer::Ok);
         click(k.w, "Command1");
         const auto message = k.t.dialogs.lastMessage();
-        QCOMPARE(message.text, QStringLiteral("Bitte nur 2 Werte eingeben"));
-        QCOMPARE(message.title, QStringLiteral("Stundenmittel"));
+        QCOMPARE(message.text, u"Bitte nur 2 Werte eingeben"_s);
+        QCOMPARE(message.title, u"Stundenmittel"_s);
         QCOMPARE(message.buttons, MsgButtons::Ok);
         QCOMPARE(message.icon, MsgIcon::None);
         for (int c = 1; c <= 3; ++c)
@@ -199,7 +201,7 @@ private Q_SLOTS:
             k.hours();
         k.enter(typed[0], typed[1], typed[2]);
         click(k.w, "Command1");
-        click(k.w, QStringLiteral("Option(%1)").arg(option));
+        click(k.w, u"Option(%1)"_s.arg(option));
         QTEST(k.column(1), "distances");
         QTEST(k.column(2), "times");
         QTEST(k.column(3), "speeds");
@@ -222,7 +224,7 @@ private Q_SLOTS:
     {
         Window k;
         for (int i = 0; i < 3; ++i)
-            click(k.w, QStringLiteral("Option(%1)").arg(i));
+            click(k.w, u"Option(%1)"_s.arg(i));
         for (int c = 1; c <= 3; ++c)
             QCOMPARE(k.column(c).join(QString()), QString());
     }
@@ -232,13 +234,13 @@ private Q_SLOTS:
         Window k;
         k.enter("40", "90", "");
         k.hours();
-        QCOMPARE(text(k.w, "Text7(1)"), QStringLiteral("Stunden"));
-        QCOMPARE(text(k.w, "Label2"), QStringLiteral("Stunden"));
+        QCOMPARE(text(k.w, "Text7(1)"), u"Stunden"_s);
+        QCOMPARE(text(k.w, "Label2"), u"Stunden"_s);
         QCOMPARE(k.inputs(), QStringList({"40", "", ""})); // the empty middle time
         QCOMPARE(k.t.dialogs.calls.size(), 0);
         k.hours();
-        QCOMPARE(text(k.w, "Text7(1)"), QStringLiteral("MIN"));
-        QCOMPARE(text(k.w, "Label2"), QStringLiteral("MIN"));
+        QCOMPARE(text(k.w, "Text7(1)"), u"MIN"_s);
+        QCOMPARE(text(k.w, "Label2"), u"MIN"_s);
 
         // A failed compute leaves the typed time in the middle row; the switch restores it.
         k.enter("", "90", "");
@@ -250,18 +252,18 @@ private Q_SLOTS:
         k.t.dialogs.answer(MsgAnswer::No);
         k.hours();
         const auto question = k.t.dialogs.lastMessage();
-        QCOMPARE(question.text, QStringLiteral("Neue Berechnung starten"));
-        QCOMPARE(question.title, QStringLiteral("Stundenmittel"));
+        QCOMPARE(question.text, u"Neue Berechnung starten"_s);
+        QCOMPARE(question.title, u"Stundenmittel"_s);
         QCOMPARE(question.buttons, MsgButtons::YesNo);
         QCOMPARE(question.icon, MsgIcon::Question);
         QCOMPARE(k.inputs(), QStringList({"1", "90", "3"}));
-        QCOMPARE(text(k.w, "Label2"), QStringLiteral("MIN"));
+        QCOMPARE(text(k.w, "Label2"), u"MIN"_s);
 
         k.t.dialogs.answer(MsgAnswer::Yes);
         k.hours();
         QCOMPARE(k.inputs(), QStringList({"", "", ""}));
         QCOMPARE(k.middle(), QStringList({"", "", ""}));
-        QCOMPARE(text(k.w, "Label2"), QStringLiteral("Stunden"));
+        QCOMPARE(text(k.w, "Label2"), u"Stunden"_s);
         QCOMPARE(k.w->focusWidget(), control(k.w, "Text5"));
     }
 
@@ -279,16 +281,16 @@ private Q_SLOTS:
         QVERIFY(k.check1Visible());
         QVERIFY(!k.command4Visible());
         QVERIFY(!control<QCheckBox>(k.w, "Check1")->isChecked());
-        QCOMPARE(text(k.w, "Label2"), QStringLiteral("Stunden"));
+        QCOMPARE(text(k.w, "Label2"), u"Stunden"_s);
     }
 
     void inputsTakeOnlyNumberKeys()
     {
         Window k;
         type(k.w, "Text5", "4a0-,5 x.");
-        QCOMPARE(text(k.w, "Text5"), QStringLiteral("40,5."));
+        QCOMPARE(text(k.w, "Text5"), u"40,5."_s);
         type(k.w, "Text4", "1e3");
-        QCOMPARE(text(k.w, "Text4"), QStringLiteral("13"));
+        QCOMPARE(text(k.w, "Text4"), u"13"_s);
     }
 
     void escapeKeepsTheWindowAndBeendenCloses()
@@ -336,8 +338,8 @@ private Q_SLOTS:
             QStringList({"begin kmh.txt", "scalemode mm", "scalewidth 192", "x 4"}));
         QCOMPARE(k.t.printer.pages.size(), 1);
         QCOMPARE(k.t.printer.pages[0].size(), 16);
-        QCOMPARE(k.t.printer.pages[0][8], QStringLiteral("40            90             26,66"));
-        QCOMPARE(k.t.printer.log.last(), QStringLiteral("enddoc"));
+        QCOMPARE(k.t.printer.pages[0][8], u"40            90             26,66"_s);
+        QCOMPARE(k.t.printer.log.last(), u"enddoc"_s);
     }
 
     void printingTwiceRewritesTheFile()
@@ -360,7 +362,7 @@ private Q_SLOTS:
         click(k.w, "Command1");
         k.t.dialogs.answer(MsgAnswer::Ok);
         click(k.w, "Command4");
-        QVERIFY(k.t.dialogs.lastMessage().text.startsWith(QStringLiteral("Die Druckdatei ")));
+        QVERIFY(k.t.dialogs.lastMessage().text.startsWith(u"Die Druckdatei "_s));
         QCOMPARE(k.t.printer.jobs, 0);
         QCOMPARE(k.middle(), QStringList({"40", "90", "26,6666666666667"}));
         QVERIFY(k.w->isVisible());

@@ -4,17 +4,19 @@
 #include <QSqlQuery>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 bool diaryLocked(const QString &path)
 {
-    const QString name = QStringLiteral("lock-probe");
+    const QString name = u"lock-probe"_s;
     bool locked = false;
     {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QSqlDatabase probe = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
         probe.setDatabaseName(path);
-        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+        probe.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"_s);
         if (probe.open()) {
             QSqlQuery q(probe);
-            locked = !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            locked = !q.exec(u"SELECT count(*) FROM sqlite_master"_s);
         }
         probe.close();
     }
@@ -25,7 +27,7 @@ bool diaryLocked(const QString &path)
 DiaryLock::DiaryLock(const QString &path)
     : m_path(path)
 {
-    m_shell.start(QStringLiteral("sqlite3"), {path});
+    m_shell.start(u"sqlite3"_s, {path});
     if (!m_shell.waitForStarted(10000))
         return;
     m_shell.write("BEGIN EXCLUSIVE;\nINSERT INTO [Rad Training] (KM, MIN) VALUES (999, 999);\n");

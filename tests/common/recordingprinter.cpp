@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 void RecordingPrinter::beginJob(const QString &printTextPath)
 {
-    log << QStringLiteral("begin %1").arg(QFileInfo(printTextPath).fileName());
+    log << u"begin %1"_s.arg(QFileInfo(printTextPath).fileName());
     pages = {QStringList()};
     m_landscape = false;
     m_scaleWidth = 0;
@@ -15,18 +17,18 @@ void RecordingPrinter::beginJob(const QString &printTextPath)
 void RecordingPrinter::setScaleModeMillimetre()
 {
     m_scaleWidth = 0;
-    log << QStringLiteral("scalemode mm");
+    log << u"scalemode mm"_s;
 }
 
 void RecordingPrinter::setScaleWidth(double units)
 {
     m_scaleWidth = units;
-    log << QStringLiteral("scalewidth %1").arg(units);
+    log << u"scalewidth %1"_s.arg(units);
 }
 
 void RecordingPrinter::setCurrentX(double x)
 {
-    log << QStringLiteral("x %1").arg(x);
+    log << u"x %1"_s.arg(x);
 }
 
 void RecordingPrinter::printLine(const QString &line)
@@ -35,19 +37,19 @@ void RecordingPrinter::printLine(const QString &line)
         pages << QStringList();
     m_pagePending = false;
     pages.last() << line;
-    log << QStringLiteral("line ") + line;
+    log << u"line "_s + line;
 }
 
 void RecordingPrinter::newPage()
 {
     m_pagePending = true;
-    log << QStringLiteral("newpage");
+    log << u"newpage"_s;
 }
 
 void RecordingPrinter::setLandscape(bool landscape)
 {
     m_landscape = landscape;
-    log << QStringLiteral("landscape %1").arg(landscape);
+    log << u"landscape %1"_s.arg(landscape);
 }
 
 void RecordingPrinter::paintSheet(const SheetPainter &paint)
@@ -58,18 +60,18 @@ void RecordingPrinter::paintSheet(const SheetPainter &paint)
     QPainter painter(&lastSheet);
     paint(painter, 1.0);
     ++sheets;
-    log << QStringLiteral("sheet %1").arg(sheets);
+    log << u"sheet %1"_s.arg(sheets);
 }
 
 void RecordingPrinter::paintPicture(const QImage &picture, double x, double y, double width, double height)
 {
     lastPicture = picture;
-    log << QStringLiteral("picture %1 %2 %3 %4").arg(x).arg(y).arg(width).arg(height);
+    log << u"picture %1 %2 %3 %4"_s.arg(x).arg(y).arg(width).arg(height);
 }
 
 bool RecordingPrinter::endDoc()
 {
     ++jobs;
-    log << QStringLiteral("enddoc");
+    log << u"enddoc"_s;
     return true;
 }

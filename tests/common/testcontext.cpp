@@ -9,18 +9,20 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The reader of old diaries as built, not beside the test program; set before any test runs.
 [[maybe_unused]] const bool jetReaderSet = [] {
-    JetImport::setReaderProgram(QStringLiteral(SPURWERK_JETREAD));
+    JetImport::setReaderProgram(QString::fromUtf8(SPURWERK_JETREAD));
     return true;
 }();
 } // namespace
 
 TestContext::TestContext(bool createDiary)
 {
-    const QString data = dir.filePath(QStringLiteral("Spur"));
-    const QString program = dir.filePath(QStringLiteral("programm"));
+    const QString data = dir.filePath(u"Spur"_s);
+    const QString program = dir.filePath(u"programm"_s);
     QDir().mkpath(program);
     if (createDiary)
         QDir().mkpath(data);
@@ -37,7 +39,7 @@ void TestContext::exec(const QStringList &statements)
     for (const QString &sql : statements) {
         QSqlQuery q(db);
         if (!q.exec(sql))
-            QFAIL(qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
+            QFAIL(qPrintable(sql + u": "_s + q.lastError().text()));
     }
 }
 
@@ -46,11 +48,11 @@ QStringList TestContext::rows(const QString &sql)
     QStringList out;
     QSqlQuery q(database->connection());
     if (!q.exec(sql))
-        return {QStringLiteral("ERROR: ") + q.lastError().text()};
+        return {u"ERROR: "_s + q.lastError().text()};
     while (q.next()) {
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            cells << (q.value(i).isNull() ? u"NULL"_s : q.value(i).toString());
         out << cells.join(u'|');
     }
     return out;
@@ -58,7 +60,7 @@ QStringList TestContext::rows(const QString &sql)
 
 QString jetFixtures()
 {
-    return QStringLiteral(SPURWERK_SOURCE_DIR "/tests/fixtures/jet");
+    return QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/jet");
 }
 
 QWidget *findControl(QWidget *window, const QString &objectName)

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void touch(const QString &path)
@@ -30,10 +32,10 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_data = m_dir.filePath(QStringLiteral("Spur"));
+        m_data = m_dir.filePath(u"Spur"_s);
         QDir(m_data).removeRecursively();
-        QVERIFY(QDir().mkpath(m_data + QStringLiteral("/SIK")));
-        touch(m_data + QStringLiteral("/Spur.mdb"));
+        QVERIFY(QDir().mkpath(m_data + u"/SIK"_s));
+        touch(m_data + u"/Spur.mdb"_s);
     }
 
     void diarySpellings_data()
@@ -49,7 +51,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, written);
         const Paths paths(m_data, m_dir.path());
-        QCOMPARE(paths.resolve(written), m_data + QStringLiteral("/Spur.mdb"));
+        QCOMPARE(paths.resolve(written), m_data + u"/Spur.mdb"_s);
     }
 
     void storedNames_data()
@@ -79,32 +81,31 @@ private Q_SLOTS:
 
     void exactNameWins()
     {
-        touch(m_data + QStringLiteral("/bio.txt"));
-        touch(m_data + QStringLiteral("/BIO.txt"));
+        touch(m_data + u"/bio.txt"_s);
+        touch(m_data + u"/BIO.txt"_s);
         const Paths paths(m_data, m_dir.path());
-        QCOMPARE(paths.resolve(QStringLiteral("C:\\spur\\BIO.txt")), m_data + QStringLiteral("/BIO.txt"));
-        QCOMPARE(paths.resolve(QStringLiteral("C:\\spur\\bio.txt")), m_data + QStringLiteral("/bio.txt"));
+        QCOMPARE(paths.resolve(u"C:\\spur\\BIO.txt"_s), m_data + u"/BIO.txt"_s);
+        QCOMPARE(paths.resolve(u"C:\\spur\\bio.txt"_s), m_data + u"/bio.txt"_s);
     }
 
     void folderName()
     {
         const Paths paths(m_data, m_dir.path());
-        QCOMPARE(paths.folderName(QStringLiteral("C:\\Spur\\sik\\")), std::optional<QString>(u"SIK"_qs));
-        QCOMPARE(paths.folderName(QStringLiteral("C:\\Spur\\")), std::optional<QString>(u"Spur"_qs));
-        QCOMPARE(paths.folderName(QStringLiteral("C:\\Spur\\fehlt\\")), std::nullopt);
+        QCOMPARE(paths.folderName(u"C:\\Spur\\sik\\"_s), std::optional<QString>(u"SIK"_qs));
+        QCOMPARE(paths.folderName(u"C:\\Spur\\"_s), std::optional<QString>(u"Spur"_qs));
+        QCOMPARE(paths.folderName(u"C:\\Spur\\fehlt\\"_s), std::nullopt);
         // A file is no folder.
-        QCOMPARE(paths.folderName(QStringLiteral("C:\\Spur\\spur.mdb")), std::nullopt);
+        QCOMPARE(paths.folderName(u"C:\\Spur\\spur.mdb"_s), std::nullopt);
     }
 
     void matchingFiles_data()
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("found");
-        const QStringList backups {
-            QStringLiteral("a.mdb"), QStringLiteral("SW981412.MDB"), QStringLiteral("sw990101.mdb")};
+        const QStringList backups {u"a.mdb"_s, u"SW981412.MDB"_s, u"sw990101.mdb"_s};
         QTest::newRow("lower pattern") << "C:\\Spur\\sik\\*.mdb" << backups;
         QTest::newRow("upper pattern") << "C:\\Spur\\SIK\\*.MDB" << backups;
-        QTest::newRow("prefix") << "C:\\spur\\sik\\sw98*.mdb" << QStringList {QStringLiteral("SW981412.MDB")};
+        QTest::newRow("prefix") << "C:\\spur\\sik\\sw98*.mdb" << QStringList {u"SW981412.MDB"_s};
         QTest::newRow("missing folder") << "C:\\Spur\\fehlt\\*.mdb" << QStringList();
     }
     void matchingFiles()
@@ -112,8 +113,8 @@ private Q_SLOTS:
         QFETCH(QString, pattern);
         QFETCH(QStringList, found);
         for (const char *name : {"sw990101.mdb", "SW981412.MDB", "a.mdb", "notes.txt", "x.mdb.bak"})
-            touch(m_data + QStringLiteral("/SIK/") + QLatin1String(name));
-        QVERIFY(QDir().mkpath(m_data + QStringLiteral("/SIK/folder.mdb"))); // folders are no files
+            touch(m_data + u"/SIK/"_s + QLatin1String(name));
+        QVERIFY(QDir().mkpath(m_data + u"/SIK/folder.mdb"_s)); // folders are no files
         const Paths paths(m_data, m_dir.path());
         QCOMPARE(paths.matchingFiles(pattern), found);
     }
@@ -133,8 +134,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, folder);
         QFETCH(QString, joined);
-        QCOMPARE(Paths::joinFolder(folder, QStringLiteral("spur.mdb")), joined);
-        QCOMPARE(Paths(m_data, folder).programFile(QStringLiteral("spur.mdb")), joined);
+        QCOMPARE(Paths::joinFolder(folder, u"spur.mdb"_s), joined);
+        QCOMPARE(Paths(m_data, folder).programFile(u"spur.mdb"_s), joined);
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A step of a print text: "@c:text" places text at column c, "|" is a zone step,
@@ -85,9 +87,9 @@ private Q_SLOTS:
     void zoneColumns()
     {
         PrintText p;
-        p.text(QStringLiteral("Datum:") + QString(9, u' ')).zone();
+        p.text(u"Datum:"_s + QString(9, u' ')).zone();
         QCOMPARE(p.currentColumn(), 29);
-        p.endLine().text(QStringLiteral("Datum:") + QString(7, u' ')).zone();
+        p.endLine().text(u"Datum:"_s + QString(7, u' ')).zone();
         QCOMPARE(p.currentColumn(), 15);
     }
 
@@ -112,16 +114,16 @@ private Q_SLOTS:
     void savedFile()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("gewicht.txt"));
+        const QString path = dir.filePath(u"gewicht.txt"_s);
         writeBytes(path, QByteArray(500, 'x')); // an older, longer print text is replaced
         PrintText p;
-        p.at(5, QStringLiteral("Größe:")).zone().text(QStringLiteral("180")).endLine();
-        p.text(QStringLiteral("€")).endLine();
+        p.at(5, u"Größe:"_s).zone().text(u"180"_s).endLine();
+        p.text(u"€"_s).endLine();
         QVERIFY(p.save(path));
         QCOMPARE(fileBytes(path),
             QByteArray("    Gr\xF6\xDF"
                        "e:    180\r\n\x80\r\n"));
-        QVERIFY(!p.save(dir.filePath(QStringLiteral("fehlt/gewicht.txt"))));
+        QVERIFY(!p.save(dir.filePath(u"fehlt/gewicht.txt"_s)));
     }
 };
 
@@ -147,13 +149,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(bool, ok);
         QFETCH(QByteArray, record);
-        const QString path = m_dir.filePath(QStringLiteral("r.bio"));
+        const QString path = m_dir.filePath(u"r.bio"_s);
         writeBytes(path, content);
         const std::optional<QByteArray> read = recordfile::readFirst(path, 8);
         QCOMPARE(read.has_value(), ok);
         if (ok)
             QCOMPARE(*read, record);
-        QVERIFY(!recordfile::readFirst(m_dir.filePath(QStringLiteral("fehlt.bio")), 8));
+        QVERIFY(!recordfile::readFirst(m_dir.filePath(u"fehlt.bio"_s), 8));
     }
 
     void writeFirst_data()
@@ -168,7 +170,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
-        const QString path = m_dir.filePath(QStringLiteral("w.bmi"));
+        const QString path = m_dir.filePath(u"w.bmi"_s);
         QFile::remove(path);
         if (before != "<none>")
             writeBytes(path, before);
@@ -180,8 +182,8 @@ private Q_SLOTS:
     // can tell, and it must.
     void writeFirstOnFullDisk()
     {
-        QVERIFY2(QFile::exists(QStringLiteral("/dev/full")), "this test needs /dev/full");
-        QVERIFY(!recordfile::writeFirst(QStringLiteral("/dev/full"), QByteArray(30, 'x')));
+        QVERIFY2(QFile::exists(u"/dev/full"_s), "this test needs /dev/full");
+        QVERIFY(!recordfile::writeFirst(u"/dev/full"_s, QByteArray(30, 'x')));
     }
 };
 

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace regional;
 
 class RegionalTest : public QObject
@@ -135,12 +137,12 @@ private Q_SLOTS:
     {
         QFETCH(QList<double>, values);
         for (double v : values) {
-            QString text = QStringLiteral("KM ");
+            QString text = u"KM "_s;
             regional::appendGeneralNumber(text, v);
-            const QString expected = QStringLiteral("KM ") + regional::generalNumber(v);
+            const QString expected = u"KM "_s + regional::generalNumber(v);
             if (text != expected)
-                QFAIL(qPrintable(QStringLiteral("%1 gives \"%2\", not \"%3\"")
-                                     .arg(QString::number(v, 'g', 17), text, expected)));
+                QFAIL(qPrintable(
+                    u"%1 gives \"%2\", not \"%3\""_s.arg(QString::number(v, 'g', 17), text, expected)));
         }
     }
 
@@ -311,7 +313,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, iso);
         QFETCH(QString, text);
-        const QString before = QStringLiteral("Datum: ");
+        const QString before = u"Datum: "_s;
         QString out = before;
         QCOMPARE(regional::appendShortDate(out, QStringView(iso)), !text.isEmpty());
         QCOMPARE(out, before + text);
@@ -323,9 +325,9 @@ private Q_SLOTS:
 
     void weekdayNames()
     {
-        QCOMPARE(weekdayName(1), QStringLiteral("Sonntag"));
-        QCOMPARE(weekdayName(4), QStringLiteral("Mittwoch"));
-        QCOMPARE(weekdayName(7), QStringLiteral("Samstag"));
+        QCOMPARE(weekdayName(1), u"Sonntag"_s);
+        QCOMPARE(weekdayName(4), u"Mittwoch"_s);
+        QCOMPARE(weekdayName(7), u"Samstag"_s);
         QCOMPARE(weekdayName(0), QString());
         QCOMPARE(weekdayName(8), QString());
         QCOMPARE(shortDate(QDate()), QString());
@@ -372,14 +374,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("order"); // -1: a before b, 0: same key
-        QTest::addRow("capital sharp s") << QStringLiteral("STRA\u1E9EE") << QStringLiteral("strasse") << 0;
-        QTest::addRow("sharp s") << QStringLiteral("Straße") << QStringLiteral("STRASSE") << 0;
-        QTest::addRow("umlaut beside its vowel")
-            << QStringLiteral("Oberau") << QStringLiteral("Ötztal") << -1;
-        QTest::addRow("umlaut before a later letter")
-            << QStringLiteral("Öhringen") << QStringLiteral("Zell") << -1;
-        QTest::addRow("case does not count") << QStringLiteral("alpenpass") << QStringLiteral("Berg") << -1;
-        QTest::addRow("accents do not count") << QStringLiteral("Café") << QStringLiteral("cafe") << 0;
+        QTest::addRow("capital sharp s") << u"STRA\u1E9EE"_s << u"strasse"_s << 0;
+        QTest::addRow("sharp s") << u"Straße"_s << u"STRASSE"_s << 0;
+        QTest::addRow("umlaut beside its vowel") << u"Oberau"_s << u"Ötztal"_s << -1;
+        QTest::addRow("umlaut before a later letter") << u"Öhringen"_s << u"Zell"_s << -1;
+        QTest::addRow("case does not count") << u"alpenpass"_s << u"Berg"_s << -1;
+        QTest::addRow("accents do not count") << u"Café"_s << u"cafe"_s << 0;
     }
     void sortKey()
     {

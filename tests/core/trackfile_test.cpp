@@ -15,7 +15,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return QStringLiteral(SPURWERK_SOURCE_DIR "/tests/fixtures/track/") + name;
+    return QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/track/") + name;
 }
 
 const QTimeZone berlin("Europe/Berlin");

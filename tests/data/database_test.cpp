@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray bytesOf(const QString &path)
@@ -53,11 +55,11 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(t.dataDir()));
         QCOMPARE(t.database->state(), Database::State::Missing);
         QCOMPARE(t.database->createIfMissing(), Database::State::Ok);
-        QCOMPARE(QFileInfo(t.diaryPath()).fileName(), QStringLiteral("Spur.mdb"));
+        QCOMPARE(QFileInfo(t.diaryPath()).fileName(), u"Spur.mdb"_s);
         QVERIFY(bytesOf(t.diaryPath()).startsWith("SQLite format 3"));
         QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {"Spur.mdb"}); // no temporary left
-        QCOMPARE(t.rows(QStringLiteral("PRAGMA journal_mode")), QStringList {"delete"});
-        QCOMPARE(t.rows(QStringLiteral("PRAGMA synchronous")), QStringList {"2"}); // FULL
+        QCOMPARE(t.rows(u"PRAGMA journal_mode"_s), QStringList {"delete"});
+        QCOMPARE(t.rows(u"PRAGMA synchronous"_s), QStringList {"2"}); // FULL
         QVERIFY(ensureUsable(*t.database, t.dialogs, nullptr));
         QVERIFY(t.dialogs.calls.isEmpty());
     }
@@ -65,15 +67,13 @@ private Q_SLOTS:
     void existingDiaryUnchanged()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO [Strecken] VALUES ('Berg', 'RR', 40, 600)"),
-            QStringLiteral("DROP TABLE [ErgoTest]")});
+        t.exec({u"INSERT INTO [Strecken] VALUES ('Berg', 'RR', 40, 600)"_s, u"DROP TABLE [ErgoTest]"_s});
         t.database->close();
         const QByteArray before = bytesOf(t.diaryPath());
         Database again(t.diaryPath());
         QCOMPARE(again.createIfMissing(), Database::State::Ok);
         QCOMPARE(bytesOf(t.diaryPath()), before);
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ErgoTest'")),
-            QStringList {"0"});
+        QCOMPARE(t.rows(u"SELECT count(*) FROM sqlite_master WHERE name = 'ErgoTest'"_s), QStringList {"0"});
     }
 
     void foreignFiles_data()
@@ -82,8 +82,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Database::State>("state");
         QTest::addColumn<QString>("message");
-        const QString legacy = QStringLiteral("liegt noch im alten Format vor");
-        const QString foreign = QStringLiteral("ist keine Spurwerk-Datenbank oder sie ist besch");
+        const QString legacy = u"liegt noch im alten Format vor"_s;
+        const QString foreign = u"ist keine Spurwerk-Datenbank oder sie ist besch"_s;
         QTest::newRow("Jet 4") << "jet4-empty.mdb" << QByteArray() << Database::State::Legacy << legacy;
         QTest::newRow("Jet 3") << "jet3-types.mdb" << QByteArray() << Database::State::Legacy << legacy;
         QTest::newRow("random bytes") << "" << randomBytes(4096) << Database::State::Foreign << foreign;
@@ -124,25 +124,24 @@ private Q_SLOTS:
         TestContext t(false);
         QVERIFY(!ensureUsable(*t.database, t.dialogs, nullptr));
         QCOMPARE(t.dialogs.lastMessage().text,
-            QStringLiteral("Die Datenbank %1 wurde nicht gefunden.")
-                .arg(QDir::toNativeSeparators(t.diaryPath())));
+            u"Die Datenbank %1 wurde nicht gefunden."_s.arg(QDir::toNativeSeparators(t.diaryPath())));
         QVERIFY(!QFileInfo::exists(t.diaryPath()));
     }
 
     void readOnlyConnectionRefusesWrites()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO [Strecken] VALUES ('Berg', 'RR', 40, 600)")});
+        t.exec({u"INSERT INTO [Strecken] VALUES ('Berg', 'RR', 40, 600)"_s});
         QSqlDatabase ro = t.database->readOnlyConnection();
         QVERIFY(ro.isOpen());
         QSqlQuery q(ro);
-        QVERIFY(q.exec(QStringLiteral("SELECT [Strecke] FROM [Strecken]")));
+        QVERIFY(q.exec(u"SELECT [Strecke] FROM [Strecken]"_s));
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("Berg"));
+        QCOMPARE(q.value(0).toString(), u"Berg"_s);
         QSqlQuery w(ro);
-        QVERIFY(!w.exec(QStringLiteral("INSERT INTO [Strecken] VALUES ('Tal', 'MTB', 20, 100)")));
-        QVERIFY(!w.exec(QStringLiteral("DELETE FROM [Strecken]")));
-        QCOMPARE(t.rows(QStringLiteral("SELECT [Strecke] FROM [Strecken]")), QStringList {"Berg"});
+        QVERIFY(!w.exec(u"INSERT INTO [Strecken] VALUES ('Tal', 'MTB', 20, 100)"_s));
+        QVERIFY(!w.exec(u"DELETE FROM [Strecken]"_s));
+        QCOMPARE(t.rows(u"SELECT [Strecke] FROM [Strecken]"_s), QStringList {"Berg"});
     }
 };
 

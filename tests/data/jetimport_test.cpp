@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray bytesOf(const QString &path)
@@ -42,18 +44,16 @@ QDateTime utc(int y, int m, int d, int h = 0, int min = 0)
 }
 
 // Table1 of the sample files, as `mdb-export` shows it.
-const QVariantList firstRow
-    = {QStringLiteral("a"), QStringLiteral("b"), 0.0, 0.0, 0.0, 0.0, utc(1981, 12, 12), 0.0, false};
-const QVariantList secondRow = {QStringLiteral("abcdefg"), QStringLiteral("hijklmnop"), 2.0, 222.0,
-    333333333.0, 444.555, utc(1974, 9, 21), 3.5, true};
+const QVariantList firstRow = {u"a"_s, u"b"_s, 0.0, 0.0, 0.0, 0.0, utc(1981, 12, 12), 0.0, false};
+const QVariantList secondRow
+    = {u"abcdefg"_s, u"hijklmnop"_s, 2.0, 222.0, 333333333.0, 444.555, utc(1974, 9, 21), 3.5, true};
 
 // Our own table over the sample's columns, names in other letter case, plus a field the sample lacks.
-const TableDef sampleDef = {QStringLiteral("Probe"),
-    {{QStringLiteral("a"), FieldKind::Text}, {QStringLiteral("b"), FieldKind::Text},
-        {QStringLiteral("c"), FieldKind::Number}, {QStringLiteral("D"), FieldKind::Number},
-        {QStringLiteral("e"), FieldKind::Number}, {QStringLiteral("f"), FieldKind::Number},
-        {QStringLiteral("g"), FieldKind::Date}, {QStringLiteral("h"), FieldKind::Number},
-        {QStringLiteral("i"), FieldKind::Number}, {QStringLiteral("Fehlt"), FieldKind::Text}}};
+const TableDef sampleDef = {u"Probe"_s,
+    {{u"a"_s, FieldKind::Text}, {u"b"_s, FieldKind::Text}, {u"c"_s, FieldKind::Number},
+        {u"D"_s, FieldKind::Number}, {u"e"_s, FieldKind::Number}, {u"f"_s, FieldKind::Number},
+        {u"g"_s, FieldKind::Date}, {u"h"_s, FieldKind::Number}, {u"i"_s, FieldKind::Number},
+        {u"Fehlt"_s, FieldKind::Text}}};
 
 JetTable table(const QString &name, const QList<JetTable::Column> &columns, const QList<QVariantList> &rows)
 {
@@ -66,30 +66,24 @@ QList<JetTable> oldDiary()
 {
     using K = JetTable::Kind;
     return {
-        table(QStringLiteral("RAD TRAINING"),
-            {{QStringLiteral("Datum"), K::DateTime}, {QStringLiteral("strecke"), K::Text},
-                {QStringLiteral("Art"), K::Text}, {QStringLiteral("KM"), K::Number},
-                {QStringLiteral("Min"), K::Number}, {QStringLiteral("Wetter"), K::Text},
-                {QStringLiteral("Notizen"), K::Text}},
-            {{utc(1998, 12, 14), QStringLiteral("Rund um"), QStringLiteral("RR"), 72.5, 150.0,
-                 QStringLiteral("Regen"), QVariant()},
-                {utc(1998, 12, 13, 7, 30), QStringLiteral("Wald"), QStringLiteral("MTB"), 30.0, 95.0,
-                    QVariant(), QStringLiteral("Zeile 1\r\nZeile 2")},
+        table(u"RAD TRAINING"_s,
+            {{u"Datum"_s, K::DateTime}, {u"strecke"_s, K::Text}, {u"Art"_s, K::Text}, {u"KM"_s, K::Number},
+                {u"Min"_s, K::Number}, {u"Wetter"_s, K::Text}, {u"Notizen"_s, K::Text}},
+            {{utc(1998, 12, 14), u"Rund um"_s, u"RR"_s, 72.5, 150.0, u"Regen"_s, QVariant()},
+                {utc(1998, 12, 13, 7, 30), u"Wald"_s, u"MTB"_s, 30.0, 95.0, QVariant(),
+                    u"Zeile 1\r\nZeile 2"_s},
                 {utc(1997, 1, 2), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}}),
-        table(QStringLiteral("strecken"),
-            {{QStringLiteral("Strecke"), K::Text}, {QStringLiteral("Art"), K::Text},
-                {QStringLiteral("KM"), K::Number}, {QStringLiteral("HM"), K::Number}},
-            {{QStringLiteral("Wald"), QStringLiteral("MTB"), 30.0, 450.0}}),
-        table(QStringLiteral("NeuRennen"),
-            {{QStringLiteral("Datum"), K::DateTime}, {QStringLiteral("Zeit"), K::Number},
-                {QStringLiteral("Plazierung"), K::Number}, {QStringLiteral("Sieger"), K::Text},
-                {QStringLiteral("prozentualeAbstand"), K::Number}, {QStringLiteral("Bild"), K::Other}},
-            {{utc(1999, 5, 1), 125.0, 7.0, QStringLiteral("Ullrich"), 4.0, QVariant()},
+        table(u"strecken"_s,
+            {{u"Strecke"_s, K::Text}, {u"Art"_s, K::Text}, {u"KM"_s, K::Number}, {u"HM"_s, K::Number}},
+            {{u"Wald"_s, u"MTB"_s, 30.0, 450.0}}),
+        table(u"NeuRennen"_s,
+            {{u"Datum"_s, K::DateTime}, {u"Zeit"_s, K::Number}, {u"Plazierung"_s, K::Number},
+                {u"Sieger"_s, K::Text}, {u"prozentualeAbstand"_s, K::Number}, {u"Bild"_s, K::Other}},
+            {{utc(1999, 5, 1), 125.0, 7.0, u"Ullrich"_s, 4.0, QVariant()},
                 {utc(1999, 6, 1), 98.0, 3.0, QString(), 2.0, QVariant()}}),
-        table(QStringLiteral("ErgoTest"),
-            {{QStringLiteral("Datum"), K::DateTime}, {QStringLiteral("maxWatt"), K::Number},
-                {QStringLiteral("watt/kg"), K::Number}, {QStringLiteral("Zustand"), K::Text},
-                {QStringLiteral("Gewertet"), K::YesNo}},
+        table(u"ErgoTest"_s,
+            {{u"Datum"_s, K::DateTime}, {u"maxWatt"_s, K::Number}, {u"watt/kg"_s, K::Number},
+                {u"Zustand"_s, K::Text}, {u"Gewertet"_s, K::YesNo}},
             {}),
     };
 }
@@ -105,8 +99,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("firstRowFirst");
-        QTest::newRow("Jet 3") << QStringLiteral("jet3-types.mdb") << true;
-        QTest::newRow("Jet 4") << QStringLiteral("jet4-types.mdb") << false;
+        QTest::newRow("Jet 3") << u"jet3-types.mdb"_s << true;
+        QTest::newRow("Jet 4") << u"jet4-types.mdb"_s << false;
     }
 
     void readsSampleTable()
@@ -114,11 +108,11 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(bool, firstRowFirst);
         // Table names are matched without regard to case; other tables are not read.
-        const JetFile read = JetImport::read(QDir(jetFixtures()).filePath(file), {QStringLiteral("TABLE1")});
+        const JetFile read = JetImport::read(QDir(jetFixtures()).filePath(file), {u"TABLE1"_s});
         QVERIFY2(read.ok, qPrintable(read.error));
         QCOMPARE(read.tables.size(), 1);
         const JetTable &t = read.tables.first();
-        QCOMPARE(t.name, QStringLiteral("Table1"));
+        QCOMPARE(t.name, u"Table1"_s);
         using K = JetTable::Kind;
         const QList<K> kinds = {
             K::Text, K::Text, K::Number, K::Number, K::Number, K::Number, K::DateTime, K::Number, K::YesNo};
@@ -133,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(t.rows.at(1), firstRowFirst ? secondRow : firstRow);
 
         // An empty table reads as its columns without rows.
-        const JetFile empty = JetImport::read(QDir(jetFixtures()).filePath(file), {QStringLiteral("table3")});
+        const JetFile empty = JetImport::read(QDir(jetFixtures()).filePath(file), {u"table3"_s});
         QVERIFY2(empty.ok, qPrintable(empty.error));
         QCOMPARE(empty.tables.size(), 1);
         QCOMPARE(empty.tables.first().columns.size(), 2);
@@ -149,7 +143,7 @@ private Q_SLOTS:
     {
         TestContext t(false);
         QDir().mkpath(t.dataDir());
-        const QString fixture = QDir(jetFixtures()).filePath(QStringLiteral("diary.mdb"));
+        const QString fixture = QDir(jetFixtures()).filePath(u"diary.mdb"_s);
         QVERIFY(QFile::copy(fixture, t.diaryPath()));
         QFile::setPermissions(t.diaryPath(), QFile::ReadOwner | QFile::WriteOwner);
         const JetImport::Result r = JetImport::takeOver(t.diaryPath(), t.diaryPath());
@@ -158,20 +152,19 @@ private Q_SLOTS:
         QVERIFY(r.leftOut.isEmpty());
         QCOMPARE(bytesOf(r.keptAs), bytesOf(fixture));
 
-        QFile json(QDir(jetFixtures()).filePath(QStringLiteral("diary.json")));
+        QFile json(QDir(jetFixtures()).filePath(u"diary.json"_s));
         QVERIFY(json.open(QIODevice::ReadOnly));
         const QJsonObject tables = QJsonDocument::fromJson(json.readAll()).object();
         QCOMPARE(tables.keys().size(), 4);
         for (auto it = tables.begin(); it != tables.end(); ++it) {
-            const QJsonArray columns = it.value().toObject().value(QStringLiteral("columns")).toArray();
-            const QJsonArray rows = it.value().toObject().value(QStringLiteral("rows")).toArray();
+            const QJsonArray columns = it.value().toObject().value(u"columns"_s).toArray();
+            const QJsonArray rows = it.value().toObject().value(u"rows"_s).toArray();
             QCOMPARE(r.rowsOf(it.key()), rows.size());
             QStringList names;
             for (const QJsonValue &c : columns)
-                names << QStringLiteral("[%1]").arg(c.toArray().at(0).toString());
+                names << u"[%1]"_s.arg(c.toArray().at(0).toString());
             QSqlQuery q(t.database->connection());
-            QVERIFY2(
-                q.exec(QStringLiteral("SELECT %1 FROM [%2] ORDER BY rowid").arg(names.join(u','), it.key())),
+            QVERIFY2(q.exec(u"SELECT %1 FROM [%2] ORDER BY rowid"_s.arg(names.join(u','), it.key())),
                 qPrintable(q.lastError().text()));
             for (qsizetype row = 0; row < rows.size(); ++row) {
                 QVERIFY(q.next());
@@ -180,14 +173,12 @@ private Q_SLOTS:
                     const QString type = columns.at(c).toArray().at(1).toString();
                     const QJsonValue v = written.at(c);
                     const QVariant stored = q.value(int(c));
-                    const QString where
-                        = QStringLiteral("%1 row %2 %3").arg(it.key()).arg(row).arg(names.at(c));
-                    if (v.isNull() || v.toString(QStringLiteral("x")).isEmpty()) {
+                    const QString where = u"%1 row %2 %3"_s.arg(it.key()).arg(row).arg(names.at(c));
+                    if (v.isNull() || v.toString(u"x"_s).isEmpty()) {
                         QVERIFY2(stored.isNull(), qPrintable(where));
-                    } else if (type == QStringLiteral("datetime")) {
+                    } else if (type == u"datetime"_s) {
                         const QString text = v.toString();
-                        QCOMPARE(stored.toString(),
-                            text.endsWith(QStringLiteral(" 00:00:00")) ? text.left(10) : text);
+                        QCOMPARE(stored.toString(), text.endsWith(u" 00:00:00"_s) ? text.left(10) : text);
                     } else if (v.isDouble()) {
                         QVERIFY2(stored.typeId() == QMetaType::Double, qPrintable(where));
                         QCOMPARE(stored.toDouble(), v.toDouble());
@@ -204,18 +195,18 @@ private Q_SLOTS:
     // A memo whose chain of text pages is broken is read as far as it goes and counted.
     void damagedMemoIsCounted()
     {
-        const JetFile read = JetImport::read(QDir(jetFixtures()).filePath(QStringLiteral("lval-damaged.mdb")),
-            {QStringLiteral("Rad Training")});
+        const JetFile read
+            = JetImport::read(QDir(jetFixtures()).filePath(u"lval-damaged.mdb"_s), {u"Rad Training"_s});
         QVERIFY2(read.ok, qPrintable(read.error));
         const JetTable &t = read.tables.first();
         QCOMPARE(t.rows.size(), 21);
         QStringList cut;
         for (const JetTable::Column &c : t.columns)
             if (c.cutTexts > 0)
-                cut << QStringLiteral("%1:%2").arg(c.name).arg(c.cutTexts);
-        QCOMPARE(cut, QStringList {QStringLiteral("Notizen:1")});
-        const JetFile whole = JetImport::read(
-            QDir(jetFixtures()).filePath(QStringLiteral("diary.mdb")), {QStringLiteral("Rad Training")});
+                cut << u"%1:%2"_s.arg(c.name).arg(c.cutTexts);
+        QCOMPARE(cut, QStringList {u"Notizen:1"_s});
+        const JetFile whole
+            = JetImport::read(QDir(jetFixtures()).filePath(u"diary.mdb"_s), {u"Rad Training"_s});
         QVERIFY2(whole.ok, qPrintable(whole.error));
         for (const JetTable::Column &c : whole.tables.first().columns)
             QCOMPARE(c.cutTexts, 0);
@@ -236,8 +227,8 @@ private Q_SLOTS:
 
     void convertsSampleIntoOurKinds()
     {
-        const JetFile read = JetImport::read(
-            QDir(jetFixtures()).filePath(QStringLiteral("jet3-types.mdb")), {QStringLiteral("Table1")});
+        const JetFile read
+            = JetImport::read(QDir(jetFixtures()).filePath(u"jet3-types.mdb"_s), {u"Table1"_s});
         QVERIFY2(read.ok, qPrintable(read.error));
         QStringList leftOut;
         const QList<QVariantList> rows = JetImport::convertTable(read.tables.first(), sampleDef, &leftOut);
@@ -245,22 +236,19 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 2);
         // Worked out from the export: dates at midnight keep no time, yes/no is 0 or -1.
         QCOMPARE(rows.at(0),
-            (QVariantList {QStringLiteral("a"), QStringLiteral("b"), 0.0, 0.0, 0.0, 0.0,
-                QStringLiteral("1981-12-12"), 0.0, 0.0, QVariant()}));
+            (QVariantList {u"a"_s, u"b"_s, 0.0, 0.0, 0.0, 0.0, u"1981-12-12"_s, 0.0, 0.0, QVariant()}));
         QCOMPARE(rows.at(1),
-            (QVariantList {QStringLiteral("abcdefg"), QStringLiteral("hijklmnop"), 2.0, 222.0, 333333333.0,
-                444.555, QStringLiteral("1974-09-21"), 3.5, -1.0, QVariant()}));
+            (QVariantList {u"abcdefg"_s, u"hijklmnop"_s, 2.0, 222.0, 333333333.0, 444.555, u"1974-09-21"_s,
+                3.5, -1.0, QVariant()}));
 
         // Old fields without a place in ours are left out and named.
         TableDef narrow = sampleDef;
         narrow.fields.remove(2, 5); // C to G
         leftOut.clear();
         const QList<QVariantList> narrowRows = JetImport::convertTable(read.tables.first(), narrow, &leftOut);
-        QCOMPARE(leftOut,
-            (QStringList {QStringLiteral("Probe.C"), QStringLiteral("Probe.D"), QStringLiteral("Probe.E"),
-                QStringLiteral("Probe.F"), QStringLiteral("Probe.G")}));
-        QCOMPARE(narrowRows.at(1),
-            (QVariantList {QStringLiteral("abcdefg"), QStringLiteral("hijklmnop"), 3.5, -1.0, QVariant()}));
+        QCOMPARE(
+            leftOut, (QStringList {u"Probe.C"_s, u"Probe.D"_s, u"Probe.E"_s, u"Probe.F"_s, u"Probe.G"_s}));
+        QCOMPARE(narrowRows.at(1), (QVariantList {u"abcdefg"_s, u"hijklmnop"_s, 3.5, -1.0, QVariant()}));
     }
 
     void convertsValues_data()
@@ -273,26 +261,22 @@ private Q_SLOTS:
         QTest::newRow("empty text is empty") << QVariant(QString()) << FieldKind::Text << null;
         QTest::newRow("yes") << QVariant(true) << FieldKind::Number << QVariant(-1.0);
         QTest::newRow("no") << QVariant(false) << FieldKind::Number << QVariant(0.0);
-        QTest::newRow("yes into text") << QVariant(true) << FieldKind::Text << QVariant(QStringLiteral("-1"));
+        QTest::newRow("yes into text") << QVariant(true) << FieldKind::Text << QVariant(u"-1"_s);
         QTest::newRow("number") << QVariant(72.5) << FieldKind::Number << QVariant(72.5);
-        QTest::newRow("number into text")
-            << QVariant(72.5) << FieldKind::Text << QVariant(QStringLiteral("72,5"));
+        QTest::newRow("number into text") << QVariant(72.5) << FieldKind::Text << QVariant(u"72,5"_s);
         QTest::newRow("midnight") << QVariant(utc(1999, 9, 8)) << FieldKind::Date
-                                  << QVariant(QStringLiteral("1999-09-08"));
+                                  << QVariant(u"1999-09-08"_s);
         QTest::newRow("with time") << QVariant(utc(1999, 9, 8, 6, 30)) << FieldKind::Date
-                                   << QVariant(QStringLiteral("1999-09-08 06:30:00"));
+                                   << QVariant(u"1999-09-08 06:30:00"_s);
         QTest::newRow("before 1900") << QVariant(utc(1899, 12, 29, 6, 0)) << FieldKind::Date
-                                     << QVariant(QStringLiteral("1899-12-29 06:00:00"));
-        QTest::newRow("text kept") << QVariant(QStringLiteral(" Rund um ")) << FieldKind::Text
-                                   << QVariant(QStringLiteral(" Rund um "));
-        QTest::newRow("text number") << QVariant(QStringLiteral("72,5")) << FieldKind::Number
-                                     << QVariant(72.5);
+                                     << QVariant(u"1899-12-29 06:00:00"_s);
+        QTest::newRow("text kept") << QVariant(u" Rund um "_s) << FieldKind::Text << QVariant(u" Rund um "_s);
+        QTest::newRow("text number") << QVariant(u"72,5"_s) << FieldKind::Number << QVariant(72.5);
         QTest::newRow("text not a number kept")
-            << QVariant(QStringLiteral("ca. 70")) << FieldKind::Number << QVariant(QStringLiteral("ca. 70"));
-        QTest::newRow("text date") << QVariant(QStringLiteral("8.9.99")) << FieldKind::Date
-                                   << QVariant(QStringLiteral("1999-09-08"));
+            << QVariant(u"ca. 70"_s) << FieldKind::Number << QVariant(u"ca. 70"_s);
+        QTest::newRow("text date") << QVariant(u"8.9.99"_s) << FieldKind::Date << QVariant(u"1999-09-08"_s);
         QTest::newRow("text not a date kept")
-            << QVariant(QStringLiteral("Herbst")) << FieldKind::Date << QVariant(QStringLiteral("Herbst"));
+            << QVariant(u"Herbst"_s) << FieldKind::Date << QVariant(u"Herbst"_s);
     }
 
     void convertsValues()
@@ -310,45 +294,39 @@ private Q_SLOTS:
         const QByteArray original
             = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4076, 'x');
         writeBytes(t.diaryPath(), original);
-        writeBytes(QDir(t.dataDir()).filePath(QStringLiteral("spur-ALT.mdb")), "schon da");
+        writeBytes(QDir(t.dataDir()).filePath(u"spur-ALT.mdb"_s), "schon da");
 
         const JetImport::Result r = JetImport::takeOver(oldDiary(), t.diaryPath(), t.diaryPath());
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(r.rowsOf(QStringLiteral("Rad Training")), 3);
-        QCOMPARE(r.rowsOf(QStringLiteral("Strecken")), 1);
-        QCOMPARE(r.rowsOf(QStringLiteral("NeuRennen")), 2);
-        QCOMPARE(r.rowsOf(QStringLiteral("ErgoTest")), 0);
-        QCOMPARE(r.leftOut,
-            (QStringList {QStringLiteral("Rad Training.Wetter"), QStringLiteral("NeuRennen.Bild"),
-                QStringLiteral("ErgoTest.Gewertet")}));
+        QCOMPARE(r.rowsOf(u"Rad Training"_s), 3);
+        QCOMPARE(r.rowsOf(u"Strecken"_s), 1);
+        QCOMPARE(r.rowsOf(u"NeuRennen"_s), 2);
+        QCOMPARE(r.rowsOf(u"ErgoTest"_s), 0);
+        QCOMPARE(
+            r.leftOut, (QStringList {u"Rad Training.Wetter"_s, u"NeuRennen.Bild"_s, u"ErgoTest.Gewertet"_s}));
 
         // The original keeps its bytes under a name not yet taken, whatever the letter case.
-        QCOMPARE(r.keptAs, QDir(t.dataDir()).filePath(QStringLiteral("Spur-alt-2.mdb")));
+        QCOMPARE(r.keptAs, QDir(t.dataDir()).filePath(u"Spur-alt-2.mdb"_s));
         QCOMPARE(bytesOf(r.keptAs), original);
-        QCOMPARE(bytesOf(QDir(t.dataDir()).filePath(QStringLiteral("spur-ALT.mdb"))), QByteArray("schon da"));
-        QCOMPARE(entries(t.dataDir()),
-            (QStringList {QStringLiteral("Spur-alt-2.mdb"), QStringLiteral("Spur.mdb"),
-                QStringLiteral("spur-ALT.mdb")}));
+        QCOMPARE(bytesOf(QDir(t.dataDir()).filePath(u"spur-ALT.mdb"_s)), QByteArray("schon da"));
+        QCOMPARE(entries(t.dataDir()), (QStringList {u"Spur-alt-2.mdb"_s, u"Spur.mdb"_s, u"spur-ALT.mdb"_s}));
 
         QCOMPARE(t.database->state(), Database::State::Ok);
         // Rows in stored order, fields matched without regard to case, the missing ones empty.
-        QCOMPARE(
-            t.rows(QStringLiteral("SELECT Datum, Strecke, Art, KM, MIN, PulsMax, Notizen FROM [Rad Training] "
-                                  "ORDER BY rowid")),
-            (QStringList {QStringLiteral("1998-12-14|Rund um|RR|72.5|150|NULL|NULL"),
-                QStringLiteral("1998-12-13 07:30:00|Wald|MTB|30|95|NULL|Zeile 1\r\nZeile 2"),
-                QStringLiteral("1997-01-02|NULL|NULL|NULL|NULL|NULL|NULL")}));
-        QCOMPARE(t.rows(QStringLiteral(
-                     "SELECT typeof(KM), typeof(Datum) FROM [Rad Training] ORDER BY rowid LIMIT 1")),
-            QStringList {QStringLiteral("real|text")});
-        QCOMPARE(t.rows(QStringLiteral("SELECT * FROM Strecken")),
-            QStringList {QStringLiteral("Wald|MTB|30|450")});
-        QCOMPARE(t.rows(QStringLiteral("SELECT Datum, Zeit, Plazierung, Sieger, Notizen, SiegerZeit, "
-                                       "prozentualeAbstand, Strecke, Art FROM NeuRennen ORDER BY rowid")),
-            (QStringList {QStringLiteral("1999-05-01|125|7|Ullrich|NULL|NULL|4|NULL|NULL"),
-                QStringLiteral("1999-06-01|98|3|NULL|NULL|NULL|2|NULL|NULL")}));
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM ErgoTest")), QStringList {QStringLiteral("0")});
-        QCOMPARE(t.rows(QStringLiteral("PRAGMA journal_mode")), QStringList {QStringLiteral("delete")});
+        QCOMPARE(t.rows(u"SELECT Datum, Strecke, Art, KM, MIN, PulsMax, Notizen FROM [Rad Training] "
+                        "ORDER BY rowid"_s),
+            (QStringList {u"1998-12-14|Rund um|RR|72.5|150|NULL|NULL"_s,
+                u"1998-12-13 07:30:00|Wald|MTB|30|95|NULL|Zeile 1\r\nZeile 2"_s,
+                u"1997-01-02|NULL|NULL|NULL|NULL|NULL|NULL"_s}));
+        QCOMPARE(t.rows(u"SELECT typeof(KM), typeof(Datum) FROM [Rad Training] ORDER BY rowid LIMIT 1"_s),
+            QStringList {u"real|text"_s});
+        QCOMPARE(t.rows(u"SELECT * FROM Strecken"_s), QStringList {u"Wald|MTB|30|450"_s});
+        QCOMPARE(t.rows(u"SELECT Datum, Zeit, Plazierung, Sieger, Notizen, SiegerZeit, "
+                        "prozentualeAbstand, Strecke, Art FROM NeuRennen ORDER BY rowid"_s),
+            (QStringList {u"1999-05-01|125|7|Ullrich|NULL|NULL|4|NULL|NULL"_s,
+                u"1999-06-01|98|3|NULL|NULL|NULL|2|NULL|NULL"_s}));
+        QCOMPARE(t.rows(u"SELECT count(*) FROM ErgoTest"_s), QStringList {u"0"_s});
+        QCOMPARE(t.rows(u"PRAGMA journal_mode"_s), QStringList {u"delete"_s});
     }
 
     void missingTablesChangeNothing()
@@ -362,12 +340,12 @@ private Q_SLOTS:
         tables.removeAt(2);
         const JetImport::Result r = JetImport::takeOver(tables, t.diaryPath(), t.diaryPath());
         QVERIFY(!r.ok);
-        QVERIFY2(r.error.contains(QStringLiteral("fehlen die Tabellen \"NeuRennen\", \"ErgoTest\".")),
-            qPrintable(r.error));
-        QVERIFY(r.error.endsWith(QStringLiteral("Die alte Datenbank bleibt unverändert.")));
+        QVERIFY2(
+            r.error.contains(u"fehlen die Tabellen \"NeuRennen\", \"ErgoTest\"."_s), qPrintable(r.error));
+        QVERIFY(r.error.endsWith(u"Die alte Datenbank bleibt unverändert."_s));
         QCOMPARE(r.counts.size(), 0);
         QCOMPARE(bytesOf(t.diaryPath()), original);
-        QCOMPARE(entries(t.dataDir()), QStringList {QStringLiteral("Spur.mdb")});
+        QCOMPARE(entries(t.dataDir()), QStringList {u"Spur.mdb"_s});
     }
 
     // Sample files that are no diary, damaged copies and random bytes behind a Jet header:
@@ -380,44 +358,39 @@ private Q_SLOTS:
         QTest::addColumn<int>("stride"); // every so many bytes from there
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("timeoutMs");
-        const QString missingAll = QStringLiteral("fehlen die Tabellen \"Rad Training\", \"Strecken\", "
-                                                  "\"NeuRennen\", \"ErgoTest\".");
+        const QString missingAll = u"fehlen die Tabellen \"Rad Training\", \"Strecken\", "
+                                   "\"NeuRennen\", \"ErgoTest\"."_s;
         QTest::newRow("Jet 3 without our tables")
-            << QStringLiteral("jet3-types.mdb") << -1 << -1 << 1 << missingAll << 60000;
+            << u"jet3-types.mdb"_s << -1 << -1 << 1 << missingAll << 60000;
         QTest::newRow("Jet 4 without our tables")
-            << QStringLiteral("jet4-types.mdb") << -1 << -1 << 1 << missingAll << 60000;
-        QTest::newRow("Jet 4 without tables")
-            << QStringLiteral("jet4-empty.mdb") << -1 << -1 << 1 << missingAll << 60000;
-        QTest::newRow("cut in a page") << QStringLiteral("jet3-types.mdb") << 100000 << -1 << 1
-                                       << QStringLiteral("ist unvollständig oder beschädigt.") << 60000;
-        QTest::newRow("header only") << QStringLiteral("jet4-types.mdb") << 4096 << -1 << 1
-                                     << QStringLiteral("ist unvollständig oder beschädigt.") << 60000;
+            << u"jet4-types.mdb"_s << -1 << -1 << 1 << missingAll << 60000;
+        QTest::newRow("Jet 4 without tables") << u"jet4-empty.mdb"_s << -1 << -1 << 1 << missingAll << 60000;
+        QTest::newRow("cut in a page")
+            << u"jet3-types.mdb"_s << 100000 << -1 << 1 << u"ist unvollständig oder beschädigt."_s << 60000;
+        QTest::newRow("header only") << u"jet4-types.mdb"_s << 4096 << -1 << 1
+                                     << u"ist unvollständig oder beschädigt."_s << 60000;
         // Cut after 46 pages, libmdb reads this file for ever.
-        QTest::newRow("cut at a page, endless")
-            << QStringLiteral("jet3-types.mdb") << 46 * 2048 << -1 << 1
-            << QStringLiteral("ließ sich in 3 Sekunden nicht lesen") << 3000;
-        QTest::newRow("random bytes, Jet 3")
-            << QStringLiteral("jet3-types.mdb") << -1 << 0x200 << 1 << QString() << 60000;
+        QTest::newRow("cut at a page, endless") << u"jet3-types.mdb"_s << 46 * 2048 << -1 << 1
+                                                << u"ließ sich in 3 Sekunden nicht lesen"_s << 3000;
+        QTest::newRow("random bytes, Jet 3") << u"jet3-types.mdb"_s << -1 << 0x200 << 1 << QString() << 60000;
         QTest::newRow("random bytes, Jet 4")
-            << QStringLiteral("jet4-types.mdb") << 8 * 4096 << 0x200 << 1 << QString() << 60000;
+            << u"jet4-types.mdb"_s << 8 * 4096 << 0x200 << 1 << QString() << 60000;
         QTest::newRow("bytes changed, Jet 3")
-            << QStringLiteral("jet3-types.mdb") << -1 << 2048 << 61 << QString() << 10000;
+            << u"jet3-types.mdb"_s << -1 << 2048 << 61 << QString() << 10000;
         QTest::newRow("bytes changed, Jet 4")
-            << QStringLiteral("jet4-types.mdb") << -1 << 4096 << 997 << QString() << 10000;
+            << u"jet4-types.mdb"_s << -1 << 4096 << 997 << QString() << 10000;
     }
 
     // A table that lost rows is refused rather than taken over in part.
     void lostRowsAreFound()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("kurz.mdb"));
-        writeBytes(
-            path, bytesOf(QDir(jetFixtures()).filePath(QStringLiteral("jet3-types.mdb"))).left(30 * 2048));
-        const JetFile read = JetImport::read(path, {QStringLiteral("Table1")}, 60000);
+        const QString path = dir.filePath(u"kurz.mdb"_s);
+        writeBytes(path, bytesOf(QDir(jetFixtures()).filePath(u"jet3-types.mdb"_s)).left(30 * 2048));
+        const JetFile read = JetImport::read(path, {u"Table1"_s}, 60000);
         QVERIFY(!read.ok);
-        QVERIFY2(
-            read.error.endsWith(QStringLiteral("ist beschädigt: In der Tabelle \"Table1\" sind 2 Datensätze "
-                                               "verzeichnet, lesbar sind 0.")),
+        QVERIFY2(read.error.endsWith(u"ist beschädigt: In der Tabelle \"Table1\" sind 2 Datensätze "
+                                     "verzeichnet, lesbar sind 0."_s),
             qPrintable(read.error));
     }
 
@@ -448,9 +421,9 @@ private Q_SLOTS:
         const JetImport::Result r = JetImport::takeOver(t.diaryPath(), t.diaryPath(), timeoutMs);
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(message), qPrintable(r.error));
-        QVERIFY(r.error.endsWith(QStringLiteral("Die alte Datenbank bleibt unverändert.")));
+        QVERIFY(r.error.endsWith(u"Die alte Datenbank bleibt unverändert."_s));
         QCOMPARE(bytesOf(t.diaryPath()), bytes);
-        QCOMPARE(entries(t.dataDir()), QStringList {QStringLiteral("Spur.mdb")});
+        QCOMPARE(entries(t.dataDir()), QStringList {u"Spur.mdb"_s});
     }
 };
 

@@ -7,29 +7,28 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString searchQuery
-    = QStringLiteral("SELECT Datum, Strecke, KM, Art, Min, PulsMax, Notizen FROM [Rad Training] "
-                     "WHERE Datum BETWEEN %1 AND %2 ORDER BY Datum, Strecke, Art, KM, Min, PulsMax, Notizen");
+    = u"SELECT Datum, Strecke, KM, Art, Min, PulsMax, Notizen FROM [Rad Training] "
+      "WHERE Datum BETWEEN %1 AND %2 ORDER BY Datum, Strecke, Art, KM, Min, PulsMax, Notizen"_s;
 
 void fillDiary(TestContext &t)
 {
     // Stored out of date order, so that the sorted sources show their order.
-    t.exec({QStringLiteral(
-                "INSERT INTO [Rad Training] VALUES ('1998-12-14', 'Berg', 'RR', 40, 90, 170, NULL)"),
-        QStringLiteral(
-            "INSERT INTO [Rad Training] VALUES ('1997-12-31', 'Wald', 'MTB', 20, 60, NULL, 'kalt')"),
-        QStringLiteral("INSERT INTO [Rad Training] VALUES ('1998-06-05', 'Tal', 'RR', 55.5, 120, 160, NULL)"),
-        QStringLiteral("INSERT INTO [Rad Training] VALUES ('1999-01-01', 'Berg', 'RR', 40, 95, 165, NULL)"),
-        QStringLiteral("INSERT INTO [Rad Training] VALUES ('1998-01-01', 'Alm', 'MTB', 30, 100, NULL, NULL)"),
-        QStringLiteral("INSERT INTO [Strecken] VALUES ('Berg', 'RR', 40, 600)"),
-        QStringLiteral("INSERT INTO [Strecken] VALUES ('Alm', 'MTB', 30, 900)"),
-        QStringLiteral("INSERT INTO [NeuRennen] ([Datum], [Zeit], [Strecke]) VALUES ('1999-05-02', 70, 'B')"),
-        QStringLiteral("INSERT INTO [NeuRennen] ([Datum], [Zeit], [Strecke]) VALUES ('1998-05-02', 80, 'A')"),
-        QStringLiteral("INSERT INTO [ErgoTest] ([Datum], [Ort], [Watt/KG]) VALUES ('1999-03-01', 'Köln', 5)"),
-        QStringLiteral(
-            "INSERT INTO [ErgoTest] ([Datum], [Ort], [Watt/KG]) VALUES ('1998-03-01', 'Bonn', 4.5)")});
+    t.exec({u"INSERT INTO [Rad Training] VALUES ('1998-12-14', 'Berg', 'RR', 40, 90, 170, NULL)"_s,
+        u"INSERT INTO [Rad Training] VALUES ('1997-12-31', 'Wald', 'MTB', 20, 60, NULL, 'kalt')"_s,
+        u"INSERT INTO [Rad Training] VALUES ('1998-06-05', 'Tal', 'RR', 55.5, 120, 160, NULL)"_s,
+        u"INSERT INTO [Rad Training] VALUES ('1999-01-01', 'Berg', 'RR', 40, 95, 165, NULL)"_s,
+        u"INSERT INTO [Rad Training] VALUES ('1998-01-01', 'Alm', 'MTB', 30, 100, NULL, NULL)"_s,
+        u"INSERT INTO [Strecken] VALUES ('Berg', 'RR', 40, 600)"_s,
+        u"INSERT INTO [Strecken] VALUES ('Alm', 'MTB', 30, 900)"_s,
+        u"INSERT INTO [NeuRennen] ([Datum], [Zeit], [Strecke]) VALUES ('1999-05-02', 70, 'B')"_s,
+        u"INSERT INTO [NeuRennen] ([Datum], [Zeit], [Strecke]) VALUES ('1998-05-02', 80, 'A')"_s,
+        u"INSERT INTO [ErgoTest] ([Datum], [Ort], [Watt/KG]) VALUES ('1999-03-01', 'Köln', 5)"_s,
+        u"INSERT INTO [ErgoTest] ([Datum], [Ort], [Watt/KG]) VALUES ('1998-03-01', 'Bonn', 4.5)"_s});
 }
 
 } // namespace
@@ -63,21 +62,16 @@ private Q_SLOTS:
         QTest::newRow("frmaltErgo") << "SELECT * FROM [ErgoTest] ORDER BY [Datum]"
                                     << "Ort, [Watt/KG]" << QStringList {"Bonn|4.5", u"Köln|5"_qs};
         QTest::newRow("search 1998, both ends in")
-            << searchQuery.arg(QStringLiteral("#1/1/98#"), QStringLiteral("#12/14/98#"))
-            << "Datum, Strecke, Min"
+            << searchQuery.arg(u"#1/1/98#"_s, u"#12/14/98#"_s) << "Datum, Strecke, Min"
             << QStringList {"1998-01-01|Alm|100", "1998-06-05|Tal|120", "1998-12-14|Berg|90"};
-        QTest::newRow("search across the year end")
-            << searchQuery.arg(QStringLiteral("#12/31/97#"), QStringLiteral("#1/1/98#")) << "Datum, Notizen"
-            << QStringList {"1997-12-31|kalt", "1998-01-01|NULL"};
-        QTest::newRow("search one day")
-            << searchQuery.arg(QStringLiteral("#6/5/98#"), QStringLiteral("#6/5/98#")) << "Datum, PulsMax"
-            << QStringList {"1998-06-05|160"};
+        QTest::newRow("search across the year end") << searchQuery.arg(u"#12/31/97#"_s,
+            u"#1/1/98#"_s) << "Datum, Notizen" << QStringList {"1997-12-31|kalt", "1998-01-01|NULL"};
+        QTest::newRow("search one day") << searchQuery.arg(u"#6/5/98#"_s, u"#6/5/98#"_s) << "Datum, PulsMax"
+                                        << QStringList {"1998-06-05|160"};
         QTest::newRow("search empty range")
-            << searchQuery.arg(QStringLiteral("#2/1/98#"), QStringLiteral("#3/1/98#")) << "Datum"
-            << QStringList();
+            << searchQuery.arg(u"#2/1/98#"_s, u"#3/1/98#"_s) << "Datum" << QStringList();
         QTest::newRow("search reversed range")
-            << searchQuery.arg(QStringLiteral("#12/14/98#"), QStringLiteral("#1/1/98#")) << "Datum"
-            << QStringList();
+            << searchQuery.arg(u"#12/14/98#"_s, u"#1/1/98#"_s) << "Datum" << QStringList();
     }
     void sourcesOnDiary()
     {
@@ -88,15 +82,14 @@ private Q_SLOTS:
         fillDiary(t);
         const QString sql = jetsql::toSqlite(source);
         QVERIFY2(!sql.contains(u'#'), qPrintable(sql));
-        QCOMPARE(t.rows(QStringLiteral("SELECT %1 FROM (%2)").arg(columns, sql)), rows);
+        QCOMPARE(t.rows(u"SELECT %1 FROM (%2)"_s.arg(columns, sql)), rows);
     }
 
     void searchColumns()
     {
         TestContext t;
         fillDiary(t);
-        const QString sql
-            = jetsql::toSqlite(searchQuery.arg(QStringLiteral("#6/5/98#"), QStringLiteral("#6/5/98#")));
+        const QString sql = jetsql::toSqlite(searchQuery.arg(u"#6/5/98#"_s, u"#6/5/98#"_s));
         QCOMPARE(t.rows(sql), QStringList {"1998-06-05|Tal|55.5|RR|120|160|NULL"});
     }
 
@@ -143,8 +136,8 @@ private Q_SLOTS:
         QFETCH(QString, literal);
         QCOMPARE(jetsql::dateLiteral(date), literal);
         // The literal reads back as the same day.
-        QCOMPARE(jetsql::toSqlite(QStringLiteral("SELECT ") + literal),
-            QStringLiteral("SELECT '%1'").arg(date.toString(QStringLiteral("yyyy-MM-dd"))));
+        QCOMPARE(
+            jetsql::toSqlite(u"SELECT "_s + literal), u"SELECT '%1'"_s.arg(date.toString(u"yyyy-MM-dd"_s)));
     }
 
     void tableAndOrder_data()
@@ -168,8 +161,7 @@ private Q_SLOTS:
         QTest::newRow("unbracketed") << "select * from ErgoTest"
                                      << "ErgoTest"
                                      << "" << false;
-        QTest::newRow("search") << searchQuery.arg(QStringLiteral("#1/1/98#"), QStringLiteral("#12/14/98#"))
-                                << "Rad Training"
+        QTest::newRow("search") << searchQuery.arg(u"#1/1/98#"_s, u"#12/14/98#"_s) << "Rad Training"
                                 << "ORDER BY Datum, Strecke, Art, KM, Min, PulsMax, Notizen" << false;
     }
     void tableAndOrder()

@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using Type = RowReader::Type;
 Q_DECLARE_METATYPE(RowReader::Type)
 
@@ -27,14 +29,13 @@ private Q_SLOTS:
                                  << QVariant(qlonglong(9223372036854775807));
         QTest::addRow("real") << "-72.5" << Type::Real << QVariant(-72.5);
         QTest::addRow("ascii text") << "'Rund um den Kirchberg'" << Type::Text
-                                    << QVariant(QStringLiteral("Rund um den Kirchberg"));
-        QTest::addRow("empty text") << "''" << Type::Text << QVariant(QStringLiteral(""));
-        QTest::addRow("umlauts and euro")
-            << "'Öhringen €'" << Type::Text << QVariant(QStringLiteral("Öhringen €"));
+                                    << QVariant(u"Rund um den Kirchberg"_s);
+        QTest::addRow("empty text") << "''" << Type::Text << QVariant(u""_s);
+        QTest::addRow("umlauts and euro") << "'Öhringen €'" << Type::Text << QVariant(u"Öhringen €"_s);
         QTest::addRow("beyond 16 bits")
-            << "'Rad ' || char(128690)" << Type::Text << QVariant(QStringLiteral("Rad \U0001F6B2"));
+            << "'Rad ' || char(128690)" << Type::Text << QVariant(u"Rad \U0001F6B2"_s);
         QTest::addRow("line break") << "'Zeile 1' || char(13, 10) || 'Zeile 2'" << Type::Text
-                                    << QVariant(QStringLiteral("Zeile 1\r\nZeile 2"));
+                                    << QVariant(u"Zeile 1\r\nZeile 2"_s);
         QTest::addRow("blob") << "X'00FF'" << Type::Blob << QVariant(QByteArray("\x00\xff", 2));
         QTest::addRow("empty blob") << "X''" << Type::Blob << QVariant(QByteArray());
     }
@@ -44,7 +45,7 @@ private Q_SLOTS:
         QFETCH(Type, type);
         QFETCH(QVariant, value);
         TestContext t;
-        const QString sql = QStringLiteral("SELECT %1 AS Wert").arg(expression);
+        const QString sql = u"SELECT %1 AS Wert"_s.arg(expression);
         QSqlQuery q(t.database->readOnlyConnection());
         QVERIFY(q.exec(sql) && q.next());
         QCOMPARE(q.value(0), value); // the reference itself is as expected
@@ -61,9 +62,9 @@ private Q_SLOTS:
         if (type == Type::Real)
             QCOMPARE(rows.real(0), value.toDouble());
         if (type == Type::Text) {
-            QString out = QStringLiteral("> ");
+            QString out = u"> "_s;
             rows.appendText(out, 0);
-            QCOMPARE(out, QStringLiteral("> ") + value.toString());
+            QCOMPARE(out, u"> "_s + value.toString());
             const bool ascii
                 = std::all_of(out.cbegin(), out.cend(), [](QChar c) { return c.unicode() < 0x80; });
             QCOMPARE(rows.ascii(0).isNull(), !ascii);
@@ -78,11 +79,10 @@ private Q_SLOTS:
     void rowsAndNames()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('Zell', 'RR', 40.5, 300)"),
-            QStringLiteral("INSERT INTO Strecken VALUES ('Alb', 'MTB', 35.25, 420)"),
-            QStringLiteral("INSERT INTO Strecken VALUES ('Öhringen', NULL, NULL, 12)")});
-        const QString sql
-            = QStringLiteral("SELECT [Strecke], KM AS \"Kilo\"\"meter\", hm FROM Strecken ORDER BY HM");
+        t.exec({u"INSERT INTO Strecken VALUES ('Zell', 'RR', 40.5, 300)"_s,
+            u"INSERT INTO Strecken VALUES ('Alb', 'MTB', 35.25, 420)"_s,
+            u"INSERT INTO Strecken VALUES ('Öhringen', NULL, NULL, 12)"_s});
+        const QString sql = u"SELECT [Strecke], KM AS \"Kilo\"\"meter\", hm FROM Strecken ORDER BY HM"_s;
         QSqlQuery q(t.database->readOnlyConnection());
         QVERIFY(q.exec(sql));
         const QStringList names {"Strecke", "Kilometer", "HM"}; // a field by its stored name
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(!rows.next());
         QVERIFY(!rows.lastError().isValid());
 
-        RowReader none(t.database->readOnlyConnection(), sql + QStringLiteral(" LIMIT 0"));
+        RowReader none(t.database->readOnlyConnection(), sql + u" LIMIT 0"_s);
         QVERIFY(none.isActive());
         QCOMPARE(none.columnNames(), names);
         QVERIFY(!none.next());
@@ -143,18 +143,18 @@ private Q_SLOTS:
     {
         TestContext t;
         RowReader rows(t.database->readOnlyConnection(),
-            QStringLiteral("SELECT abs(x) FROM (SELECT 1 AS x UNION ALL SELECT -9223372036854775807 - 1)"));
+            u"SELECT abs(x) FROM (SELECT 1 AS x UNION ALL SELECT -9223372036854775807 - 1)"_s);
         QVERIFY(rows.isActive());
         QVERIFY(rows.next());
         QCOMPARE(rows.integer(0), 1);
         QVERIFY(!rows.next());
-        QCOMPARE(rows.lastError().text(), QStringLiteral("integer overflow Unable to fetch row"));
+        QCOMPARE(rows.lastError().text(), u"integer overflow Unable to fetch row"_s);
         QVERIFY(!rows.next());
     }
 
     void closedConnection()
     {
-        RowReader rows(QSqlDatabase(), QStringLiteral("SELECT 1"));
+        RowReader rows(QSqlDatabase(), u"SELECT 1"_s);
         QVERIFY(!rows.isActive());
         QVERIFY(rows.lastError().isValid());
         QVERIFY(!rows.next());

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class SchemaTest : public QObject
 {
     Q_OBJECT
@@ -15,7 +17,7 @@ private Q_SLOTS:
     void fourTablesExactly()
     {
         TestContext t;
-        QCOMPARE(t.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
+        QCOMPARE(t.rows(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s),
             (QStringList {"ErgoTest", "NeuRennen", "Rad Training", "Strecken"}));
     }
 
@@ -44,9 +46,7 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QStringList, fields);
         TestContext t;
-        QCOMPARE(
-            t.rows(QStringLiteral("SELECT name, type FROM pragma_table_info('%1') ORDER BY cid").arg(table)),
-            fields);
+        QCOMPARE(t.rows(u"SELECT name, type FROM pragma_table_info('%1') ORDER BY cid"_s.arg(table)), fields);
         // The in-memory description the record windows use agrees with the file.
         const TableDef *def = schema::table(table.toUpper());
         QVERIFY(def);
@@ -61,26 +61,23 @@ private Q_SLOTS:
 
     void lookupIgnoresCase()
     {
-        const TableDef *ergo = schema::table(QStringLiteral("ergotest"));
+        const TableDef *ergo = schema::table(u"ergotest"_s);
         QVERIFY(ergo);
-        QCOMPARE(ergo->name, QStringLiteral("ErgoTest"));
-        QVERIFY(schema::field(*ergo, QStringLiteral("watt/kg")));
-        QCOMPARE(schema::field(*ergo, QStringLiteral("watt/kg"))->name, QStringLiteral("Watt/KG"));
-        QCOMPARE(schema::field(*ergo, QStringLiteral("Datum"))->kind, FieldKind::Date);
-        QCOMPARE(schema::field(*schema::table(QStringLiteral("Rad Training")), QStringLiteral("min"))->kind,
-            FieldKind::Number);
-        QVERIFY(!schema::field(*ergo, QStringLiteral("Watt")));
-        QVERIFY(!schema::table(QStringLiteral("Rennen")));
-        QCOMPARE(schema::quoted(QStringLiteral("V02/KG")), QStringLiteral("[V02/KG]"));
+        QCOMPARE(ergo->name, u"ErgoTest"_s);
+        QVERIFY(schema::field(*ergo, u"watt/kg"_s));
+        QCOMPARE(schema::field(*ergo, u"watt/kg"_s)->name, u"Watt/KG"_s);
+        QCOMPARE(schema::field(*ergo, u"Datum"_s)->kind, FieldKind::Date);
+        QCOMPARE(schema::field(*schema::table(u"Rad Training"_s), u"min"_s)->kind, FieldKind::Number);
+        QVERIFY(!schema::field(*ergo, u"Watt"_s));
+        QVERIFY(!schema::table(u"Rennen"_s));
+        QCOMPARE(schema::quoted(u"V02/KG"_s), u"[V02/KG]"_s);
     }
 
     void slashFieldsStoreValues()
     {
         TestContext t;
-        t.exec({QStringLiteral(
-            "INSERT INTO [ErgoTest] ([Datum], [Watt/KG], [V02/KG]) VALUES ('1999-09-08', 5.5, 70)")});
-        QCOMPARE(
-            t.rows(QStringLiteral("SELECT [watt/kg], [v02/kg] FROM [ergotest]")), QStringList {"5.5|70"});
+        t.exec({u"INSERT INTO [ErgoTest] ([Datum], [Watt/KG], [V02/KG]) VALUES ('1999-09-08', 5.5, 70)"_s});
+        QCOMPARE(t.rows(u"SELECT [watt/kg], [v02/kg] FROM [ergotest]"_s), QStringList {"5.5|70"});
     }
 };
 

@@ -19,13 +19,15 @@
 #include <QToolButton>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace windowdriver;
 
 QString fields(int index)
 {
-    return QStringLiteral("txtFields(%1)").arg(index);
+    return u"txtFields(%1)"_s.arg(index);
 }
 
 std::unique_ptr<RecordWindow> openEntry(TestContext &t)
@@ -127,37 +129,37 @@ private Q_SLOTS:
             QTest::addRow("%s %s", browser ? "frmaltErgo" : "frmErgoTest", qPrintable(name))
                 << browser << name << QString::fromUtf8(caption) << QString::fromUtf8(toolTip);
         };
-        row(false, QStringLiteral("Command2"), "&Aktuelles Datum", "klicken um aktuelles Datum einzufügen");
-        row(false, QStringLiteral("txtDatum(0)"), "", "Datum eingeben");
-        row(false, QStringLiteral("lblOrt"), "Ort:", "");
+        row(false, u"Command2"_s, "&Aktuelles Datum", "klicken um aktuelles Datum einzufügen");
+        row(false, u"txtDatum(0)"_s, "", "Datum eingeben");
+        row(false, u"lblOrt"_s, "Ort:", "");
         row(false, fields(1), "", "Ort eingeben");
-        row(false, QStringLiteral("frmMaximal"), "Maximal", "");
+        row(false, u"frmMaximal"_s, "Maximal", "");
         row(false, fields(3), "", "Maximale Leistung in Watt");
         row(false, fields(2), "", "Maximaler Puls");
-        row(false, QStringLiteral("lblVO2max"), "VO2max ml", "");
+        row(false, u"lblVO2max"_s, "VO2max ml", "");
         row(false, fields(9), "", "max. Sauerstoffaufnahmevermögen");
-        row(false, QStringLiteral("frmAerobeSchwelle"), "Aerobe Schwelle", "");
+        row(false, u"frmAerobeSchwelle"_s, "Aerobe Schwelle", "");
         row(false, fields(6), "", "aerobe Schwelle eingeben");
         row(false, fields(7), "", "Watt bei aerober Schwelle eingeben");
-        row(false, QStringLiteral("frmAnaerobeSchwelle"), "Anaerobe Schwelle", "");
+        row(false, u"frmAnaerobeSchwelle"_s, "Anaerobe Schwelle", "");
         row(false, fields(4), "", "Puls bei anaerober Schwelle eingeben");
         row(false, fields(5), "", "Watt bei anaerober Schwelle eingeben");
-        row(false, QStringLiteral("frmStatistik"), "Statistik", "");
-        row(false, QStringLiteral("txtKG"), "", "Gewicht eingeben");
-        row(false, QStringLiteral("Command1"), "&Berechnen", "klicken um Statistik zu berechnen");
-        row(false, QStringLiteral("lblWattKG"), "Watt/KG", "");
+        row(false, u"frmStatistik"_s, "Statistik", "");
+        row(false, u"txtKG"_s, "", "Gewicht eingeben");
+        row(false, u"Command1"_s, "&Berechnen", "klicken um Statistik zu berechnen");
+        row(false, u"lblWattKG"_s, "Watt/KG", "");
         row(false, fields(8), "", "Watt je KG Körpergewicht");
-        row(false, QStringLiteral("lblVO2KG"), "V02/KG", "");
+        row(false, u"lblVO2KG"_s, "V02/KG", "");
         row(false, fields(10), "", "Sauerstoffaufnahmefähigkeit /MIN je KG Körpergewicht");
-        row(false, QStringLiteral("lblNotizen"), "Notizen", "");
-        row(false, QStringLiteral("Text11"), "", "ev. Notizen eingeben");
-        row(false, QStringLiteral("cmdClose"), "&Beenden", "verlassen / bestätigen");
-        row(true, QStringLiteral("lblDatum"), "Datum", "");
-        row(true, QStringLiteral("lblOrt"), "Ort", "");
-        row(true, QStringLiteral("lblVO2KG"), "VO2/KG", "");
-        row(true, QStringLiteral("lblNotizen"), "Notizen:", "");
-        row(true, QStringLiteral("cmdDelete"), "&ErgoTest löschen", "Diesen ErgoTest löschen");
-        row(true, QStringLiteral("cmdClose"), "&Beenden", "verlassen");
+        row(false, u"lblNotizen"_s, "Notizen", "");
+        row(false, u"Text11"_s, "", "ev. Notizen eingeben");
+        row(false, u"cmdClose"_s, "&Beenden", "verlassen / bestätigen");
+        row(true, u"lblDatum"_s, "Datum", "");
+        row(true, u"lblOrt"_s, "Ort", "");
+        row(true, u"lblVO2KG"_s, "VO2/KG", "");
+        row(true, u"lblNotizen"_s, "Notizen:", "");
+        row(true, u"cmdDelete"_s, "&ErgoTest löschen", "Diesen ErgoTest löschen");
+        row(true, u"cmdClose"_s, "&Beenden", "verlassen");
     }
 
     void texts()
@@ -181,47 +183,45 @@ private Q_SLOTS:
     {
         TestContext t;
         auto w = openEntry(t);
-        QCOMPARE(w->objectName(), QStringLiteral("frmErgoTest"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Neuer ErgoTest"));
+        QCOMPARE(w->objectName(), u"frmErgoTest"_s);
+        QCOMPARE(w->windowTitle(), u"Neuer ErgoTest"_s);
         QVERIFY(w->dataControl().isHidden());
-        QVERIFY(w->control(QStringLiteral("Text12"))->isHidden());
+        QVERIFY(w->control(u"Text12"_s)->isHidden());
         click(*w, "Command2");
-        QCOMPARE(box(*w, QStringLiteral("txtDatum(0)"))->text(), QStringLiteral("14.06.98"));
-        type(*w, fields(1), QStringLiteral("Olympiastützpunkt Freiburg"));
-        QCOMPARE(box(*w, fields(1))->text(), QStringLiteral("Olympiastützpunkt Fr")); // 20 characters
+        QCOMPARE(box(*w, u"txtDatum(0)"_s)->text(), u"14.06.98"_s);
+        type(*w, fields(1), u"Olympiastützpunkt Freiburg"_s);
+        QCOMPARE(box(*w, fields(1))->text(), u"Olympiastützpunkt Fr"_s); // 20 characters
         const QStringList readings = {"", "", "188", "400", "172", "330", "140", "220", "", "5000"};
         for (int i = 2; i <= 9; ++i)
             type(*w, fields(i), readings[i]);
-        type(*w, QStringLiteral("txtKG"), QStringLiteral("72.5"));
-        keyIn(w->control(QStringLiteral("Text11")), QStringLiteral("nach Trainingslager"));
+        type(*w, u"txtKG"_s, u"72.5"_s);
+        keyIn(w->control(u"Text11"_s), u"nach Trainingslager"_s);
         click(*w, "Command1");
         QVERIFY(t.dialogs.calls.isEmpty());
-        QCOMPARE(box(*w, fields(8))->text(), QStringLiteral("5,52"));
-        QCOMPARE(box(*w, fields(10))->text(), QStringLiteral("68,97"));
-        QCOMPARE(box(*w, QStringLiteral("Text10"))->text(), QStringLiteral("Freizeit Biker"));
+        QCOMPARE(box(*w, fields(8))->text(), u"5,52"_s);
+        QCOMPARE(box(*w, fields(10))->text(), u"68,97"_s);
+        QCOMPARE(box(*w, u"Text10"_s)->text(), u"Freizeit Biker"_s);
 
         // Again after a change: all three boxes are written anew.
-        type(*w, QStringLiteral("txtKG"), QStringLiteral("62.5"));
-        type(*w, fields(3), QStringLiteral("250"));
+        type(*w, u"txtKG"_s, u"62.5"_s);
+        type(*w, fields(3), u"250"_s);
         click(*w, "Command1");
-        QCOMPARE(box(*w, fields(8))->text(), QStringLiteral("4,00"));
-        QCOMPARE(box(*w, fields(10))->text(), QStringLiteral("80,00"));
-        QCOMPARE(box(*w, QStringLiteral("Text10"))->text(), QStringLiteral("Amateur"));
+        QCOMPARE(box(*w, fields(8))->text(), u"4,00"_s);
+        QCOMPARE(box(*w, fields(10))->text(), u"80,00"_s);
+        QCOMPARE(box(*w, u"Text10"_s)->text(), u"Amateur"_s);
 
         click(*w, "cmdClose");
         QVERIFY(w->isHidden());
-        QCOMPARE(
-            t.rows(QStringLiteral("SELECT Datum, Ort, maxPuls, maxWatt, anaerobeSchwellePuls, "
-                                  "anaerobeSchwelleWatt, aerobeSchwellePuls, aerobeSchwelleWatt, [Watt/KG], "
-                                  "V02max, [V02/KG], KG, Zustand, Notizen FROM ErgoTest")),
-            QStringList {QStringLiteral("1998-06-14|Olympiastützpunkt Fr|188|250|172|330|140|"
-                                        "220|4|5000|80|62.5|Amateur|nach Trainingslager")});
+        QCOMPARE(t.rows(u"SELECT Datum, Ort, maxPuls, maxWatt, anaerobeSchwellePuls, "
+                        "anaerobeSchwelleWatt, aerobeSchwellePuls, aerobeSchwelleWatt, [Watt/KG], "
+                        "V02max, [V02/KG], KG, Zustand, Notizen FROM ErgoTest"_s),
+            QStringList {u"1998-06-14|Olympiastützpunkt Fr|188|250|172|330|140|"
+                         "220|4|5000|80|62.5|Amateur|nach Trainingslager"_s});
 
         w->show();
-        for (const QString &name :
-            {fields(1), fields(8), fields(10), QStringLiteral("Text10"), QStringLiteral("txtKG")})
+        for (const QString &name : {fields(1), fields(8), fields(10), u"Text10"_s, u"txtKG"_s})
             QCOMPARE(box(*w, name)->text(), QString());
-        QVERIFY(w->control(QStringLiteral("Text12"))->isHidden());
+        QVERIFY(w->control(u"Text12"_s)->isHidden());
     }
 
     void statisticsInTheWindow_data()
@@ -247,12 +247,12 @@ private Q_SLOTS:
         QFETCH(QString, rating);
         TestContext t;
         auto w = openEntry(t);
-        type(*w, QStringLiteral("txtKG"), kg);
-        type(*w, fields(3), QStringLiteral("400"));
+        type(*w, u"txtKG"_s, kg);
+        type(*w, fields(3), u"400"_s);
         type(*w, fields(9), vo2);
         click(*w, "Command1");
         QCOMPARE(box(*w, fields(10))->text(), vo2PerKg);
-        QCOMPARE(box(*w, QStringLiteral("Text10"))->text(), rating);
+        QCOMPARE(box(*w, u"Text10"_s)->text(), rating);
     }
 
     void statisticsChecks_data()
@@ -283,11 +283,11 @@ private Q_SLOTS:
         TestContext t;
         auto w = openEntry(t);
         // Results of an earlier press stay as they were.
-        type(*w, QStringLiteral("txtKG"), QStringLiteral("72.5"));
-        type(*w, fields(3), QStringLiteral("400"));
-        type(*w, fields(9), QStringLiteral("5000"));
+        type(*w, u"txtKG"_s, u"72.5"_s);
+        type(*w, fields(3), u"400"_s);
+        type(*w, fields(9), u"5000"_s);
         click(*w, "Command1");
-        type(*w, QStringLiteral("txtKG"), kg);
+        type(*w, u"txtKG"_s, kg);
         type(*w, fields(3), watt);
         type(*w, fields(9), vo2);
         t.dialogs.answer(MsgAnswer::Ok);
@@ -299,9 +299,9 @@ private Q_SLOTS:
         QCOMPARE(m.buttons, MsgButtons::Ok);
         QCOMPARE(m.icon, MsgIcon::Question);
         QCOMPARE(QApplication::focusWidget(), w->control(focus));
-        QCOMPARE(box(*w, fields(8))->text(), QStringLiteral("5,52"));
-        QCOMPARE(box(*w, fields(10))->text(), QStringLiteral("68,97"));
-        QCOMPARE(box(*w, QStringLiteral("Text10"))->text(), QStringLiteral("Freizeit Biker"));
+        QCOMPARE(box(*w, fields(8))->text(), u"5,52"_s);
+        QCOMPARE(box(*w, fields(10))->text(), u"68,97"_s);
+        QCOMPARE(box(*w, u"Text10"_s)->text(), u"Freizeit Biker"_s);
     }
 
     void placeRequired_data()
@@ -320,21 +320,21 @@ private Q_SLOTS:
         QFETCH(bool, staysOpen);
         TestContext t;
         auto w = openEntry(t);
-        type(*w, QStringLiteral("txtKG"), QStringLiteral("70"));
+        type(*w, u"txtKG"_s, u"70"_s);
         t.dialogs.answer(answer);
         click(*w, "cmdClose");
         const auto m = t.dialogs.lastMessage();
-        QCOMPARE(m.text, QStringLiteral("Bitte Ort eingeben"));
-        QCOMPARE(m.title, QStringLiteral("Achtung"));
+        QCOMPARE(m.text, u"Bitte Ort eingeben"_s);
+        QCOMPARE(m.title, u"Achtung"_s);
         QCOMPARE(m.buttons, MsgButtons::OkCancel);
         QCOMPARE(m.icon, MsgIcon::Question);
         QCOMPARE(w->isVisible(), staysOpen);
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM ErgoTest")), QStringList {QStringLiteral("0")});
+        QCOMPARE(t.rows(u"SELECT count(*) FROM ErgoTest"_s), QStringList {u"0"_s});
         if (staysOpen) {
             QCOMPARE(QApplication::focusWidget(), w->control(fields(1)));
         } else {
             w->show();
-            QCOMPARE(box(*w, QStringLiteral("txtKG"))->text(), QString());
+            QCOMPARE(box(*w, u"txtKG"_s)->text(), QString());
         }
     }
 
@@ -379,16 +379,16 @@ private Q_SLOTS:
         QFETCH(QString, target);
         TestContext t;
         auto w = openEntry(t);
-        type(*w, QStringLiteral("txtDatum(0)"), QStringLiteral("14.06.98"));
-        QTest::mouseClick(w->control(QStringLiteral("txtKG")), Qt::LeftButton);
-        QVERIFY(w->control(QStringLiteral("Text12"))->isHidden());
+        type(*w, u"txtDatum(0)"_s, u"14.06.98"_s);
+        QTest::mouseClick(w->control(u"txtKG"_s), Qt::LeftButton);
+        QVERIFY(w->control(u"Text12"_s)->isHidden());
         QTest::mouseClick(w->control(target), Qt::LeftButton);
-        QCOMPARE(box(*w, QStringLiteral("Text12"))->text(), QStringLiteral("Sonntag"));
-        QVERIFY(w->control(QStringLiteral("Text12"))->isVisible());
+        QCOMPARE(box(*w, u"Text12"_s)->text(), u"Sonntag"_s);
+        QVERIFY(w->control(u"Text12"_s)->isVisible());
 
-        type(*w, QStringLiteral("txtDatum(0)"), QStringLiteral("kein Datum"));
+        type(*w, u"txtDatum(0)"_s, u"kein Datum"_s);
         QTest::mouseClick(w->control(fields(2)), Qt::LeftButton);
-        QCOMPARE(box(*w, QStringLiteral("Text12"))->text(), QStringLiteral("Sonntag"));
+        QCOMPARE(box(*w, u"Text12"_s)->text(), u"Sonntag"_s);
     }
 };
 
@@ -399,13 +399,12 @@ class FrmaltErgoTest : public QObject
 private:
     static void fill(TestContext &t)
     {
-        t.exec({QStringLiteral(
-                    "INSERT INTO ErgoTest (Datum, Ort, maxPuls, maxWatt, anaerobeSchwellePuls, "
-                    "anaerobeSchwelleWatt, aerobeSchwellePuls, aerobeSchwelleWatt, [Watt/KG], V02max, "
-                    "[V02/KG], KG, Zustand, Notizen) VALUES ('1999-09-08', 'Freiburg', 188, 400, 172, "
-                    "330, 140, 220, 5.52, 5000, 68.97, 72.5, 'Freizeit Biker', 'gut')"),
-            QStringLiteral("INSERT INTO ErgoTest (Datum, Ort) VALUES ('1998-06-14', 'Köln')"),
-            QStringLiteral("INSERT INTO ErgoTest (Datum, Ort) VALUES ('1999-01-10', 'Bonn')")});
+        t.exec({u"INSERT INTO ErgoTest (Datum, Ort, maxPuls, maxWatt, anaerobeSchwellePuls, "
+                "anaerobeSchwelleWatt, aerobeSchwellePuls, aerobeSchwelleWatt, [Watt/KG], V02max, "
+                "[V02/KG], KG, Zustand, Notizen) VALUES ('1999-09-08', 'Freiburg', 188, 400, 172, "
+                "330, 140, 220, 5.52, 5000, 68.97, 72.5, 'Freizeit Biker', 'gut')"_s,
+            u"INSERT INTO ErgoTest (Datum, Ort) VALUES ('1998-06-14', 'Köln')"_s,
+            u"INSERT INTO ErgoTest (Datum, Ort) VALUES ('1999-01-10', 'Bonn')"_s});
     }
 
     static std::unique_ptr<RecordWindow> open(TestContext &t)
@@ -422,22 +421,22 @@ private Q_SLOTS:
         TestContext t;
         fill(t);
         auto w = open(t);
-        QCOMPARE(w->objectName(), QStringLiteral("frmaltErgo"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Alter ErgoTest"));
-        QCOMPARE(w->dataControl().caption(), QStringLiteral("ErgoTest Nr.: 3"));
+        QCOMPARE(w->objectName(), u"frmaltErgo"_s);
+        QCOMPARE(w->windowTitle(), u"Alter ErgoTest"_s);
+        QCOMPARE(w->dataControl().caption(), u"ErgoTest Nr.: 3"_s);
         QVERIFY(w->control(fields(0))->isHidden());
-        QCOMPARE(box(*w, QStringLiteral("Text9"))->text(), QStringLiteral("Mittwoch, 8. September 1999"));
+        QCOMPARE(box(*w, u"Text9"_s)->text(), u"Mittwoch, 8. September 1999"_s);
         const QStringList shown
             = {"", "Freiburg", "188", "400", "172", "330", "140", "220", "5,52", "5000", "68,97", "72,5"};
         for (int i = 1; i <= 11; ++i)
             QCOMPARE(box(*w, fields(i))->text(), shown[i]);
-        QCOMPARE(box(*w, QStringLiteral("text8"))->text(), QStringLiteral("Freizeit Biker"));
-        QCOMPARE(w->control<QPlainTextEdit>(QStringLiteral("Text7"))->toPlainText(), QStringLiteral("gut"));
+        QCOMPARE(box(*w, u"text8"_s)->text(), u"Freizeit Biker"_s);
+        QCOMPARE(w->control<QPlainTextEdit>(u"Text7"_s)->toPlainText(), u"gut"_s);
 
         barClick(*w, "cmdFirst");
-        QCOMPARE(w->dataControl().caption(), QStringLiteral("ErgoTest Nr.: 1"));
-        QCOMPARE(box(*w, QStringLiteral("Text9"))->text(), QStringLiteral("Sonntag, 14. Juni 1998"));
-        QCOMPARE(box(*w, fields(1))->text(), QStringLiteral("Köln"));
+        QCOMPARE(w->dataControl().caption(), u"ErgoTest Nr.: 1"_s);
+        QCOMPARE(box(*w, u"Text9"_s)->text(), u"Sonntag, 14. Juni 1998"_s);
+        QCOMPARE(box(*w, fields(1))->text(), u"Köln"_s);
         QCOMPARE(box(*w, fields(8))->text(), QString());
     }
 
@@ -446,13 +445,12 @@ private Q_SLOTS:
         TestContext t;
         fill(t);
         auto w = open(t);
-        type(*w, fields(11), QStringLiteral("80"));
-        type(*w, fields(1), QStringLiteral("Freiburg i. Br."));
+        type(*w, fields(11), u"80"_s);
+        type(*w, fields(1), u"Freiburg i. Br."_s);
         barClick(*w, "cmdPrevious");
-        QCOMPARE(box(*w, fields(1))->text(), QStringLiteral("Bonn"));
-        QCOMPARE(
-            t.rows(QStringLiteral("SELECT Ort, KG, [Watt/KG], Zustand FROM ErgoTest WHERE maxWatt = 400")),
-            QStringList {QStringLiteral("Freiburg i. Br.|80|5.52|Freizeit Biker")});
+        QCOMPARE(box(*w, fields(1))->text(), u"Bonn"_s);
+        QCOMPARE(t.rows(u"SELECT Ort, KG, [Watt/KG], Zustand FROM ErgoTest WHERE maxWatt = 400"_s),
+            QStringList {u"Freiburg i. Br.|80|5.52|Freizeit Biker"_s});
     }
 
     void deleteCycle_data()
@@ -461,7 +459,7 @@ private Q_SLOTS:
         QTest::addColumn<MsgAnswer>("answer");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<QString>("caption");
-        const QStringList all = {QStringLiteral("Bonn"), QStringLiteral("Freiburg"), QStringLiteral("Köln")};
+        const QStringList all = {u"Bonn"_s, u"Freiburg"_s, u"Köln"_s};
         // clang-format off
         QTest::addRow("Yes deletes the latest test") << true << MsgAnswer::Yes << QStringList {all[0], all[2]} << "ErgoTest Nr.: 2";
         QTest::addRow("No keeps it") << true << MsgAnswer::No << all << "ErgoTest Nr.: 3";
@@ -482,14 +480,14 @@ private Q_SLOTS:
         t.dialogs.answer(answer);
         click(*w, "cmdDelete");
         const auto m = t.dialogs.lastMessage();
-        QCOMPARE(m.text, QStringLiteral("Diesen ErgoTest wirklich löschen?"));
-        QCOMPARE(m.title, QStringLiteral("ErgoTest löschen?"));
+        QCOMPARE(m.text, u"Diesen ErgoTest wirklich löschen?"_s);
+        QCOMPARE(m.title, u"ErgoTest löschen?"_s);
         QCOMPARE(m.buttons, MsgButtons::YesNo);
         QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(t.rows(QStringLiteral("SELECT Ort FROM ErgoTest ORDER BY Ort")), left);
+        QCOMPARE(t.rows(u"SELECT Ort FROM ErgoTest ORDER BY Ort"_s), left);
         QCOMPARE(w->dataControl().caption(), caption);
         if (filled && answer == MsgAnswer::Yes)
-            QCOMPARE(box(*w, QStringLiteral("Text9"))->text(), QStringLiteral("Sonntag, 10. Januar 1999"));
+            QCOMPARE(box(*w, u"Text9"_s)->text(), u"Sonntag, 10. Januar 1999"_s);
     }
 };
 

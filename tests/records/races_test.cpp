@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace windowdriver;
@@ -35,9 +37,8 @@ std::unique_ptr<RecordWindow> openEntry(TestContext &t)
     return w;
 }
 
-const QString sql
-    = QStringLiteral("SELECT Datum, Strecke, Art, Zeit, Plazierung, Sieger, Notizen, SiegerZeit, "
-                     "prozentualeAbstand FROM NeuRennen ORDER BY rowid");
+const QString sql = u"SELECT Datum, Strecke, Art, Zeit, Plazierung, Sieger, Notizen, SiegerZeit, "
+                    "prozentualeAbstand FROM NeuRennen ORDER BY rowid"_s;
 
 } // namespace
 
@@ -165,37 +166,37 @@ private Q_SLOTS:
     {
         TestContext t;
         auto w = openEntry(t);
-        QCOMPARE(w->objectName(), QStringLiteral("frmNeuRenn"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Neues Rennen"));
+        QCOMPARE(w->objectName(), u"frmNeuRenn"_s);
+        QCOMPARE(w->windowTitle(), u"Neues Rennen"_s);
         QVERIFY(w->dataControl().isHidden());
-        QVERIFY(w->control(QStringLiteral("Text3"))->isHidden());
+        QVERIFY(w->control(u"Text3"_s)->isHidden());
         click(*w, "cmdDatum");
-        QCOMPARE(box(*w, "txtDatum(0)")->text(), QStringLiteral("14.06.98"));
+        QCOMPARE(box(*w, "txtDatum(0)")->text(), u"14.06.98"_s);
         QTest::mouseClick(box(*w, "txtStrecke(1)"), Qt::LeftButton);
-        QCOMPARE(box(*w, "Text3")->text(), QStringLiteral("Sonntag"));
-        QVERIFY(w->control(QStringLiteral("Text3"))->isVisible());
-        type(*w, "txtStrecke(1)", QStringLiteral("Bergzeitfahren Kesselberg"));
-        QCOMPARE(box(*w, "txtStrecke(1)")->text(), QStringLiteral("Bergzeitfahren Kesse")); // 20 characters
-        w->control<QComboBox>(QStringLiteral("cboArt"))->setCurrentIndex(1);
-        type(*w, "txtZeit(2)", QStringLiteral("110"));
-        type(*w, "txtPlazierung(3)", QStringLiteral("7"));
-        keyIn(w->control<QPlainTextEdit>(QStringLiteral("txtNotizen(4)")), QStringLiteral("Regen"));
-        type(*w, "txtSiegerName(5)", QStringLiteral("Huber"));
-        type(*w, "txtSiegerZeit(6)", QStringLiteral("100"));
+        QCOMPARE(box(*w, "Text3")->text(), u"Sonntag"_s);
+        QVERIFY(w->control(u"Text3"_s)->isVisible());
+        type(*w, "txtStrecke(1)", u"Bergzeitfahren Kesselberg"_s);
+        QCOMPARE(box(*w, "txtStrecke(1)")->text(), u"Bergzeitfahren Kesse"_s); // 20 characters
+        w->control<QComboBox>(u"cboArt"_s)->setCurrentIndex(1);
+        type(*w, "txtZeit(2)", u"110"_s);
+        type(*w, "txtPlazierung(3)", u"7"_s);
+        keyIn(w->control<QPlainTextEdit>(u"txtNotizen(4)"_s), u"Regen"_s);
+        type(*w, "txtSiegerName(5)", u"Huber"_s);
+        type(*w, "txtSiegerZeit(6)", u"100"_s);
         click(*w, "cmdAbstand");
-        QCOMPARE(box(*w, "txtAbstand")->text(), QStringLiteral("10"));
+        QCOMPARE(box(*w, "txtAbstand")->text(), u"10"_s);
         QVERIFY(box(*w, "txtAbstand")->isReadOnly());
         click(*w, "cmdClose");
         QVERIFY(w->isHidden());
         QVERIFY(t.dialogs.calls.isEmpty());
-        QCOMPARE(t.rows(sql),
-            QStringList {QStringLiteral("1998-06-14|Bergzeitfahren Kesse|MTB|110|7|Huber|Regen|100|10")});
+        QCOMPARE(
+            t.rows(sql), QStringList {u"1998-06-14|Bergzeitfahren Kesse|MTB|110|7|Huber|Regen|100|10"_s});
 
         // Every opening starts with empty boxes and a hidden weekday.
         w->show();
         QCOMPARE(box(*w, "txtAbstand")->text(), QString());
         QCOMPARE(box(*w, "txtDatum(0)")->text(), QString());
-        QVERIFY(w->control(QStringLiteral("Text3"))->isHidden());
+        QVERIFY(w->control(u"Text3"_s)->isHidden());
         QCOMPARE(box(*w, "Text3")->text(), QString());
     }
 
@@ -222,13 +223,13 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         TestContext t;
         auto w = openEntry(t);
-        type(*w, "txtStrecke(1)", QStringLiteral("Kriterium"));
+        type(*w, "txtStrecke(1)", u"Kriterium"_s);
         type(*w, "txtZeit(2)", own);
         type(*w, "txtSiegerZeit(6)", winner);
         click(*w, "cmdAbstand");
         QCOMPARE(box(*w, "txtAbstand")->text(), shown);
         click(*w, "cmdClose");
-        QCOMPARE(t.rows(QStringLiteral("SELECT prozentualeAbstand FROM NeuRennen")), QStringList {stored});
+        QCOMPARE(t.rows(u"SELECT prozentualeAbstand FROM NeuRennen"_s), QStringList {stored});
     }
 
     void gapRefused_data()
@@ -258,8 +259,8 @@ private Q_SLOTS:
         TestContext t;
         auto w = openEntry(t);
         // An earlier gap stays as it was.
-        type(*w, "txtZeit(2)", QStringLiteral("110"));
-        type(*w, "txtSiegerZeit(6)", QStringLiteral("100"));
+        type(*w, "txtZeit(2)", u"110"_s);
+        type(*w, "txtSiegerZeit(6)", u"100"_s);
         click(*w, "cmdAbstand");
         type(*w, "txtZeit(2)", own);
         type(*w, "txtSiegerZeit(6)", winner);
@@ -269,11 +270,11 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.messages().size(), 1);
         const auto m = t.dialogs.lastMessage();
         QCOMPARE(m.text, message);
-        QCOMPARE(m.title, QStringLiteral("Spurwerk"));
+        QCOMPARE(m.title, u"Spurwerk"_s);
         QCOMPARE(m.buttons, MsgButtons::Ok);
         QCOMPARE(m.icon, MsgIcon::None);
         QCOMPARE(QApplication::focusWidget(), w->control(focus));
-        QCOMPARE(box(*w, "txtAbstand")->text(), QStringLiteral("10"));
+        QCOMPARE(box(*w, "txtAbstand")->text(), u"10"_s);
         QVERIFY(w->isVisible());
     }
 
@@ -293,29 +294,28 @@ private Q_SLOTS:
         QFETCH(bool, staysOpen);
         TestContext t;
         auto w = openEntry(t);
-        type(*w, "txtDatum(0)", QStringLiteral("14.06.98"));
-        type(*w, "txtZeit(2)", QStringLiteral("95"));
+        type(*w, "txtDatum(0)", u"14.06.98"_s);
+        type(*w, "txtZeit(2)", u"95"_s);
         QWidget *focusAtMessage = nullptr;
         t.dialogs.onMessage
             = [&](const ScriptedDialogs::Call &) { focusAtMessage = QApplication::focusWidget(); };
         t.dialogs.answer(answer);
         click(*w, "cmdClose");
         const auto m = t.dialogs.lastMessage();
-        QCOMPARE(m.text, QStringLiteral("Bitte Strecke eingeben"));
-        QCOMPARE(m.title, QStringLiteral("Achtung"));
+        QCOMPARE(m.text, u"Bitte Strecke eingeben"_s);
+        QCOMPARE(m.title, u"Achtung"_s);
         QCOMPARE(m.buttons, MsgButtons::OkCancel);
         QCOMPARE(m.icon, MsgIcon::Question);
         // The focus moves to the route after the question.
-        QVERIFY(focusAtMessage != w->control(QStringLiteral("txtStrecke(1)")));
+        QVERIFY(focusAtMessage != w->control(u"txtStrecke(1)"_s));
         QCOMPARE(w->isVisible(), staysOpen);
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM NeuRennen")), QStringList {QStringLiteral("0")});
+        QCOMPARE(t.rows(u"SELECT count(*) FROM NeuRennen"_s), QStringList {u"0"_s});
         if (staysOpen) {
-            QCOMPARE(QApplication::focusWidget(), w->control(QStringLiteral("txtStrecke(1)")));
-            type(*w, "txtStrecke(1)", QStringLiteral(" ")); // a blank counts as filled
+            QCOMPARE(QApplication::focusWidget(), w->control(u"txtStrecke(1)"_s));
+            type(*w, "txtStrecke(1)", u" "_s); // a blank counts as filled
             click(*w, "cmdClose");
             QVERIFY(w->isHidden());
-            QCOMPARE(t.rows(QStringLiteral("SELECT Strecke, Zeit FROM NeuRennen")),
-                QStringList {QStringLiteral(" |95")});
+            QCOMPARE(t.rows(u"SELECT Strecke, Zeit FROM NeuRennen"_s), QStringList {u" |95"_s});
         } else {
             w->show();
             QCOMPARE(box(*w, "txtZeit(2)")->text(), QString());
@@ -365,20 +365,20 @@ private Q_SLOTS:
         TestContext t;
         auto w = openEntry(t);
         type(*w, "txtDatum(0)", date);
-        QVERIFY(w->control(QStringLiteral("Text3"))->isHidden());
+        QVERIFY(w->control(u"Text3"_s)->isHidden());
         QTest::mouseClick(box(*w, "txtStrecke(1)"), Qt::LeftButton);
         QCOMPARE(box(*w, "Text3")->text(), weekday);
-        QVERIFY(w->control(QStringLiteral("Text3"))->isVisible());
+        QVERIFY(w->control(u"Text3"_s)->isVisible());
 
         // A date that does not read leaves the weekday as it was.
-        type(*w, "txtDatum(0)", QStringLiteral("31.02.98"));
+        type(*w, "txtDatum(0)", u"31.02.98"_s);
         QTest::mouseClick(box(*w, "txtStrecke(1)"), Qt::LeftButton);
         QCOMPARE(box(*w, "Text3")->text(), weekday);
 
         // Each entering looks at the date again.
-        type(*w, "txtDatum(0)", QStringLiteral("15.06.98"));
+        type(*w, "txtDatum(0)", u"15.06.98"_s);
         QTest::mouseClick(box(*w, "txtStrecke(1)"), Qt::LeftButton);
-        QCOMPARE(box(*w, "Text3")->text(), QStringLiteral("Montag"));
+        QCOMPARE(box(*w, "Text3")->text(), u"Montag"_s);
     }
 };
 
@@ -389,13 +389,12 @@ class FrmaltRennTest : public QObject
 private:
     static void fill(TestContext &t)
     {
-        t.exec(
-            {QStringLiteral("INSERT INTO NeuRennen (Datum, Strecke, Art, Zeit, Plazierung, Sieger, Notizen, "
-                            "SiegerZeit, prozentualeAbstand) VALUES "
-                            "('1999-09-08', 'Kesselberg', 'RR', 101, 12, 'Huber', 'Wind', 40, 152)"),
-                QStringLiteral("INSERT INTO NeuRennen (Datum, Strecke, Art, Zeit) VALUES "
-                               "('1998-06-14', 'Alb-Marathon', 'MTB', 240)"),
-                QStringLiteral("INSERT INTO NeuRennen (Datum, Strecke) VALUES ('1999-05-01', 'Kriterium')")});
+        t.exec({u"INSERT INTO NeuRennen (Datum, Strecke, Art, Zeit, Plazierung, Sieger, Notizen, "
+                "SiegerZeit, prozentualeAbstand) VALUES "
+                "('1999-09-08', 'Kesselberg', 'RR', 101, 12, 'Huber', 'Wind', 40, 152)"_s,
+            u"INSERT INTO NeuRennen (Datum, Strecke, Art, Zeit) VALUES "
+            "('1998-06-14', 'Alb-Marathon', 'MTB', 240)"_s,
+            u"INSERT INTO NeuRennen (Datum, Strecke) VALUES ('1999-05-01', 'Kriterium')"_s});
     }
 
     static std::unique_ptr<RecordWindow> open(TestContext &t)
@@ -412,37 +411,36 @@ private Q_SLOTS:
         TestContext t;
         fill(t);
         auto w = open(t);
-        QCOMPARE(w->objectName(), QStringLiteral("frmaltRenn"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Alte Rennen"));
-        QCOMPARE(w->dataControl().caption(), QStringLiteral("Rennen Nr.: 3"));
-        QVERIFY(w->control(QStringLiteral("txtFields(0)"))->isHidden());
-        QCOMPARE(box(*w, "Text5")->text(), QStringLiteral("Mittwoch, 8. September 1999"));
-        QCOMPARE(box(*w, "txtFields(7)")->text(), QStringLiteral("Kesselberg"));
-        QCOMPARE(box(*w, "Text4")->text(), QStringLiteral("RR"));
-        QCOMPARE(box(*w, "txtFields(1)")->text(), QStringLiteral("101"));
-        QCOMPARE(box(*w, "txtFields(2)")->text(), QStringLiteral("12"));
-        QCOMPARE(box(*w, "txtFields(3)")->text(), QStringLiteral("Huber"));
-        QCOMPARE(w->control<QPlainTextEdit>(QStringLiteral("txtFields(4)"))->toPlainText(),
-            QStringLiteral("Wind"));
-        QCOMPARE(box(*w, "txtFields(5)")->text(), QStringLiteral("40"));
-        QCOMPARE(box(*w, "txtFields(6)")->text(), QStringLiteral("152"));
+        QCOMPARE(w->objectName(), u"frmaltRenn"_s);
+        QCOMPARE(w->windowTitle(), u"Alte Rennen"_s);
+        QCOMPARE(w->dataControl().caption(), u"Rennen Nr.: 3"_s);
+        QVERIFY(w->control(u"txtFields(0)"_s)->isHidden());
+        QCOMPARE(box(*w, "Text5")->text(), u"Mittwoch, 8. September 1999"_s);
+        QCOMPARE(box(*w, "txtFields(7)")->text(), u"Kesselberg"_s);
+        QCOMPARE(box(*w, "Text4")->text(), u"RR"_s);
+        QCOMPARE(box(*w, "txtFields(1)")->text(), u"101"_s);
+        QCOMPARE(box(*w, "txtFields(2)")->text(), u"12"_s);
+        QCOMPARE(box(*w, "txtFields(3)")->text(), u"Huber"_s);
+        QCOMPARE(w->control<QPlainTextEdit>(u"txtFields(4)"_s)->toPlainText(), u"Wind"_s);
+        QCOMPARE(box(*w, "txtFields(5)")->text(), u"40"_s);
+        QCOMPARE(box(*w, "txtFields(6)")->text(), u"152"_s);
 
         barClick(*w, "cmdFirst");
-        QCOMPARE(w->dataControl().caption(), QStringLiteral("Rennen Nr.: 1"));
-        QCOMPARE(box(*w, "Text5")->text(), QStringLiteral("Sonntag, 14. Juni 1998"));
-        QCOMPARE(box(*w, "txtFields(7)")->text(), QStringLiteral("Alb-Marathon"));
+        QCOMPARE(w->dataControl().caption(), u"Rennen Nr.: 1"_s);
+        QCOMPARE(box(*w, "Text5")->text(), u"Sonntag, 14. Juni 1998"_s);
+        QCOMPARE(box(*w, "txtFields(7)")->text(), u"Alb-Marathon"_s);
     }
 
     void raceWithoutDateShowsNoDate()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO NeuRennen (Datum, Strecke) VALUES ('1998-06-14', 'Alb')"),
-            QStringLiteral("INSERT INTO NeuRennen (Strecke) VALUES ('ohne Datum')")});
+        t.exec({u"INSERT INTO NeuRennen (Datum, Strecke) VALUES ('1998-06-14', 'Alb')"_s,
+            u"INSERT INTO NeuRennen (Strecke) VALUES ('ohne Datum')"_s});
         auto w = open(t);
         // NULL sorts first: the dated race is the last one.
-        QCOMPARE(box(*w, "Text5")->text(), QStringLiteral("Sonntag, 14. Juni 1998"));
+        QCOMPARE(box(*w, "Text5")->text(), u"Sonntag, 14. Juni 1998"_s);
         barClick(*w, "cmdPrevious");
-        QCOMPARE(box(*w, "txtFields(7)")->text(), QStringLiteral("ohne Datum"));
+        QCOMPARE(box(*w, "txtFields(7)")->text(), u"ohne Datum"_s);
         QCOMPARE(box(*w, "Text5")->text(), QString());
     }
 
@@ -451,18 +449,17 @@ private Q_SLOTS:
         TestContext t;
         fill(t);
         auto w = open(t);
-        type(*w, "txtFields(3)", QStringLiteral("Meier"));
-        type(*w, "txtFields(1)", QStringLiteral("99,5"));
+        type(*w, "txtFields(3)", u"Meier"_s);
+        type(*w, "txtFields(1)", u"99,5"_s);
         barClick(*w, "cmdPrevious");
-        QCOMPARE(box(*w, "txtFields(7)")->text(), QStringLiteral("Kriterium"));
-        QCOMPARE(t.rows(QStringLiteral("SELECT Sieger, Zeit FROM NeuRennen WHERE Strecke = 'Kesselberg'")),
-            QStringList {QStringLiteral("Meier|99.5")});
+        QCOMPARE(box(*w, "txtFields(7)")->text(), u"Kriterium"_s);
+        QCOMPARE(t.rows(u"SELECT Sieger, Zeit FROM NeuRennen WHERE Strecke = 'Kesselberg'"_s),
+            QStringList {u"Meier|99.5"_s});
         // "&Beenden" keeps a change typed without moving on.
-        type(*w, "Text4", QStringLiteral("RR"));
+        type(*w, "Text4", u"RR"_s);
         QTest::keyClick(box(*w, "Text4"), Qt::Key_Return);
         QVERIFY(w->isHidden());
-        QCOMPARE(t.rows(QStringLiteral("SELECT Art FROM NeuRennen WHERE Strecke = 'Kriterium'")),
-            QStringList {QStringLiteral("RR")});
+        QCOMPARE(t.rows(u"SELECT Art FROM NeuRennen WHERE Strecke = 'Kriterium'"_s), QStringList {u"RR"_s});
     }
 
     void deleteCycle_data()
@@ -471,8 +468,7 @@ private Q_SLOTS:
         QTest::addColumn<MsgAnswer>("answer");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<QString>("caption");
-        const QStringList all
-            = {QStringLiteral("Alb-Marathon"), QStringLiteral("Kesselberg"), QStringLiteral("Kriterium")};
+        const QStringList all = {u"Alb-Marathon"_s, u"Kesselberg"_s, u"Kriterium"_s};
         // clang-format off
         QTest::addRow("Yes deletes the latest race") << true << MsgAnswer::Yes << QStringList {all[0], all[2]} << "Rennen Nr.: 2";
         QTest::addRow("No keeps it") << true << MsgAnswer::No << all << "Rennen Nr.: 3";
@@ -493,11 +489,11 @@ private Q_SLOTS:
         t.dialogs.answer(answer);
         click(*w, "cmdDelete");
         const auto m = t.dialogs.lastMessage();
-        QCOMPARE(m.text, QStringLiteral("Dieses Rennen wirklich löschen?"));
-        QCOMPARE(m.title, QStringLiteral("Rennen löschen?"));
+        QCOMPARE(m.text, u"Dieses Rennen wirklich löschen?"_s);
+        QCOMPARE(m.title, u"Rennen löschen?"_s);
         QCOMPARE(m.buttons, MsgButtons::YesNo);
         QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(t.rows(QStringLiteral("SELECT Strecke FROM NeuRennen ORDER BY Strecke")), left);
+        QCOMPARE(t.rows(u"SELECT Strecke FROM NeuRennen ORDER BY Strecke"_s), left);
         QCOMPARE(w->dataControl().caption(), caption);
         QCOMPARE(t.dialogs.messages().size(), 1);
     }

@@ -11,41 +11,40 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QList<ControlDef> routeControls(bool entry)
 {
     QList<ControlDef> c = {
-        {QStringLiteral("txtFields(0)"), Ctl::TextBox, 1200, 120, 2000, 288, {}, {}, 0, 30},
-        {QStringLiteral("txtFields(1)"), Ctl::TextBox, 1200, 480, 900, 288, {}, {}, 0, 10},
-        {QStringLiteral("txtFields(2)"), Ctl::TextBox, 1200, 840, 900, 288},
-        {QStringLiteral("cmdClose"), Ctl::Button, 3000, 1500, 975, 300, QStringLiteral("&Beenden"), {},
+        {u"txtFields(0)"_s, Ctl::TextBox, 1200, 120, 2000, 288, {}, {}, 0, 30},
+        {u"txtFields(1)"_s, Ctl::TextBox, 1200, 480, 900, 288, {}, {}, 0, 10},
+        {u"txtFields(2)"_s, Ctl::TextBox, 1200, 840, 900, 288},
+        {u"cmdClose"_s, Ctl::Button, 3000, 1500, 975, 300, u"&Beenden"_s, {},
             entry ? 0u : unsigned(DefaultButton)},
     };
     if (!entry)
-        c << ControlDef {QStringLiteral("cmdDelete"), Ctl::Button, 120, 1500, 1200, 300,
-            QStringLiteral("&Strecke löschen")};
+        c << ControlDef {u"cmdDelete"_s, Ctl::Button, 120, 1500, 1200, 300, u"&Strecke löschen"_s};
     return c;
 }
 
 RecordWindowDef routeWindow(bool entry)
 {
     RecordWindowDef d;
-    d.name = entry ? QStringLiteral("frmNeuTest") : QStringLiteral("frmAltTest");
-    d.caption = QStringLiteral("Strecken");
+    d.name = entry ? u"frmNeuTest"_s : u"frmAltTest"_s;
+    d.caption = u"Strecken"_s;
     d.width = 4500;
     d.height = 2200;
     d.entry = entry;
-    d.source = entry ? QStringLiteral("Strecken") : QStringLiteral("SELECT * FROM [Strecken] ORDER BY [KM]");
-    d.designCaption = QStringLiteral("Strecken");
-    d.captionPrefix = QStringLiteral("Strecke Nr.: ");
-    d.bindings = {{QStringLiteral("txtFields(0)"), QStringLiteral("Strecke")},
-        {QStringLiteral("txtFields(1)"), QStringLiteral("Art")},
-        {QStringLiteral("txtFields(2)"), QStringLiteral("KM")}};
-    d.required = {{QStringLiteral("txtFields(0)"), QStringLiteral("Bitte Strecke eingeben"),
-        RequiredBox::Focus::Before}};
-    d.deleteTitle = QStringLiteral("Strecke löschen");
-    d.deleteQuestion = QStringLiteral("Diese Strecke wirklich löschen?");
+    d.source = entry ? u"Strecken"_s : u"SELECT * FROM [Strecken] ORDER BY [KM]"_s;
+    d.designCaption = u"Strecken"_s;
+    d.captionPrefix = u"Strecke Nr.: "_s;
+    d.bindings
+        = {{u"txtFields(0)"_s, u"Strecke"_s}, {u"txtFields(1)"_s, u"Art"_s}, {u"txtFields(2)"_s, u"KM"_s}};
+    d.required = {{u"txtFields(0)"_s, u"Bitte Strecke eingeben"_s, RequiredBox::Focus::Before}};
+    d.deleteTitle = u"Strecke löschen"_s;
+    d.deleteQuestion = u"Diese Strecke wirklich löschen?"_s;
     return d;
 }
 
@@ -84,22 +83,22 @@ private Q_SLOTS:
         RecordWindow w(*t.ctx, routeWindow(true), routeControls(true), nullptr);
         w.show();
         QVERIFY(w.dataControl().isHidden());
-        type(w, QStringLiteral("txtFields(0)"), QStringLiteral("Rund um den Berg"));
-        type(w, QStringLiteral("txtFields(1)"), QStringLiteral("RR"));
-        type(w, QStringLiteral("txtFields(2)"), QStringLiteral("42,5"));
-        click(w, QStringLiteral("cmdClose"));
+        type(w, u"txtFields(0)"_s, u"Rund um den Berg"_s);
+        type(w, u"txtFields(1)"_s, u"RR"_s);
+        type(w, u"txtFields(2)"_s, u"42,5"_s);
+        click(w, u"cmdClose"_s);
         QVERIFY(w.isHidden());
-        QCOMPARE(t.rows(QStringLiteral("SELECT Strecke, Art, KM FROM Strecken")),
-            QStringList {QStringLiteral("Rund um den Berg|RR|42.5")});
+        QCOMPARE(
+            t.rows(u"SELECT Strecke, Art, KM FROM Strecken"_s), QStringList {u"Rund um den Berg|RR|42.5"_s});
         QVERIFY(t.dialogs.calls.isEmpty());
 
         // The next showing starts a new empty record again.
         w.show();
-        QCOMPARE(text(w, QStringLiteral("txtFields(0)")), QString());
-        type(w, QStringLiteral("txtFields(0)"), QStringLiteral(" "));
-        click(w, QStringLiteral("cmdClose"));
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*), count(KM) FROM Strecken WHERE Strecke = ' '")),
-            QStringList {QStringLiteral("1|0")});
+        QCOMPARE(text(w, u"txtFields(0)"_s), QString());
+        type(w, u"txtFields(0)"_s, u" "_s);
+        click(w, u"cmdClose"_s);
+        QCOMPARE(t.rows(u"SELECT count(*), count(KM) FROM Strecken WHERE Strecke = ' '"_s),
+            QStringList {u"1|0"_s});
     }
 
     void entryRequiredBox_data()
@@ -119,23 +118,23 @@ private Q_SLOTS:
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        type(w, QStringLiteral("txtFields(2)"), QStringLiteral("12"));
+        type(w, u"txtFields(2)"_s, u"12"_s);
         QWidget *focusAtMessage = nullptr;
         t.dialogs.onMessage
             = [&](const ScriptedDialogs::Call &) { focusAtMessage = QApplication::focusWidget(); };
         t.dialogs.answer(answer);
-        click(w, QStringLiteral("cmdClose"));
+        click(w, u"cmdClose"_s);
         const auto m = t.dialogs.lastMessage();
-        QCOMPARE(m.text, QStringLiteral("Bitte Strecke eingeben"));
-        QCOMPARE(m.title, QStringLiteral("Achtung"));
+        QCOMPARE(m.text, u"Bitte Strecke eingeben"_s);
+        QCOMPARE(m.title, u"Achtung"_s);
         QCOMPARE(m.buttons, MsgButtons::OkCancel);
         QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(focusAtMessage, w.control(QStringLiteral("txtFields(0)")));
+        QCOMPARE(focusAtMessage, w.control(u"txtFields(0)"_s));
         QCOMPARE(w.isVisible(), staysOpen);
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList {QStringLiteral("0")});
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Strecken"_s), QStringList {u"0"_s});
         if (!staysOpen) {
             w.show();
-            QCOMPARE(text(w, QStringLiteral("txtFields(2)")), QString());
+            QCOMPARE(text(w, u"txtFields(2)"_s), QString());
         }
     }
 
@@ -144,137 +143,135 @@ private Q_SLOTS:
         TestContext t;
         RecordWindow w(*t.ctx, routeWindow(true), routeControls(true), nullptr);
         w.show();
-        type(w, QStringLiteral("txtFields(0)"), QStringLiteral("Berg"));
-        type(w, QStringLiteral("txtFields(2)"), QStringLiteral("zwoelf"));
-        click(w, QStringLiteral("cmdClose"));
+        type(w, u"txtFields(0)"_s, u"Berg"_s);
+        type(w, u"txtFields(2)"_s, u"zwoelf"_s);
+        click(w, u"cmdClose"_s);
         QVERIFY(w.isVisible());
         QVERIFY(t.dialogs.calls.isEmpty());
-        QCOMPARE(text(w, QStringLiteral("txtFields(0)")), QStringLiteral("Berg"));
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList {QStringLiteral("0")});
+        QCOMPARE(text(w, u"txtFields(0)"_s), u"Berg"_s);
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Strecken"_s), QStringList {u"0"_s});
     }
 
     void browserOpensOnLastAndWalks()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('Lang', 'RR', 100, 900)"),
-            QStringLiteral("INSERT INTO Strecken VALUES ('Kurz', 'MTB', 12, 300)"),
-            QStringLiteral("INSERT INTO Strecken VALUES ('Mittel', 'RR', 42.5, NULL)")});
+        t.exec({u"INSERT INTO Strecken VALUES ('Lang', 'RR', 100, 900)"_s,
+            u"INSERT INTO Strecken VALUES ('Kurz', 'MTB', 12, 300)"_s,
+            u"INSERT INTO Strecken VALUES ('Mittel', 'RR', 42.5, NULL)"_s});
         RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
-        QCOMPARE(w.dataControl().caption(), QStringLiteral("Strecken"));
+        QCOMPARE(w.dataControl().caption(), u"Strecken"_s);
         QVERIFY(w.refreshAndMoveLast());
         w.show();
         // Ordered by KM as numbers: 12, 42.5, 100.
-        QCOMPARE(text(w, QStringLiteral("txtFields(0)")), QStringLiteral("Lang"));
-        QCOMPARE(w.dataControl().caption(), QStringLiteral("Strecke Nr.: 3"));
+        QCOMPARE(text(w, u"txtFields(0)"_s), u"Lang"_s);
+        QCOMPARE(w.dataControl().caption(), u"Strecke Nr.: 3"_s);
         barClick(w, "cmdFirst");
-        QCOMPARE(text(w, QStringLiteral("txtFields(0)")), QStringLiteral("Kurz"));
-        QCOMPARE(w.dataControl().caption(), QStringLiteral("Strecke Nr.: 1"));
+        QCOMPARE(text(w, u"txtFields(0)"_s), u"Kurz"_s);
+        QCOMPARE(w.dataControl().caption(), u"Strecke Nr.: 1"_s);
         barClick(w, "cmdPrevious"); // stays on the first
-        QCOMPARE(w.dataControl().caption(), QStringLiteral("Strecke Nr.: 1"));
+        QCOMPARE(w.dataControl().caption(), u"Strecke Nr.: 1"_s);
         barClick(w, "cmdNext");
-        QCOMPARE(text(w, QStringLiteral("txtFields(2)")), QStringLiteral("42,5"));
+        QCOMPARE(text(w, u"txtFields(2)"_s), u"42,5"_s);
         barClick(w, "cmdLast");
         barClick(w, "cmdNext"); // stays on the last
-        QCOMPARE(w.dataControl().caption(), QStringLiteral("Strecke Nr.: 3"));
+        QCOMPARE(w.dataControl().caption(), u"Strecke Nr.: 3"_s);
         QVERIFY(t.dialogs.calls.isEmpty());
     }
 
     void browserStoresChangesOnLeaving_data()
     {
         QTest::addColumn<QString>("leaveBy");
-        QTest::addRow("moving to the next record") << QStringLiteral("cmdNext");
-        QTest::addRow("Beenden without moving") << QStringLiteral("cmdClose");
+        QTest::addRow("moving to the next record") << u"cmdNext"_s;
+        QTest::addRow("Beenden without moving") << u"cmdClose"_s;
     }
 
     void browserStoresChangesOnLeaving()
     {
         QFETCH(QString, leaveBy);
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"),
-            QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)")});
+        t.exec({u"INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"_s,
+            u"INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)"_s});
         RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
         w.refreshAndMoveLast();
         w.show();
         barClick(w, "cmdFirst");
-        type(w, QStringLiteral("txtFields(2)"), QStringLiteral("11.5"));
+        type(w, u"txtFields(2)"_s, u"11.5"_s);
         if (leaveBy == QLatin1String("cmdClose"))
             click(w, leaveBy);
         else
             barClick(w, qPrintable(leaveBy));
-        QCOMPARE(t.rows(QStringLiteral("SELECT Strecke, KM FROM Strecken ORDER BY rowid")),
-            (QStringList {QStringLiteral("A|11.5"), QStringLiteral("B|20")}));
+        QCOMPARE(t.rows(u"SELECT Strecke, KM FROM Strecken ORDER BY rowid"_s),
+            (QStringList {u"A|11.5"_s, u"B|20"_s}));
     }
 
     void browserReportsValueThatDoesNotFit()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"),
-            QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)")});
+        t.exec({u"INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"_s,
+            u"INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)"_s});
         RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
         w.refreshAndMoveLast();
         w.show();
-        type(w, QStringLiteral("txtFields(2)"), QStringLiteral("viel"));
+        type(w, u"txtFields(2)"_s, u"viel"_s);
         barClick(w, "cmdFirst");
         const auto m = t.dialogs.lastMessage();
-        QVERIFY2(m.text.startsWith(QStringLiteral("Errore di eventi dei dati:Der Wert \"viel\"")),
-            qPrintable(m.text));
-        QCOMPARE(m.title, QStringLiteral("Spurwerk"));
+        QVERIFY2(m.text.startsWith(u"Errore di eventi dei dati:Der Wert \"viel\""_s), qPrintable(m.text));
+        QCOMPARE(m.title, u"Spurwerk"_s);
         QCOMPARE(m.buttons, MsgButtons::Ok);
         QCOMPARE(m.icon, MsgIcon::None);
         QCOMPARE(t.dialogs.messages().size(), 1); // the record source shows nothing of its own
         // Nothing typed is lost: the record stays current with the text.
-        QCOMPARE(text(w, QStringLiteral("txtFields(2)")), QStringLiteral("viel"));
-        QCOMPARE(w.dataControl().caption(), QStringLiteral("Strecke Nr.: 2"));
-        click(w, QStringLiteral("cmdClose"));
+        QCOMPARE(text(w, u"txtFields(2)"_s), u"viel"_s);
+        QCOMPARE(w.dataControl().caption(), u"Strecke Nr.: 2"_s);
+        click(w, u"cmdClose"_s);
         QVERIFY(w.isVisible());
-        QCOMPARE(t.rows(QStringLiteral("SELECT KM FROM Strecken ORDER BY rowid")),
-            (QStringList {QStringLiteral("10"), QStringLiteral("20")}));
+        QCOMPARE(t.rows(u"SELECT KM FROM Strecken ORDER BY rowid"_s), (QStringList {u"10"_s, u"20"_s}));
     }
 
     void deleteCycle()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"),
-            QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)"),
-            QStringLiteral("INSERT INTO Strecken VALUES ('C', 'RR', 30, NULL)")});
+        t.exec({u"INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"_s,
+            u"INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)"_s,
+            u"INSERT INTO Strecken VALUES ('C', 'RR', 30, NULL)"_s});
         RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
         w.refreshAndMoveLast();
         w.show();
 
         t.dialogs.answer(MsgAnswer::No);
-        click(w, QStringLiteral("cmdDelete"));
+        click(w, u"cmdDelete"_s);
         const auto m = t.dialogs.lastMessage();
-        QCOMPARE(m.text, QStringLiteral("Diese Strecke wirklich löschen?"));
-        QCOMPARE(m.title, QStringLiteral("Strecke löschen"));
+        QCOMPARE(m.text, u"Diese Strecke wirklich löschen?"_s);
+        QCOMPARE(m.title, u"Strecke löschen"_s);
         QCOMPARE(m.buttons, MsgButtons::YesNo);
         QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList {QStringLiteral("3")});
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Strecken"_s), QStringList {u"3"_s});
 
         // Yes deletes the last record and moves to the previous one.
         t.dialogs.answer(MsgAnswer::Yes);
-        click(w, QStringLiteral("cmdDelete"));
-        QCOMPARE(text(w, QStringLiteral("txtFields(0)")), QStringLiteral("B"));
-        QCOMPARE(w.dataControl().caption(), QStringLiteral("Strecke Nr.: 2"));
+        click(w, u"cmdDelete"_s);
+        QCOMPARE(text(w, u"txtFields(0)"_s), u"B"_s);
+        QCOMPARE(w.dataControl().caption(), u"Strecke Nr.: 2"_s);
 
         // Deleting the first record of the order leaves no current record.
         barClick(w, "cmdFirst");
         t.dialogs.answer(MsgAnswer::Yes);
-        click(w, QStringLiteral("cmdDelete"));
-        QCOMPARE(w.dataControl().caption(), QStringLiteral("Strecke Nr.: 0"));
-        QCOMPARE(text(w, QStringLiteral("txtFields(0)")), QString());
+        click(w, u"cmdDelete"_s);
+        QCOMPARE(w.dataControl().caption(), u"Strecke Nr.: 0"_s);
+        QCOMPARE(text(w, u"txtFields(0)"_s), QString());
 
         // Confirmed again with no current record: nothing is deleted, nothing is shown.
         t.dialogs.answer(MsgAnswer::Yes);
         const int before = int(t.dialogs.messages().size());
-        click(w, QStringLiteral("cmdDelete"));
+        click(w, u"cmdDelete"_s);
         QCOMPARE(t.dialogs.messages().size(), before + 1);
-        QCOMPARE(t.rows(QStringLiteral("SELECT Strecke FROM Strecken")), QStringList {QStringLiteral("B")});
+        QCOMPARE(t.rows(u"SELECT Strecke FROM Strecken"_s), QStringList {u"B"_s});
 
         barClick(w, "cmdNext");
-        QCOMPARE(text(w, QStringLiteral("txtFields(0)")), QStringLiteral("B"));
+        QCOMPARE(text(w, u"txtFields(0)"_s), u"B"_s);
         t.dialogs.answer(MsgAnswer::Yes);
-        click(w, QStringLiteral("cmdDelete"));
-        QCOMPARE(t.rows(QStringLiteral("SELECT count(*) FROM Strecken")), QStringList {QStringLiteral("0")});
+        click(w, u"cmdDelete"_s);
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Strecken"_s), QStringList {u"0"_s});
         QCOMPARE(w.data().recordCount(), 0);
     }
 
@@ -285,34 +282,33 @@ private Q_SLOTS:
         QVERIFY(w.refreshAndMoveLast());
         w.show();
         QCOMPARE(w.data().recordCount(), 0);
-        QCOMPARE(w.dataControl().caption(), QStringLiteral("Strecke Nr.: 0"));
-        QCOMPARE(text(w, QStringLiteral("txtFields(0)")), QString());
-        QVERIFY(w.control<QLineEdit>(QStringLiteral("txtFields(0)"))->isReadOnly());
+        QCOMPARE(w.dataControl().caption(), u"Strecke Nr.: 0"_s);
+        QCOMPARE(text(w, u"txtFields(0)"_s), QString());
+        QVERIFY(w.control<QLineEdit>(u"txtFields(0)"_s)->isReadOnly());
         t.dialogs.answer(MsgAnswer::Yes);
-        click(w, QStringLiteral("cmdDelete"));
+        click(w, u"cmdDelete"_s);
         QCOMPARE(t.dialogs.messages().size(), 1);
-        click(w, QStringLiteral("cmdClose"));
+        click(w, u"cmdClose"_s);
         QVERIFY(w.isHidden());
     }
 
     void valuesThatDoNotRoundTripAreNotRewritten()
     {
         TestContext t;
-        t.exec({QStringLiteral(
-                    "INSERT INTO [Rad Training] (Datum, KM) VALUES ('1930-05-01', 12.3456789012345678)"),
-            QStringLiteral("INSERT INTO [Rad Training] (Datum, KM) VALUES ('2024-05-01', 1)")});
+        t.exec({u"INSERT INTO [Rad Training] (Datum, KM) VALUES ('1930-05-01', 12.3456789012345678)"_s,
+            u"INSERT INTO [Rad Training] (Datum, KM) VALUES ('2024-05-01', 1)"_s});
         RecordSource source(t.ctx->database);
         QLineEdit date, km;
-        source.setRecordSource(QStringLiteral("SELECT * FROM [Rad Training] order by [DATUM]"));
-        source.bind(&date, QStringLiteral("Datum"), widgetBoxes());
-        source.bind(&km, QStringLiteral("KM"), widgetBoxes());
+        source.setRecordSource(u"SELECT * FROM [Rad Training] order by [DATUM]"_s);
+        source.bind(&date, u"Datum"_s, widgetBoxes());
+        source.bind(&km, u"KM"_s, widgetBoxes());
         QVERIFY(source.refresh());
-        QCOMPARE(date.text(), QStringLiteral("01.05.30"));
+        QCOMPARE(date.text(), u"01.05.30"_s);
         QVERIFY(source.moveNext());
         QVERIFY(source.moveFirst());
         QVERIFY(source.moveLast());
-        QCOMPARE(t.rows(QStringLiteral("SELECT Datum FROM [Rad Training] ORDER BY rowid")),
-            (QStringList {QStringLiteral("1930-05-01"), QStringLiteral("2024-05-01")}));
+        QCOMPARE(t.rows(u"SELECT Datum FROM [Rad Training] ORDER BY rowid"_s),
+            (QStringList {u"1930-05-01"_s, u"2024-05-01"_s}));
     }
 
     void storedValues_data()
@@ -321,15 +317,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QVariant>("stored");
         QTest::addRow("empty is null") << QString() << int(FieldKind::Number) << QVariant();
-        QTest::addRow("comma") << QStringLiteral("12,5") << int(FieldKind::Number) << QVariant(12.5);
-        QTest::addRow("full stop") << QStringLiteral("12.5") << int(FieldKind::Number) << QVariant(12.5);
-        QTest::addRow("grouping") << QStringLiteral("1.234,5") << int(FieldKind::Number) << QVariant(1234.5);
-        QTest::addRow("date") << QStringLiteral("08.09.99") << int(FieldKind::Date)
-                              << QVariant(QStringLiteral("1999-09-08"));
+        QTest::addRow("comma") << u"12,5"_s << int(FieldKind::Number) << QVariant(12.5);
+        QTest::addRow("full stop") << u"12.5"_s << int(FieldKind::Number) << QVariant(12.5);
+        QTest::addRow("grouping") << u"1.234,5"_s << int(FieldKind::Number) << QVariant(1234.5);
+        QTest::addRow("date") << u"08.09.99"_s << int(FieldKind::Date) << QVariant(u"1999-09-08"_s);
         QTest::addRow("four-digit year")
-            << QStringLiteral("8.9.1949") << int(FieldKind::Date) << QVariant(QStringLiteral("1949-09-08"));
-        QTest::addRow("blank text kept")
-            << QStringLiteral(" ") << int(FieldKind::Text) << QVariant(QStringLiteral(" "));
+            << u"8.9.1949"_s << int(FieldKind::Date) << QVariant(u"1949-09-08"_s);
+        QTest::addRow("blank text kept") << u" "_s << int(FieldKind::Text) << QVariant(u" "_s);
     }
 
     void storedValues()
@@ -348,10 +342,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("kind");
-        QTest::addRow("letters") << QStringLiteral("zwölf") << int(FieldKind::Number);
-        QTest::addRow("two marks") << QStringLiteral("1,2,3") << int(FieldKind::Number);
-        QTest::addRow("impossible date") << QStringLiteral("31.02.99") << int(FieldKind::Date);
-        QTest::addRow("no date") << QStringLiteral("gestern") << int(FieldKind::Date);
+        QTest::addRow("letters") << u"zwölf"_s << int(FieldKind::Number);
+        QTest::addRow("two marks") << u"1,2,3"_s << int(FieldKind::Number);
+        QTest::addRow("impossible date") << u"31.02.99"_s << int(FieldKind::Date);
+        QTest::addRow("no date") << u"gestern"_s << int(FieldKind::Date);
     }
 
     void valuesThatDoNotConvert()
@@ -367,12 +361,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         QTest::addRow("null") << QVariant() << int(FieldKind::Date) << QString();
-        QTest::addRow("date") << QVariant(QStringLiteral("1999-09-08")) << int(FieldKind::Date)
-                              << QStringLiteral("08.09.99");
-        QTest::addRow("date and time") << QVariant(QStringLiteral("1999-09-08 07:30:00"))
-                                       << int(FieldKind::Date) << QStringLiteral("08.09.99 07:30:00");
-        QTest::addRow("whole number") << QVariant(42.0) << int(FieldKind::Number) << QStringLiteral("42");
-        QTest::addRow("decimal") << QVariant(0.1 + 0.2) << int(FieldKind::Number) << QStringLiteral("0,3");
+        QTest::addRow("date") << QVariant(u"1999-09-08"_s) << int(FieldKind::Date) << u"08.09.99"_s;
+        QTest::addRow("date and time")
+            << QVariant(u"1999-09-08 07:30:00"_s) << int(FieldKind::Date) << u"08.09.99 07:30:00"_s;
+        QTest::addRow("whole number") << QVariant(42.0) << int(FieldKind::Number) << u"42"_s;
+        QTest::addRow("decimal") << QVariant(0.1 + 0.2) << int(FieldKind::Number) << u"0,3"_s;
     }
 
     void displayTexts()
@@ -386,14 +379,14 @@ private Q_SLOTS:
     void validateAndRepositionOrder()
     {
         TestContext t;
-        t.exec({QStringLiteral("INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"),
-            QStringLiteral("INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)")});
+        t.exec({u"INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"_s,
+            u"INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)"_s});
         RecordSource source(t.ctx->database);
-        source.setRecordSource(QStringLiteral("Strecken"));
+        source.setRecordSource(u"Strecken"_s);
         QStringList events;
         connect(&source, &RecordSource::validate, this,
-            [&](int action, int *) { events << QStringLiteral("validate %1").arg(action); });
-        connect(&source, &RecordSource::reposition, this, [&] { events << QStringLiteral("reposition"); });
+            [&](int action, int *) { events << u"validate %1"_s.arg(action); });
+        connect(&source, &RecordSource::reposition, this, [&] { events << u"reposition"_s; });
         source.refresh();
         source.moveNext();
         source.moveNext();
@@ -401,9 +394,8 @@ private Q_SLOTS:
         QVERIFY(source.eof());
         source.addNew();
         QCOMPARE(events,
-            (QStringList {QStringLiteral("reposition"), QStringLiteral("validate 3"),
-                QStringLiteral("reposition"), QStringLiteral("validate 3"), QStringLiteral("reposition"),
-                QStringLiteral("validate 5"), QStringLiteral("reposition")}));
+            (QStringList {u"reposition"_s, u"validate 3"_s, u"reposition"_s, u"validate 3"_s, u"reposition"_s,
+                u"validate 5"_s, u"reposition"_s}));
     }
 
     void missingDiaryRaisesError()
@@ -411,8 +403,7 @@ private Q_SLOTS:
         TestContext t(false);
         RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
         QVERIFY(!w.refreshAndMoveLast());
-        QVERIFY(t.dialogs.lastMessage().text.startsWith(
-            QStringLiteral("Errore di eventi dei dati:Die Datenbank")));
+        QVERIFY(t.dialogs.lastMessage().text.startsWith(u"Errore di eventi dei dati:Die Datenbank"_s));
     }
 };
 

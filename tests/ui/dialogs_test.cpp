@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 class DialogsTest : public QObject
 {
     Q_OBJECT
@@ -33,26 +35,23 @@ private Q_SLOTS:
         d.answer(MsgAnswer::Ok);
         QStringList seen;
         d.onMessage = [&](const ScriptedDialogs::Call &c) { seen << c.text; };
-        QCOMPARE(d.message(nullptr, QStringLiteral("Eins"), QStringLiteral("Frage"), MsgButtons::YesNo,
-                     MsgIcon::Question),
-            MsgAnswer::Yes);
         QCOMPARE(
-            base.message(nullptr, QStringLiteral("Zwei"), QString(), MsgButtons::OkCancel), MsgAnswer::Ok);
+            d.message(nullptr, u"Eins"_s, u"Frage"_s, MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::Yes);
+        QCOMPARE(base.message(nullptr, u"Zwei"_s, QString(), MsgButtons::OkCancel), MsgAnswer::Ok);
         QCOMPARE(d.unanswered, 0);
         // Nothing queued: the last button of the box.
-        QCOMPARE(base.message(nullptr, QStringLiteral("Drei"), QString(), MsgButtons::YesNo), MsgAnswer::No);
-        QCOMPARE(base.message(nullptr, QStringLiteral("Vier"), QString(), MsgButtons::OkCancel),
-            MsgAnswer::Cancel);
-        QCOMPARE(base.message(nullptr, QStringLiteral("Fünf"), QString(), MsgButtons::Ok), MsgAnswer::Ok);
+        QCOMPARE(base.message(nullptr, u"Drei"_s, QString(), MsgButtons::YesNo), MsgAnswer::No);
+        QCOMPARE(base.message(nullptr, u"Vier"_s, QString(), MsgButtons::OkCancel), MsgAnswer::Cancel);
+        QCOMPARE(base.message(nullptr, u"Fünf"_s, QString(), MsgButtons::Ok), MsgAnswer::Ok);
         QCOMPARE(d.unanswered, 3);
         QCOMPARE(seen, (QStringList {"Eins", "Zwei", "Drei", "Vier", u"Fünf"_qs}));
 
         const QList<ScriptedDialogs::Call> calls = d.messages();
         QCOMPARE(calls.size(), 5);
-        QCOMPARE(calls[0].title, QStringLiteral("Frage"));
+        QCOMPARE(calls[0].title, u"Frage"_s);
         QCOMPARE(calls[0].buttons, MsgButtons::YesNo);
         QCOMPARE(calls[0].icon, MsgIcon::Question);
-        QCOMPARE(calls[1].title, QStringLiteral("Spurwerk")); // a box without a title
+        QCOMPARE(calls[1].title, u"Spurwerk"_s); // a box without a title
         QCOMPARE(d.lastMessage().text, u"Fünf"_qs);
     }
 
@@ -60,10 +59,10 @@ private Q_SLOTS:
     {
         ScriptedDialogs d;
         RecordingPrinter printer;
-        d.answerFile(QStringLiteral("/tmp/a.bmi"));
+        d.answerFile(u"/tmp/a.bmi"_s);
         d.answerPrinterSetup(true);
-        FileDialogRequest request {QStringLiteral("Öffnen"), QStringLiteral("Gewicht (*.bmi)|*.bmi"), {}, 4};
-        QCOMPARE(d.openFileName(nullptr, request), QStringLiteral("/tmp/a.bmi"));
+        FileDialogRequest request {u"Öffnen"_s, u"Gewicht (*.bmi)|*.bmi"_s, {}, 4};
+        QCOMPARE(d.openFileName(nullptr, request), u"/tmp/a.bmi"_s);
         QCOMPARE(d.saveFileName(nullptr, request), QString()); // cancelled
         QVERIFY(d.printerSetup(nullptr, printer));
         QVERIFY(!d.printerSetup(nullptr, printer));
@@ -139,29 +138,28 @@ private Q_SLOTS:
                 QTest::keyClick(box, Qt::Key_Escape);
         });
         QtDialogs dialogs;
-        QCOMPARE(dialogs.message(nullptr, QStringLiteral("Zeile 1\r\nZeile 2"), QString(),
-                     MsgButtons(buttons), MsgIcon::Question),
+        QCOMPARE(dialogs.message(
+                     nullptr, u"Zeile 1\r\nZeile 2"_s, QString(), MsgButtons(buttons), MsgIcon::Question),
             answer);
         seen.sort();
         QCOMPARE(seen, captions);
-        QCOMPARE(title, QStringLiteral("Spurwerk"));
-        QCOMPARE(text, QStringLiteral("Zeile 1\nZeile 2"));
+        QCOMPARE(title, u"Spurwerk"_s);
+        QCOMPARE(text, u"Zeile 1\nZeile 2"_s);
     }
 
     // What Qt draws itself speaks German too: its file dialog and a text box's context menu.
     void qtTextsGerman()
     {
         QVERIFY(installQtGerman());
-        QFileDialog dialog(nullptr, QStringLiteral("Öffnen"));
+        QFileDialog dialog(nullptr, u"Öffnen"_s);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        QCOMPARE(
-            dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("Suchen in:"));
+        QCOMPARE(dialog.findChild<QLabel *>(u"lookInLabel"_s)->text(), u"Suchen in:"_s);
         QStringList buttons;
         for (QAbstractButton *b : dialog.findChild<QDialogButtonBox *>()->buttons())
             buttons << b->text();
         buttons.sort();
-        QCOMPARE(buttons, (QStringList {QStringLiteral("&Öffnen"), QStringLiteral("Abbrechen")}));
+        QCOMPARE(buttons, (QStringList {u"&Öffnen"_s, u"Abbrechen"_s}));
 
         QLineEdit box;
         const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
@@ -169,28 +167,27 @@ private Q_SLOTS:
         for (const QAction *a : menu->actions())
             if (!a->isSeparator())
                 entries << a->text().section(u'\t', 0, 0);
-        QVERIFY2(entries.contains(QStringLiteral("&Kopieren")), qPrintable(entries.join(u',')));
-        QVERIFY2(entries.contains(QStringLiteral("&Rückgängig")), qPrintable(entries.join(u',')));
-        QVERIFY2(entries.contains(QStringLiteral("Alles auswählen")), qPrintable(entries.join(u',')));
+        QVERIFY2(entries.contains(u"&Kopieren"_s), qPrintable(entries.join(u',')));
+        QVERIFY2(entries.contains(u"&Rückgängig"_s), qPrintable(entries.join(u',')));
+        QVERIFY2(entries.contains(u"Alles auswählen"_s), qPrintable(entries.join(u',')));
     }
 
     // Menus and message boxes in the same type family as the windows.
     void oneTypeFamily()
     {
         installFontSubstitutions();
-        const QString windows = QFontInfo(QFont(QStringLiteral("MS Sans Serif"), 8)).family();
+        const QString windows = QFontInfo(QFont(u"MS Sans Serif"_s, 8)).family();
         QMenu menu;
         QCOMPARE(QFontInfo(menu.font()).family(), windows);
         QString boxFamily;
         QTimer::singleShot(0, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
-            boxFamily
-                = QFontInfo(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->font()).family();
+            boxFamily = QFontInfo(box->findChild<QLabel *>(u"qt_msgbox_label"_s)->font()).family();
             QTest::keyClick(box, Qt::Key_Return);
         });
         QtDialogs dialogs;
-        dialogs.message(nullptr, QStringLiteral("Text"), QString(), MsgButtons::Ok, MsgIcon::None);
+        dialogs.message(nullptr, u"Text"_s, QString(), MsgButtons::Ok, MsgIcon::None);
         QCOMPARE(boxFamily, windows);
     }
 };

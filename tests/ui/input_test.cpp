@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class InputTest : public QObject
 {
     Q_OBJECT
@@ -123,18 +125,18 @@ private Q_SLOTS:
         QLineEdit box;
         installNumKeyFilter(&box);
         box.show();
-        QTest::keyClicks(&box, QStringLiteral("123"));
+        QTest::keyClicks(&box, u"123"_s);
         QTest::keyClick(&box, Qt::Key_Backspace);
-        QCOMPARE(box.text(), QStringLiteral("12"));
+        QCOMPARE(box.text(), u"12"_s);
         QTest::keyClick(&box, Qt::Key_Left);
-        QTest::keyClicks(&box, QStringLiteral("9"));
-        QCOMPARE(box.text(), QStringLiteral("192"));
+        QTest::keyClicks(&box, u"9"_s);
+        QCOMPARE(box.text(), u"192"_s);
         QTest::keyClick(&box, Qt::Key_Home);
         QTest::keyClick(&box, Qt::Key_Delete);
-        QCOMPARE(box.text(), QStringLiteral("92"));
+        QCOMPARE(box.text(), u"92"_s);
         QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Adiaeresis, Qt::NoModifier, u"ä"_qs);
         QApplication::sendEvent(&box, &umlaut);
-        QCOMPARE(box.text(), QStringLiteral("92"));
+        QCOMPARE(box.text(), u"92"_s);
     }
 
     void multiLineMaxLength()
@@ -142,20 +144,20 @@ private Q_SLOTS:
         MultiLineBox box;
         box.setMaxLength(5);
         box.show();
-        QTest::keyClicks(&box, QStringLiteral("abcdefg"));
-        QCOMPARE(box.text(), QStringLiteral("abcde"));
+        QTest::keyClicks(&box, u"abcdefg"_s);
+        QCOMPARE(box.text(), u"abcde"_s);
         QTest::keyClick(&box, Qt::Key_Return);
-        QCOMPARE(box.text(), QStringLiteral("abcde"));
+        QCOMPARE(box.text(), u"abcde"_s);
         QTest::keyClick(&box, Qt::Key_Backspace);
-        QTest::keyClicks(&box, QStringLiteral("xy"));
-        QCOMPARE(box.text(), QStringLiteral("abcdx"));
+        QTest::keyClicks(&box, u"xy"_s);
+        QCOMPARE(box.text(), u"abcdx"_s);
         // Typing over a selection replaces it within the limit.
         box.selectAll();
-        QTest::keyClicks(&box, QStringLiteral("z"));
-        QCOMPARE(box.text(), QStringLiteral("z"));
+        QTest::keyClicks(&box, u"z"_s);
+        QCOMPARE(box.text(), u"z"_s);
         QTest::keyClick(&box, Qt::Key_Return);
-        QTest::keyClicks(&box, QStringLiteral("1234"));
-        QCOMPARE(box.text(), QStringLiteral("z\n123"));
+        QTest::keyClicks(&box, u"1234"_s);
+        QCOMPARE(box.text(), u"z\n123"_s);
     }
 };
 

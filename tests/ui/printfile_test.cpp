@@ -17,14 +17,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString writeLines(const QTemporaryDir &dir, int count)
 {
-    const QString path = dir.filePath(QStringLiteral("spur.txt"));
+    const QString path = dir.filePath(u"spur.txt"_s);
     PrintText p;
     for (int i = 1; i <= count; ++i)
-        p.text(QStringLiteral("Zeile %1").arg(i)).endLine();
+        p.text(u"Zeile %1"_s.arg(i)).endLine();
     p.save(path);
     return path;
 }
@@ -106,16 +108,16 @@ private Q_SLOTS:
         for (const QStringList &page : printer.pages)
             sizes << int(page.size());
         QCOMPARE(sizes, pageSizes);
-        QCOMPARE(printer.log.count(QStringLiteral("newpage")), lineCount / perPage);
+        QCOMPARE(printer.log.count(u"newpage"_s), lineCount / perPage);
         if (lineCount > 0)
-            QCOMPARE(printer.pages.last().last(), QStringLiteral("Zeile %1").arg(lineCount));
+            QCOMPARE(printer.pages.last().last(), u"Zeile %1"_s.arg(lineCount));
         QCOMPARE(printer.jobs, 1);
     }
 
     void linesDecodedFromWindows1252()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("bio.txt"));
+        const QString path = dir.filePath(u"bio.txt"_s);
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Gr\xFC\xDF"
@@ -124,7 +126,7 @@ private Q_SLOTS:
         RecordingPrinter printer;
         ScriptedDialogs dialogs;
         QVERIFY(printFile(printer, dialogs, nullptr, path, 10, 10, 60));
-        QCOMPARE(printer.pages.first(), (QStringList {u"Grüße 5 €"_qs, QString(), QStringLiteral("Ende")}));
+        QCOMPARE(printer.pages.first(), (QStringList {u"Grüße 5 €"_qs, QString(), u"Ende"_s}));
     }
 
     void missingFile()
@@ -132,15 +134,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         RecordingPrinter printer;
         ScriptedDialogs dialogs;
-        const QString path = dir.filePath(QStringLiteral("kmh.txt"));
+        const QString path = dir.filePath(u"kmh.txt"_s);
         QVERIFY(!printFile(printer, dialogs, nullptr, path, 8, 10, 60));
         QCOMPARE(printer.jobs, 0);
         QVERIFY(printer.log.isEmpty());
         QCOMPARE(dialogs.messages().size(), 1);
         QCOMPARE(dialogs.lastMessage().text,
-            QStringLiteral("Die Druckdatei %1 konnte nicht gelesen werden.")
-                .arg(QDir::toNativeSeparators(path)));
-        QCOMPARE(dialogs.lastMessage().title, QStringLiteral("Spurwerk"));
+            u"Die Druckdatei %1 konnte nicht gelesen werden."_s.arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(dialogs.lastMessage().title, u"Spurwerk"_s);
     }
 
     void savePrintTextTellsFailure()
@@ -148,44 +149,42 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ScriptedDialogs dialogs;
         PrintText p;
-        p.text(QStringLiteral("x")).endLine();
-        QVERIFY(savePrintText(p, dir.filePath(QStringLiteral("spur.txt")), dialogs, nullptr));
+        p.text(u"x"_s).endLine();
+        QVERIFY(savePrintText(p, dir.filePath(u"spur.txt"_s), dialogs, nullptr));
         QVERIFY(dialogs.calls.isEmpty());
-        QVERIFY(!savePrintText(p, dir.filePath(QStringLiteral("fehlt/spur.txt")), dialogs, nullptr));
-        QVERIFY(dialogs.lastMessage().text.contains(QStringLiteral("konnte nicht geschrieben werden")));
+        QVERIFY(!savePrintText(p, dir.filePath(u"fehlt/spur.txt"_s), dialogs, nullptr));
+        QVERIFY(dialogs.lastMessage().text.contains(u"konnte nicht geschrieben werden"_s));
     }
 
     // The real printer path: columns of the print text line up in the PDF.
     void pdfReadBack()
     {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
         if (pdftotext.isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("spur.txt"));
+        const QString path = dir.filePath(u"spur.txt"_s);
         PrintText p;
-        p.text(QStringLiteral("Datum:")).zone().text(QStringLiteral("14.12.98")).endLine();
-        p.text(QStringLiteral("Strecke")).at(29, QStringLiteral("Grüße")).endLine();
+        p.text(u"Datum:"_s).zone().text(u"14.12.98"_s).endLine();
+        p.text(u"Strecke"_s).at(29, u"Grüße"_s).endLine();
         for (int i = 3; i <= 61; ++i)
-            p.text(QStringLiteral("Zeile %1").arg(i)).endLine();
+            p.text(u"Zeile %1"_s.arg(i)).endLine();
         QVERIFY(p.save(path));
 
         QtPrinter printer;
         printer.setForcePdf(true);
         ScriptedDialogs dialogs;
         QVERIFY(printFile(printer, dialogs, nullptr, path, 8, 10, 60));
-        const QString pdf = dir.filePath(QStringLiteral("spur.pdf"));
+        const QString pdf = dir.filePath(u"spur.pdf"_s);
         QCOMPARE(printer.pdfWritten(), pdf);
         QVERIFY(QFile::exists(pdf));
         QCOMPARE(dialogs.messages().size(), 1);
-        QVERIFY(dialogs.lastMessage().text.contains(QStringLiteral("PDF gespeichert")));
+        QVERIFY(dialogs.lastMessage().text.contains(u"PDF gespeichert"_s));
         QVERIFY(dialogs.lastMessage().text.contains(QDir::toNativeSeparators(pdf)));
 
         QProcess run;
         // The printer writes 10 point fixed-pitch text, 6 points a character: read it on that grid.
-        run.start(pdftotext,
-            {QStringLiteral("-layout"), QStringLiteral("-fixed"), QStringLiteral("6"), pdf,
-                QStringLiteral("-")});
+        run.start(pdftotext, {u"-layout"_s, u"-fixed"_s, u"6"_s, pdf, u"-"_s});
         QVERIFY(run.waitForFinished(30000));
         const QString out = QString::fromUtf8(run.readAllStandardOutput());
         const QStringList pages = out.split(u'\f', Qt::SkipEmptyParts);
@@ -194,17 +193,17 @@ private Q_SLOTS:
             if (!page.trimmed().isEmpty())
                 nonBlank << page;
         QCOMPARE(nonBlank.size(), 2); // 60 lines, then one
-        QVERIFY(nonBlank.at(1).contains(QStringLiteral("Zeile 61")));
-        QVERIFY(!nonBlank.at(0).contains(QStringLiteral("Zeile 61")));
-        QVERIFY(nonBlank.at(0).contains(QStringLiteral("Zeile 60"))); // the last line still on the paper
+        QVERIFY(nonBlank.at(1).contains(u"Zeile 61"_s));
+        QVERIFY(!nonBlank.at(0).contains(u"Zeile 61"_s));
+        QVERIFY(nonBlank.at(0).contains(u"Zeile 60"_s)); // the last line still on the paper
 
         const QStringList lines = nonBlank.at(0).split(u'\n');
-        const QString first = lines.value(lines.indexOf(QRegularExpression(QStringLiteral(".*Datum:.*"))));
-        const QString second = lines.value(lines.indexOf(QRegularExpression(QStringLiteral(".*Strecke.*"))));
-        const qsizetype margin = first.indexOf(QStringLiteral("Datum:"));
+        const QString first = lines.value(lines.indexOf(QRegularExpression(u".*Datum:.*"_s)));
+        const QString second = lines.value(lines.indexOf(QRegularExpression(u".*Strecke.*"_s)));
+        const qsizetype margin = first.indexOf(u"Datum:"_s);
         QVERIFY(margin >= 0);
-        QCOMPARE(second.indexOf(QStringLiteral("Strecke")), margin);
-        QCOMPARE(first.indexOf(QStringLiteral("14.12.98")) - margin, 14);
+        QCOMPARE(second.indexOf(u"Strecke"_s), margin);
+        QCOMPARE(first.indexOf(u"14.12.98"_s) - margin, 14);
         QCOMPARE(second.indexOf(u"Grüße"_qs) - margin, 28);
     }
 };

@@ -12,21 +12,22 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 
+using namespace Qt::StringLiterals;
+
 namespace shots {
 
 namespace {
 
 QString withoutMnemonic(QString text)
 {
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.replace(u"&&"_s, u"\x01"_s);
     text.remove(u'&');
     return text.replace(u'\x01', u'&');
 }
 
 QString fault(const QWidget *w, const QString &text, int needed, int room, const char *dimension)
 {
-    return QStringLiteral("%1: \"%2\" needs %3 of %4 pixels %5")
-        .arg(w->objectName(), text)
+    return u"%1: \"%2\" needs %3 of %4 pixels %5"_s.arg(w->objectName(), text)
         .arg(needed)
         .arg(room)
         .arg(QLatin1String(dimension));

@@ -36,37 +36,28 @@
 #include <QTimer>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Typed into an entry window box by box ("!" clicks a button), so the weekday, speed and
 // computed boxes show what they show after a real entry.
 const QHash<QString, QList<std::pair<QString, QString>>> entries = {
-    {QStringLiteral("frmNeuTE"),
-        {{QStringLiteral("!cmdAktDatum"), {}}, {QStringLiteral("Combo1"), QStringLiteral("Hausrunde")},
-            {QStringLiteral("cboArt"), QStringLiteral("MTB")},
-            {QStringLiteral("txtFields(3)"), QStringLiteral("42,5")},
-            {QStringLiteral("txtFields(4)"), QStringLiteral("95")},
-            {QStringLiteral("txtFields(5)"), QStringLiteral("172")},
-            {QStringLiteral("txtFields(6)"), QStringLiteral("Gegenwind")}}},
-    {QStringLiteral("frmNeuStrecken"),
-        {{QStringLiteral("txtFields(0)"), QStringLiteral("Rund um den Ammersee")},
-            {QStringLiteral("Combo1"), QStringLiteral("RR")},
-            {QStringLiteral("txtFields(2)"), QStringLiteral("85")},
-            {QStringLiteral("txtFields(3)"), QStringLiteral("640")}}},
-    {QStringLiteral("frmNeuRenn"),
-        {{QStringLiteral("!cmdDatum"), {}}, {QStringLiteral("txtStrecke(1)"), QStringLiteral("Rund um Köln")},
-            {QStringLiteral("cboArt"), QStringLiteral("RR")},
-            {QStringLiteral("txtZeit(2)"), QStringLiteral("110")},
-            {QStringLiteral("txtPlazierung(3)"), QStringLiteral("12")},
-            {QStringLiteral("txtSiegerName(5)"), QStringLiteral("Müller")},
-            {QStringLiteral("txtSiegerZeit(6)"), QStringLiteral("100")},
-            {QStringLiteral("!cmdAbstand"), {}}}},
-    {QStringLiteral("frmErgoTest"),
-        {{QStringLiteral("!Command2"), {}}, {QStringLiteral("txtFields(1)"), QStringLiteral("Labor")},
-            {QStringLiteral("txtFields(3)"), QStringLiteral("400")},
-            {QStringLiteral("txtFields(2)"), QStringLiteral("185")},
-            {QStringLiteral("txtFields(9)"), QStringLiteral("5000")},
-            {QStringLiteral("txtKG"), QStringLiteral("72.5")}, {QStringLiteral("!Command1"), {}}}},
+    {u"frmNeuTE"_s,
+        {{u"!cmdAktDatum"_s, {}}, {u"Combo1"_s, u"Hausrunde"_s}, {u"cboArt"_s, u"MTB"_s},
+            {u"txtFields(3)"_s, u"42,5"_s}, {u"txtFields(4)"_s, u"95"_s}, {u"txtFields(5)"_s, u"172"_s},
+            {u"txtFields(6)"_s, u"Gegenwind"_s}}},
+    {u"frmNeuStrecken"_s,
+        {{u"txtFields(0)"_s, u"Rund um den Ammersee"_s}, {u"Combo1"_s, u"RR"_s}, {u"txtFields(2)"_s, u"85"_s},
+            {u"txtFields(3)"_s, u"640"_s}}},
+    {u"frmNeuRenn"_s,
+        {{u"!cmdDatum"_s, {}}, {u"txtStrecke(1)"_s, u"Rund um Köln"_s}, {u"cboArt"_s, u"RR"_s},
+            {u"txtZeit(2)"_s, u"110"_s}, {u"txtPlazierung(3)"_s, u"12"_s},
+            {u"txtSiegerName(5)"_s, u"Müller"_s}, {u"txtSiegerZeit(6)"_s, u"100"_s}, {u"!cmdAbstand"_s, {}}}},
+    {u"frmErgoTest"_s,
+        {{u"!Command2"_s, {}}, {u"txtFields(1)"_s, u"Labor"_s}, {u"txtFields(3)"_s, u"400"_s},
+            {u"txtFields(2)"_s, u"185"_s}, {u"txtFields(9)"_s, u"5000"_s}, {u"txtKG"_s, u"72.5"_s},
+            {u"!Command1"_s, {}}}},
 };
 
 // The widest long date there is: the longest weekday in the longest month.
@@ -112,11 +103,11 @@ public:
     void shoot(QWidget *w, const QString &name, const QStringList &typedBoxes = {})
     {
         QApplication::processEvents();
-        const QString file = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+        const QString file = QDir(m_folder).filePath(name + u".png"_s);
         if (!w->grab().save(file))
-            m_faults << name + QStringLiteral(": picture not written");
+            m_faults << name + u": picture not written"_s;
         for (const QString &cut : shots::cutTexts(w, typedBoxes))
-            m_faults << name + QStringLiteral(" ") + cut;
+            m_faults << name + u" "_s + cut;
         ++m_count;
     }
 
@@ -175,7 +166,7 @@ void Tour::modalMessage(const QString &name, const std::function<void()> &open)
     QTimer::singleShot(0, [this, name] {
         QWidget *box = QApplication::activeModalWidget();
         if (!box) {
-            m_faults << name + QStringLiteral(": no message box");
+            m_faults << name + u": no message box"_s;
             return;
         }
         shoot(box, name);
@@ -188,7 +179,7 @@ void Tour::run()
 {
     Logo logo;
     logo.show();
-    shoot(&logo, QStringLiteral("Logo"));
+    shoot(&logo, u"Logo"_s);
     logo.hide();
 
     FrmUebersicht overview(m_ctx);
@@ -198,7 +189,7 @@ void Tour::run()
     for (QAction *a : overview.menuBar()->actions()) {
         if (QMenu *menu = a->menu()) {
             menu->popup(overview.mapToGlobal(QPoint(0, 0)));
-            shoot(menu, overview.objectName() + QStringLiteral("-") + menu->objectName());
+            shoot(menu, overview.objectName() + u"-"_s + menu->objectName());
             menu->hide();
         }
     }
@@ -216,7 +207,7 @@ void Tour::run()
     }
 
     CrystalReport report(m_ctx, &overview);
-    report.setInstalledFolder(QStringLiteral(SPURWERK_SOURCE_DIR "/reports"));
+    report.setInstalledFolder(QString::fromUtf8(SPURWERK_SOURCE_DIR "/reports"));
     QSet<QString> shown;
     for (const ReportCommand &c : overview::reportCommands()) {
         if (shown.contains(c.templateName))
@@ -224,30 +215,30 @@ void Tour::run()
         shown.insert(c.templateName);
         runReport(m_ctx, report, c.templateName, c.title);
         if (ReportWindow *w = report.lastWindow()) {
-            shoot(w, QStringLiteral("Bericht-") + QFileInfo(c.templateName).baseName());
+            shoot(w, u"Bericht-"_s + QFileInfo(c.templateName).baseName());
             w->close();
         }
     }
 
     QtDialogs dialogs;
-    modalMessage(QStringLiteral("Meldung-Beenden"), [&] {
-        dialogs.message(&overview, QStringLiteral("Willst Du Spurwerk tatsächlich beenden?"), QString(),
-            MsgButtons::YesNo, MsgIcon::Question);
+    modalMessage(u"Meldung-Beenden"_s, [&] {
+        dialogs.message(&overview, u"Willst Du Spurwerk tatsächlich beenden?"_s, QString(), MsgButtons::YesNo,
+            MsgIcon::Question);
     });
-    modalMessage(QStringLiteral("Meldung-Achtung"), [&] {
-        dialogs.message(&overview, QStringLiteral("Bitte KM eingeben"), QStringLiteral("Achtung"),
-            MsgButtons::OkCancel, MsgIcon::Question);
+    modalMessage(u"Meldung-Achtung"_s, [&] {
+        dialogs.message(
+            &overview, u"Bitte KM eingeben"_s, u"Achtung"_s, MsgButtons::OkCancel, MsgIcon::Question);
     });
-    QFileDialog files(&overview, QStringLiteral("Öffnen"), m_ctx.paths.dataDir(),
-        QtDialogs::qtFilter(QStringLiteral("Gewichtsdateien (*.bmi)|*.bmi|Alle Dateien (*.*)|*.*")));
+    QFileDialog files(&overview, u"Öffnen"_s, m_ctx.paths.dataDir(),
+        QtDialogs::qtFilter(u"Gewichtsdateien (*.bmi)|*.bmi|Alle Dateien (*.*)|*.*"_s));
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.show();
-    shoot(&files, QStringLiteral("Dateidialog"));
+    shoot(&files, u"Dateidialog"_s);
     files.close();
     QLineEdit box(&overview);
     std::unique_ptr<QMenu> context(box.createStandardContextMenu());
     context->popup(QPoint(0, 0));
-    shoot(context.get(), QStringLiteral("Textfeld-Kontextmenue"));
+    shoot(context.get(), u"Textfeld-Kontextmenue"_s);
 }
 
 // The offscreen platform tells of every window feature it lacks; those lines hide the list of cut texts.
@@ -274,7 +265,7 @@ int runScale(int scale, const QString &folder, int argc, char **argv)
     installQtGerman();
 
     QTemporaryDir dir;
-    Paths paths(dir.filePath(QStringLiteral("Spur")), dir.filePath(QStringLiteral("programm")));
+    Paths paths(dir.filePath(u"Spur"_s), dir.filePath(u"programm"_s));
     QDir().mkpath(paths.dataDir());
     QDir().mkpath(paths.programDir());
     Database database(paths.resolve(AppContext::diaryWindowsPath()));
@@ -286,7 +277,7 @@ int runScale(int scale, const QString &folder, int argc, char **argv)
     ctx.today = [] { return today; };
     startup::prepareDataFolder(ctx);
 
-    Tour tour(ctx, QDir(folder).filePath(QStringLiteral("scale%1").arg(scale)));
+    Tour tour(ctx, QDir(folder).filePath(u"scale%1"_s.arg(scale)));
     tour.run();
     QTextStream out(stdout);
     out << "scale " << scale << ": " << tour.count() << " pictures in " << QDir(folder).absolutePath()
@@ -302,7 +293,7 @@ int runScale(int scale, const QString &folder, int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    QString folder = QStringLiteral("shots");
+    QString folder = u"shots"_s;
     int scale = 0;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -318,7 +309,7 @@ int main(int argc, char **argv)
     int result = 0;
     for (int s : {1, 2}) {
         const int code = QProcess::execute(
-            QCoreApplication::applicationFilePath(), {folder, QStringLiteral("--scale"), QString::number(s)});
+            QCoreApplication::applicationFilePath(), {folder, u"--scale"_s, QString::number(s)});
         result = std::max(result, code);
     }
     return result;
