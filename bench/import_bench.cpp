@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     const QByteArray ride = fourHourRide(13000);
     QStringList paths;
     for (int i = 0; i < 100; ++i) {
-        const QString path = dir.filePath(u"fahrt-%1.fit"_s.arg(i, 3, 10, QLatin1Char('0')));
+        const QString path = dir.filePath(u"fahrt-%1.fit"_s.arg(i, 3, 10, QChar(u'0')));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(ride) != ride.size())
             return 1;

@@ -349,7 +349,7 @@ int diaryReport(const QString &folder, int repeat)
             delete w;
         }
     };
-    const auto onPreview = [](QObject *o) { return o->objectName() == QLatin1String("picSeite"); };
+    const auto onPreview = [](QObject *o) { return o->objectName() == u"picSeite"_s; };
     const double ms = bestOf(
         repeat, closeReport, [&] { button->click(); }, onPreview);
     closeReport();
@@ -363,8 +363,8 @@ int diaryReport(const QString &folder, int repeat)
 int queries()
 {
     const QString search = jetsql::toSqlite(FrmSuSort::queryText(firstSearchDay, lastSearchDay));
-    const qsizetype orderBy = search.indexOf(QLatin1String(" ORDER BY "));
-    const qsizetype from = search.indexOf(QLatin1String(" FROM "));
+    const qsizetype orderBy = search.indexOf(u" ORDER BY "_s);
+    const qsizetype from = search.indexOf(u" FROM "_s);
     if (orderBy < 0 || from < 0)
         return 1;
     const QString rows = search.left(orderBy);
@@ -419,25 +419,25 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
-    if (mode == QLatin1String("generate") && args.size() == 4)
+    if (mode == u"generate"_s && args.size() == 4)
         return generate(args[2], args[3].toInt());
-    if (mode == QLatin1String("startup") && args.size() == 3)
+    if (mode == u"startup"_s && args.size() == 3)
         return startupToOverview(args[2]);
-    if (mode == QLatin1String("bare"))
+    if (mode == u"bare"_s)
         return bareWindow();
-    if (mode == QLatin1String("browse") && args.size() >= 3)
+    if (mode == u"browse"_s && args.size() >= 3)
         return browse(args[2], args.value(3, u"5"_s).toInt());
-    if (mode == QLatin1String("queries"))
+    if (mode == u"queries"_s)
         return queries();
-    if (mode == QLatin1String("takeover") && args.size() >= 3)
+    if (mode == u"takeover"_s && args.size() >= 3)
         return takeOver(args[2], args.value(3, u"5"_s).toInt());
     // The window steps see the fonts the program sets at its start.
     installFontSubstitutions();
-    if (mode == QLatin1String("susort") && args.size() >= 3)
+    if (mode == u"susort"_s && args.size() >= 3)
         return susort(args[2], args.value(3, u"5"_s).toInt());
-    if (mode == QLatin1String("export") && args.size() >= 3)
+    if (mode == u"export"_s && args.size() >= 3)
         return exportDiary(args[2], args.value(3, u"5"_s).toInt());
-    if (mode == QLatin1String("report") && args.size() >= 3)
+    if (mode == u"report"_s && args.size() >= 3)
         return diaryReport(args[2], args.value(3, u"5"_s).toInt());
     std::fprintf(stderr,
         "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "

@@ -13,10 +13,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 #ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -43,6 +46,32 @@ QStringList filesIn(const QString &folder)
 const QString confirmTitle = u"Kopie der Datenbank..."_s;
 
 #ifdef Q_OS_UNIX
+// While it lives, no file of this process may grow beyond `bytes`: a write past it fails
+// as on a full disk (EFBIG), for root too, who writes into read-only folders.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 // Each sync of safeCopy: the synced file's name, and whether the copy had its final name by then.
 QStringList syncs;
 QString syncTarget;
@@ -216,21 +245,27 @@ private Q_SLOTS:
         QVERIFY(QDir().mkdir(dir));
         writeFile(QDir(dir).filePath(u"SW970101.mdb"_s), "alte Kopie");
         QStringList expected {u"SW970101.mdb"_s};
-        if (failure == QLatin1String("missing")) {
+        if (failure == u"missing"_s) {
             t.database->close();
             QVERIFY(QFile::remove(t.diaryPath()));
-        } else if (failure == QLatin1String("blocked")) {
+        } else if (failure == u"blocked"_s) {
             QVERIFY(QDir().mkdir(QDir(dir).filePath(u"SW981412.mdb"_s)));
             expected << u"SW981412.mdb"_s;
         } else {
-#ifdef Q_OS_UNIX
-            if (::geteuid() == 0)
-                QSKIP("root writes into read-only folders, so the copy would not fail");
-#endif
             QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
         }
 
+#ifdef Q_OS_UNIX
+        // Root writes into the read-only folder anyway; the copy then fails on its first bytes.
+        const bool root = failure == u"readonly"_s && ::geteuid() == 0;
+        std::optional<FileSizeLimit> limit;
+        if (root)
+            limit.emplace(1);
+#endif
         mnuSikKopie_Click(*t.ctx, false, nullptr);
+#ifdef Q_OS_UNIX
+        limit.reset();
+#endif
 
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(filesIn(dir), expected);

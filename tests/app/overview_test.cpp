@@ -143,7 +143,7 @@ private Q_SLOTS:
         QFETCH(QString, trigger);
         QFETCH(QString, report);
         Overview o;
-        if (trigger.startsWith(QLatin1String("cmdbut")))
+        if (trigger.startsWith(u"cmdbut"_s))
             QTest::mouseClick(o.w.cmdbut(trigger.mid(7, 1).toInt()), Qt::LeftButton);
         else
             o.w.menuItem(trigger)->trigger();

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, months);
         TestContext t;
-        if (name == QLatin1String("Tagebu.rpt"))
+        if (name == u"Tagebu.rpt"_s)
             addGrowingMonths(t, months);
         else
             addRides(t, months * 10);
@@ -214,7 +214,7 @@ private Q_SLOTS:
                 if (page[i].kind == ItemKind::GroupHeader)
                     group = page[i].text;
         }
-        if (name == QLatin1String("Tagebu.rpt"))
+        if (name == u"Tagebu.rpt"_s)
             QVERIFY(continued > 0);
     }
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
             for (int month = 0; month < 12; ++month)
                 tallest = std::max(tallest, chart.values[0][month] + chart.values[1][month]);
         }
-        QCOMPARE(tallest, name == QLatin1String("KMg.rpt") ? 950.0 : 40.0);
+        QCOMPARE(tallest, name == u"KMg.rpt"_s ? 950.0 : 40.0);
         QVERIFY(doc->charts[0].axisTop >= tallest);
         QVERIFY(doc->charts[0].axisTop < tallest * 1.5);
     }

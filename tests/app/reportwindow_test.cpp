@@ -154,7 +154,7 @@ private Q_SLOTS:
         QStringList rows;
         for (int i = 0; i < 70; ++i)
             rows << u"INSERT INTO [Rad Training] VALUES ('2024-05-%1', 'Runde', 'RR', 20, 40, 150, NULL)"_s
-                        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+                        .arg(1 + i % 28, 2, 10, QChar(u'0'));
         t.exec(rows);
         runReport(*t.ctx, t.report, u"Tagebu.rpt"_s, u"Trainings - Tagebuch"_s);
         ReportWindow *w = t.report.lastWindow();
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(t.printer.sheets, sheets < 0 ? pages : sheets);
         if (!accepted)
             return;
-        const bool landscape = name == QLatin1String("renn.rpt");
+        const bool landscape = name == u"renn.rpt"_s;
         QCOMPARE(
             t.printer.log.mid(0, 2), QStringList({"begin bericht.txt", u"landscape %1"_s.arg(landscape)}));
         const QImage sheet = t.printer.lastSheet;
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QStringList rows;
         for (int i = 0; i < 70; ++i)
             rows << u"INSERT INTO [Rad Training] VALUES ('2024-05-%1', 'Runde', 'RR', 20, 40, 150, NULL)"_s
-                        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+                        .arg(1 + i % 28, 2, 10, QChar(u'0'));
         t.exec(rows);
         runReport(*t.ctx, t.report, u"Tagebu.rpt"_s, u"Trainings - Tagebuch"_s);
         const QString out = QDir(t.dataDir()).filePath(u"lang.pdf"_s);

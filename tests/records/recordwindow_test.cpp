@@ -196,7 +196,7 @@ private Q_SLOTS:
         w.show();
         barClick(w, "cmdFirst");
         type(w, u"txtFields(2)"_s, u"11.5"_s);
-        if (leaveBy == QLatin1String("cmdClose"))
+        if (leaveBy == u"cmdClose"_s)
             click(w, leaveBy);
         else
             barClick(w, qPrintable(leaveBy));

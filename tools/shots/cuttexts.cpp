@@ -138,7 +138,7 @@ QStringList cutTexts(QWidget *window, const QStringList &typedBoxes)
 {
     QStringList out;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(window) || w->objectName().startsWith(QLatin1String("qt_")))
+        if (!w->isVisibleTo(window) || w->objectName().startsWith(u"qt_"_s))
             continue;
         if (auto *l = qobject_cast<QLabel *>(w))
             checkLabel(l, out);

@@ -246,7 +246,7 @@ QtMessageHandler previousHandler = nullptr;
 
 void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.startsWith(QLatin1String("This plugin does not support")))
+    if (message.startsWith(u"This plugin does not support"_s))
         return;
     if (previousHandler)
         previousHandler(type, context, message);
@@ -297,7 +297,7 @@ int main(int argc, char **argv)
     int scale = 0;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--scale") && i + 1 < argc)
+        if (arg == u"--scale"_s && i + 1 < argc)
             scale = QString::fromLocal8Bit(argv[++i]).toInt();
         else
             folder = arg;
