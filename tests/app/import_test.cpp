@@ -33,7 +33,7 @@ QStringList files(TestContext &t, const QStringList &names)
     QStringList out;
     for (const QString &name : names) {
         const QString kind = name.endsWith(u".fit"_s, Qt::CaseInsensitive) ? u"fit"_s : u"track"_s;
-        const QString from = QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/") + kind + u'/' + name;
+        const QString from = testmain::sourcePath(u"tests/fixtures/"_s + kind + u'/' + name);
         const QString to = folder + u'/' + name;
         if (!QFile::exists(to) && !QFile::copy(from, to))
             qFatal("missing fixture %s", qPrintable(from));

@@ -272,7 +272,7 @@ private Q_SLOTS:
         monkey.files << dir + u"/neu.bio"_s << dir + u"/kein/ordner.bmi"_s << QString();
 
         // The report templates beside the program, as the build puts them.
-        const QDir templates(QString::fromUtf8(SPURWERK_SOURCE_DIR "/reports"));
+        const QDir templates(testmain::sourcePath(u"reports"_s));
         for (const QString &name : templates.entryList({u"*.rpt"_s}, QDir::Files))
             QVERIFY(QFile::copy(templates.filePath(name), t.ctx->paths.programFile(name)));
 

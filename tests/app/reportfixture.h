@@ -3,6 +3,7 @@
 // render a shipped template.
 
 #include "common/testcontext.h"
+#include "common/testmain.h"
 #include "report/reportengine.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 inline QString templatesDir()
 {
-    return QString::fromUtf8(SPURWERK_SOURCE_DIR) + u"/reports"_s;
+    return testmain::sourcePath(u"reports"_s);
 }
 
 inline const QStringList &templateNames()

@@ -1,7 +1,9 @@
 #include "testcontext.h"
 
+#include "common/testmain.h"
 #include "data/jetimport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,10 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // The reader of old diaries as built, not beside the test program; set before any test runs.
-[[maybe_unused]] const bool jetReaderSet = [] {
-    JetImport::setReaderProgram(QString::fromUtf8(SPURWERK_JETREAD));
-    return true;
-}();
+[[maybe_unused]] const int jetReaderSet = testmain::atStart([] {
+    JetImport::setReaderProgram(QDir(QCoreApplication::applicationDirPath())
+                                    .filePath(QString::fromUtf8(SPURWERK_JETREAD_FROM_TESTS)));
+});
 } // namespace
 
 TestContext::TestContext(bool createDiary)
@@ -60,7 +62,7 @@ QStringList TestContext::rows(const QString &sql)
 
 QString jetFixtures()
 {
-    return QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/jet");
+    return testmain::sourcePath(u"tests/fixtures/jet"_s);
 }
 
 QWidget *findControl(QWidget *window, const QString &objectName)

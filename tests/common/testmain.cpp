@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QMetaMethod>
@@ -42,7 +43,25 @@ QStringList testFunctions(const QMetaObject *meta)
     return out;
 }
 
+QList<std::function<void()>> &startHooks()
+{
+    static QList<std::function<void()>> all;
+    return all;
+}
+
 } // namespace
+
+QString testmain::sourcePath(const QString &relative)
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
+        + QString::fromUtf8(SPURWERK_SOURCE_FROM_TESTS) + u'/' + relative);
+}
+
+int testmain::atStart(std::function<void()> hook)
+{
+    startHooks().append(std::move(hook));
+    return int(startHooks().size());
+}
 
 int testmain::add(const char *name, Factory factory)
 {
@@ -52,6 +71,8 @@ int testmain::add(const char *name, Factory factory)
 
 int testmain::run()
 {
+    for (const std::function<void()> &hook : startHooks())
+        hook();
     QStringList args = QCoreApplication::arguments();
     QList<std::pair<const char *, Factory>> selected = registry();
     if (args.size() > 1 && !args.at(1).startsWith(u'-')) {

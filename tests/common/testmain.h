@@ -3,6 +3,7 @@
 // its main() (testmain_gui.cpp or testmain_core.cpp) builds the application and runs them.
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,11 @@ int add(const char *name, Factory factory);
 // -functions lists every class's test functions; with more than one class, -o files hold
 // all of them (JUnit suites under one <testsuites>).
 int run();
+// A file of the source tree, found from the test executable: no absolute path is compiled in,
+// so the same objects serve every clone (and ccache finds them).
+QString sourcePath(const QString &relative);
+// Runs `hook` once the application exists, before the first test.
+int atStart(std::function<void()> hook);
 } // namespace testmain
 
 #define SPURWERK_TEST(Class)                                                                                 \

@@ -17,7 +17,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/fit/") + name;
+    return testmain::sourcePath(u"tests/fixtures/fit/"_s + name);
 }
 
 QByteArray fixtureBytes(const QString &name)

@@ -15,7 +15,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/track/") + name;
+    return testmain::sourcePath(u"tests/fixtures/track/"_s + name);
 }
 
 const QTimeZone berlin("Europe/Berlin");
