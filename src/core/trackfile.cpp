@@ -70,6 +70,33 @@ public:
     }
     bool inside(const QString &name) const { return m_path.contains(name); }
 
+    // Reads the document to its end. `start` sees each element as it opens (already on the
+    // path), `end` as it closes, with its text in m_text. False on an XML error.
+    template <typename Start, typename End>
+    bool walk(Start start, End end)
+    {
+        while (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                m_path.append(m_xml.name().toString());
+                m_text.clear();
+                start(m_xml.name());
+                break;
+            case QXmlStreamReader::Characters:
+                m_text += m_xml.text();
+                break;
+            case QXmlStreamReader::EndElement:
+                end(m_xml.name());
+                m_path.removeLast();
+                m_text.clear();
+                break;
+            default:
+                break;
+            }
+        }
+        return !m_xml.hasError();
+    }
+
     QXmlStreamReader m_xml;
     QStringList m_path;
     QString m_text;
@@ -121,50 +148,35 @@ FileActivities readGpx(XmlWalk &w)
 {
     Gpx g;
     QXmlStreamReader &x = w.m_xml;
-    while (!x.atEnd()) {
-        switch (x.readNext()) {
-        case QXmlStreamReader::StartElement:
-            w.m_path.append(x.name().toString());
-            w.m_text.clear();
-            if (x.name() == u"trkpt"_s) {
-                bool okLat = false, okLon = false;
-                const double lat = x.attributes().value(u"lat"_s).toDouble(&okLat);
-                const double lon = x.attributes().value(u"lon"_s).toDouble(&okLon);
-                if (okLat && okLon && std::abs(lat) <= 90 && std::abs(lon) <= 180) {
-                    g.lat = lat;
-                    g.lon = lon;
-                }
+    const auto start = [&](QStringView name) {
+        if (name == u"trkpt"_s) {
+            bool okLat = false, okLon = false;
+            const double lat = x.attributes().value(u"lat"_s).toDouble(&okLat);
+            const double lon = x.attributes().value(u"lon"_s).toDouble(&okLon);
+            if (okLat && okLon && std::abs(lat) <= 90 && std::abs(lon) <= 180) {
+                g.lat = lat;
+                g.lon = lon;
             }
-            break;
-        case QXmlStreamReader::Characters:
-            w.m_text += x.text();
-            break;
-        case QXmlStreamReader::EndElement: {
-            const QStringView name = x.name();
-            if (name == u"trkpt"_s) {
-                g.endPoint();
-            } else if (name == u"trkseg"_s || name == u"trk"_s) {
-                g.endSegment();
-            } else if (name == u"time"_s && w.parent(u"trkpt"_s)) {
-                g.time = xmlTime(w.m_text);
-            } else if (name == u"hr"_s && w.inside(u"trkpt"_s)) {
-                bool ok = false;
-                const int hr = w.m_text.trimmed().toInt(&ok);
-                if (ok && hr > 0 && hr < 300)
-                    g.total.maxHeartRate = std::max(g.total.maxHeartRate, hr);
-            } else if (name == u"type"_s && w.parent(u"trk"_s) && !g.sportSeen) {
-                g.sport = gpxSport(w.m_text);
-                g.sportSeen = true;
-            }
-            w.m_path.removeLast();
-            w.m_text.clear();
-            break;
         }
-        default:
-            break;
+    };
+    const auto end = [&](QStringView name) {
+        if (name == u"trkpt"_s) {
+            g.endPoint();
+        } else if (name == u"trkseg"_s || name == u"trk"_s) {
+            g.endSegment();
+        } else if (name == u"time"_s && w.parent(u"trkpt"_s)) {
+            g.time = xmlTime(w.m_text);
+        } else if (name == u"hr"_s && w.inside(u"trkpt"_s)) {
+            bool ok = false;
+            const int hr = w.m_text.trimmed().toInt(&ok);
+            if (ok && hr > 0 && hr < 300)
+                g.total.maxHeartRate = std::max(g.total.maxHeartRate, hr);
+        } else if (name == u"type"_s && w.parent(u"trk"_s) && !g.sportSeen) {
+            g.sport = gpxSport(w.m_text);
+            g.sportSeen = true;
         }
-    }
-    if (x.hasError())
+    };
+    if (!w.walk(start, end))
         return {{}, u"keine gültige GPX-Datei (XML-Fehler in Zeile %1)"_s.arg(x.lineNumber())};
     if (!g.total.start.isValid())
         return {
@@ -184,48 +196,33 @@ FileActivities readTcx(XmlWalk &w)
         const double v = w.m_text.trimmed().toDouble(&ok);
         return ok && std::isfinite(v) && v >= 0 ? v : 0.0;
     };
-    while (!x.atEnd()) {
-        switch (x.readNext()) {
-        case QXmlStreamReader::StartElement:
-            w.m_path.append(x.name().toString());
-            w.m_text.clear();
-            if (x.name() == u"Activity"_s) {
-                current = Activity();
-                current.sport = tcxSport(x.attributes().value(u"Sport"_s).toString());
-                laps = 0;
-            } else if (x.name() == u"Lap"_s) {
-                ++laps;
-                const QDateTime t = xmlTime(x.attributes().value(u"StartTime"_s).toString());
-                if (t.isValid() && (!current.start.isValid() || t < current.start))
-                    current.start = t;
-            }
-            break;
-        case QXmlStreamReader::Characters:
-            w.m_text += x.text();
-            break;
-        case QXmlStreamReader::EndElement: {
-            const QStringView name = x.name();
-            if (name == u"Id"_s && w.parent(u"Activity"_s)) {
-                if (const QDateTime t = xmlTime(w.m_text); t.isValid())
-                    current.start = t;
-            } else if (name == u"TotalTimeSeconds"_s && w.parent(u"Lap"_s)) {
-                current.seconds += number();
-            } else if (name == u"DistanceMeters"_s && w.parent(u"Lap"_s)) {
-                current.metres += number();
-            } else if (name == u"Value"_s && w.parent(u"MaximumHeartRateBpm"_s) && w.parent(u"Lap"_s, 2)) {
-                current.maxHeartRate = std::max(current.maxHeartRate, int(std::min(number(), 299.0)));
-            } else if (name == u"Activity"_s && laps > 0 && current.start.isValid()) {
-                out.activities.append(current);
-            }
-            w.m_path.removeLast();
-            w.m_text.clear();
-            break;
+    const auto start = [&](QStringView name) {
+        if (name == u"Activity"_s) {
+            current = Activity();
+            current.sport = tcxSport(x.attributes().value(u"Sport"_s).toString());
+            laps = 0;
+        } else if (name == u"Lap"_s) {
+            ++laps;
+            const QDateTime t = xmlTime(x.attributes().value(u"StartTime"_s).toString());
+            if (t.isValid() && (!current.start.isValid() || t < current.start))
+                current.start = t;
         }
-        default:
-            break;
+    };
+    const auto end = [&](QStringView name) {
+        if (name == u"Id"_s && w.parent(u"Activity"_s)) {
+            if (const QDateTime t = xmlTime(w.m_text); t.isValid())
+                current.start = t;
+        } else if (name == u"TotalTimeSeconds"_s && w.parent(u"Lap"_s)) {
+            current.seconds += number();
+        } else if (name == u"DistanceMeters"_s && w.parent(u"Lap"_s)) {
+            current.metres += number();
+        } else if (name == u"Value"_s && w.parent(u"MaximumHeartRateBpm"_s) && w.parent(u"Lap"_s, 2)) {
+            current.maxHeartRate = std::max(current.maxHeartRate, int(std::min(number(), 299.0)));
+        } else if (name == u"Activity"_s && laps > 0 && current.start.isValid()) {
+            out.activities.append(current);
         }
-    }
-    if (x.hasError())
+    };
+    if (!w.walk(start, end))
         return {{}, u"keine gültige TCX-Datei (XML-Fehler in Zeile %1)"_s.arg(x.lineNumber())};
     if (out.activities.isEmpty())
         out.error = u"keine Runde mit Startzeit in der Datei"_s;
