@@ -26,6 +26,7 @@ int main(int argc, char **argv)
 
     Paths paths(Paths::defaultDataDir(), Paths::runningProgramDir());
     Database database(paths.resolve(AppContext::diaryWindowsPath()));
+    database.setBackupFolder(paths.resolve(u"C:\\Spur\\sik"_s));
     QtDialogs dialogs;
     QtPrinter printer;
     AppContext ctx {paths, database, dialogs, printer};

@@ -123,6 +123,13 @@ QSqlDatabase Database::open(const QString &name, bool readOnly)
     return db;
 }
 
+QString Database::backupFolder() const
+{
+    if (!m_backupFolder.isEmpty())
+        return m_backupFolder;
+    return QFileInfo(m_path).absolutePath() + u"/sik"_s;
+}
+
 QSqlDatabase Database::connection()
 {
     return open(m_rwName, false);

@@ -40,6 +40,11 @@ public:
     // The German text of a failure of this diary.
     QString failureText(diary::Failure failure) const { return diary::failureText(failure, m_path); }
 
+    // Where a copy goes before the schema is upgraded: the folder "sik" beside the diary
+    // unless set (main sets the mapped C:\Spur\sik).
+    QString backupFolder() const;
+    void setBackupFolder(QString folder) { m_backupFolder = std::move(folder); }
+
     // How long a reading or writing waits for another program's lock; taken at the next opening.
     void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
 
@@ -52,6 +57,7 @@ private:
     QString m_path;
     QString m_rwName;
     QString m_roName;
+    QString m_backupFolder;
     int m_busyTimeoutMs = 2000;
     diary::Failure m_openFailure = diary::Failure::None; // why the last opening of the diary failed
 };

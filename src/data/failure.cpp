@@ -64,6 +64,9 @@ QString failureText(Failure failure, const QString &path)
     case Failure::OldFormat:
         return u"Die Datenbank %1 liegt noch im alten Format vor.\r\n"
                "Spurwerk kann sie so nicht öffnen und verändert sie nicht."_s.arg(file);
+    case Failure::Newer:
+        return u"Die Datenbank %1 wurde von einer neueren Spurwerk-Version geschrieben.\r\n"
+               "Diese Version kann sie nicht öffnen und verändert sie nicht."_s.arg(file);
     case Failure::Other:
         return u"Die Datenbank %1 kann nicht gelesen oder geschrieben werden."_s.arg(file);
     }

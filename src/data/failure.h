@@ -2,22 +2,13 @@
 // Why the diary failed, worked out in one place from SQLite's result codes, with one
 // German text for each kind. Callers decide by the kind, never by a message's wording.
 
+#include "core/failure.h"
+
 #include <QString>
 
 class QSqlError;
 
 namespace diary {
-
-enum class Failure {
-    None, // no failure
-    Busy, // another program holds the diary (locked, busy)
-    Full, // the disk is full
-    ReadOnly, // the diary or its folder cannot be written
-    Damaged, // not a diary of ours, or a damaged one
-    Missing, // no file at the path
-    OldFormat, // a diary of the old program, not yet taken over
-    Other, // anything else
-};
 
 // The kind of an SQLite result code, primary or extended; SQLITE_OK is None.
 Failure failureOf(int sqliteCode);

@@ -1,0 +1,169 @@
+#include "data/diaryschema.h"
+
+#include "data/database.h"
+#include "data/failure.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace diaryschema {
+
+namespace {
+
+// Recordings of imported rides: the original file once, the samples and figures per ride.
+QStringList recordingStatements()
+{
+    return {
+        u"CREATE TABLE Originaldatei (Id INTEGER PRIMARY KEY, Name TEXT NOT NULL, Format TEXT NOT NULL, "
+        "Inhalt BLOB NOT NULL)"_s,
+        u"CREATE TABLE Aufzeichnung (Fahrt INTEGER PRIMARY KEY, Datei INTEGER NOT NULL REFERENCES "
+        "Originaldatei(Id), Sitzung INTEGER NOT NULL DEFAULT 0, Proben BLOB, Kennzahlen TEXT)"_s,
+        // No recording outlives its ride, whoever deletes it; no original outlives its last recording.
+        u"CREATE TRIGGER [Rad Training loescht Aufzeichnung] AFTER DELETE ON [Rad Training] "
+        "BEGIN DELETE FROM Aufzeichnung WHERE Fahrt = old.rowid; END"_s,
+        u"CREATE TRIGGER [Aufzeichnung loescht Originaldatei] AFTER DELETE ON Aufzeichnung "
+        "WHEN NOT EXISTS (SELECT 1 FROM Aufzeichnung WHERE Datei = old.Datei) "
+        "BEGIN DELETE FROM Originaldatei WHERE Id = old.Datei; END"_s,
+    };
+}
+
+// Heart-rate values, goals and the like: one key/value table (data/settingsstore.h).
+QStringList settingsStatements()
+{
+    return {u"CREATE TABLE Einstellungen (Name TEXT PRIMARY KEY, Wert TEXT)"_s};
+}
+
+// Bikes and their parts.
+QStringList materialStatements()
+{
+    return {
+        u"CREATE TABLE Rad (Id INTEGER PRIMARY KEY, Name TEXT NOT NULL, Art TEXT NOT NULL, StartKm REAL, "
+        "Seit TEXT, Bis TEXT, Notizen TEXT)"_s,
+        u"CREATE TABLE Teil (Id INTEGER PRIMARY KEY, Rad INTEGER NOT NULL REFERENCES Rad(Id), Name TEXT NOT "
+        "NULL, Montiert TEXT, KmUebernommen REAL, LimitKm REAL, Entfernt TEXT)"_s,
+        u"CREATE INDEX [Teil Rad] ON Teil (Rad)"_s,
+    };
+}
+
+diary::Failure failureOf(const QSqlQuery &q)
+{
+    const diary::Failure f = diary::failureOf(q.lastError());
+    return f == diary::Failure::None ? diary::Failure::Other : f;
+}
+
+// A copy of the diary before its schema changes, named after the version it had.
+Result<QString> copyBefore(Database &diary)
+{
+    const QString folder = diary.backupFolder();
+    if (!QDir().mkpath(folder))
+        return fail(diary::Failure::ReadOnly);
+    const QString name = u"%1/Spur vor Version %2 %3.mdb"_s.arg(folder, QString::number(currentVersion),
+        QDateTime::currentDateTime().toString(u"yyyy-MM-dd HHmmss"_s));
+    const QString temp = name + u".neu"_s;
+    QFile::remove(temp);
+    if (!QFile::copy(diary.path(), temp)) {
+        QFile::remove(temp);
+        return fail(diary::Failure::ReadOnly);
+    }
+    QFile::remove(name);
+    if (!QFile::rename(temp, name)) {
+        QFile::remove(temp);
+        return fail(diary::Failure::ReadOnly);
+    }
+    return name;
+}
+
+// The steps from one version to the next; step i leads from version i + 1 to i + 2.
+QList<QStringList> steps()
+{
+    return {extensionStatements()};
+}
+
+Result<void> upgrade(QSqlDatabase db, int from)
+{
+    QSqlQuery q(db);
+    if (!q.exec(u"BEGIN IMMEDIATE"_s))
+        return fail(failureOf(q));
+    const QList<QStringList> all = steps();
+    for (int v = from; v < currentVersion; ++v) {
+        for (const QString &sql : all.at(v - 1)) {
+            if (!q.exec(sql)) {
+                const diary::Failure f = failureOf(q);
+                q.exec(u"ROLLBACK"_s);
+                return fail(f);
+            }
+        }
+    }
+    if (!q.exec(u"PRAGMA user_version = %1"_s.arg(currentVersion)) || !q.exec(u"COMMIT"_s)) {
+        const diary::Failure f = failureOf(q);
+        q.exec(u"ROLLBACK"_s);
+        return fail(f);
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList extensionStatements()
+{
+    return recordingStatements() + settingsStatements() + materialStatements();
+}
+
+Result<int> version(QSqlDatabase db)
+{
+    if (!db.isOpen())
+        return fail(diary::Failure::Other);
+    QSqlQuery q(db);
+    if (!q.exec(u"PRAGMA user_version"_s) || !q.next())
+        return fail(failureOf(q));
+    return std::max(partsVersion, q.value(0).toInt());
+}
+
+Result<bool> isExtended(QSqlDatabase db)
+{
+    const Result<int> v = version(db);
+    if (!v)
+        return fail(v.error());
+    return *v >= 2;
+}
+
+Result<QString> upgradeOnOpen(Database &diary)
+{
+    QSqlDatabase db = diary.connection();
+    const Result<int> v = version(db);
+    if (!v)
+        return fail(v.error());
+    if (*v > currentVersion)
+        return fail(diary::Failure::Newer);
+    if (*v == partsVersion || *v == currentVersion)
+        return QString();
+    const Result<QString> copy = copyBefore(diary);
+    if (!copy)
+        return copy;
+    if (const Result<void> done = upgrade(db, *v); !done)
+        return fail(done.error());
+    return copy;
+}
+
+Result<void> extend(Database &diary)
+{
+    QSqlDatabase db = diary.connection();
+    const Result<int> v = version(db);
+    if (!v)
+        return fail(v.error());
+    if (*v > currentVersion)
+        return fail(diary::Failure::Newer);
+    if (*v == currentVersion)
+        return {};
+    if (const Result<QString> copy = copyBefore(diary); !copy)
+        return fail(copy.error());
+    return upgrade(db, *v);
+}
+
+} // namespace diaryschema
