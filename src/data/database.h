@@ -2,6 +2,7 @@
 // The diary file: one SQLite file, journal mode DELETE and synchronous FULL, so
 // the file alone is the whole database whenever no write is under way.
 
+#include "data/diaryevents.h"
 #include "data/failure.h"
 
 #include <QSqlDatabase>
@@ -45,6 +46,9 @@ public:
     QString backupFolder() const;
     void setBackupFolder(QString folder) { m_backupFolder = std::move(folder); }
 
+    // The signals of what changed in this diary.
+    DiaryEvents &events() { return m_events; }
+
     // How long a reading or writing waits for another program's lock; taken at the next opening.
     void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
 
@@ -58,6 +62,7 @@ private:
     QString m_rwName;
     QString m_roName;
     QString m_backupFolder;
+    DiaryEvents m_events;
     int m_busyTimeoutMs = 2000;
     diary::Failure m_openFailure = diary::Failure::None; // why the last opening of the diary failed
 };
