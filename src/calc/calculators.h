@@ -6,17 +6,17 @@
 #include "calc/frmbmi.h"
 #include "calc/frmkmh.h"
 
-inline QWidget *createFrmKMH(AppContext &ctx, QWidget *owner)
+inline QWidget *createFrmKMH(Services &ctx, QWidget *owner)
 {
     return new FrmKMH(ctx, owner);
 }
 
-inline QWidget *createFrmBMI(AppContext &ctx, QWidget *owner)
+inline QWidget *createFrmBMI(Services &ctx, QWidget *owner)
 {
     return new FrmBMI(ctx, owner);
 }
 
-inline QWidget *createBio(AppContext &ctx, QWidget *owner)
+inline QWidget *createBio(Services &ctx, QWidget *owner)
 {
     return new Bio(ctx, owner);
 }

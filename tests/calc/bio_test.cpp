@@ -22,7 +22,7 @@ namespace {
 
 struct Window
 {
-    TestContext t;
+    WindowContext t;
     QPointer<Bio> w;
 
     explicit Window(bool withDataFolder = true)

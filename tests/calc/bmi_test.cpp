@@ -20,7 +20,7 @@ namespace {
 
 struct Window
 {
-    TestContext t;
+    WindowContext t;
     QPointer<FrmBMI> w;
 
     explicit Window(bool withDataFolder = true)

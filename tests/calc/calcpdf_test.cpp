@@ -26,9 +26,9 @@ QString run(const QString &program, const QStringList &arguments)
 
 struct PdfContext
 {
-    TestContext t;
+    WindowContext t;
     QtPrinter printer;
-    AppContext ctx {t.ctx->paths, *t.database, t.dialogs, printer};
+    Services ctx {t.ctx->paths, t.dialogs, printer};
     PdfContext()
     {
         printer.setForcePdf(true);

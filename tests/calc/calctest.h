@@ -1,7 +1,7 @@
 #pragma once
 // Driving the calculator windows by object name.
 
-#include "common/testcontext.h"
+#include "common/windowcontext.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -28,7 +28,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, input);
-        TestContext t;
+        WindowContext t;
         QWidget owner;
         owner.show();
         const auto create = name == "frmKMH" ? createFrmKMH : name == "frmBMI" ? createFrmBMI : createBio;

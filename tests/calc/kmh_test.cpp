@@ -18,7 +18,7 @@ namespace {
 
 struct Window
 {
-    TestContext t;
+    WindowContext t;
     QPointer<FrmKMH> w;
 
     explicit Window(bool withDataFolder = true)

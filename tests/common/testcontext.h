@@ -1,37 +1,21 @@
 #pragma once
-// A fresh data folder, scripted dialogs and a recording printer for each test.
+// The window tests' context: a temporary diary (testdiary.h) with scripted dialogs and a
+// recording printer, handed to a window as its AppContext.
 
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
-#include "data/database.h"
+#include "common/testdiary.h"
+#include "common/windowcontext.h"
 #include "ui/appcontext.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
-class QWidget;
-
-struct TestContext
+struct TestContext : TestDiary
 {
     // With createDiary, the data folder holds a new, empty diary.
     explicit TestContext(bool createDiary = true);
 
-    QTemporaryDir dir;
     ScriptedDialogs dialogs;
     RecordingPrinter printer;
-    std::unique_ptr<Database> database;
     std::unique_ptr<AppContext> ctx;
-
-    QString dataDir() const { return ctx->paths.dataDir(); }
-    QString diaryPath() const { return database->path(); }
-    // Runs statements on the diary, failing the test on an error.
-    void exec(const QStringList &statements);
-    // Rows of a query as texts joined by "|".
-    QStringList rows(const QString &sql);
 };
-
-// tests/fixtures/jet, the legacy sample diaries; a test that needs one fails when it is missing.
-QString jetFixtures();
-
-// A named child of a window, or nullptr.
-QWidget *findControl(QWidget *window, const QString &objectName);

@@ -121,6 +121,20 @@ int testmain::run()
                     outputs << Output {i + 1, file, comma < 0 ? u"txt"_s : value.mid(comma + 1), {}};
             }
 
+    // A function no selected class has is an error, as it is for Qt Test's own main().
+    QStringList unknown = functions;
+    for (const auto &[name, factory] : selected) {
+        const QStringList own = testFunctions(factory()->metaObject());
+        unknown.removeIf(
+            [&own](const QString &f) { return own.contains(f.section(u':', 0, 0).section(u'(', 0, 0)); });
+    }
+    if (!unknown.isEmpty()) {
+        for (const QString &f : unknown)
+            fprintf(stderr, "Unknown test function: '%s'. Possible matches are listed by -functions.\n",
+                qPrintable(f));
+        return 1;
+    }
+
     int failed = 0;
     int n = 0;
     for (const auto &[name, factory] : selected) {

@@ -1,9 +1,8 @@
 // The diary file: created once, never changed when something is already there
 // (an SQLite diary, an old Jet file, anything else), read-only readers.
 
-#include "common/testcontext.h"
+#include "common/testdiary.h"
 #include "common/testmain.h"
-#include "records/diarycheck.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -51,7 +50,7 @@ class DatabaseTest : public QObject
 private Q_SLOTS:
     void firstStartCreatesFolderAndDiary()
     {
-        TestContext t(false);
+        TestDiary t(false);
         QVERIFY(!QFileInfo::exists(t.dataDir()));
         QCOMPARE(t.database->state(), Database::State::Missing);
         QCOMPARE(t.database->createIfMissing(), Database::State::Ok);
@@ -60,13 +59,13 @@ private Q_SLOTS:
         QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {"Spur.mdb"}); // no temporary left
         QCOMPARE(t.rows(u"PRAGMA journal_mode"_s), QStringList {"delete"});
         QCOMPARE(t.rows(u"PRAGMA synchronous"_s), QStringList {"2"}); // FULL
-        QVERIFY(ensureUsable(*t.database, t.dialogs, nullptr));
-        QVERIFY(t.dialogs.calls.isEmpty());
+        QCOMPARE(t.database->problem(), diary::Failure::None);
+        QVERIFY(t.database->problemMessage().isEmpty());
     }
 
     void existingDiaryUnchanged()
     {
-        TestContext t;
+        TestDiary t;
         t.exec({u"INSERT INTO [Strecken] VALUES ('Berg', 'RR', 40, 600)"_s, u"DROP TABLE [ErgoTest]"_s});
         t.database->close();
         const QByteArray before = bytesOf(t.diaryPath());
@@ -102,18 +101,17 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo::exists(jetFixtures() + u'/' + fixture), qPrintable(fixture));
             bytes = bytesOf(jetFixtures() + u'/' + fixture);
         }
-        TestContext t(false);
+        TestDiary t(false);
         put(t.diaryPath(), bytes);
 
         QCOMPARE(t.database->state(), state);
         QCOMPARE(t.database->createIfMissing(), state);
         QVERIFY(!t.database->connection().isOpen());
         QVERIFY(!t.database->readOnlyConnection().isOpen());
-        QVERIFY(!ensureUsable(*t.database, t.dialogs, nullptr));
-        QCOMPARE(t.dialogs.messages().size(), 1);
-        QVERIFY2(t.dialogs.lastMessage().text.contains(message), qPrintable(t.dialogs.lastMessage().text));
-        QVERIFY(t.dialogs.lastMessage().text.contains(QDir::toNativeSeparators(t.diaryPath())));
-        QCOMPARE(t.dialogs.lastMessage().icon, MsgIcon::Exclamation);
+        // What the window's check shows (tests/records/diarycheck_test.cpp).
+        const QString problem = t.database->problemMessage();
+        QVERIFY2(problem.contains(message), qPrintable(problem));
+        QVERIFY(problem.contains(QDir::toNativeSeparators(t.diaryPath())));
         t.database->close();
         QCOMPARE(bytesOf(t.diaryPath()), bytes);
         QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {"Spur.mdb"});
@@ -121,16 +119,15 @@ private Q_SLOTS:
 
     void missingDiaryMessage()
     {
-        TestContext t(false);
-        QVERIFY(!ensureUsable(*t.database, t.dialogs, nullptr));
-        QCOMPARE(t.dialogs.lastMessage().text,
+        TestDiary t(false);
+        QCOMPARE(t.database->problemMessage(),
             u"Die Datenbank %1 wurde nicht gefunden."_s.arg(QDir::toNativeSeparators(t.diaryPath())));
         QVERIFY(!QFileInfo::exists(t.diaryPath()));
     }
 
     void readOnlyConnectionRefusesWrites()
     {
-        TestContext t;
+        TestDiary t;
         t.exec({u"INSERT INTO [Strecken] VALUES ('Berg', 'RR', 40, 600)"_s});
         QSqlDatabase ro = t.database->readOnlyConnection();
         QVERIFY(ro.isOpen());

@@ -1,7 +1,7 @@
 // Taking over an old Jet diary: the reader on the sample files, the mapping of
 // field kinds, the take-over of four tables given as read, and damaged input.
 
-#include "common/testcontext.h"
+#include "common/testdiary.h"
 #include "common/testmain.h"
 #include "data/jetimport.h"
 
@@ -141,7 +141,7 @@ private Q_SLOTS:
     // dates at midnight without their time, numbers as numbers, an empty text as none.
     void takesOverSampleDiaryValueForValue()
     {
-        TestContext t(false);
+        TestDiary t(false);
         QDir().mkpath(t.dataDir());
         const QString fixture = QDir(jetFixtures()).filePath(u"diary.mdb"_s);
         QVERIFY(QFile::copy(fixture, t.diaryPath()));
@@ -289,7 +289,7 @@ private Q_SLOTS:
 
     void takesOverFourTables()
     {
-        TestContext t(false);
+        TestDiary t(false);
         QDir().mkpath(t.dataDir());
         const QByteArray original
             = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4076, 'x');
@@ -331,7 +331,7 @@ private Q_SLOTS:
 
     void missingTablesChangeNothing()
     {
-        TestContext t(false);
+        TestDiary t(false);
         QDir().mkpath(t.dataDir());
         const QByteArray original = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20);
         writeBytes(t.diaryPath(), original);
@@ -402,7 +402,7 @@ private Q_SLOTS:
         QFETCH(int, stride);
         QFETCH(QString, message);
         QFETCH(int, timeoutMs);
-        TestContext t(false);
+        TestDiary t(false);
         QDir().mkpath(t.dataDir());
         QByteArray bytes = bytesOf(QDir(jetFixtures()).filePath(sample));
         QVERIFY(!bytes.isEmpty());

@@ -1,7 +1,7 @@
 // The old query dialect: every record-source text and the search query run on a
 // small diary and return the rows worked out by hand.
 
-#include "common/testcontext.h"
+#include "common/testdiary.h"
 #include "common/testmain.h"
 #include "core/jetsql.h"
 
@@ -15,7 +15,7 @@ const QString searchQuery
     = u"SELECT Datum, Strecke, KM, Art, Min, PulsMax, Notizen FROM [Rad Training] "
       "WHERE Datum BETWEEN %1 AND %2 ORDER BY Datum, Strecke, Art, KM, Min, PulsMax, Notizen"_s;
 
-void fillDiary(TestContext &t)
+void fillDiary(TestDiary &t)
 {
     // Stored out of date order, so that the sorted sources show their order.
     t.exec({u"INSERT INTO [Rad Training] VALUES ('1998-12-14', 'Berg', 'RR', 40, 90, 170, NULL)"_s,
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, columns);
         QFETCH(QStringList, rows);
-        TestContext t;
+        TestDiary t;
         fillDiary(t);
         const QString sql = jetsql::toSqlite(source);
         QVERIFY2(!sql.contains(u'#'), qPrintable(sql));
@@ -87,7 +87,7 @@ private Q_SLOTS:
 
     void searchColumns()
     {
-        TestContext t;
+        TestDiary t;
         fillDiary(t);
         const QString sql = jetsql::toSqlite(searchQuery.arg(u"#6/5/98#"_s, u"#6/5/98#"_s));
         QCOMPARE(t.rows(sql), QStringList {"1998-06-05|Tal|55.5|RR|120|160|NULL"});

@@ -1,7 +1,7 @@
 // Rows read straight through SQLite: each cell as Qt SQL's query gives it, every
 // row in order, and failures worded as Qt SQL words them.
 
-#include "common/testcontext.h"
+#include "common/testdiary.h"
 #include "common/testmain.h"
 #include "data/rowreader.h"
 
@@ -44,7 +44,7 @@ private Q_SLOTS:
         QFETCH(QString, expression);
         QFETCH(Type, type);
         QFETCH(QVariant, value);
-        TestContext t;
+        TestDiary t;
         const QString sql = u"SELECT %1 AS Wert"_s.arg(expression);
         QSqlQuery q(t.database->readOnlyConnection());
         QVERIFY(q.exec(sql) && q.next());
@@ -78,7 +78,7 @@ private Q_SLOTS:
     // Every row in the query's order, names as the record has them, also without rows.
     void rowsAndNames()
     {
-        TestContext t;
+        TestDiary t;
         t.exec({u"INSERT INTO Strecken VALUES ('Zell', 'RR', 40.5, 300)"_s,
             u"INSERT INTO Strecken VALUES ('Alb', 'MTB', 35.25, 420)"_s,
             u"INSERT INTO Strecken VALUES ('Öhringen', NULL, NULL, 12)"_s});
@@ -126,7 +126,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, sql);
         QFETCH(QString, text);
-        TestContext t;
+        TestDiary t;
         QSqlQuery q(t.database->readOnlyConnection());
         QVERIFY(!q.exec(sql));
         QCOMPARE(q.lastError().text(), text);
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void failureAfterFirstRow()
     {
-        TestContext t;
+        TestDiary t;
         RowReader rows(t.database->readOnlyConnection(),
             u"SELECT abs(x) FROM (SELECT 1 AS x UNION ALL SELECT -9223372036854775807 - 1)"_s);
         QVERIFY(rows.isActive());

@@ -1,7 +1,7 @@
 // The diary a first start creates: exactly the four tables with their exact
 // field names in order, numbers stored as REAL.
 
-#include "common/testcontext.h"
+#include "common/testdiary.h"
 #include "common/testmain.h"
 #include "core/schema.h"
 
@@ -16,7 +16,7 @@ class SchemaTest : public QObject
 private Q_SLOTS:
     void fourTablesExactly()
     {
-        TestContext t;
+        TestDiary t;
         QCOMPARE(t.rows(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s),
             (QStringList {"ErgoTest", "NeuRennen", "Rad Training", "Strecken"}));
     }
@@ -45,7 +45,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, table);
         QFETCH(QStringList, fields);
-        TestContext t;
+        TestDiary t;
         QCOMPARE(t.rows(u"SELECT name, type FROM pragma_table_info('%1') ORDER BY cid"_s.arg(table)), fields);
         // The in-memory description the record windows use agrees with the file.
         const TableDef *def = schema::table(table.toUpper());
@@ -75,7 +75,7 @@ private Q_SLOTS:
 
     void slashFieldsStoreValues()
     {
-        TestContext t;
+        TestDiary t;
         t.exec({u"INSERT INTO [ErgoTest] ([Datum], [Watt/KG], [V02/KG]) VALUES ('1999-09-08', 5.5, 70)"_s});
         QCOMPARE(t.rows(u"SELECT [watt/kg], [v02/kg] FROM [ergotest]"_s), QStringList {"5.5|70"});
     }
