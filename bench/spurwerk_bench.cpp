@@ -171,7 +171,7 @@ int browse(const QString &folder, int repeat)
     for (int i = 0; i < 6; ++i)
         source.bind(&boxes[i], QLatin1String(fields[i]), widgetBoxes());
     source.bind(&notes, u"Notizen"_s, widgetBoxes());
-    source.setRecordSource(u"SELECT * FROM [Rad Training] order by [DATUM]"_s);
+    source.setSource({&schema::rides(), u"Datum"_s});
     qint64 best = -1;
     for (int i = 0; i < repeat; ++i) {
         QElapsedTimer t;

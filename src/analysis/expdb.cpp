@@ -22,21 +22,25 @@ namespace {
 struct EntryTable
 {
     QString entry;
-    QString table;
+    const TableDef *table;
 };
 
-// The only table names that ever reach the query.
-const EntryTable entryTables[] = {
-    {u"Tagebuch"_s, u"Rad Training"_s},
-    {u"Rennen"_s, u"NeuRennen"_s},
-    {u"Ergo Test`s"_s, u"ErgoTest"_s},
-    {u"Streckenkatalog"_s, u"Strecken"_s},
-};
+// The only tables that are ever exported.
+const QList<EntryTable> &entryTables()
+{
+    static const QList<EntryTable> all {
+        {u"Tagebuch"_s, &schema::rides()},
+        {u"Rennen"_s, &schema::races()},
+        {u"Ergo Test`s"_s, &schema::ergoTests()},
+        {u"Streckenkatalog"_s, &schema::routes()},
+    };
+    return all;
+}
 
 QList<ControlDef> controlDefs()
 {
     QStringList entries;
-    for (const EntryTable &e : entryTables)
+    for (const EntryTable &e : entryTables())
         entries << e.entry;
     return {
         {u"Label1"_s, Ctl::Label, 120, 240, 0, 0, u"Tabelle Auswählen"_s},
@@ -162,9 +166,9 @@ ExpDB::ExpDB(AppContext &ctx, QWidget *parent)
 
 QString ExpDB::tableOfEntry(const QString &entry)
 {
-    for (const EntryTable &e : entryTables)
+    for (const EntryTable &e : entryTables())
         if (entry == e.entry)
-            return e.table;
+            return e.table->name;
     return {};
 }
 
@@ -210,11 +214,11 @@ QString ExpDB::localTarget(const Paths &paths, const QString &typed)
 
 bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &localFile, QWidget *parent)
 {
-    // Only a name of the fixed list reaches the SQL, written from the schema.
-    bool listed = false;
-    for (const EntryTable &e : entryTables)
-        listed = listed || table == e.table;
-    const TableDef *def = listed ? schema::table(table) : nullptr;
+    // Only a table of the fixed list is read, through the schema.
+    const TableDef *def = nullptr;
+    for (const EntryTable &e : entryTables())
+        if (table == e.table->name)
+            def = e.table;
     if (!def)
         return false;
     // A missing diary ends the export silently, as every other failure of it does.
@@ -227,7 +231,7 @@ bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &lo
     QSqlDatabase db = ctx.database.readOnlyConnection();
     if (!db.isOpen())
         return tell(ctx.database.problem(true));
-    RowReader dy(db, u"SELECT * FROM %1 ORDER BY rowid"_s.arg(schema::quoted(def->name)));
+    RowReader dy(db, *def);
     if (!dy.isActive())
         return tell(diary::failureOf(dy.lastError()));
     const bool exported = Export(dy, *def, u";"_s, localFile);

@@ -3,7 +3,9 @@
 #include "analysis/flexgrid.h"
 #include "core/jetsql.h"
 #include "core/regional.h"
+#include "core/speed.h"
 #include "data/database.h"
+#include "data/stores.h"
 #include "ui/appcontext.h"
 #include "ui/controls.h"
 #include "ui/menus.h"
@@ -140,9 +142,7 @@ FlexModel *FrmSuSort::Data1() const
 
 QString FrmSuSort::queryText(const QDate &start, const QDate &end)
 {
-    return u"SELECT Datum, Strecke, KM, Art, Min, PulsMax, Notizen FROM [Rad Training] "_s
-        + u"WHERE Datum BETWEEN "_s + jetsql::dateLiteral(start) + u" AND "_s + jetsql::dateLiteral(end)
-        + u" ORDER BY Datum, Strecke, Art, KM, Min, PulsMax, Notizen"_s;
+    return RideStore::searchQuery(start, end);
 }
 
 void FrmSuSort::Form_Load()
@@ -196,7 +196,8 @@ void FrmSuSort::statistics(double km, double minutes, int rides)
         ->setText(regional::formatNumber(minutes / 60, u"####.00"_s) + u" Stunden"_s);
     m_form.get<QLineEdit>(u"Text7"_s)->setText(QString::number(rides) + u" Fahrten"_s);
     // Without minutes there is no average: the box says so rather than keep an old figure.
-    const QString speed = minutes == 0 ? QString() : regional::formatNumber(km / (minutes / 60), u"##.00"_s);
+    const QString speed
+        = minutes == 0 ? QString() : regional::formatNumber(kmPerHour(km, minutes), u"##.00"_s);
     m_form.get<QLineEdit>(u"Text8"_s)->setText(speed + u" KM/H"_s);
     // A figure wider than its box takes a slightly smaller type; should it still not
     // fit, the box shows its start, not its unit.

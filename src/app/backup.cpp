@@ -2,13 +2,11 @@
 
 #include "core/regional.h"
 #include "data/database.h"
+#include "data/readlock.h"
 #include "ui/appcontext.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
 #include <filesystem>
 
 #ifdef Q_OS_UNIX
@@ -82,40 +80,6 @@ bool copyContents(const QString &source, QFile &out)
     }
     return in.error() == QFileDevice::NoError;
 }
-
-// Holds a read lock on the diary while it is copied, so that no other program writes it
-// meanwhile; busy() when another program is writing it now.
-class ReadLock
-{
-public:
-    explicit ReadLock(const QString &path)
-        : m_name(u"backup-"_s + QUuid::createUuid().toString(QUuid::Id128))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"_s);
-        if (!db.open() || !db.transaction())
-            return;
-        QSqlQuery q(db);
-        // A file that is no diary (an old one, say) is copied as it is; only a lock stops the copy.
-        if (!q.exec(u"SELECT count(*) FROM sqlite_master"_s))
-            m_failure = diary::failureOf(q.lastError());
-    }
-    ~ReadLock()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.rollback();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool busy() const { return m_failure == diary::Failure::Busy; }
-
-private:
-    QString m_name;
-    diary::Failure m_failure = diary::Failure::None;
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "app/frmimport.h"
 
 #include "core/regional.h"
+#include "core/speed.h"
 #include "data/database.h"
 #include "data/rideimport.h"
 #include "ui/appcontext.h"
@@ -47,7 +48,7 @@ FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
 
     for (const QString &path : paths)
         m_rows += rowsOfFile(path);
-    rideimport::markInDiary(m_rows, m_ctx.database.connection());
+    rideimport::markInDiary(m_rows, m_ctx.database); // unread, every ride stays offered
 
     m_grid->setObjectName(u"grdFahrten"_s);
     m_grid->setColumnCount(ColumnCount);
@@ -109,7 +110,7 @@ void FrmImport::fillGrid()
             cells[KM] = regional::generalNumber(ride.km);
             cells[MIN] = QString::number(ride.minutes);
             if (ride.minutes > 0)
-                cells[KMH] = regional::formatNumber(ride.km / (ride.minutes / 60.0), u"##.0"_s);
+                cells[KMH] = regional::formatNumber(kmPerHour(ride.km, ride.minutes), u"##.0"_s);
             cells[PulsMax] = ride.pulsMax > 0 ? QString::number(ride.pulsMax) : QString();
             cells[Sport] = sportText(ride.sport);
         }
@@ -172,14 +173,13 @@ void FrmImport::cmdUebernehmen_Click()
         if (r.checked && r.state != ImportRow::State::Unreadable)
             rides << r.ride;
     cursor::setBusy(true);
-    const diary::Failure failure = rides.isEmpty()
-        ? diary::Failure::None
-        : rideimport::store(m_ctx.database.connection(), rides, m_art->currentText());
+    const Result<> stored
+        = rides.isEmpty() ? Result<> {} : rideimport::store(m_ctx.database, rides, m_art->currentText());
     cursor::setBusy(false);
-    if (failure != diary::Failure::None) {
+    if (!stored) {
         m_ctx.dialogs.message(this,
             u"Die Fahrten konnten nicht übernommen werden; nichts wurde gespeichert.\r\n"_s
-                + m_ctx.database.failureText(failure),
+                + m_ctx.database.failureText(stored.error()),
             {}, MsgButtons::Ok, MsgIcon::Critical);
         return;
     }

@@ -1,11 +1,12 @@
 #include "app/takeover.h"
 
+#include "core/schema.h"
 #include "data/database.h"
 #include "ui/cursor.h"
 #include "ui/dialogs.h"
 
 #include <QDir>
-#include <array>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -16,26 +17,30 @@ namespace {
 // The rows of a table counted in words: "1 Fahrt", "21 Fahrten".
 QString rowsOf(qint64 n, const QString &table)
 {
-    static const QList<std::array<QString, 3>> nouns = {
-        {u"Rad Training"_s, u"Fahrt"_s, u"Fahrten"_s},
-        {u"Strecken"_s, u"Strecke"_s, u"Strecken"_s},
-        {u"NeuRennen"_s, u"Rennen"_s, u"Rennen"_s},
-        {u"ErgoTest"_s, u"Test"_s, u"Tests"_s},
+    static const QList<std::tuple<const TableDef *, QString, QString>> nouns = {
+        {&schema::rides(), u"Fahrt"_s, u"Fahrten"_s},
+        {&schema::routes(), u"Strecke"_s, u"Strecken"_s},
+        {&schema::races(), u"Rennen"_s, u"Rennen"_s},
+        {&schema::ergoTests(), u"Test"_s, u"Tests"_s},
     };
-    for (const auto &[name, one, many] : nouns)
-        if (name == table)
+    for (const auto &[def, one, many] : nouns)
+        if (def->name == table)
             return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
     return u"%1 Datensätzen der Tabelle \"%2\""_s.arg(n).arg(table);
+}
+
+QString rowsOf(const JetImport::Result &r, const TableDef &table)
+{
+    return rowsOf(r.rowsOf(table.name), table.name);
 }
 
 } // namespace
 
 QString summary(const JetImport::Result &r)
 {
-    QString text = u"Die alte Datenbank wurde übernommen: %1, %2, %3 und %4."_s.arg(
-        rowsOf(r.rowsOf(u"Rad Training"_s), u"Rad Training"_s),
-        rowsOf(r.rowsOf(u"Strecken"_s), u"Strecken"_s), rowsOf(r.rowsOf(u"NeuRennen"_s), u"NeuRennen"_s),
-        rowsOf(r.rowsOf(u"ErgoTest"_s), u"ErgoTest"_s));
+    QString text
+        = u"Die alte Datenbank wurde übernommen: %1, %2, %3 und %4."_s.arg(rowsOf(r, schema::rides()),
+            rowsOf(r, schema::routes()), rowsOf(r, schema::races()), rowsOf(r, schema::ergoTests()));
     for (const JetImport::Result::Cut &cut : r.cut)
         text += u"\r\nIn %1 war das Feld %2 beschädigt und wurde gekürzt übernommen."_s.arg(
             rowsOf(cut.rows, cut.table), cut.field);

@@ -29,6 +29,26 @@ const QList<TableDef> &tables()
     return all;
 }
 
+const TableDef &rides()
+{
+    return tables().at(0);
+}
+
+const TableDef &routes()
+{
+    return tables().at(1);
+}
+
+const TableDef &races()
+{
+    return tables().at(2);
+}
+
+const TableDef &ergoTests()
+{
+    return tables().at(3);
+}
+
 const TableDef *table(const QString &name)
 {
     for (const TableDef &t : tables())

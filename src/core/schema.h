@@ -21,6 +21,11 @@ struct TableDef
 namespace schema {
 
 const QList<TableDef> &tables();
+// The four tables by what they hold, for code that must not spell a table's name.
+const TableDef &rides(); // "Rad Training"
+const TableDef &routes(); // "Strecken"
+const TableDef &races(); // "NeuRennen"
+const TableDef &ergoTests(); // "ErgoTest"
 // Looked up without regard to case; nullptr when unknown.
 const TableDef *table(const QString &name);
 const FieldDef *field(const TableDef &table, const QString &name);

@@ -21,11 +21,6 @@ QSqlDatabase RecordSource::db() const
     return m_database.connection();
 }
 
-void RecordSource::setRecordSource(const QString &source)
-{
-    m_source = source;
-}
-
 void RecordSource::bind(QObject *box, const QString &field, const BoxAccess &access)
 {
     Binding b {box, &access, field, FieldKind::Text, {}};
@@ -104,28 +99,22 @@ bool RecordSource::refresh()
 {
     m_lastError.clear();
     m_lastFailure = diary::Failure::None;
-    const TableDef *table = schema::table(jetsql::tableOf(m_source));
+    const TableDef *table = m_source.table;
     QSqlDatabase connection = db();
     if (!table || !connection.isOpen()) {
-        if (table)
-            m_lastFailure = m_database.problem();
-        raiseError(ErrOpen,
-            table ? m_database.failureText(m_lastFailure)
-                  : u"Die Tabelle \"%1\" gibt es nicht."_s.arg(m_source));
+        m_lastFailure = table ? m_database.problem() : diary::Failure::Other;
+        raiseError(ErrOpen, m_database.failureText(m_lastFailure));
         if (m_state == State::Closed)
             showValues(); // nothing was ever read: the boxes stay empty and locked
         return false;
     }
-    const QString sql = jetsql::toSqlite(m_source);
-    static const QRegularExpression head(u"^\\s*SELECT\\s+(.*?)\\s+FROM\\s+(\\[[^\\]]+\\]|\\w+)"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = head.match(sql);
     const QString from = schema::quoted(table->name);
-    const QString columns = m.hasMatch() ? m.captured(1) : u"*"_s;
-    const QString rest = m.hasMatch() ? sql.mid(m.capturedEnd()) : QString();
-    // Stored order for a bare table is the rowid order.
-    const QString keySql
-        = u"SELECT %1.rowid FROM %1%2"_s.arg(from, rest.isEmpty() ? u" ORDER BY rowid"_s : rest);
+    QStringList columns;
+    for (const FieldDef &f : table->fields)
+        columns << schema::quoted(f.name);
+    // Stored order is the rowid order.
+    const QString keySql = u"SELECT rowid FROM %1 ORDER BY %2"_s.arg(
+        from, m_source.orderBy.isEmpty() ? u"rowid"_s : schema::quoted(m_source.orderBy));
 
     QVector<qint64> keys;
     QSqlQuery query(connection);
@@ -145,7 +134,7 @@ bool RecordSource::refresh()
     const State oldState = m_state;
     const int oldPos = m_pos;
     m_table = table;
-    m_selectSql = u"SELECT %1 FROM %2 WHERE rowid = ?"_s.arg(columns, from);
+    m_selectSql = u"SELECT %1 FROM %2 WHERE rowid = ?"_s.arg(columns.join(u", "_s), from);
     m_keys.swap(keys);
     if (oldTable != table)
         m_record.clear();
@@ -186,8 +175,6 @@ void RecordSource::raiseError(int number, const QString &description)
     m_lastError = description;
     int response = 1;
     Q_EMIT error(number, description, &response);
-    if (response != 0 && m_showMessage)
-        m_showMessage(description);
 }
 
 QList<const RecordSource::Binding *> RecordSource::changedBindings(bool all) const

@@ -38,16 +38,19 @@ public:
     // Error numbers of the error notification.
     enum Error { ErrOpen = 3044, ErrConvert = 3421, ErrWrite = 3027, ErrRead = 3021 };
 
-    explicit RecordSource(Database &database, QObject *parent = nullptr);
-    // How the record source shows its own message when an error is not answered.
-    void setShowMessage(std::function<void(const QString &description)> show)
+    // The rows of one table of the schema (schema::rides() ...), in stored order or by one
+    // of its fields.
+    struct Source
     {
-        m_showMessage = std::move(show);
-    }
+        const TableDef *table = nullptr;
+        QString orderBy; // a field of the table; empty: stored order
+    };
 
-    // A table name ("Rad Training") or a query in the old dialect; used at the next refresh.
-    void setRecordSource(const QString &source);
-    const QString &recordSource() const { return m_source; }
+    explicit RecordSource(Database &database, QObject *parent = nullptr);
+
+    // Used at the next refresh.
+    void setSource(const Source &source) { m_source = source; }
+    const Source &source() const { return m_source; }
     // The access must outlive the record source (ui/widgetboxes.h for widgets).
     void bind(QObject *box, const QString &field, const BoxAccess &access);
 
@@ -82,7 +85,6 @@ public:
 
     QVariant value(const QString &field) const;
     QVariant value(int index) const;
-    int fieldCount() const { return m_record.count(); }
     QString fieldName(int index) const { return m_record.fieldName(index); }
     QString lastError() const { return m_lastError; }
     // Why the diary refused the last failed operation; None when it failed on a value that does not convert.
@@ -129,8 +131,7 @@ private:
     QSqlDatabase db() const;
 
     Database &m_database;
-    std::function<void(const QString &)> m_showMessage;
-    QString m_source;
+    Source m_source;
     const TableDef *m_table = nullptr;
     QString m_selectSql; // columns of one record, by rowid
     QVector<qint64> m_keys;

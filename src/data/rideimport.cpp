@@ -1,24 +1,14 @@
 #include "data/rideimport.h"
 
-#include "core/jetsql.h"
+#include "data/stores.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QMultiHash>
 
 using namespace Qt::StringLiterals;
 
 namespace rideimport {
 
-namespace {
-// A failed step is a failure even when SQLite's code says nothing more.
-diary::Failure failureOrOther(const QSqlError &error)
-{
-    const diary::Failure failure = diary::failureOf(error);
-    return failure == diary::Failure::None ? diary::Failure::Other : failure;
-}
-} // namespace
-
-bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db)
+Result<> markInDiary(QList<ImportRow> &rows, Database &database)
 {
     QDate first, last;
     for (const ImportRow &r : rows) {
@@ -28,20 +18,14 @@ bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db)
         last = last.isValid() ? std::max(last, r.ride.datum) : r.ride.datum;
     }
     if (!first.isValid())
-        return true;
+        return {};
     // One look at the days the files cover, through the date index.
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(u"SELECT [Datum], [KM], [MIN] FROM [Rad Training] WHERE [Datum] >= ? AND [Datum] < ?"_s);
-    q.addBindValue(jetsql::isoDate(first));
-    q.addBindValue(jetsql::isoDate(last.addDays(1)));
-    if (!q.exec())
-        return false;
+    const Result<QList<Ride>> inDiary = RideStore(database).inRange(first, last);
+    if (!inDiary)
+        return fail(inDiary.error());
     QMultiHash<QDate, DiaryRide> diary;
-    while (q.next()) {
-        const QDate d = QDate::fromString(q.value(0).toString().left(10), Qt::ISODate);
-        diary.insert(d, {d, q.value(1).toDouble(), q.value(2).toDouble()});
-    }
+    for (const Ride &ride : *inDiary)
+        diary.insert(ride.datum, {ride.datum, ride.km.value_or(0), ride.min.value_or(0)});
     for (ImportRow &r : rows) {
         if (r.state == ImportRow::State::Unreadable)
             continue;
@@ -53,35 +37,17 @@ bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db)
             }
         }
     }
-    return true;
+    return {};
 }
 
-diary::Failure store(QSqlDatabase db, const QList<ImportedRide> &rides, const QString &art)
+Result<> store(Database &database, const QList<ImportedRide> &rides, const QString &art)
 {
-    if (!db.transaction())
-        return failureOrOther(db.lastError());
-    QSqlQuery q(db);
-    q.prepare(u"INSERT INTO [Rad Training] ([Datum], [Strecke], [Art], [KM], [MIN], [PulsMax], "
-              "[Notizen]) VALUES (?, NULL, ?, ?, ?, ?, ?)"_s);
-    for (const ImportedRide &r : rides) {
-        q.addBindValue(jetsql::isoDate(r.datum));
-        q.addBindValue(art.isEmpty() ? QVariant() : QVariant(art));
-        q.addBindValue(r.km);
-        q.addBindValue(double(r.minutes));
-        q.addBindValue(r.pulsMax > 0 ? QVariant(double(r.pulsMax)) : QVariant());
-        q.addBindValue(r.notizen.isEmpty() ? QVariant() : QVariant(r.notizen));
-        if (!q.exec()) {
-            const diary::Failure failure = failureOrOther(q.lastError());
-            db.rollback();
-            return failure;
-        }
-    }
-    if (!db.commit()) {
-        const diary::Failure failure = failureOrOther(db.lastError());
-        db.rollback();
-        return failure;
-    }
-    return diary::Failure::None;
+    QList<Ride> rows;
+    rows.reserve(rides.size());
+    for (const ImportedRide &r : rides)
+        rows << Ride {r.datum, {}, art, r.km, double(r.minutes),
+            r.pulsMax > 0 ? std::optional<double>(r.pulsMax) : std::nullopt, r.notizen};
+    return RideStore(database).insert(rows);
 }
 
 } // namespace rideimport

@@ -1,5 +1,7 @@
 #include "data/rowreader.h"
 
+#include "core/schema.h"
+
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -32,6 +34,10 @@ QSqlError errorOf(sqlite3 *db, const char *description, QSqlError::ErrorType typ
 }
 
 } // namespace
+
+RowReader::RowReader(const QSqlDatabase &db, const TableDef &table)
+    : RowReader(db, u"SELECT * FROM %1 ORDER BY rowid"_s.arg(schema::quoted(table.name)))
+{ }
 
 RowReader::RowReader(const QSqlDatabase &db, const QString &sql)
     : m_db(handleOf(db))

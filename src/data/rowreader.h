@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+struct TableDef;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -20,6 +21,8 @@ public:
 
     // Prepares `sql` and steps to its first row, as QSqlQuery::exec() does.
     RowReader(const QSqlDatabase &db, const QString &sql);
+    // Every row of a table of the schema, all its fields, in stored order.
+    RowReader(const QSqlDatabase &db, const TableDef &table);
     ~RowReader();
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;

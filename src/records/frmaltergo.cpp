@@ -70,7 +70,7 @@ RecordWindowDef windowDef()
     d.caption = u"Alter ErgoTest"_s;
     d.width = 4536;
     d.height = 6240;
-    d.source = u"SELECT * FROM [ErgoTest] ORDER BY [Datum]"_s;
+    d.source = {&schema::ergoTests(), u"Datum"_s};
     d.designCaption = u"Alter ErgoTest"_s;
     d.captionPrefix = u"ErgoTest Nr.: "_s;
     d.bindings = QList<Binding> {{arrayName(u"txtFields"_s, 0), u"Datum"_s}} + ergoFieldBindings()

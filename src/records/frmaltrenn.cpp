@@ -57,7 +57,7 @@ RecordWindowDef windowDef()
     d.caption = u"Alte Rennen"_s;
     d.width = 5652;
     d.height = 5856;
-    d.source = u"SELECT * FROM [NeuRennen] ORDER BY [Datum]"_s;
+    d.source = {&schema::races(), u"Datum"_s};
     d.designCaption = u"Alte Rennen"_s;
     d.captionPrefix = u"Rennen Nr.: "_s;
     d.bindings = {{u"txtFields(0)"_s, u"Datum"_s}, {u"txtFields(1)"_s, u"Zeit"_s},

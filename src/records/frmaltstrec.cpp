@@ -33,7 +33,7 @@ RecordWindowDef FrmAltStrec::definition()
     d.caption = u"Alte Strecken"_s;
     d.width = 5556;
     d.height = 2400;
-    d.source = u"Strecken"_s;
+    d.source = {&schema::routes(), {}};
     d.designCaption = u"Strecken"_s;
     d.captionPrefix = u"Strecke Nr.: "_s;
     d.dataToolTip = u"klicken zum Blättern durch Streckenkatalog"_s;

@@ -46,7 +46,7 @@ RecordWindowDef FrmAltTE::definition()
     d.caption = u"Rad Training"_s;
     d.width = 5616;
     d.height = 4908;
-    d.source = u"SELECT * FROM [Rad Training] order by [DATUM]"_s;
+    d.source = {&schema::rides(), u"Datum"_s};
     d.designCaption = u"Rad Training"_s;
     d.captionPrefix = u"Training Nr.: "_s;
     d.dataToolTip = u"klicken zum Blättern durch Trainingseinheiten"_s;

@@ -81,7 +81,7 @@ RecordWindowDef windowDef()
     d.width = 4884;
     d.height = 6204;
     d.entry = true;
-    d.source = u"ErgoTest"_s;
+    d.source = {&schema::ergoTests(), {}};
     d.designCaption = u"Neuer ErgoTest"_s;
     d.captionPrefix = u"Record: "_s;
     d.bindings = QList<Binding> {{u"txtDatum(0)"_s, u"Datum"_s}} + ergoFieldBindings()

@@ -58,7 +58,7 @@ RecordWindowDef windowDef()
     d.width = 5316;
     d.height = 5736;
     d.entry = true;
-    d.source = u"NeuRennen"_s;
+    d.source = {&schema::races(), {}};
     d.designCaption = u"Neues Rennen"_s;
     d.captionPrefix = u"Record: "_s;
     d.bindings = {{u"txtDatum(0)"_s, u"Datum"_s}, {u"txtStrecke(1)"_s, u"Strecke"_s}, {u"cboArt"_s, u"Art"_s},

@@ -29,7 +29,7 @@ RecordWindowDef FrmNeuStrecken::definition()
     d.width = 5556;
     d.height = 2016;
     d.entry = true;
-    d.source = u"Strecken"_s;
+    d.source = {&schema::routes(), {}};
     d.designCaption = u"neue Strecke"_s;
     d.captionPrefix = u"Record: "_s;
     d.bindings = {{u"txtFields(0)"_s, u"Strecke"_s}, {u"Combo1"_s, u"Art"_s}, {u"txtFields(2)"_s, u"KM"_s},

@@ -1,7 +1,9 @@
 #include "records/frmneute.h"
 
 #include "core/regional.h"
+#include "core/speed.h"
 #include "data/database.h"
+#include "data/stores.h"
 #include "records/frmneutepictures.h"
 #include "records/records_rides.h"
 #include "ui/controls.h"
@@ -13,9 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +40,7 @@ std::optional<QString> speedText(const QString &km, const QString &minutes)
     if (!distance || !time || *time == 0)
         return std::nullopt;
     // Kept in single precision, as the speed always was.
-    const float speed = float(*distance / (*time / 60));
+    const float speed = float(kmPerHour(*distance, *time));
     if (!std::isfinite(speed))
         return std::nullopt;
     return regional::formatNumber(speed, u"##.0"_s) + u" km/h"_s;
@@ -95,7 +94,7 @@ RecordWindowDef FrmNeuTE::definition()
     d.width = 5628;
     d.height = 4428;
     d.entry = true;
-    d.source = u"Rad Training"_s;
+    d.source = {&schema::rides(), {}};
     d.designCaption = u"Rad Training"_s;
     d.captionPrefix = u"Training Nr.: "_s;
     d.bindings = {{u"txtDatum(0)"_s, u"Datum"_s}, {u"Combo1"_s, u"Strecke"_s}, {u"cboArt"_s, u"Art"_s},
@@ -123,11 +122,6 @@ FrmNeuTE::FrmNeuTE(AppContext &ctx, QWidget *owner)
     picture->setPixmap(ridePictures::roadIntoHills(picture->size(), 2));
 }
 
-FrmNeuTE::~FrmNeuTE()
-{
-    closeRouteDatabase();
-}
-
 void FrmNeuTE::Form_Activate()
 {
     control<QLabel>(u"Label1"_s)->clear();
@@ -144,57 +138,32 @@ bool FrmNeuTE::routesInDiary() const
     return QDir(m_ctx.paths.programDir()).entryList({u"spur.mdb"_s}, QDir::Files).isEmpty();
 }
 
-QSqlDatabase FrmNeuTE::openRouteDatabase()
-{
-    closeRouteDatabase();
-    if (routesInDiary())
-        return m_ctx.database.readOnlyConnection();
-    const QString path = m_ctx.paths.programFile(
-        QDir(m_ctx.paths.programDir()).entryList({u"spur.mdb"_s}, QDir::Files).first());
-    if (Database::stateOf(path) != Database::State::Ok)
-        return {};
-    m_db = u"routes-"_s + QUuid::createUuid().toString(QUuid::Id128);
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_db);
-    db.setDatabaseName(path);
-    db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"_s);
-    db.open();
-    return db;
-}
-
-void FrmNeuTE::closeRouteDatabase()
-{
-    if (m_db.isEmpty())
-        return;
-    QSqlDatabase::database(m_db, false).close();
-    QSqlDatabase::removeDatabase(m_db);
-    m_db.clear();
-}
-
 bool FrmNeuTE::fillRouteList()
 {
     // A diary that cannot be read is told; the list keeps its former entries and the route may be typed.
-    const auto tell = [this](diary::Failure failure, const QString &path) {
-        if (failure != diary::Failure::None)
-            m_ctx.dialogs.message(this, diary::failureText(failure, path), Dialogs::appTitle(),
-                MsgButtons::Ok, MsgIcon::Exclamation);
+    QString path = m_ctx.database.path();
+    Result<QList<Route>> routes;
+    if (routesInDiary()) {
+        routes = RouteStore(m_ctx.database).all();
+    } else {
+        path = m_ctx.paths.programFile(
+            QDir(m_ctx.paths.programDir()).entryList({u"spur.mdb"_s}, QDir::Files).first());
+        // A file there that is no diary leaves the list as it is, without a word.
+        if (Database::stateOf(path) != Database::State::Ok)
+            return false;
+        routes = RouteStore::allInFile(path);
+    }
+    if (!routes) {
+        m_ctx.dialogs.message(this, diary::failureText(routes.error(), path), Dialogs::appTitle(),
+            MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
-    };
+    }
     QStringList names;
     QHash<QString, std::pair<QString, QVariant>> facts;
-    {
-        QSqlDatabase db = openRouteDatabase();
-        if (!db.isOpen())
-            return routesInDiary() ? tell(m_ctx.database.problem(true), m_ctx.database.path()) : false;
-        QSqlQuery tstrecken(db);
-        tstrecken.setForwardOnly(true);
-        bool read = tstrecken.exec(u"SELECT [Strecke], [Art], [KM] FROM [Strecken]"_s);
-        while (read && tstrecken.next()) {
-            names << tstrecken.value(0).toString();
-            if (!facts.contains(names.last()))
-                facts.insert(names.last(), {tstrecken.value(1).toString(), tstrecken.value(2)});
-        }
-        if (!read || tstrecken.lastError().isValid())
-            return tell(diary::failureOf(tstrecken.lastError()), db.databaseName());
+    for (const Route &route : *routes) {
+        names << route.strecke;
+        if (!facts.contains(route.strecke))
+            facts.insert(route.strecke, {route.art, route.km ? QVariant(*route.km) : QVariant()});
     }
     m_routeFacts = facts;
     auto *combo = control<QComboBox>(u"Combo1"_s);

@@ -21,7 +21,6 @@ class FrmNeuTE : public RecordWindow
     Q_OBJECT
 public:
     FrmNeuTE(AppContext &ctx, QWidget *owner);
-    ~FrmNeuTE() override;
 
     static QList<ControlDef> controls();
     static RecordWindowDef definition();
@@ -38,9 +37,6 @@ protected:
 private:
     bool fillRouteList();
     bool routesInDiary() const;
-    QSqlDatabase openRouteDatabase();
-    void closeRouteDatabase();
 
-    QString m_db; // connection of the route list's own file, kept to the next activation
     QHash<QString, std::pair<QString, QVariant>> m_routeFacts; // route name: its Art and KM
 };

@@ -40,7 +40,7 @@ RecordWindow::RecordWindow(
     m_bar->setToolTip(def.dataToolTip);
     m_bar->setVisible(!def.entry);
 
-    m_data.setRecordSource(def.source);
+    m_data.setSource(def.source);
     for (const Binding &b : def.bindings)
         if (QWidget *box = m_form[b.box])
             m_data.bind(box, b.field, widgetBoxes());

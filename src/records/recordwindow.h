@@ -32,7 +32,7 @@ struct RecordWindowDef
     QString caption; // window title
     int width = 0, height = 0; // client size in twips
     bool entry = false; // entry window (true) or browser
-    QString source; // table name or query
+    RecordSource::Source source; // the table, and the field its rows are shown in order of
     QString designCaption; // navigation bar caption before the first repositioning
     QString captionPrefix; // "Training Nr.: "
     QString dataToolTip = {};

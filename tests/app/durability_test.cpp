@@ -27,7 +27,7 @@ namespace {
     {
         Database database(path);
         RecordSource rides(database);
-        rides.setRecordSource(u"Rad Training"_s);
+        rides.setSource({&schema::rides(), {}});
         QLineEdit date, km, notes;
         rides.bind(&date, u"Datum"_s, widgetBoxes());
         rides.bind(&km, u"KM"_s, widgetBoxes());

@@ -177,7 +177,7 @@ private Q_SLOTS:
         o.w.menuItem(item)->trigger();
         QCOMPARE(o.w.DBOpened(), flag);
         QVERIFY(o.t.dialogs.calls.isEmpty());
-        o.w.runCommand(u"about"_s);
+        o.w.runCommand(overview::Action::About);
         QCOMPARE(o.w.DBOpened(), flag);
     }
 
@@ -192,7 +192,7 @@ private Q_SLOTS:
             d.name = u"frmAltStrec"_s;
             d.width = 3000;
             d.height = 1500;
-            d.source = u"Strecken"_s;
+            d.source = {&schema::routes(), {}};
             d.captionPrefix = u"Strecke Nr.: "_s;
             created = new RecordWindow(ctx, d, {}, owner);
             return created;

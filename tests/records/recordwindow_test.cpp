@@ -37,7 +37,8 @@ RecordWindowDef routeWindow(bool entry)
     d.width = 4500;
     d.height = 2200;
     d.entry = entry;
-    d.source = entry ? u"Strecken"_s : u"SELECT * FROM [Strecken] ORDER BY [KM]"_s;
+    d.source = entry ? RecordSource::Source {&schema::routes(), {}}
+                     : RecordSource::Source {&schema::routes(), u"KM"_s};
     d.designCaption = u"Strecken"_s;
     d.captionPrefix = u"Strecke Nr.: "_s;
     d.bindings
@@ -299,7 +300,7 @@ private Q_SLOTS:
             u"INSERT INTO [Rad Training] (Datum, KM) VALUES ('2024-05-01', 1)"_s});
         RecordSource source(t.ctx->database);
         QLineEdit date, km;
-        source.setRecordSource(u"SELECT * FROM [Rad Training] order by [DATUM]"_s);
+        source.setSource({&schema::rides(), u"Datum"_s});
         source.bind(&date, u"Datum"_s, widgetBoxes());
         source.bind(&km, u"KM"_s, widgetBoxes());
         QVERIFY(source.refresh());
@@ -382,7 +383,7 @@ private Q_SLOTS:
         t.exec({u"INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"_s,
             u"INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)"_s});
         RecordSource source(t.ctx->database);
-        source.setRecordSource(u"Strecken"_s);
+        source.setSource({&schema::routes(), {}});
         QStringList events;
         connect(&source, &RecordSource::validate, this,
             [&](int action, int *) { events << u"validate %1"_s.arg(action); });
