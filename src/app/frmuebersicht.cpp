@@ -126,7 +126,7 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
             items.append({entry.name, entry.caption});
         menus::add(menuBar(), menu.name, menu.caption, items, m_menuItems);
         for (const MenuEntry &entry : menu.items)
-            if (!entry.command.isEmpty())
+            if (!std::holds_alternative<std::monostate>(entry.command))
                 connect(m_menuItems.value(entry.name), &QAction::triggered, this,
                     [this, command = entry.command] { runCommand(command); });
     }
@@ -222,28 +222,36 @@ void FrmUebersicht::cmdbut_Click(int index)
             == MsgAnswer::Yes)
             quit();
     } else if (const int report = reportOfButton(index); report >= 0) {
-        runCommand(u"report:%1"_s.arg(report));
+        runCommand(overview::Report {report});
     }
 }
 
-void FrmUebersicht::runCommand(const QString &command)
+void FrmUebersicht::runCommand(const overview::Command &command)
 {
-    if (command == u"quit"_s) {
-        quit();
-    } else if (command == u"import"_s) {
-        mnuImportieren_Click();
-    } else if (command == u"about"_s) {
-        mnuUeber_Click();
-    } else if (command == u"backup"_s) {
-        if (startBackup)
-            startBackup(m_dbOpened);
-    } else if (command.startsWith(u"report:"_s)) {
-        const int n = command.mid(7).toInt();
-        if (startReport && n >= 0 && n < overview::reportCommands().size())
-            startReport(overview::reportCommands().at(n));
+    using overview::Action;
+    if (const Action *action = std::get_if<Action>(&command)) {
+        switch (*action) {
+        case Action::Quit:
+            quit();
+            break;
+        case Action::Import:
+            mnuImportieren_Click();
+            break;
+        case Action::About:
+            mnuUeber_Click();
+            break;
+        case Action::Backup:
+            if (startBackup)
+                startBackup(m_dbOpened);
+            break;
+        }
+    } else if (const overview::Report *report = std::get_if<overview::Report>(&command)) {
+        if (startReport && report->index >= 0 && report->index < overview::reportCommands().size())
+            startReport(overview::reportCommands().at(report->index));
         m_dbOpened = true;
-    } else if (const WindowCommand *c = overview::windowCommand(command)) {
-        openWindow(*c);
+    } else if (const QString *id = std::get_if<QString>(&command)) {
+        if (const WindowCommand *c = overview::windowCommand(*id))
+            openWindow(*c);
     }
 }
 

@@ -30,7 +30,7 @@ public:
     QWidget *openedWindow(const QString &id) const { return m_windows.value(id); }
 
     // Runs a command of the menu table: a window id, "report:<n>", "import", "backup", "about", "quit".
-    void runCommand(const QString &command);
+    void runCommand(const overview::Command &command);
     void cmdbut_Click(int index);
 
     // Puts another window behind a command (tests open stand-ins this way).

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <variant>
 
 struct AppContext;
 class QWidget;
@@ -29,11 +30,24 @@ struct ReportCommand
     QString title;
 };
 
+namespace overview {
+// What the overview does itself.
+enum class Action { Quit, Import, About, Backup };
+// A row of reportCommands().
+struct Report
+{
+    int index = 0;
+};
+// A command of a menu item or button: nothing (a separator), a window by its id (a row of
+// windowCommands()), a report or an action of the overview.
+using Command = std::variant<std::monostate, QString, Report, Action>;
+} // namespace overview
+
 struct MenuEntry
 {
     QString name; // object name of the menu item or button
     QString caption; // "&Neue TE..."; "-" is a separator
-    QString command; // window id, "report:<n>", or an action name
+    overview::Command command = {};
 };
 
 struct MenuDef

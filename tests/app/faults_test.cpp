@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(!w.DBOpened());
         // The overview goes on, and the file is left exactly as it was.
         t.dialogs.calls.clear();
-        w.runCommand(u"about"_s);
+        w.runCommand(overview::Action::About);
         QCOMPARE(t.dialogs.messages().size(), 1);
         if (damage != u"missing"_s)
             startup::prepareDataFolder(*t.ctx);

@@ -84,12 +84,13 @@ public:
 
     // Runs the overview's command `id` (a window, a report or the backup), drives the
     // window it opens for a random number of events, then closes it.
-    void drive(FrmUebersicht &overview, const QString &id)
+    void drive(FrmUebersicht &overview, const overview::Command &id)
     {
         m_overview = &overview;
-        m_id = id;
+        const QString *window = std::get_if<QString>(&id);
+        m_id = window ? *window : QString();
         m_report = nullptr;
-        if (id.startsWith(u"report:"_s)) {
+        if (std::holds_alternative<overview::Report>(id)) {
             m_report = overview.findChild<CrystalReport *>(u"CrystalReport1"_s);
             m_lastReport = m_report ? m_report->lastWindow() : nullptr;
         }
@@ -279,14 +280,14 @@ private Q_SLOTS:
         FrmUebersicht w(*t.ctx);
         w.quit = [] {};
         w.show();
-        QStringList ids;
+        QList<overview::Command> ids;
         for (const WindowCommand &c : overview::windowCommands())
             if (c.create)
                 ids << c.id;
         QVERIFY(!ids.isEmpty());
-        for (qsizetype n = 0; n < overview::reportCommands().size(); ++n)
-            ids << u"report:%1"_s.arg(n);
-        ids << u"backup"_s;
+        for (int n = 0; n < int(overview::reportCommands().size()); ++n)
+            ids << overview::Report {n};
+        ids << overview::Action::Backup;
 
         // Every window once, then windows at random.
         QRandomGenerator order(seed);
@@ -303,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(w.isVisible());
         t.dialogs.onMessage = {};
         t.dialogs.calls.clear();
-        w.runCommand(u"about"_s);
+        w.runCommand(overview::Action::About);
         QCOMPARE(t.dialogs.messages().size(), 1);
         QCOMPARE(t.rows(u"PRAGMA integrity_check"_s), QStringList {u"ok"_s});
         const QStringList after = snapshot(t);
