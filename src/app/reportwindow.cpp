@@ -67,6 +67,9 @@ const QList<std::pair<QString, double>> &zoomSteps()
     return all;
 }
 
+// The frame is not known before the window is shown: room for a title bar and borders.
+constexpr QSize frameAllowance(16, 40);
+
 } // namespace
 
 ReportWindow::ReportWindow(
@@ -119,6 +122,22 @@ ReportWindow::ReportWindow(
     m_pageLabel->setAlignment(Qt::AlignCenter);
     for (QPushButton *b : {m_first, m_previous, m_next, m_last})
         b->setMaximumWidth(36);
+    // A screen too narrow for one row (640 pixels at scale 2 on 1280 x 1024) gets the page
+    // buttons and the zoom in a second row, so that every button stays on the screen.
+    if (QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen(); screen
+        && bar->minimumSize().width() + 2 * 6 + frameAllowance.width()
+            > screen->availableGeometry().width()) {
+        auto *pages = new QHBoxLayout;
+        pages->addStretch(1);
+        for (QWidget *w : {static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_previous),
+                 static_cast<QWidget *>(m_pageLabel), static_cast<QWidget *>(m_next),
+                 static_cast<QWidget *>(m_last), static_cast<QWidget *>(m_zoom)}) {
+            bar->removeWidget(w);
+            pages->addWidget(w);
+        }
+        pages->addStretch(1);
+        layout->addLayout(pages);
+    }
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(u"picVorschau"_s);
@@ -163,8 +182,7 @@ void ReportWindow::fitToScreen(const QSize &wanted)
         return;
     }
     const QRect free = screen->availableGeometry();
-    // The frame is not known before the window is shown: room for a title bar and borders.
-    const QSize frame(16, 40);
+    const QSize frame = frameAllowance;
     const QSize size
         = wanted.boundedTo(free.size() - frame).expandedTo(minimumSizeHint().boundedTo(free.size() - frame));
     QRect placed(QPoint(0, 0), size);

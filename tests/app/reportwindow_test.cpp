@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -235,15 +236,24 @@ private Q_SLOTS:
     void windowFitsTheScreen_data()
     {
         QTest::addColumn<QString>("scale");
-        QTest::addRow("scale 1") << "1";
-        QTest::addRow("scale 2") << "2";
+        QTest::addColumn<QSize>("screen"); // in device pixels
+        QTest::addColumn<bool>("xvfb"); // on the X server of xvfb-run, else the offscreen platform
+        for (const bool xvfb : {false, true}) {
+            const char *where = xvfb ? "xvfb" : "offscreen";
+            QTest::addRow("%s 800x600 scale 1", where) << "1" << QSize(800, 600) << xvfb;
+            QTest::addRow("%s 800x600 scale 2", where) << "2" << QSize(1600, 1200) << xvfb;
+            QTest::addRow("%s 1280x1024 scale 2", where) << "2" << QSize(1280, 1024) << xvfb;
+        }
     }
-    // An 800 x 600 screen at the scale factor: run in a child process, which is given that screen.
+    // A small screen at the scale factor: run in a child process, which is given that screen.
     void windowFitsTheScreen()
     {
         QFETCH(QString, scale);
+        QFETCH(QSize, screen);
+        QFETCH(bool, xvfb);
+        const QSize logical = screen / scale.toInt();
         if (qEnvironmentVariableIsSet("SPURWERK_SMALL_SCREEN")) {
-            QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
+            QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), logical);
             ReportContext t;
             fill(t);
             runReport(*t.ctx, t.report, u"Tagebu.rpt"_s, u"Trainings - Tagebuch"_s);
@@ -257,14 +267,16 @@ private Q_SLOTS:
                                .arg(w->frameGeometry().width())
                                .arg(w->frameGeometry().height())));
             auto *scroll = qobject_cast<QScrollArea *>(findControl(w, u"picVorschau"_s));
-            for (QWidget *reachable : {static_cast<QWidget *>(button(w, "cmdSchliessen")),
-                     static_cast<QWidget *>(scroll->verticalScrollBar()),
-                     static_cast<QWidget *>(scroll->horizontalScrollBar()), static_cast<QWidget *>(scroll)}) {
-                if (reachable == scroll->horizontalScrollBar() && !reachable->isVisible())
+            QList<QWidget *> reachable {scroll->verticalScrollBar(), scroll->horizontalScrollBar(), scroll};
+            for (QWidget *control : w->findChildren<QWidget *>())
+                if (control->parentWidget() == w && control != scroll)
+                    reachable << control; // every button, the page and the zoom
+            for (QWidget *control : reachable) {
+                if (control == scroll->horizontalScrollBar() && !control->isVisible())
                     continue; // the page fits the width
-                QVERIFY2(reachable->isVisible(), qPrintable(reachable->objectName()));
-                const QRect onScreen(reachable->mapToGlobal(QPoint(0, 0)), reachable->size());
-                QVERIFY2(screen.contains(onScreen), qPrintable(reachable->objectName()));
+                QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+                const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+                QVERIFY2(screen.contains(onScreen), qPrintable(control->objectName()));
             }
             // Whole pages at 200 %: the scroll bars reach every part of the page.
             qobject_cast<QComboBox *>(findControl(w, u"cboZoom"_s))->setCurrentText(u"200 %"_s);
@@ -274,23 +286,35 @@ private Q_SLOTS:
             return;
         }
         QTemporaryDir dir;
-        QFile config(dir.filePath(u"screen.json"_s));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        const int factor = scale.toInt();
-        config.write(uR"({"screens": [{"name": "klein", "x": 0, "y": 0, "width": %1, "height": %2,
-            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"_s.arg(800 * factor)
-                         .arg(600 * factor)
-                         .toUtf8());
-        config.close();
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"SPURWERK_SMALL_SCREEN"_s, u"1"_s);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + config.fileName());
         env.insert(u"QT_SCALE_FACTOR"_s, scale);
+        QString program = QCoreApplication::applicationFilePath();
+        QStringList arguments {u"ReportWindowTest"_s, u"windowFitsTheScreen:"_s + QTest::currentDataTag()};
+        if (xvfb) {
+            // The real window system: an X server of that size, with no window manager.
+            const QString xvfbRun = QStandardPaths::findExecutable(u"xvfb-run"_s);
+            if (xvfbRun.isEmpty())
+                QSKIP("xvfb-run is not installed (Debian: xvfb, xauth)");
+            env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+            arguments = QStringList {u"-a"_s, u"-s"_s,
+                            u"-screen 0 %1x%2x24"_s.arg(screen.width()).arg(screen.height()), program}
+                + arguments;
+            program = xvfbRun;
+        } else {
+            QFile config(dir.filePath(u"screen.json"_s));
+            QVERIFY(config.open(QIODevice::WriteOnly));
+            config.write(uR"({"screens": [{"name": "klein", "x": 0, "y": 0, "width": %1, "height": %2,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"_s.arg(screen.width())
+                             .arg(screen.height())
+                             .toUtf8());
+            config.close();
+            env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + config.fileName());
+        }
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-            {u"ReportWindowTest"_s, u"windowFitsTheScreen:"_s + QTest::currentDataTag()});
+        child.start(program, arguments);
         QVERIFY(child.waitForFinished(120000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         QVERIFY2(
