@@ -453,41 +453,18 @@ private Q_SLOTS:
             QStringList {u"Freiburg i. Br.|80|5.52|Freizeit Biker"_s});
     }
 
-    void deleteCycle_data()
+    // After deleting, the test before is shown with its weekday (the question itself is
+    // tested for every browser in recordprotocol_test.cpp).
+    void deleteShowsTheTestBefore()
     {
-        QTest::addColumn<bool>("filled");
-        QTest::addColumn<MsgAnswer>("answer");
-        QTest::addColumn<QStringList>("left");
-        QTest::addColumn<QString>("caption");
-        const QStringList all = {u"Bonn"_s, u"Freiburg"_s, u"Köln"_s};
-        // clang-format off
-        QTest::addRow("Yes deletes the latest test") << true << MsgAnswer::Yes << QStringList {all[0], all[2]} << "ErgoTest Nr.: 2";
-        QTest::addRow("No keeps it") << true << MsgAnswer::No << all << "ErgoTest Nr.: 3";
-        QTest::addRow("empty table") << false << MsgAnswer::Yes << QStringList() << "ErgoTest Nr.: 0";
-        // clang-format on
-    }
-
-    void deleteCycle()
-    {
-        QFETCH(bool, filled);
-        QFETCH(MsgAnswer, answer);
-        QFETCH(QStringList, left);
-        QFETCH(QString, caption);
         TestContext t;
-        if (filled)
-            fill(t);
+        fill(t);
         auto w = open(t);
-        t.dialogs.answer(answer);
+        t.dialogs.answer(MsgAnswer::Yes);
         click(*w, "cmdDelete");
-        const auto m = t.dialogs.lastMessage();
-        QCOMPARE(m.text, u"Diesen ErgoTest wirklich löschen?"_s);
-        QCOMPARE(m.title, u"ErgoTest löschen?"_s);
-        QCOMPARE(m.buttons, MsgButtons::YesNo);
-        QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(t.rows(u"SELECT Ort FROM ErgoTest ORDER BY Ort"_s), left);
-        QCOMPARE(w->dataControl().caption(), caption);
-        if (filled && answer == MsgAnswer::Yes)
-            QCOMPARE(box(*w, u"Text9"_s)->text(), u"Sonntag, 10. Januar 1999"_s);
+        QCOMPARE(t.rows(u"SELECT Ort FROM ErgoTest ORDER BY Ort"_s), (QStringList {u"Bonn"_s, u"Köln"_s}));
+        QCOMPARE(w->dataControl().caption(), u"ErgoTest Nr.: 2"_s);
+        QCOMPARE(box(*w, u"Text9"_s)->text(), u"Sonntag, 10. Januar 1999"_s);
     }
 };
 

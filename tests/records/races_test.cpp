@@ -461,42 +461,6 @@ private Q_SLOTS:
         QVERIFY(w->isHidden());
         QCOMPARE(t.rows(u"SELECT Art FROM NeuRennen WHERE Strecke = 'Kriterium'"_s), QStringList {u"RR"_s});
     }
-
-    void deleteCycle_data()
-    {
-        QTest::addColumn<bool>("filled");
-        QTest::addColumn<MsgAnswer>("answer");
-        QTest::addColumn<QStringList>("left");
-        QTest::addColumn<QString>("caption");
-        const QStringList all = {u"Alb-Marathon"_s, u"Kesselberg"_s, u"Kriterium"_s};
-        // clang-format off
-        QTest::addRow("Yes deletes the latest race") << true << MsgAnswer::Yes << QStringList {all[0], all[2]} << "Rennen Nr.: 2";
-        QTest::addRow("No keeps it") << true << MsgAnswer::No << all << "Rennen Nr.: 3";
-        QTest::addRow("empty table") << false << MsgAnswer::Yes << QStringList() << "Rennen Nr.: 0";
-        // clang-format on
-    }
-
-    void deleteCycle()
-    {
-        QFETCH(bool, filled);
-        QFETCH(MsgAnswer, answer);
-        QFETCH(QStringList, left);
-        QFETCH(QString, caption);
-        TestContext t;
-        if (filled)
-            fill(t);
-        auto w = open(t);
-        t.dialogs.answer(answer);
-        click(*w, "cmdDelete");
-        const auto m = t.dialogs.lastMessage();
-        QCOMPARE(m.text, u"Dieses Rennen wirklich löschen?"_s);
-        QCOMPARE(m.title, u"Rennen löschen?"_s);
-        QCOMPARE(m.buttons, MsgButtons::YesNo);
-        QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(t.rows(u"SELECT Strecke FROM NeuRennen ORDER BY Strecke"_s), left);
-        QCOMPARE(w->dataControl().caption(), caption);
-        QCOMPARE(t.dialogs.messages().size(), 1);
-    }
 };
 
 SPURWERK_TEST(RaceGapTest)

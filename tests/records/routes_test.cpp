@@ -272,28 +272,6 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.messages().size(), 2);
         QCOMPARE(t.rows(routes), QStringList {u"Tal|RR|20|50"_s});
     }
-
-    void deleteOnEmptyCatalogue_data()
-    {
-        QTest::addColumn<MsgAnswer>("answer");
-        QTest::addRow("Yes") << MsgAnswer::Yes;
-        QTest::addRow("No") << MsgAnswer::No;
-    }
-
-    void deleteOnEmptyCatalogue()
-    {
-        QFETCH(MsgAnswer, answer);
-        TestContext t;
-        auto w = openWindow(t, createFrmAltStrec);
-        QCOMPARE(w->dataControl().caption(), u"Strecke Nr.: 0"_s);
-        t.dialogs.answer(answer);
-        click(*w, u"cmdDelete"_s);
-        QCOMPARE(t.dialogs.messages().size(), 1);
-        QCOMPARE(t.dialogs.lastMessage().title, u"Strecke löschen"_s);
-        QVERIFY(w->isVisible());
-        click(*w, u"cmdClose"_s);
-        QVERIFY(w->isHidden());
-    }
 };
 
 SPURWERK_TEST(RoutesTest)

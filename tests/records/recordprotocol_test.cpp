@@ -1,0 +1,318 @@
+// The protocol every record window shares, one table over the eight windows: the four
+// browsers on the keyboard (Page Up/Down and Ctrl+Home/End move as the navigation bar's
+// buttons do, storing a change on the way; a browser opens in its first box the user can
+// edit) and their delete question; the four entry windows, whose cancelled entry never
+// reaches the diary (a record left with its required box empty and "Abbrechen" is stored
+// neither then, nor by the next opening, nor after the program was closed; every opening
+// starts with empty boxes). Each window's own behaviour is tested in its own file.
+
+#include "common/testcontext.h"
+#include "common/testmain.h"
+#include "common/windowdriver.h"
+#include "records/records_renn.h"
+#include "records/records_rides.h"
+#include "ui/controls.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace windowdriver;
+
+namespace {
+
+using Factory = RecordWindow *(*)(AppContext &, QWidget *);
+
+struct BrowserCase
+{
+    Factory create;
+    QString table;
+    QString field; // shown in `firstBox`
+    QString firstBox; // the first box the user can type into
+    QStringList seed; // three records, in the browser's order: A, B, C
+    QString deleteQuestion;
+    QString deleteTitle;
+    QString captionPrefix; // "Rennen Nr.: "
+};
+
+QStringList seedOf(const QString &table, const QString &field, bool dated)
+{
+    QStringList out;
+    for (const QString &name : {u"A"_s, u"B"_s, u"C"_s}) {
+        const QString month = QString::number(out.size() + 1);
+        out << (dated ? u"INSERT INTO [%1] (Datum, [%2]) VALUES ('1999-0%3-01', '%4')"_s.arg(
+                    table, field, month, name)
+                      : u"INSERT INTO [%1] ([%2]) VALUES ('%3')"_s.arg(table, field, name));
+    }
+    return out;
+}
+
+std::unique_ptr<RecordWindow> openBrowser(TestContext &t, Factory create)
+{
+    std::unique_ptr<RecordWindow> w(create(*t.ctx, nullptr));
+    w->refreshAndMoveLast();
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("window did not become active");
+    return w;
+}
+
+QString shown(RecordWindow &w, const BrowserCase &c)
+{
+    return box(w, c.firstBox)->text();
+}
+
+struct EntryCase
+{
+    Factory create;
+    QString table;
+    QString seed; // one stored record, so "unchanged" means more than "empty"
+    QString box; // typed into; the required box stays empty
+    QString text;
+    QString question; // the required box's message
+};
+
+std::unique_ptr<RecordWindow> open(TestContext &t, Factory create)
+{
+    std::unique_ptr<RecordWindow> w(create(*t.ctx, nullptr));
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("window did not become active");
+    return w;
+}
+
+// The bound boxes that still hold a text.
+QStringList filledBoxes(RecordWindow &w)
+{
+    QStringList filled;
+    for (const Binding &b : w.definition().bindings)
+        if (!boxText(w.control(b.box)).isEmpty())
+            filled << b.box;
+    return filled;
+}
+
+// As a new run of the program: the diary opened anew, the window created anew.
+void restartProgram(TestContext &t, std::unique_ptr<RecordWindow> &w, Factory create)
+{
+    w.reset();
+    const QString path = t.diaryPath();
+    const Paths paths = t.ctx->paths;
+    t.ctx.reset();
+    t.database = std::make_unique<Database>(path);
+    t.ctx = std::make_unique<AppContext>(AppContext {paths, *t.database, t.dialogs, t.printer});
+    w = open(t, create);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(BrowserCase)
+Q_DECLARE_METATYPE(EntryCase)
+
+class RecordProtocolTest : public QObject
+{
+    Q_OBJECT
+
+    // The four browsers, for the tests of the browsers.
+    static QList<std::pair<const char *, BrowserCase>> browsers()
+    {
+        return {
+            {"frmAltTE",
+                {createFrmAltTE, u"Rad Training"_s, u"Strecke"_s, u"txtFields(1)"_s,
+                    seedOf(u"Rad Training"_s, u"Strecke"_s, true),
+                    u"Diese Trainingseinheit wirklich löschen?"_s, u"Trainingseinheit löschen?"_s,
+                    u"Training Nr.: "_s}},
+            {"frmAltStrec",
+                {createFrmAltStrec, u"Strecken"_s, u"Strecke"_s, u"txtFields(0)"_s,
+                    seedOf(u"Strecken"_s, u"Strecke"_s, false), u"Diese Strecke wirklich löschen?"_s,
+                    u"Strecke löschen"_s, u"Strecke Nr.: "_s}},
+            {"frmaltRenn",
+                {createFrmaltRenn, u"NeuRennen"_s, u"Strecke"_s, u"txtFields(7)"_s,
+                    seedOf(u"NeuRennen"_s, u"Strecke"_s, true), u"Dieses Rennen wirklich löschen?"_s,
+                    u"Rennen löschen?"_s, u"Rennen Nr.: "_s}},
+            {"frmaltErgo",
+                {createFrmaltErgo, u"ErgoTest"_s, u"Ort"_s, u"txtFields(1)"_s,
+                    seedOf(u"ErgoTest"_s, u"Ort"_s, true), u"Diesen ErgoTest wirklich löschen?"_s,
+                    u"ErgoTest löschen?"_s, u"ErgoTest Nr.: "_s}},
+        };
+    }
+
+private Q_SLOTS:
+    void browserKeys_data()
+    {
+        QTest::addColumn<BrowserCase>("browser");
+        for (const auto &[name, browser] : browsers())
+            QTest::addRow("%s", name) << browser;
+    }
+    void opensInFirstEditableBox_data() { browserKeys_data(); }
+
+    void opensInFirstEditableBox()
+    {
+        QFETCH(BrowserCase, browser);
+        TestContext t;
+        t.exec(browser.seed);
+        auto w = openBrowser(t, browser.create);
+        QCOMPARE(QApplication::focusWidget(), w->control(browser.firstBox));
+        // Typing goes into the record at once.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        keyIn(QApplication::focusWidget(), u"x"_s);
+        QCOMPARE(shown(*w, browser), u"Cx"_s);
+
+        // Each opening again, wherever the focus was left.
+        click(*w, "cmdClose");
+        w->refreshAndMoveLast();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(QApplication::focusWidget(), w->control(browser.firstBox));
+    }
+
+    void browserKeys()
+    {
+        QFETCH(BrowserCase, browser);
+        TestContext t;
+        t.exec(browser.seed);
+        auto w = openBrowser(t, browser.create);
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, mods);
+            return shown(*w, browser);
+        };
+        QCOMPARE(shown(*w, browser), u"C"_s);
+        QCOMPARE(press(Qt::Key_Home, Qt::ControlModifier), u"A"_s);
+        QCOMPARE(w->dataControl().caption().right(1), u"1"_s);
+        QCOMPARE(press(Qt::Key_PageUp), u"A"_s); // past the first the bar comes back to it
+        QCOMPARE(press(Qt::Key_PageDown), u"B"_s);
+
+        // Leaving a record by key stores the change, as the bar's buttons do.
+        type(*w, browser.firstBox, u"Bx"_s);
+        QCOMPARE(press(Qt::Key_PageDown), u"C"_s);
+        QCOMPARE(press(Qt::Key_PageDown), u"C"_s);
+        QCOMPARE(press(Qt::Key_PageUp), u"Bx"_s);
+        QCOMPARE(press(Qt::Key_End, Qt::ControlModifier), u"C"_s);
+        QCOMPARE(w->dataControl().caption().right(1), u"3"_s);
+        QCOMPARE(t.rows(u"SELECT count(*) FROM [%1] WHERE [%2] = 'Bx'"_s.arg(browser.table, browser.field)),
+            QStringList {u"1"_s});
+    }
+
+    // An entry window shows no stored records: the keys neither move nor store there.
+    void entryWindowIgnoresPageKeys()
+    {
+        TestContext t;
+        t.exec({u"INSERT INTO Strecken (Strecke) VALUES ('Berg')"_s});
+        std::unique_ptr<RecordWindow> w(createFrmNeuStrecken(*t.ctx, nullptr));
+        w->show();
+        type(*w, u"txtFields(0)"_s, u"Tal"_s);
+        for (const auto &[key, mods] :
+            {std::pair {Qt::Key_PageUp, Qt::NoModifier}, std::pair {Qt::Key_PageDown, Qt::NoModifier},
+                std::pair {Qt::Key_Home, Qt::ControlModifier}, std::pair {Qt::Key_End, Qt::ControlModifier}})
+            QTest::keyClick(w->control(u"txtFields(0)"_s), key, mods);
+        QCOMPARE(box(*w, u"txtFields(0)"_s)->text(), u"Tal"_s);
+        QCOMPARE(t.rows(u"SELECT Strecke FROM Strecken"_s), QStringList {u"Berg"_s});
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<BrowserCase>("browser");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("caption"); // after the prefix
+        for (const auto &[name, browser] : browsers()) {
+            // clang-format off
+            QTest::addRow("%s, Yes deletes the latest", name) << browser << true << MsgAnswer::Yes << QStringList {u"A"_s, u"B"_s} << u"2"_s;
+            QTest::addRow("%s, No keeps it", name) << browser << true << MsgAnswer::No << QStringList {u"A"_s, u"B"_s, u"C"_s} << u"3"_s;
+            QTest::addRow("%s, empty table, Yes", name) << browser << false << MsgAnswer::Yes << QStringList() << u"0"_s;
+            QTest::addRow("%s, empty table, No", name) << browser << false << MsgAnswer::No << QStringList() << u"0"_s;
+            // clang-format on
+        }
+    }
+
+    void deleteAsksFirst()
+    {
+        QFETCH(BrowserCase, browser);
+        QFETCH(bool, filled);
+        QFETCH(MsgAnswer, answer);
+        QFETCH(QStringList, left);
+        QFETCH(QString, caption);
+        TestContext t;
+        if (filled)
+            t.exec(browser.seed);
+        auto w = openBrowser(t, browser.create);
+        t.dialogs.answer(answer);
+        click(*w, "cmdDelete");
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        const auto m = t.dialogs.lastMessage();
+        QCOMPARE(m.text, browser.deleteQuestion);
+        QCOMPARE(m.title, browser.deleteTitle);
+        QCOMPARE(m.buttons, MsgButtons::YesNo);
+        QCOMPARE(m.icon, MsgIcon::Question);
+        QCOMPARE(t.rows(u"SELECT [%1] FROM [%2] ORDER BY [%1]"_s.arg(browser.field, browser.table)), left);
+        QCOMPARE(w->dataControl().caption(), browser.captionPrefix + caption);
+        QVERIFY(w->isVisible());
+        click(*w, "cmdClose");
+        QVERIFY(w->isHidden());
+    }
+
+    void cancelledEntry_data()
+    {
+        QTest::addColumn<EntryCase>("entry");
+        QTest::addRow("frmNeuTE, minutes missing") << EntryCase {createFrmNeuTE, u"Rad Training"_s,
+            u"INSERT INTO [Rad Training] (Datum, KM, MIN) VALUES ('1999-09-08', 40, 90)"_s, u"txtFields(3)"_s,
+            u"12"_s, u"Bitte MIN eingeben"_s};
+        QTest::addRow("frmNeuStrecken, name missing") << EntryCase {createFrmNeuStrecken, u"Strecken"_s,
+            u"INSERT INTO Strecken (Strecke, KM) VALUES ('Berg', 30)"_s, u"txtFields(2)"_s, u"42"_s,
+            u"Bitte Strecke eingeben"_s};
+        QTest::addRow("frmNeuRenn, route missing") << EntryCase {createFrmNeuRenn, u"NeuRennen"_s,
+            u"INSERT INTO NeuRennen (Datum, Strecke) VALUES ('1998-06-14', 'Rund um')"_s, u"txtZeit(2)"_s,
+            u"95"_s, u"Bitte Strecke eingeben"_s};
+        QTest::addRow("frmErgoTest, place missing") << EntryCase {createFrmErgoTest, u"ErgoTest"_s,
+            u"INSERT INTO ErgoTest (Datum, Ort) VALUES ('1999-01-10', 'Labor')"_s, u"txtKG"_s, u"72"_s,
+            u"Bitte Ort eingeben"_s};
+    }
+
+    void cancelledEntry()
+    {
+        QFETCH(EntryCase, entry);
+        TestContext t;
+        t.exec({entry.seed});
+        const QString all = u"SELECT * FROM [%1] ORDER BY rowid"_s.arg(entry.table);
+        const QStringList stored = t.rows(all);
+        auto w = open(t, entry.create);
+        type(*w, entry.box, entry.text);
+        t.dialogs.answer(MsgAnswer::Cancel);
+        click(*w, "cmdClose");
+        QCOMPARE(t.dialogs.lastMessage().text, entry.question);
+        QVERIFY(w->isHidden());
+        QCOMPARE(t.rows(all), stored);
+
+        w->show();
+        QCOMPARE(filledBoxes(*w), QStringList());
+        QCOMPARE(t.rows(all), stored);
+
+        restartProgram(t, w, entry.create);
+        QCOMPARE(filledBoxes(*w), QStringList());
+        QCOMPARE(t.rows(all), stored);
+    }
+
+    // A window left by any other way than "&Beenden" (the desktop closing it) stores nothing either.
+    void entryLeftOtherwise_data() { cancelledEntry_data(); }
+
+    void entryLeftOtherwise()
+    {
+        QFETCH(EntryCase, entry);
+        TestContext t;
+        t.exec({entry.seed});
+        const QString all = u"SELECT * FROM [%1] ORDER BY rowid"_s.arg(entry.table);
+        const QStringList stored = t.rows(all);
+        auto w = open(t, entry.create);
+        type(*w, entry.box, entry.text);
+        w->hide();
+        w->show();
+        QCOMPARE(filledBoxes(*w), QStringList());
+        QCOMPARE(t.rows(all), stored);
+        QVERIFY(t.dialogs.calls.isEmpty());
+    }
+};
+
+SPURWERK_TEST(RecordProtocolTest)
+#include "recordprotocol_test.moc"
