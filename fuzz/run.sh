@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (the main project with -DSPURWERK_FUZZ=ON, in
 # fuzz/build) and runs each for SECONDS (default 60).
-# Seeds come from fuzz/corpus/<target>/ (kept in the repository); inputs found on the
+# Seeds come from fuzz/corpus/<target>/ and the fixtures a target reads (see below); inputs found on the
 # way go to fuzz/build/corpus/<target>/, crashes to fuzz/build/findings/<target>/.
 # Usage: fuzz/run.sh [SECONDS] [target...]     Exit status 1 when any target found a fault.
 #        fuzz/run.sh --configure-only            only configures fuzz/build
@@ -37,10 +37,20 @@ for t in "${targets[@]}"; do
     extra=()
     # Jet files are whole pages; the reader needs room for a few of them.
     [ "$t" = jetread ] && extra=(-max_len=131072 -timeout=30)
+    # Seeds: fuzz/corpus/<target> where a target has seeds of its own, and the test
+    # fixtures or report templates it reads, named here rather than copied.
+    seeds=()
+    [ -d "corpus/$t" ] && seeds+=("corpus/$t")
+    case "$t" in
+    fitdecoder) seeds+=(../tests/fixtures/fit) ;;
+    jetread) seeds+=(../tests/fixtures/jet) ;;
+    trackxml) seeds+=(../tests/fixtures/track) ;;
+    reporttemplate) seeds+=(../reports) ;;
+    esac
     log="build/findings/$t/run.log"
     ./build/fuzz/fuzz_"$t" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="build/findings/$t/" "${extra[@]}" \
-        "build/corpus/$t" "corpus/$t" >"$log" 2>&1
+        "build/corpus/$t" "${seeds[@]}" >"$log" 2>&1
     rc=$?
     inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     size=$(ls "build/corpus/$t" | wc -l)

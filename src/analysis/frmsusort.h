@@ -58,7 +58,6 @@ private:
     void sortGrid(int code);
     // Start and end date from the two boxes; nullopt when one of them is no date.
     std::optional<std::pair<QDate, QDate>> dateRange() const;
-    void writePrintText();
 
     AppContext &m_ctx;
     Form m_form;
