@@ -1,7 +1,7 @@
 // The settings of the diary: nothing stored reads as nothing and changes nothing; the first
 // store adds the newer tables after a copy of the diary; a newer diary is left alone.
 
-#include "common/testcontext.h"
+#include "common/testdiary.h"
 #include "common/testmain.h"
 #include "data/diaryschema.h"
 #include "data/settingsstore.h"
@@ -31,7 +31,7 @@ class SettingsStoreTest : public QObject
 private Q_SLOTS:
     void readingAFourTableDiaryChangesNothing()
     {
-        TestContext t;
+        TestDiary t;
         const QByteArray before = hashOf(t.diaryPath());
         SettingsStore store(*t.database);
         const auto value = store.value(u"puls/max"_s);
@@ -46,7 +46,7 @@ private Q_SLOTS:
 
     void firstStoreExtendsAfterACopy()
     {
-        TestContext t;
+        TestDiary t;
         const QByteArray before = hashOf(t.diaryPath());
         SettingsStore store(*t.database);
         QVERIFY(store.setValue(u"puls/max"_s, u"187"_s).has_value());
@@ -68,7 +68,7 @@ private Q_SLOTS:
 
     void newerDiaryIsRefusedAndLeftAlone()
     {
-        TestContext t;
+        TestDiary t;
         t.exec({u"PRAGMA user_version = %1"_s.arg(diaryschema::currentVersion + 1)});
         const QByteArray before = hashOf(t.diaryPath());
         SettingsStore store(*t.database);
