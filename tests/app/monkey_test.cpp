@@ -87,8 +87,8 @@ public:
     void drive(FrmUebersicht &overview, const overview::Command &id)
     {
         m_overview = &overview;
-        const QString *window = std::get_if<QString>(&id);
-        m_id = window ? *window : QString();
+        const QString *windowId = std::get_if<QString>(&id);
+        m_id = windowId ? *windowId : QString();
         m_report = nullptr;
         if (std::holds_alternative<overview::Report>(id)) {
             m_report = overview.findChild<CrystalReport *>(u"CrystalReport1"_s);

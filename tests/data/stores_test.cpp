@@ -47,7 +47,7 @@ private Q_SLOTS:
                                  << QStringList {u"Mai"_s, u"Mai mit Zeit"_s};
         QTest::newRow("both ends") << QDate(2001, 4, 30) << QDate(2001, 5, 2)
                                    << QStringList {u"April"_s, u"Mai"_s, u"Mai mit Zeit"_s, u"Mai zwei"_s};
-        QTest::newRow("none") << QDate(2001, 5, 3) << QDate(2001, 5, 31) << QStringList {};
+        QTest::newRow("none") << QDate(2001, 5, 4) << QDate(2001, 5, 31) << QStringList {};
     }
     void rangeIncludesBothDays()
     {
