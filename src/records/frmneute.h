@@ -36,6 +36,7 @@ protected:
 
 private:
     bool fillRouteList();
+    void fillArtList();
     bool routesInDiary() const;
 
     QHash<QString, std::pair<QString, QVariant>> m_routeFacts; // route name: its Art and KM
