@@ -131,7 +131,7 @@ const QList<MenuDef> &menus()
                 {u"mnuSuchen"_s, u"&Suchen + Sortieren..."_s, u"FrmSuSort"_s}, {u"mnuStrich4"_s, u"-"_s, {}},
                 {u"mnuTPlan1"_s, u"T.Plan &1 MTB "_s, Report {5}},
                 {u"mnuTPlan2"_s, u"T.Plan &2 RR"_s, Report {6}},
-                {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, Report {7},
+                {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, Report {7}},
                 // New windows end the menu after one separator: calendar, form, material.
                 {u"mnuStrichTraining"_s, u"-"_s, {}},
                 {u"mnuMaterial"_s, u"&Material..."_s, u"frmMaterial"_s}}},

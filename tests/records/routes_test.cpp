@@ -256,7 +256,7 @@ private Q_SLOTS:
             u"INSERT INTO Strecken VALUES ('Zell', 'RR', 80, 900)"_s});
         auto w = openWindow(t, createFrmAltStrec);
         QCOMPARE(line(*w, u"txtFields(0)"_s)->text(), u"Zell"_s);
-        w->data().setRecordSource(u"SELECT Fehlt FROM Strecken WHERE Strecke = 'Au'"_s);
+        w->data().setSource({&schema::routes(), u"Fehlt"_s}); // no such field: the reading fails
         QVERIFY(!w->data().refresh());
         QCOMPARE(t.dialogs.messages().size(), 1);
         QCOMPARE(w->data().recordCount(), 3);
