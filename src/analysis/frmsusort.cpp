@@ -1,9 +1,11 @@
 #include "analysis/frmsusort.h"
 
 #include "analysis/flexgrid.h"
+#include "analysis/formtexts.h"
 #include "core/jetsql.h"
 #include "core/regional.h"
 #include "data/database.h"
+#include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
 #include "ui/controls.h"
 #include "ui/menus.h"
@@ -51,6 +53,9 @@ const QList<ControlDef> &controlDefs()
             Locked | GreyBack | Borderless},
         {u"Text8"_s, Ctl::TextBox, 5640, 840, 852, 288, {}, u"Durchschnitts KM - Leistung pro Stunde"_s,
             Locked | GreyBack | Borderless},
+        // The training load of the range, in the strip between the frames and the buttons.
+        {u"txtBelastung"_s, Ctl::TextBox, 4320, 1224, 2172, 204, {},
+            u"Summe der Trainingsbelastung im Zeitraum"_s, Locked | GreyBack | Borderless},
         {u"Command3"_s, Ctl::Button, 480, 1440, 3732, 372, u"&Aktualisieren der Tabelle"_s,
             u"klicken um Tabelle zu aktualisieren (nach Datumswechsel)"_s, DefaultButton},
         {u"Command1"_s, Ctl::Button, 4920, 1440, 972, 372, u"&Beenden"_s, u"verlassen"_s},
@@ -187,6 +192,18 @@ void FrmSuSort::refresh()
     }
     // The totals come from the same rows the grid has just read.
     statistics(data->columnSum(colKM), data->columnSum(colMin), data->rowCount());
+    showLoad(range->first, range->second);
+}
+
+void FrmSuSort::showLoad(const QDate &start, const QDate &end)
+{
+    TrainingLoadStore store(m_ctx.database);
+    const Result<trainingload::HeartRateValues> values = store.heartRateValues();
+    const Result<double> load = values ? store.loadBetween(start, end, *values) : fail(values.error());
+    // Without the figure the box stays empty rather than show the last range's.
+    auto *box = m_form.get<QLineEdit>(u"txtBelastung"_s);
+    box->setText(load ? u"Belastung "_s + formtexts::grouped(*load) : QString());
+    box->setCursorPosition(0);
 }
 
 void FrmSuSort::statistics(double km, double minutes, int rides)

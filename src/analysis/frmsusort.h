@@ -55,6 +55,8 @@ private:
     void Form_Resize();
     void refresh();
     void statistics(double km, double minutes, int rides);
+    // The summed training load of the range (see analysis/formtexts.h).
+    void showLoad(const QDate &start, const QDate &end);
     void sortGrid(int code);
     // Start and end date from the two boxes; nullopt when one of them is no date.
     std::optional<std::pair<QDate, QDate>> dateRange() const;

@@ -183,6 +183,8 @@ void FrmImport::cmdUebernehmen_Click()
             {}, MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
+    if (!rides.isEmpty())
+        Q_EMIT m_ctx.database.events().ridesChanged();
     m_ctx.dialogs.message(
         this, u"%1 Fahrten übernommen."_s.arg(rides.size()), {}, MsgButtons::Ok, MsgIcon::Information);
     accept();

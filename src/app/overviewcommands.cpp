@@ -1,6 +1,8 @@
 #include "app/overviewcommands.h"
 
 #include "analysis/expdb.h"
+#include "analysis/frmform.h"
+#include "analysis/frmpuls.h"
 #include "analysis/frmsusort.h"
 #include "calc/calculators.h"
 #include "records/records_renn.h"
@@ -79,6 +81,15 @@ const QList<WindowCommand> &windowCommands()
         {.id = u"ExpDB"_s,
             .show = S::ModalWithoutOwner,
             .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new ExpDB(ctx, owner); }},
+        {.id = u"frmForm"_s,
+            .show = S::Modeless,
+            .busy = true,
+            .needsDiary = true,
+            .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmForm(ctx, owner); }},
+        {.id = u"frmPuls"_s,
+            .show = S::ModalWithoutOwner,
+            .needsDiary = true,
+            .create = [](AppContext &ctx, QWidget *) -> QWidget * { return new FrmPuls(ctx); }},
     };
     return all;
 }
@@ -125,7 +136,8 @@ const QList<MenuDef> &menus()
                 {u"mnuSuchen"_s, u"&Suchen + Sortieren..."_s, u"FrmSuSort"_s}, {u"mnuStrich4"_s, u"-"_s, {}},
                 {u"mnuTPlan1"_s, u"T.Plan &1 MTB "_s, u"report:5"_s},
                 {u"mnuTPlan2"_s, u"T.Plan &2 RR"_s, u"report:6"_s},
-                {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, u"report:7"_s}}},
+                {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, u"report:7"_s}, {u"mnuStrichTraining"_s, u"-"_s, {}},
+                {u"mnuForm"_s, u"&Form..."_s, u"frmForm"_s}}},
         {u"mnuRennen"_s, u"&Rennen"_s,
             {{u"mnuNeuesRennen"_s, u"&Neues Rennen..."_s, u"frmNeuRenn"_s},
                 {u"mnuAlteRennen"_s, u"&Alte Rennen..."_s, u"frmaltRenn"_s}, {u"mnuStrich5"_s, u"-"_s, {}},
@@ -135,7 +147,8 @@ const QList<MenuDef> &menus()
                 {u"mnuAlteErgoTest"_s, u"&Alte ErgoTest..."_s, u"frmaltErgo"_s},
                 {u"mnuStrich6"_s, u"-"_s, {}}, {u"mnuKoerperBericht"_s, u"&Bericht"_s, u"report:9"_s},
                 {u"mnuStrich7"_s, u"-"_s, {}}, {u"mnuGewicht"_s, u"&Gewicht..."_s, u"frmBMI"_s},
-                {u"mnuBio"_s, u"Bi&orythmus..."_s, u"Bio"_s}}},
+                {u"mnuBio"_s, u"Bi&orythmus..."_s, u"Bio"_s}, {u"mnuStrichPuls"_s, u"-"_s, {}},
+                {u"mnuPuls"_s, u"&Pulswerte..."_s, u"frmPuls"_s}}},
         {u"mnuHilfe"_s, u"&Hilfe"_s,
             {{u"mnuDBExport"_s, u"Datenbankexport..."_s, u"ExpDB"_s}, {u"mnuStrich8"_s, u"-"_s, {}},
                 {u"mnuSikKopie"_s, u"&Datensicherung"_s, u"backup"_s}, {u"mnuStrich9"_s, u"-"_s, {}},

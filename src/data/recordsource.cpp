@@ -244,6 +244,7 @@ bool RecordSource::write(bool all, QString *error)
         *error = failed(q.lastError(), what);
         return false;
     }
+    announceChange();
     if (inserting) {
         m_keys.append(q.lastInsertId().toLongLong());
         m_state = State::AtRow;
@@ -259,6 +260,18 @@ bool RecordSource::write(bool all, QString *error)
         if (b.box)
             b.shown = b.access->text(b.box);
     return true;
+}
+
+void RecordSource::announceChange()
+{
+    // Each statement commits by itself: the listeners read what was just written.
+    DiaryEvents &events = m_database.events();
+    if (m_table->name == u"Rad Training"_s)
+        Q_EMIT events.ridesChanged();
+    else if (m_table->name == u"NeuRennen"_s)
+        Q_EMIT events.racesChanged();
+    else if (m_table->name == u"ErgoTest"_s)
+        Q_EMIT events.testsChanged();
 }
 
 bool RecordSource::updateRecord()
@@ -446,6 +459,7 @@ bool RecordSource::deleteRecord()
         raiseError(ErrWrite, failed(q.lastError(), u"Der Datensatz konnte nicht gelöscht werden."_s));
         return false;
     }
+    announceChange();
     m_keys.removeAt(m_pos);
     m_state = State::Deleted;
     m_record.clear();

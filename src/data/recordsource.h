@@ -125,6 +125,8 @@ private:
     void showValues();
     QList<const Binding *> changedBindings(bool all) const;
     bool write(bool all, QString *error);
+    // Tells the diary's listeners that a row of this table was stored or deleted.
+    void announceChange();
     void raiseError(int number, const QString &description);
     QSqlDatabase db() const;
 
