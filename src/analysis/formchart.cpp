@@ -195,6 +195,7 @@ void FormChart::paint(QPainter &p, const QRectF &area, double scale, QDate hover
     p.save();
     p.setClipRect(plot);
     // Daily loads: one bar per day, or per pixel column on long spans (the highest day).
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(loadColor);
     const double barWidth = std::max(dayWidth * 0.6, 1.0 * scale);
@@ -216,13 +217,26 @@ void FormChart::paint(QPainter &p, const QRectF &area, double scale, QDate hover
                     plot.left() + c, yOfLoad(highest.at(c)), 1.0, plot.bottom() - yOfLoad(highest.at(c))));
     }
 
+    p.setRenderHint(QPainter::Antialiasing);
     // Form as an area about zero: green above, orange below.
     const double zero = yOf(0);
+    // Lines and area take one day per pixel column on long spans: the same picture, a
+    // tenth of the points to draw.
+    QList<qint64> shown;
+    if (dayWidth >= 1) {
+        shown.reserve(days);
+        for (qint64 i = 0; i < days; ++i)
+            shown.append(i);
+    } else {
+        const qint64 columns = std::max<qint64>(1, qint64(plot.width()));
+        for (qint64 c = 0; c < columns; ++c)
+            shown.append(std::min(days - 1, (c + 1) * days / columns - 1));
+    }
     QPainterPath area0;
-    area0.moveTo(xOf(0), zero);
-    for (qint64 i = 0; i < days; ++i)
+    area0.moveTo(xOf(shown.constFirst()), zero);
+    for (const qint64 i : shown)
         area0.lineTo(xOf(i), yOf(values.at(i).form));
-    area0.lineTo(xOf(days - 1), zero);
+    area0.lineTo(xOf(shown.constLast()), zero);
     area0.closeSubpath();
     p.save();
     p.setClipRect(QRectF(plot.left(), plot.top(), plot.width(), zero - plot.top()), Qt::IntersectClip);
@@ -238,9 +252,9 @@ void FormChart::paint(QPainter &p, const QRectF &area, double scale, QDate hover
     // Fitness and fatigue.
     QPolygonF fitness;
     QPolygonF fatigue;
-    fitness.reserve(days);
-    fatigue.reserve(days);
-    for (qint64 i = 0; i < days; ++i) {
+    fitness.reserve(shown.size());
+    fatigue.reserve(shown.size());
+    for (const qint64 i : shown) {
         fitness.append(QPointF(xOf(i), yOf(values.at(i).fitness)));
         fatigue.append(QPointF(xOf(i), yOf(values.at(i).fatigue)));
     }

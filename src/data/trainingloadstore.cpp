@@ -18,8 +18,9 @@ diary::Failure failureOf(const QSqlQuery &q)
     return f == diary::Failure::None ? diary::Failure::Other : f;
 }
 
-// A riding time SQLite may add: a number within 0…24 hours (see trainingload::validMinutes).
-const QString validMin = u"(typeof(MIN) IN ('integer', 'real') AND MIN >= 0 AND MIN <= 1440)"_s;
+// A riding time that counts (see trainingload::validMinutes). SQLite ranks every text above
+// every number, so a text in MIN falls outside as NULL does.
+const QString validMin = u"(MIN BETWEEN 0 AND 1440)"_s;
 
 QDate dayOf(const QVariant &text)
 {
@@ -132,11 +133,12 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
 
 Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartRateValues &values)
 {
+    // Grouped by the stored text, the query walks the index on Datum and needs no sorting;
+    // a day stored with times of day comes in several rows, one after the other.
     QSqlQuery q(m_diary.readOnlyConnection());
     q.setForwardOnly(true);
-    if (!q.exec(
-            u"SELECT substr(Datum, 1, 10) AS Tag, SUM(CASE WHEN %1 THEN MIN ELSE 0 END), "
-            "SUM(CASE WHEN %1 THEN 0 ELSE 1 END), COUNT(*) FROM [Rad Training] GROUP BY Tag"_s.arg(validMin)))
+    if (!q.exec(u"SELECT Datum, TOTAL(CASE WHEN %1 THEN MIN END), COUNT(CASE WHEN %1 THEN 1 END), COUNT(*) "
+                "FROM [Rad Training] GROUP BY Datum"_s.arg(validMin)))
         return fail(failureOf(q));
     DailyLoads out;
     QHash<QDate, qsizetype> rowOfDay;
@@ -148,11 +150,16 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartR
             out.withoutDate += rides;
             continue;
         }
-        const int invalid = q.value(2).toInt();
-        out.withoutValidTime += invalid;
-        out.estimated += rides - invalid;
-        rowOfDay.insert(day, out.loads.size());
-        out.loads.append({day, q.value(1).toDouble()});
+        const int valid = q.value(2).toInt();
+        out.withoutValidTime += rides - valid;
+        out.estimated += valid;
+        const double load = q.value(1).toDouble();
+        if (const qsizetype row = rowOfDay.value(day, -1); row >= 0) {
+            out.loads[row].second += load;
+        } else {
+            rowOfDay.insert(day, out.loads.size());
+            out.loads.append({day, load});
+        }
     }
     if (q.lastError().isValid())
         return fail(failureOf(q));
@@ -182,7 +189,7 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartR
 Result<double> TrainingLoadStore::loadBetween(QDate from, QDate to, const HeartRateValues &values)
 {
     QSqlQuery q(m_diary.readOnlyConnection());
-    q.prepare(u"SELECT SUM(CASE WHEN %1 THEN MIN ELSE 0 END) FROM [Rad Training] "
+    q.prepare(u"SELECT TOTAL(CASE WHEN %1 THEN MIN END) FROM [Rad Training] "
               "WHERE Datum >= ? AND Datum < ?"_s.arg(validMin));
     q.addBindValue(from.toString(Qt::ISODate));
     q.addBindValue(to.addDays(1).toString(Qt::ISODate));
