@@ -46,7 +46,7 @@ void checkLabel(const QLabel *l, QStringList &out)
             out << fault(l, l->text(), height, l->height(), "high");
         return;
     }
-    // A label with a buddy shows its "&" as the underlined key.
+    // A label with a buddy shows its "&" as the underline of the next letter.
     const QStringList lines = (l->buddy() ? withoutMnemonic(l->text()) : l->text()).split(u'\n');
     int widest = 0;
     for (const QString &line : lines)
