@@ -1,13 +1,30 @@
 #include "app/overviewcommands.h"
 
 #include "analysis/expdb.h"
+#include "analysis/frmkalender.h"
 #include "analysis/frmsusort.h"
+#include "app/frmuebersicht.h"
 #include "calc/calculators.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The calendar opens rides through the overview, which keeps the record windows.
+QWidget *createFrmKalender(AppContext &ctx, QWidget *owner)
+{
+    auto *calendar = new FrmKalender(ctx, owner);
+    if (auto *overview = qobject_cast<FrmUebersicht *>(owner)) {
+        QObject::connect(calendar, &FrmKalender::openRide, overview, &FrmUebersicht::showRide);
+        QObject::connect(calendar, &FrmKalender::newRide, overview, &FrmUebersicht::enterRide);
+    }
+    return calendar;
+}
+
+} // namespace
 
 namespace overview {
 
@@ -74,6 +91,12 @@ const QList<WindowCommand> &windowCommands()
             .flag = true,
             .needsDiary = true,
             .create = createFrmaltErgo},
+        {.id = u"frmKalender"_s,
+            .show = S::Modeless,
+            .busy = true,
+            .flag = true,
+            .needsDiary = true,
+            .create = createFrmKalender},
         {.id = u"frmBMI"_s, .show = S::Modeless, .create = createFrmBMI},
         {.id = u"Bio"_s, .show = S::Modeless, .busy = true, .create = createBio},
         {.id = u"ExpDB"_s,
@@ -125,7 +148,10 @@ const QList<MenuDef> &menus()
                 {u"mnuSuchen"_s, u"&Suchen + Sortieren..."_s, u"FrmSuSort"_s}, {u"mnuStrich4"_s, u"-"_s, {}},
                 {u"mnuTPlan1"_s, u"T.Plan &1 MTB "_s, u"report:5"_s},
                 {u"mnuTPlan2"_s, u"T.Plan &2 RR"_s, u"report:6"_s},
-                {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, u"report:7"_s}}},
+                {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, u"report:7"_s},
+                // The windows beyond the old menu end it, after one separator.
+                {u"mnuStrichTraining"_s, u"-"_s, {}},
+                {u"mnuKalender"_s, u"&Kalender..."_s, u"frmKalender"_s}}},
         {u"mnuRennen"_s, u"&Rennen"_s,
             {{u"mnuNeuesRennen"_s, u"&Neues Rennen..."_s, u"frmNeuRenn"_s},
                 {u"mnuAlteRennen"_s, u"&Alte Rennen..."_s, u"frmaltRenn"_s}, {u"mnuStrich5"_s, u"-"_s, {}},
@@ -141,6 +167,12 @@ const QList<MenuDef> &menus()
                 {u"mnuSikKopie"_s, u"&Datensicherung"_s, u"backup"_s}, {u"mnuStrich9"_s, u"-"_s, {}},
                 {u"mnuUeber"_s, u"&Über"_s, u"about"_s}}},
     };
+    return all;
+}
+
+const QList<StatusPart> &statusParts()
+{
+    static const QList<StatusPart> all = {};
     return all;
 }
 

@@ -136,6 +136,12 @@ void FrmNeuTE::Form_Activate()
     weekday->hide();
     RecordWindow::Form_Activate();
     fillRouteList();
+    if (m_presetDate.isValid()) {
+        control<QLineEdit>(u"txtDatum(0)"_s)->setText(regional::shortDate(m_presetDate));
+        m_presetDate = {};
+        Combo1_GotFocus();
+        control(u"Combo1"_s)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool FrmNeuTE::routesInDiary() const
