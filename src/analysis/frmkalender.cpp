@@ -69,10 +69,9 @@ QString weekText(
     int isoWeek, const RideSums &sums, std::optional<double> goalHours, std::optional<double> load)
 {
     QStringList lines {u"KW %1"_s.arg(isoWeek), regional::wholeNumber(sums.km) + u" km"_s};
-    QString time = regional::hoursMinutes(sums.minutes) + u" h"_s;
+    lines << regional::hoursMinutes(sums.minutes) + u" h"_s;
     if (goalHours)
-        time += u" von "_s + regional::generalNumber(*goalHours) + u" h"_s;
-    lines << time;
+        lines << u"Ziel "_s + regional::generalNumber(*goalHours) + u" h"_s;
     if (load)
         lines << u"Last "_s + regional::wholeNumber(*load);
     return lines.join(u'\n');
@@ -92,18 +91,55 @@ QString monthText(int year, int month, const RideSums &sums, std::optional<doubl
 
 } // namespace calendar
 
+namespace {
+
+// A label that breaks its lines and asks for the height its text needs at its width,
+// which a grid of such labels does not ask by itself.
+class WrapLabel : public QLabel
+{
+public:
+    explicit WrapLabel(QWidget *parent)
+        : QLabel(parent)
+    {
+        setWordWrap(true);
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    void setWrappedText(const QString &text)
+    {
+        setText(text);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const int needed = heightForWidth(width() > 0 ? width() : minimumWidth());
+        if (needed > 0 && needed != minimumHeight())
+            setMinimumHeight(needed);
+    }
+};
+
+} // namespace
+
 DayCell::DayCell(QWidget *parent)
     : QFrame(parent)
     , m_number(new QLabel(this))
-    , m_entries(new QLabel(this))
+    , m_entries(new WrapLabel(this))
 {
     setAutoFillBackground(true);
     m_number->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_number->setObjectName(u"lblTag"_s);
     m_entries->setObjectName(u"lblEintraege"_s);
-    m_entries->setWordWrap(true);
-    m_entries->setTextFormat(Qt::PlainText);
-    m_entries->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_entries->setMinimumWidth(70);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(0);
@@ -121,7 +157,7 @@ void DayCell::setDay(const QDate &day, bool inMonth, bool today, const QString &
 {
     m_day = day;
     m_number->setText(QString::number(day.day()));
-    m_entries->setText(entries);
+    static_cast<WrapLabel *>(m_entries)->setWrappedText(entries);
     // Today is framed; days of the months before and after are dimmed.
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(today ? 3 : 1);
@@ -203,13 +239,11 @@ FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
             grid->addWidget(cell, w + 1, d);
             m_days << cell;
         }
-        auto *week = new QLabel(this);
+        auto *week = new WrapLabel(this);
         week->setObjectName(u"woche(%1)"_s.arg(w));
         week->setFrameStyle(QFrame::Box | QFrame::Plain);
-        week->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         week->setMargin(3);
-        week->setWordWrap(true);
-        week->setMinimumWidth(72);
+        week->setMinimumWidth(80);
         grid->addWidget(week, w + 1, 7);
         grid->setRowStretch(w + 1, 1);
         m_weeks << week;
@@ -336,8 +370,9 @@ void FrmKalender::refresh()
         if (w >= m_shown.weeks)
             continue;
         const QDate monday = m_shown.firstMonday.addDays(7 * w);
-        cell->setText(calendar::weekText(monday.weekNumber(), m_shown.weekSums.value(w),
-            weekGoal ? *weekGoal : std::nullopt, weekLoad ? weekLoad(monday) : std::nullopt));
+        static_cast<WrapLabel *>(cell)->setWrappedText(
+            calendar::weekText(monday.weekNumber(), m_shown.weekSums.value(w),
+                weekGoal ? *weekGoal : std::nullopt, weekLoad ? weekLoad(monday) : std::nullopt));
     }
     if (read)
         m_summary->setText(
@@ -369,42 +404,57 @@ void FrmKalender::Day_DoubleClick(const QDate &day)
         Q_EMIT newRide(day);
     } else if (rides.size() == 1) {
         Q_EMIT openRide(rides.first().row);
-    } else if (const std::optional<qint64> row = chooseRide(rides)) {
-        Q_EMIT openRide(*row);
+    } else {
+        chooseRide(rides);
+        return;
     }
     refresh();
 }
 
-std::optional<qint64> FrmKalender::chooseRide(const QList<CalendarEntry> &rides)
+void FrmKalender::chooseRide(const QList<CalendarEntry> &rides)
 {
-    QDialog choose(this);
-    choose.setObjectName(u"frmFahrtWahl"_s);
-    choose.setWindowTitle(u"Fahrt wählen"_s);
-    auto *list = new QListWidget(&choose);
+    // Not blocking: the calendar's own events go on while the list is open.
+    auto *choose = new QDialog(this);
+    choose->setAttribute(Qt::WA_DeleteOnClose);
+    choose->setObjectName(u"frmFahrtWahl"_s);
+    choose->setWindowTitle(u"Fahrt wählen"_s);
+    auto *list = new QListWidget(choose);
     list->setObjectName(u"lstFahrten"_s);
     for (const CalendarEntry &ride : rides)
         list->addItem(calendar::entryText(ride));
     list->setCurrentRow(0);
-    auto *buttons = new QDialogButtonBox(&choose);
+    auto *buttons = new QDialogButtonBox(choose);
     QPushButton *open = buttons->addButton(u"&Öffnen"_s, QDialogButtonBox::AcceptRole);
     open->setObjectName(u"cmdOeffnen"_s);
     open->setDefault(true);
     buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole)->setObjectName(u"cmdAbbrechen"_s);
-    connect(buttons, &QDialogButtonBox::accepted, &choose, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &choose, &QDialog::reject);
-    connect(list, &QListWidget::itemActivated, &choose, &QDialog::accept);
-    auto *layout = new QVBoxLayout(&choose);
-    layout->addWidget(new QLabel(u"An diesem Tag sind mehrere Fahrten eingetragen:"_s, &choose));
+    connect(buttons, &QDialogButtonBox::accepted, choose, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, choose, &QDialog::reject);
+    connect(list, &QListWidget::itemActivated, choose, &QDialog::accept);
+    connect(choose, &QDialog::accepted, this, [this, list, rides] {
+        const int row = list->currentRow();
+        if (row < 0 || row >= rides.size())
+            return;
+        Q_EMIT openRide(rides.at(row).row);
+        refresh();
+    });
+    auto *layout = new QVBoxLayout(choose);
+    layout->addWidget(new QLabel(u"An diesem Tag sind mehrere Fahrten eingetragen:"_s, choose));
     layout->addWidget(list);
     layout->addWidget(buttons);
-    if (choose.exec() != QDialog::Accepted || list->currentRow() < 0)
-        return std::nullopt;
-    return rides.at(list->currentRow()).row;
+    choose->open();
 }
 
 void FrmKalender::cmdZiele_Click()
 {
-    FrmZiele goals(m_ctx, m_year, this);
-    goals.exec();
-    refresh();
+    if (m_goals) {
+        m_goals->raise();
+        m_goals->activateWindow();
+        return;
+    }
+    auto *goals = new FrmZiele(m_ctx, m_year, this);
+    goals->setAttribute(Qt::WA_DeleteOnClose);
+    m_goals = goals;
+    connect(goals, &QDialog::finished, this, &FrmKalender::refresh);
+    goals->open();
 }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -22,7 +23,7 @@ namespace calendar {
 QString entryText(const CalendarEntry &entry);
 // The lines of a day: at most three entries, then "+2 weitere".
 QString dayText(const QList<CalendarEntry> &entries);
-// "KW 51", "142 km", "5:10 h" (with " von 8 h" against a goal) and, where known, "Last 320".
+// "KW 51", "142 km", "5:10 h", the weekly goal "Ziel 8 h" where one is set and, where known, "Last 320".
 QString weekText(
     int isoWeek, const RideSums &sums, std::optional<double> goalHours, std::optional<double> load);
 // "Dezember 2026: 412 km, 15:20 h, 12 Fahrten, 6,9 % des Jahresziels von 6 000 km".
@@ -88,8 +89,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The row of the ride chosen from the day's list; nullopt when cancelled.
-    std::optional<qint64> chooseRide(const QList<CalendarEntry> &rides);
+    // A list of the day's rides; the one chosen opens.
+    void chooseRide(const QList<CalendarEntry> &rides);
     void scheduleRefresh();
 
     AppContext &m_ctx;
@@ -101,4 +102,5 @@ private:
     QList<DayCell *> m_days; // 6 weeks of 7 days
     QList<QLabel *> m_weeks;
     bool m_refreshPending = false;
+    QPointer<QWidget> m_goals; // the goals window while it is open
 };

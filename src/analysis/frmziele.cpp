@@ -50,9 +50,9 @@ FrmZiele::FrmZiele(AppContext &ctx, int year, QWidget *parent)
     m_hours->setToolTip(u"Stunden Training pro Woche, z.B. 7,5; leer: kein Ziel"_s);
 
     auto *form = new QFormLayout;
-    form->addRow(u"&Jahr"_s, m_year);
-    form->addRow(u"&Kilometer im Jahr"_s, m_km);
-    form->addRow(u"&Stunden pro Woche"_s, m_hours);
+    form->addRow(u"Jahr"_s, m_year);
+    form->addRow(u"Kilometer im Jahr"_s, m_km);
+    form->addRow(u"Stunden pro Woche"_s, m_hours);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *save = buttons->addButton(u"&Speichern"_s, QDialogButtonBox::AcceptRole);
     save->setObjectName(u"cmdSpeichern"_s);

@@ -242,9 +242,9 @@ private Q_SLOTS:
         for (int w = 0; w < 6; ++w)
             weeks << k->weekCell(w)->text().replace(u'\n', u'|');
         QCOMPARE(weeks,
-            (QStringList {u"KW 9|51 km|2:15 h von 8 h"_s, u"KW 10|68 km|2:00 h von 8 h"_s,
-                u"KW 11|0 km|0:00 h von 8 h"_s, u"KW 12|0 km|0:00 h von 8 h"_s,
-                u"KW 13|0 km|0:00 h von 8 h"_s, u"KW 14|70 km|2:20 h von 8 h"_s}));
+            (QStringList {u"KW 9|51 km|2:15 h|Ziel 8 h"_s, u"KW 10|68 km|2:00 h|Ziel 8 h"_s,
+                u"KW 11|0 km|0:00 h|Ziel 8 h"_s, u"KW 12|0 km|0:00 h|Ziel 8 h"_s,
+                u"KW 13|0 km|0:00 h|Ziel 8 h"_s, u"KW 14|70 km|2:20 h|Ziel 8 h"_s}));
         QCOMPARE(k->findChild<QLabel *>(u"lblSumme"_s)->text(),
             u"März 2026: 138 km, 4:55 h, 5 Fahrten, 6,9 % des Jahresziels von 2 000 km"_s);
     }
@@ -336,8 +336,8 @@ private Q_SLOTS:
             });
         });
         QTest::mouseDClick(k->dayCell(QDate(2026, 3, 4)), Qt::LeftButton);
+        QTRY_COMPARE(shown, u"Wald"_s);
         QCOMPARE(listed, (QStringList {u"10 km RR"_s, u"15 km MTB"_s}));
-        QCOMPARE(shown, u"Wald"_s);
 
         // Cancelled: no browser.
         onModal(
@@ -472,7 +472,7 @@ private Q_SLOTS:
             },
             false);
         QTest::mouseClick(k->findChild<QPushButton *>(u"cmdZiele"_s), Qt::LeftButton);
-        QCOMPARE(k->findChild<QLabel *>(u"lblSumme"_s)->text(),
+        QTRY_COMPARE(k->findChild<QLabel *>(u"lblSumme"_s)->text(),
             u"März 2026: 138 km, 4:55 h, 5 Fahrten, 6,9 % des Jahresziels von 2 000 km"_s);
         // The overview's line follows the new goal.
         QTRY_VERIFY(o.w->statusText().startsWith(u"2026: 188 km von 2 000 km (9 %"_s));
