@@ -41,6 +41,7 @@ protected:
 
 private:
     bool fillRouteList();
+    void fillArtList();
     bool routesInDiary() const;
     QSqlDatabase openRouteDatabase();
     void closeRouteDatabase();
