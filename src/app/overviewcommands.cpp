@@ -156,8 +156,7 @@ const QList<MenuDef> &menus()
                 {u"mnuTPlan2"_s, u"T.Plan &2 RR"_s, u"report:6"_s},
                 {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, u"report:7"_s},
                 // New windows end the menu after one separator: calendar, form, material.
-                {u"mnuStrichTraining"_s, u"-"_s, {}},
-                {u"mnuKalender"_s, u"&Kalender..."_s, u"frmKalender"_s},
+                {u"mnuStrichTraining"_s, u"-"_s, {}}, {u"mnuKalender"_s, u"&Kalender..."_s, u"frmKalender"_s},
                 {u"mnuMaterial"_s, u"&Material..."_s, u"frmMaterial"_s}}},
         {u"mnuRennen"_s, u"&Rennen"_s,
             {{u"mnuNeuesRennen"_s, u"&Neues Rennen..."_s, u"frmNeuRenn"_s},
