@@ -7,6 +7,8 @@
 //                               printout (ms)
 //   export <folder> [repeat]    the table export of the ride diary to c:\daten.txt (ms)
 //   report <folder> [repeat]    the ride diary report from the overview's button to its first page shown (ms)
+//   kalender <folder> [repeat]  the overview's status line worked out; the calendar opened on
+//                               December 2026 until painted; a month turned until painted (ms)
 //   queries                     the SQL the sqlite3 shell runs beside susort and report, one statement a line
 //
 // The window steps drive the real windows through their controls, on a window
@@ -15,6 +17,7 @@
 
 #include "analysis/expdb.h"
 #include "analysis/flexgrid.h"
+#include "analysis/frmkalender.h"
 #include "analysis/frmsusort.h"
 #include "app/frmuebersicht.h"
 #include "app/reportwindow.h"
@@ -35,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -358,6 +363,44 @@ int diaryReport(const QString &folder, int repeat)
     return pages > 0 && ms >= 0 && c.dialogs.messages().isEmpty() ? 0 : 1;
 }
 
+// The status line and the calendar on a day in the middle of the generated diary.
+int calendarSteps(const QString &folder, int repeat)
+{
+    Context c(folder);
+    c.ctx.today = [] { return QDate(2026, 12, 16); };
+    FrmUebersicht overview(c.ctx);
+    overview.quit = [] {};
+    overview.show();
+    QCoreApplication::processEvents();
+    qint64 status = -1;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer t;
+        t.start();
+        overview.updateStatus();
+        const qint64 ns = t.nsecsElapsed();
+        status = status < 0 ? ns : std::min(status, ns);
+    }
+    std::fprintf(stderr, "status: %s\n", qPrintable(overview.statusText()));
+
+    std::unique_ptr<FrmKalender> calendar;
+    const auto isCalendar = [&](QObject *o) { return calendar && o == calendar.get(); };
+    const double open = bestOf(
+        repeat, [&] { calendar.reset(); },
+        [&] {
+            calendar = std::make_unique<FrmKalender>(c.ctx);
+            calendar->setAttribute(Qt::WA_DeleteOnClose, false);
+            calendar->show();
+        },
+        isCalendar);
+    int month = 0;
+    const double turn = bestOf(
+        repeat, [] {}, [&] { calendar->turn(++month % 2 ? 1 : -1); },
+        [&](QObject *o) { return calendar && o == calendar->findChild<QLabel *>(u"lblSumme"_s); });
+    std::fprintf(stderr, "calendar: %s\n", qPrintable(calendar->findChild<QLabel *>(u"lblSumme"_s)->text()));
+    std::printf("%.2f %.2f %.2f\n", status / 1e6, open, turn);
+    return open >= 0 && turn >= 0 && !overview.statusText().isEmpty() ? 0 : 1;
+}
+
 // The statements of the window steps in the sqlite3 shell's dialect: the search,
 // its totals, the search ordered by KM and by route, the diary report's query.
 int queries()
@@ -439,9 +482,11 @@ int main(int argc, char **argv)
         return exportDiary(args[2], args.value(3, u"5"_s).toInt());
     if (mode == u"report"_s && args.size() >= 3)
         return diaryReport(args[2], args.value(3, u"5"_s).toInt());
+    if (mode == u"kalender"_s && args.size() >= 3)
+        return calendarSteps(args[2], args.value(3, u"5"_s).toInt());
     std::fprintf(stderr,
         "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
         "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
-        "report <folder> [repeat] | takeover <jet file> [repeat] | queries\n");
+        "report <folder> [repeat] | kalender <folder> [repeat] | takeover <jet file> [repeat] | queries\n");
     return 2;
 }

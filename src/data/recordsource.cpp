@@ -402,6 +402,14 @@ bool RecordSource::moveLast()
     return moveTo(State::AtRow, recordCount() - 1) && hasCurrent();
 }
 
+bool RecordSource::moveToKey(qint64 key)
+{
+    const qsizetype pos = m_keys.indexOf(key);
+    if (m_state == State::Closed || pos < 0 || !beforeAction(MoveLast))
+        return false;
+    return moveTo(State::AtRow, int(pos)) && hasCurrent();
+}
+
 bool RecordSource::moveNext()
 {
     if (m_state == State::Closed || m_state == State::Eof || !beforeAction(MoveNext))

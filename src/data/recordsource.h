@@ -55,6 +55,8 @@ public:
     bool refresh();
     bool moveFirst();
     bool moveLast();
+    // Makes the record of a rowid current; false when the source does not hold it.
+    bool moveToKey(qint64 key);
     bool moveNext();
     bool movePrevious();
     // An empty new record becomes current; it is stored only by updateRecord().

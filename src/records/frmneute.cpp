@@ -138,6 +138,12 @@ void FrmNeuTE::Form_Activate()
     RecordWindow::Form_Activate();
     fillRouteList();
     fillArtList();
+    if (m_presetDate.isValid()) {
+        control<QLineEdit>(u"txtDatum(0)"_s)->setText(regional::shortDate(m_presetDate));
+        m_presetDate = {};
+        Combo1_GotFocus();
+        control(u"Combo1"_s)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void FrmNeuTE::fillArtList()

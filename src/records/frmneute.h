@@ -26,6 +26,10 @@ public:
     static QList<ControlDef> controls();
     static RecordWindowDef definition();
 
+    // The next showing starts with this day in the date box, its weekday beside it and the
+    // focus in the route box, ready for typing.
+    void presetDate(const QDate &day) { m_presetDate = day; }
+
     void cmdAktDatum_Click();
     void Combo1_GotFocus();
     // A route chosen from the list fills kind and km from the catalogue into empty boxes.
@@ -42,6 +46,7 @@ private:
     QSqlDatabase openRouteDatabase();
     void closeRouteDatabase();
 
+    QDate m_presetDate;
     QString m_db; // connection of the route list's own file, kept to the next activation
     QHash<QString, std::pair<QString, QVariant>> m_routeFacts; // route name: its Art and KM
 };

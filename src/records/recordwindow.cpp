@@ -68,6 +68,14 @@ bool RecordWindow::refreshAndMoveLast()
     return true;
 }
 
+bool RecordWindow::refreshAndMoveTo(qint64 key)
+{
+    if (!refreshAndMoveLast())
+        return false;
+    m_data.moveToKey(key);
+    return true;
+}
+
 void RecordWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

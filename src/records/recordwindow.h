@@ -62,6 +62,8 @@ public:
 
     // What the overview does before showing a browser.
     bool refreshAndMoveLast();
+    // The same, then on to the record of a rowid (the newest when it is gone meanwhile).
+    bool refreshAndMoveTo(qint64 key);
 
     // Entry window: check the required boxes, store and hide. Browser: hide.
     void cmdClose_Click();

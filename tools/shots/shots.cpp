@@ -8,6 +8,7 @@
 #include "cuttexts.h"
 
 #include "analysis/expdb.h"
+#include "analysis/frmziele.h"
 #include "app/crystalreport.h"
 #include "app/frmmaterial.h"
 #include "app/frmrad.h"
@@ -20,6 +21,7 @@
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "data/database.h"
+#include "data/goalstore.h"
 #include "data/materialstore.h"
 #include "records/recordwindow.h"
 #include "ui/controls.h"
@@ -94,6 +96,31 @@ void seed(Database &database)
         })
         if (!q.exec(QString::fromUtf8(sql)))
             qWarning("seed: %s", qPrintable(q.lastQuery()));
+    // A full month for the calendar: a ride on most days, three entries on some.
+    const char *const routes[] = {"RR", "MTB", "RR", "RR"};
+    for (int day = 1; day <= 30; ++day) {
+        if (day % 7 == 3)
+            continue;
+        q.prepare(
+            u"INSERT INTO [Rad Training] (Datum, Strecke, Art, KM, [MIN]) VALUES (?, 'Hausrunde', ?, ?, ?)"_s);
+        q.addBindValue(QDate(2025, 9, day).toString(Qt::ISODate));
+        q.addBindValue(QString::fromLatin1(routes[day % 4]));
+        q.addBindValue(20 + (day * 37) % 110 + 0.5 * (day % 2));
+        q.addBindValue(45 + (day * 53) % 200);
+        q.exec();
+        if (day % 5 == 0) {
+            q.prepare(u"INSERT INTO [Rad Training] (Datum, Art, KM, [MIN]) VALUES (?, 'MTB', 35.25, 120)"_s);
+            q.addBindValue(QDate(2025, 9, day).toString(Qt::ISODate));
+            q.exec();
+            q.prepare(
+                u"INSERT INTO NeuRennen (Datum, Strecke, Art) VALUES (?, 'Rund um den Ammersee', 'RR')"_s);
+            q.addBindValue(QDate(2025, 9, day).toString(Qt::ISODate));
+            q.exec();
+        }
+    }
+    GoalStore goals(database);
+    goals.setYearKm(2025, 6000);
+    goals.setWeekHours(8);
 
     // Three bikes; the racing bike's chain soon worn out, its rear tyre past its limit.
     MaterialStore material(database);
@@ -258,6 +285,10 @@ void Tour::run()
         delete w;
     }
 
+    FrmZiele goals(m_ctx, today.year(), &overview);
+    goals.show();
+    shoot(&goals, goals.objectName());
+    goals.hide();
     materialWindows(&overview);
 
     CrystalReport report(m_ctx, &overview);
