@@ -113,7 +113,10 @@ private Q_SLOTS:
         QFETCH(QDateTime, start);
         QFETCH(double, metres);
         QFETCH(double, seconds);
-        Activity a {start, metres, seconds, 0, {}};
+        Activity a;
+        a.start = start;
+        a.metres = metres;
+        a.seconds = seconds;
         a.metresWritten = a.secondsWritten = true;
         const ImportedRide r = toRide(a, QString(60, u'x'), berlin);
         QTEST(r.datum, "datum");
