@@ -2,6 +2,7 @@
 // One activity as a device file records it, before it becomes a ride of the diary.
 
 #include "core/recording.h"
+#include "core/ridefigures.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,8 +25,15 @@ struct Activity
     double ascentWritten = qQNaN(); // the summary's total ascent in metres, NaN when none
 
     Recording recording; // the samples of this activity; empty when the file has none
+    RideFigures figures; // worked out from the samples by the reader (ridefigures::complete)
     SharedOriginal original; // the file read, shared by all activities of one file
 };
+
+namespace ridefigures {
+// Works out the figures of the activity's samples; the start, distance, riding time and
+// highest pulse that the file's summary did not write are taken from them.
+void complete(Activity &activity);
+} // namespace ridefigures
 
 // What one file gave: its activities, or why it cannot be read (German).
 struct FileActivities

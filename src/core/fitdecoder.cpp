@@ -415,13 +415,15 @@ FileActivities decode(const QByteArray &bytes)
                 if (s.start)
                     s.activity.recording = slice(records, s.start, s.end);
         }
-        for (const SessionSpan &s : sessions)
+        for (SessionSpan &s : sessions) {
+            ridefigures::complete(s.activity);
             out.activities.append(s.activity);
+        }
         if (sessions.isEmpty() && !records.samples.isEmpty()) {
             // A file without a session: its records are the ride; the figures come from them.
             Activity a;
             a.recording = slice(records, {}, {});
-            a.start = a.recording.start;
+            ridefigures::complete(a);
             out.activities.append(a);
         }
         pos += end + 2;

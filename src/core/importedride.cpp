@@ -11,19 +11,13 @@ ImportedRide toRide(const Activity &activity, const QString &fileName, const QTi
 {
     ImportedRide r;
     r.recording = activity.recording;
-    r.figures = ridefigures::of(activity.recording);
+    r.figures = activity.figures;
     r.original = activity.original;
-    r.start = activity.start.isValid() ? activity.start : r.figures.start;
-    // The file's own summary where it wrote one, else the figures of the samples.
-    const double metres = activity.metresWritten ? activity.metres : r.figures.metres;
-    const double seconds = activity.secondsWritten ? activity.seconds : r.figures.movingSeconds;
-    const int maxHeartRate = activity.maxHeartRateWritten || std::isnan(r.figures.maxHeartRate)
-        ? activity.maxHeartRate
-        : int(std::lround(r.figures.maxHeartRate));
-    r.datum = r.start.toTimeZone(zone).date();
-    r.km = std::round(metres / 100.0) / 10.0;
-    r.minutes = int(std::floor(seconds / 60.0 + 0.5));
-    r.pulsMax = maxHeartRate;
+    r.start = activity.start;
+    r.datum = activity.start.toTimeZone(zone).date();
+    r.km = std::round(activity.metres / 100.0) / 10.0;
+    r.minutes = int(std::floor(activity.seconds / 60.0 + 0.5));
+    r.pulsMax = activity.maxHeartRate;
     r.sport = activity.sport;
     r.notizen = fileName.left(notizenLimit);
     return r;

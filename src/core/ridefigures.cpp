@@ -1,5 +1,7 @@
 #include "core/ridefigures.h"
 
+#include "core/activity.h"
+
 #include "core/trackfile.h"
 
 #include <QJsonArray>
@@ -233,6 +235,19 @@ double numberOf(const QJsonObject &o, QLatin1StringView key)
 }
 
 } // namespace
+
+void complete(Activity &a)
+{
+    a.figures = of(a.recording);
+    if (!a.start.isValid())
+        a.start = a.figures.start;
+    if (!a.metresWritten)
+        a.metres = a.figures.metres;
+    if (!a.secondsWritten)
+        a.seconds = a.figures.movingSeconds;
+    if (!a.maxHeartRateWritten && !std::isnan(a.figures.maxHeartRate))
+        a.maxHeartRate = int(std::lround(a.figures.maxHeartRate));
+}
 
 QByteArray toJson(const RideFigures &f)
 {

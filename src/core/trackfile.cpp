@@ -158,11 +158,18 @@ FileActivities readGpx(XmlWalk &w)
     Point point;
     bool sportSeen = false;
     int untimed = 0, planned = 0;
+    // A GPX file has no distance of its own: the way along the timed points, segment by
+    // segment (the step from one segment to the next is no way ridden).
+    double along = 0, lastLat = qQNaN(), lastLon = qQNaN();
     QXmlStreamReader &x = w.m_xml;
     const auto start = [&](QStringView name) {
         if (name == u"trk"_s) {
             current = Activity();
             sportSeen = false;
+            along = 0;
+            lastLat = lastLon = qQNaN();
+        } else if (name == u"trkseg"_s) {
+            lastLat = lastLon = qQNaN();
         } else if (name == u"trkpt"_s) {
             point = Point();
             bool okLat = false, okLon = false;
@@ -180,13 +187,23 @@ FileActivities readGpx(XmlWalk &w)
         if (!w.inside(u"trk"_s))
             return;
         if (name == u"trkpt"_s) {
-            if (!point.addTo(current.recording))
+            const bool placed = !std::isnan(point.lat) && !std::isnan(point.lon);
+            if (placed)
+                point.distance
+                    = along + (std::isnan(lastLat) ? 0 : haversine(lastLat, lastLon, point.lat, point.lon));
+            if (!point.addTo(current.recording)) {
                 ++untimed;
+            } else if (placed) {
+                along = point.distance;
+                lastLat = point.lat;
+                lastLon = point.lon;
+            }
         } else if (name == u"trk"_s) {
             current.recording.pad();
-            current.start = current.recording.start;
-            if (!current.recording.isEmpty())
+            if (!current.recording.isEmpty()) {
+                ridefigures::complete(current);
                 out.activities.append(current);
+            }
         } else if (name == u"time"_s && w.parent(u"trkpt"_s)) {
             point.time = xmlTime(w.m_text);
         } else if (name == u"ele"_s && w.parent(u"trkpt"_s)) {
@@ -278,6 +295,7 @@ FileActivities readTcx(XmlWalk &w)
             current.maxHeartRateWritten = true;
         } else if (name == u"Activity"_s && laps > 0 && current.start.isValid()) {
             current.recording.pad();
+            ridefigures::complete(current);
             out.activities.append(current);
         }
     };
