@@ -160,7 +160,7 @@ private Q_SLOTS:
         // Every ride keeps its file and its samples (the TCX without track points none but its time).
         QCOMPARE(t.rows(u"SELECT r.Notizen, a.Fahrt IS NOT NULL, length(a.Proben) > 0 FROM [Rad Training] r "
                         "LEFT JOIN Aufzeichnung a ON a.Fahrt = r.rowid ORDER BY r.Datum"_s),
-            (QStringList {u"garmin-fenix-5-bike.fit|1|1"_s, u"midnight.gpx|1|1"_s, u"langsam.tcx|1|1"_s}));
+            (QStringList {u"garmin-fenix-5-bike.fit|1|1"_s, u"langsam.tcx|1|1"_s, u"midnight.gpx|1|1"_s}));
     }
 
     // The rides of the diary on the days the files cover, the first and the last day included.
