@@ -11,6 +11,7 @@
 #include "ui/twips.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,8 @@ int main(int argc, char **argv)
     QtPrinter printer;
     AppContext ctx {paths, database, dialogs, printer};
     startup::prepareDataFolder(ctx);
+    if (const QString line = startup::upgradeDiary(ctx); !line.isEmpty())
+        qInfo().noquote() << line;
     // A diary of the old program at the diary path is offered for take-over first.
     takeover::offerTakeOver(ctx, nullptr);
 
