@@ -3,6 +3,7 @@
 #include "app/logo.h"
 #include "app/startup.h"
 #include "app/takeover.h"
+#include "analysis/frmfahrt.h"
 #include "data/database.h"
 #include "ui/pictures.h"
 
@@ -30,6 +31,10 @@ int main(int argc, char **argv)
     QtDialogs dialogs;
     QtPrinter printer;
     AppContext ctx {paths, database, dialogs, printer};
+    // The browser and the search ask for a ride's window; it stays with the window that opened it.
+    ctx.showRide = [&ctx](qint64 ride, QWidget *from) {
+        (new FrmFahrt(ctx, ride, from ? from->window() : nullptr))->show();
+    };
     startup::prepareDataFolder(ctx);
     // A diary of the old program at the diary path is offered for take-over first.
     takeover::offerTakeOver(ctx, nullptr);
