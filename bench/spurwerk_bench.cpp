@@ -8,6 +8,9 @@
 //   export <folder> [repeat]    the table export of the ride diary to c:\daten.txt (ms)
 //   report <folder> [repeat]    the ride diary report from the overview's button to its first page shown (ms)
 //   queries                     the SQL the sqlite3 shell runs beside susort and report, one statement a line
+//   recordings <folder> [samples]  gives every ride of the diary a recording of that many samples
+//                               (default 10 000, one a second, every column), sharing one original file
+//   deleteride <folder> [repeat] deleting a ride with its recording through the browser's source (ms)
 //
 // The window steps drive the real windows through their controls, on a window
 // opened once; a step that changes what a window shows counts until that is
@@ -22,8 +25,11 @@
 #include "common/scripteddialogs.h"
 #include "core/jetsql.h"
 #include "core/reporttemplate.h"
+#include "core/ridefigures.h"
 #include "data/database.h"
+#include "data/diaryschema.h"
 #include "data/jetimport.h"
+#include "data/recordingstore.h"
 #include "data/recordsource.h"
 #include "ui/twips.h"
 #include "ui/widgetboxes.h"
@@ -45,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -412,6 +419,89 @@ int takeOver(const QString &jetFile, int repeat)
     return 0;
 }
 
+// A ride of `samples` seconds as a bike computer records it, slightly different per ride.
+Recording syntheticRide(int samples, int seed)
+{
+    Recording r;
+    r.start = QDateTime(QDate(2020, 1, 1), QTime(8, 0), QTimeZone::utc()).addDays(seed);
+    double metres = 0;
+    for (int i = 0; i < samples; ++i) {
+        r.appendTime(i);
+        const double speed = 7.0 + 2.0 * std::sin((i + seed) / 97.0);
+        metres += speed;
+        r.setLast(r.lat, 50.0 + metres / 111000.0);
+        r.setLast(r.lon, 8.0 + std::sin(i / 500.0) * 0.05);
+        r.setLast(r.altitude, 200 + 80 * std::sin((i + seed) / 900.0));
+        r.setLast(r.distance, metres);
+        r.setLast(r.speed, speed);
+        r.setLast(r.heartRate, 130 + (i * 7 + seed) % 30);
+        r.setLast(r.cadence, 80 + (i + seed) % 15);
+        r.setLast(r.power, 180 + (i * 13 + seed) % 120);
+        r.setLast(r.temperature, 18 + (i / 1000) % 5);
+    }
+    return r;
+}
+
+int addRecordings(const QString &folder, int samples)
+{
+    Context c(folder);
+    if (const Result<void> ok = diaryschema::extend(c.database); !ok)
+        return 1;
+    QSqlDatabase db = c.database.connection();
+    QSqlQuery ids(db);
+    if (!ids.exec(u"SELECT rowid FROM [Rad Training] WHERE rowid NOT IN (SELECT Fahrt FROM Aufzeichnung)"_s))
+        return 1;
+    QList<qint64> rides;
+    while (ids.next())
+        rides.append(ids.value(0).toLongLong());
+    RecordingStore store(c.database);
+    db.transaction();
+    const Result<qint64> original = store.addOriginal({u"fahrt.fit"_s, u"FIT"_s, QByteArray(1000, 'x')});
+    if (!original)
+        return 1;
+    qint64 total = 0;
+    for (qsizetype i = 0; i < rides.size(); ++i) {
+        const Recording r = syntheticRide(samples, int(i % 97));
+        if (!store.add(rides[i], *original, 0, r, ridefigures::of(r)))
+            return 1;
+        total += r.size();
+        if (i % 200 == 199) {
+            db.commit();
+            db.transaction();
+        }
+    }
+    db.commit();
+    std::fprintf(stderr, "recordings: %lld rides, %lld samples\n", qint64(rides.size()), total);
+    return 0;
+}
+
+// The browser's delete: the source on the rides, moved to one, deleteRecord (which the
+// diary's trigger follows with the recording).
+int deleteRide(const QString &folder, int repeat)
+{
+    Context c(folder);
+    RecordSource source(c.database);
+    QLineEdit date;
+    source.bind(&date, u"Datum"_s, widgetBoxes());
+    source.setRecordSource(u"SELECT * FROM [Rad Training] order by [DATUM]"_s);
+    if (!source.refresh())
+        return 1;
+    qint64 best = -1;
+    for (int i = 0; i < repeat; ++i) {
+        source.moveFirst();
+        for (int k = 0; k < 100 * (i + 1); ++k)
+            source.moveNext();
+        QElapsedTimer t;
+        t.start();
+        if (!source.deleteRecord())
+            return 1;
+        const qint64 ns = t.nsecsElapsed();
+        best = best < 0 ? ns : std::min(best, ns);
+    }
+    std::printf("%.2f\n", best / 1e6);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -429,6 +519,10 @@ int main(int argc, char **argv)
         return browse(args[2], args.value(3, u"5"_s).toInt());
     if (mode == u"queries"_s)
         return queries();
+    if (mode == u"recordings"_s && args.size() >= 3)
+        return addRecordings(args[2], args.value(3, u"10000"_s).toInt());
+    if (mode == u"deleteride"_s && args.size() >= 3)
+        return deleteRide(args[2], args.value(3, u"5"_s).toInt());
     if (mode == u"takeover"_s && args.size() >= 3)
         return takeOver(args[2], args.value(3, u"5"_s).toInt());
     // The window steps see the fonts the program sets at its start.
@@ -442,6 +536,7 @@ int main(int argc, char **argv)
     std::fprintf(stderr,
         "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
         "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
-        "report <folder> [repeat] | takeover <jet file> [repeat] | queries\n");
+        "report <folder> [repeat] | takeover <jet file> [repeat] | queries | recordings <folder> [samples] | "
+        "deleteride <folder> [repeat]\n");
     return 2;
 }

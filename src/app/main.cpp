@@ -12,6 +12,7 @@
 #include "ui/twips.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +37,8 @@ int main(int argc, char **argv)
         (new FrmFahrt(ctx, ride, from ? from->window() : nullptr))->show();
     };
     startup::prepareDataFolder(ctx);
+    if (const QString line = startup::upgradeDiary(ctx); !line.isEmpty())
+        qInfo().noquote() << line;
     // A diary of the old program at the diary path is offered for take-over first.
     takeover::offerTakeOver(ctx, nullptr);
 

@@ -1,5 +1,7 @@
 #include "data/database.h"
 
+#include "data/diaryschema.h"
+
 #include "core/schema.h"
 
 #include <QDir>
@@ -118,6 +120,11 @@ QSqlDatabase Database::open(const QString &name, bool readOnly)
         m_openFailure = diary::failureOf(q.lastError());
         if (m_openFailure == diary::Failure::Other)
             m_openFailure = diary::Failure::Damaged;
+        db.close();
+    } else if (q.exec(u"PRAGMA user_version"_s) && q.next()
+        && q.value(0).toInt() > diaryschema::currentVersion) {
+        // Written by a newer Spurwerk: neither read nor changed.
+        m_openFailure = diary::Failure::Newer;
         db.close();
     }
     return db;

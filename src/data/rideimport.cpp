@@ -1,6 +1,9 @@
 #include "data/rideimport.h"
 
 #include "core/jetsql.h"
+#include "data/database.h"
+#include "data/diaryschema.h"
+#include "data/recordingstore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,7 +25,7 @@ bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db)
 {
     QDate first, last;
     for (const ImportRow &r : rows) {
-        if (r.state == ImportRow::State::Unreadable || !r.ride.datum.isValid())
+        if (!r.hasRide() || !r.ride.datum.isValid())
             continue;
         first = first.isValid() ? std::min(first, r.ride.datum) : r.ride.datum;
         last = last.isValid() ? std::max(last, r.ride.datum) : r.ride.datum;
@@ -43,7 +46,7 @@ bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db)
         diary.insert(d, {d, q.value(1).toDouble(), q.value(2).toDouble()});
     }
     for (ImportRow &r : rows) {
-        if (r.state == ImportRow::State::Unreadable)
+        if (!r.hasRide())
             continue;
         for (auto it = diary.constFind(r.ride.datum); it != diary.cend() && it.key() == r.ride.datum; ++it) {
             if (sameRide(r.ride, *it)) {
@@ -56,13 +59,25 @@ bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db)
     return true;
 }
 
-diary::Failure store(QSqlDatabase db, const QList<ImportedRide> &rides, const QString &art)
+diary::Failure store(Database &diary, const QList<ImportedRide> &rides, const QString &art)
 {
+    if (const diary::Failure problem = diary.problem(); problem != diary::Failure::None)
+        return problem; // a newer diary, a locked or damaged one: nothing is changed
+    if (const Result<void> ours = diaryschema::extend(diary); !ours)
+        return ours.error();
+    QSqlDatabase db = diary.connection();
     if (!db.transaction())
         return failureOrOther(db.lastError());
+    RecordingStore recordings(diary);
+    QHash<const OriginalFile *, qint64> originals; // the rides of one file share its copy
+    QHash<const OriginalFile *, int> sessions;
     QSqlQuery q(db);
     q.prepare(u"INSERT INTO [Rad Training] ([Datum], [Strecke], [Art], [KM], [MIN], [PulsMax], "
               "[Notizen]) VALUES (?, NULL, ?, ?, ?, ?, ?)"_s);
+    const auto undo = [&db](diary::Failure failure) {
+        db.rollback();
+        return failure;
+    };
     for (const ImportedRide &r : rides) {
         q.addBindValue(jetsql::isoDate(r.datum));
         q.addBindValue(art.isEmpty() ? QVariant() : QVariant(art));
@@ -70,17 +85,25 @@ diary::Failure store(QSqlDatabase db, const QList<ImportedRide> &rides, const QS
         q.addBindValue(double(r.minutes));
         q.addBindValue(r.pulsMax > 0 ? QVariant(double(r.pulsMax)) : QVariant());
         q.addBindValue(r.notizen.isEmpty() ? QVariant() : QVariant(r.notizen));
-        if (!q.exec()) {
-            const diary::Failure failure = failureOrOther(q.lastError());
-            db.rollback();
-            return failure;
+        if (!q.exec())
+            return undo(failureOrOther(q.lastError()));
+        if (!r.original)
+            continue;
+        const qint64 rideId = q.lastInsertId().toLongLong();
+        auto file = originals.constFind(r.original.get());
+        if (file == originals.cend()) {
+            const Result<qint64> id = recordings.addOriginal(*r.original);
+            if (!id)
+                return undo(id.error());
+            file = originals.insert(r.original.get(), *id);
         }
+        const int session = sessions[r.original.get()]++;
+        if (const Result<void> ok = recordings.add(rideId, *file, session, r.recording, r.figures); !ok)
+            return undo(ok.error());
     }
-    if (!db.commit()) {
-        const diary::Failure failure = failureOrOther(db.lastError());
-        db.rollback();
-        return failure;
-    }
+    if (!db.commit())
+        return undo(failureOrOther(db.lastError()));
+    Q_EMIT diary.events().ridesChanged();
     return diary::Failure::None;
 }
 

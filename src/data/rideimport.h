@@ -7,14 +7,17 @@
 
 #include <QSqlDatabase>
 
+class Database;
+
 namespace rideimport {
 
 // Marks the rows whose ride the diary holds already ("schon im Tagebuch", unchecked).
 // False when the diary cannot be read.
 bool markInDiary(QList<ImportRow> &rows, QSqlDatabase db);
 
-// Stores the rides with their kind ("RR", "MTB") in one transaction: all or none.
-// Empty on success, else why not (German).
-diary::Failure store(QSqlDatabase db, const QList<ImportedRide> &rides, const QString &art);
+// Stores the rides with their kind ("RR", "MTB"), their recordings and original files in
+// one transaction: all or none. The diary gains the newer tables first where it has not got
+// them (diaryschema::extend). Emits ridesChanged after the commit. None on success.
+diary::Failure store(Database &diary, const QList<ImportedRide> &rides, const QString &art);
 
 } // namespace rideimport
