@@ -1,9 +1,9 @@
+#include "analysis/frmfahrt.h"
 #include "app/backup.h"
 #include "app/frmuebersicht.h"
 #include "app/logo.h"
 #include "app/startup.h"
 #include "app/takeover.h"
-#include "analysis/frmfahrt.h"
 #include "data/database.h"
 #include "ui/pictures.h"
 

@@ -175,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(w->figureText(u"strecke"_s),
             QString::number(f.metres / 1000, 'f', 1).replace(u'.', u',') + u" km"_s);
         const int minutes = int(std::lround(f.movingSeconds / 60));
-        QCOMPARE(w->figureText(u"fahrzeit"_s), u"%1:%2 h"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0')));
+        QCOMPARE(w->figureText(u"fahrzeit"_s),
+            u"%1:%2 h"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0')));
         QCOMPARE(w->figureText(u"anstieg"_s), QString::number(qRound(f.ascent)) + u" m"_s);
         QVERIFY(std::isnan(f.maxHeartRate)); // this device recorded no pulse: no line for it
         QCOMPARE(w->figureText(u"pulsmax"_s), QString());
