@@ -110,13 +110,19 @@ bool FlexModel::refresh(const QSqlDatabase &db)
         m_lastFailure = diary::Failure::None;
         return false;
     }
-    RowReader rows(db, jetsql::toSqlite(m_source));
+    QString sql = jetsql::toSqlite(m_source);
+    // The rowid rides along as a first column the grid does not show.
+    const bool keyed = m_rowKeys && sql.startsWith(u"SELECT "_s, Qt::CaseInsensitive);
+    if (keyed)
+        sql.insert(7, u"rowid, "_s);
+    RowReader rows(db, sql);
     if (!rows.isActive()) {
         m_lastFailure = diary::failureOf(rows.lastError());
         return false;
     }
-    const int columns = rows.columnCount();
-    const QStringList names = rows.columnNames();
+    const int first = keyed ? 1 : 0;
+    const int columns = rows.columnCount() - first;
+    const QStringList names = rows.columnNames().mid(first);
     const TableDef *table = schema::table(jetsql::tableOf(m_source));
     const QStringList headers = writtenNames(m_source, names);
     QList<FieldKind> kinds;
@@ -130,10 +136,13 @@ bool FlexModel::refresh(const QSqlDatabase &db)
     QVector<quint32> starts;
     starts.reserve(m_starts.size());
     QVector<double> sums(columns, 0.0);
+    QVector<qint64> keys;
     while (rows.next()) {
+        if (keyed)
+            keys << rows.integer(0);
         for (int c = 0; c < columns; ++c) {
             starts << quint32(text.size());
-            sums[c] += appendCellText(text, rows, c, kinds.at(c));
+            sums[c] += appendCellText(text, rows, c + first, kinds.at(c));
         }
     }
     if (rows.lastError().isValid()) {
@@ -149,12 +158,20 @@ bool FlexModel::refresh(const QSqlDatabase &db)
     m_text.swap(text);
     m_starts.swap(starts);
     m_sums.swap(sums);
+    m_keys.swap(keys);
     m_order.resize(columns > 0 ? int((m_starts.size() - 1) / columns) : 0);
     std::iota(m_order.begin(), m_order.end(), 0);
     m_mergeCol.resize(std::max(qsizetype(columns), m_mergeCol.size()));
     endResetModel();
     m_lastFailure = diary::Failure::None;
     return true;
+}
+
+qint64 FlexModel::rowKey(int row) const
+{
+    if (row < 0 || row >= m_order.size() || m_order.at(row) >= m_keys.size())
+        return -1;
+    return m_keys.at(m_order.at(row));
 }
 
 int FlexModel::rowCount(const QModelIndex &parent) const

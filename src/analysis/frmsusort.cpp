@@ -6,6 +6,7 @@
 #include "core/regional.h"
 #include "data/database.h"
 #include "data/trainingloadstore.h"
+#include "data/recordingstore.h"
 #include "ui/appcontext.h"
 #include "ui/controls.h"
 #include "ui/menus.h"
@@ -120,6 +121,8 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
     m_flex = new FlexGrid(m_client);
     m_flex->setObjectName(u"flex"_s);
     m_flex->flexModel()->setObjectName(u"Data1"_s);
+    m_flex->flexModel()->setRowKeys(true);
+    connect(m_flex, &QAbstractItemView::doubleClicked, this, &FrmSuSort::flex_DblClick);
     m_flex->setGeometry(twipsRect(0, gridTop, 6732, 3972));
 
     // The grey boxes only label the date boxes; the focus starts in the start date.
@@ -281,6 +284,15 @@ void FrmSuSort::closeEvent(QCloseEvent *event)
 {
     // The close box closes as "&Beenden" does; only Esc is kept out by reject().
     event->accept();
+}
+
+void FrmSuSort::flex_DblClick(const QModelIndex &index)
+{
+    // A ride typed by hand has no recording: the double-click does nothing there.
+    const qint64 ride = m_flex->flexModel()->rowKey(index.row());
+    const Result<bool> recorded = ride >= 0 ? RecordingStore(m_ctx.database).has(ride) : Result<bool>(false);
+    if (recorded && *recorded)
+        m_ctx.showRide(ride, this);
 }
 
 bool FrmSuSort::eventFilter(QObject *watched, QEvent *event)

@@ -13,6 +13,7 @@ class FlexGrid;
 class FlexModel;
 class QAction;
 class QLineEdit;
+class QModelIndex;
 class QRadioButton;
 
 class FrmSuSort : public QDialog
@@ -42,6 +43,8 @@ public:
     void mnuDrucken_Click();
     void mnuDruckEinr_Click();
     void mnuBeenden_Click();
+    // Opens the recording of the row's ride, where it has one.
+    void flex_DblClick(const QModelIndex &index);
 
     // No cancel button: Esc does nothing.
     void reject() override { }

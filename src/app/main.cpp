@@ -1,3 +1,4 @@
+#include "analysis/frmfahrt.h"
 #include "app/backup.h"
 #include "app/frmuebersicht.h"
 #include "app/logo.h"
@@ -31,6 +32,10 @@ int main(int argc, char **argv)
     QtDialogs dialogs;
     QtPrinter printer;
     AppContext ctx {paths, database, dialogs, printer};
+    // The browser and the search ask for a ride's window; it stays with the window that opened it.
+    ctx.showRide = [&ctx](qint64 ride, QWidget *from) {
+        (new FrmFahrt(ctx, ride, from ? from->window() : nullptr))->show();
+    };
     startup::prepareDataFolder(ctx);
     if (const QString line = startup::upgradeDiary(ctx); !line.isEmpty())
         qInfo().noquote() << line;

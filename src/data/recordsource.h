@@ -79,6 +79,8 @@ public:
     bool bof() const { return m_state == State::Bof; }
     bool hasCurrent() const { return m_state == State::AtRow && m_pos >= 0 && m_pos < recordCount(); }
     bool isNewRecord() const { return m_state == State::New; }
+    // The rowid of the current record; -1 without one.
+    qint64 currentKey() const { return hasCurrent() ? m_keys[m_pos] : -1; }
     // True when a bound box shows a text other than the one loaded.
     bool isDirty() const { return !changedBindings(false).isEmpty(); }
 

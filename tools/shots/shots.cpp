@@ -9,6 +9,8 @@
 
 #include "analysis/expdb.h"
 #include "analysis/frmziele.h"
+#include "analysis/frmfahrt.h"
+#include "analysis/profileview.h"
 #include "app/crystalreport.h"
 #include "app/frmmaterial.h"
 #include "app/frmrad.h"
@@ -20,9 +22,11 @@
 #include "app/startup.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
+#include "core/importedride.h"
 #include "data/database.h"
 #include "data/goalstore.h"
 #include "data/materialstore.h"
+#include "data/rideimport.h"
 #include "records/recordwindow.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -171,6 +175,7 @@ public:
 
 private:
     void recordWindow(RecordWindow *w, const WindowCommand &command);
+    void rideWindow();
     void modalMessage(const QString &name, const std::function<void()> &open);
     void materialWindows(QWidget *owner);
 
@@ -289,6 +294,7 @@ void Tour::run()
     goals.show();
     shoot(&goals, goals.objectName());
     goals.hide();
+    rideWindow();
     materialWindows(&overview);
 
     CrystalReport report(m_ctx, &overview);
@@ -324,6 +330,53 @@ void Tour::run()
     std::unique_ptr<QMenu> context(box.createStandardContextMenu());
     context->popup(QPoint(0, 0));
     shoot(context.get(), u"Textfeld-Kontextmenue"_s);
+}
+
+// The ride of the Edge 530 in the device fixtures: the window, a selected climb, the window on
+// an 800 x 600 screen, and its printout as a PDF beside the pictures.
+void Tour::rideWindow()
+{
+    QList<ImportedRide> rides;
+    for (const ImportRow &row :
+        rowsOfFile(QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/devices/garmin-edge530-ride.fit")))
+        if (row.hasRide())
+            rides.append(row.ride);
+    if (rides.size() != 1 || rideimport::store(m_ctx.database, rides, u"RR"_s) != diary::Failure::None) {
+        m_faults << u"frmFahrt: the Edge 530 ride could not be imported"_s;
+        return;
+    }
+    QSqlQuery q(m_ctx.database.connection());
+    q.exec(u"SELECT max(rowid) FROM [Rad Training]"_s);
+    const qint64 ride = q.next() ? q.value(0).toLongLong() : -1;
+
+    QtPrinter pdf;
+    pdf.setForcePdf(true);
+    AppContext pdfContext(m_ctx.paths, m_ctx.database, m_ctx.dialogs, pdf);
+    FrmFahrt w(pdfContext, ride);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    shoot(&w, w.objectName());
+    // The climb to the highest point: from the lowest sample before it.
+    const Recording &r = w.recording();
+    qsizetype top = 0;
+    for (qsizetype i = 0; i < r.altitude.size(); ++i)
+        if (r.altitude[i] > r.altitude[top])
+            top = i;
+    qsizetype foot = 0;
+    for (qsizetype i = 0; i < top; ++i)
+        if (r.altitude[i] < r.altitude[foot])
+            foot = i;
+    w.selectStretch(foot, top);
+    w.profile()->setMarker((foot + top) / 2);
+    shoot(&w, w.objectName() + u"-Anstieg"_s);
+    w.cmdDrucken_Click();
+    if (pdf.pdfWritten().isEmpty())
+        m_faults << u"frmFahrt: no PDF printed"_s;
+    else
+        QFile::copy(pdf.pdfWritten(), QDir(m_folder).filePath(u"frmFahrt-Druck.pdf"_s));
+    w.resize(800 - 20, 600 - 60);
+    shoot(&w, w.objectName() + u"-800x600"_s);
+    w.close();
 }
 
 // The offscreen platform tells of every window feature it lacks; those lines hide the list of cut texts.
