@@ -1,6 +1,8 @@
 #include "data/trainingloadstore.h"
 
+#include "core/ridefigures.h"
 #include "data/database.h"
+#include "data/diaryschema.h"
 #include "data/failure.h"
 #include "data/settingsstore.h"
 
@@ -125,10 +127,46 @@ Result<void> TrainingLoadStore::setHeartRateValues(const HeartRateValues &values
     return {};
 }
 
-Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::recordedRides(QDate, QDate)
+Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::recordedRides(QDate from, QDate to)
 {
-    // No ride carries a heart-rate record yet: every ride is weighed by its riding time.
-    return QHash<qint64, RecordedRide>();
+    QHash<qint64, RecordedRide> out;
+    QSqlDatabase db = m_diary.readOnlyConnection();
+    const Result<bool> extended = diaryschema::isExtended(db);
+    if (!extended)
+        return fail(extended.error());
+    if (!*extended)
+        return out; // no ride has a recording yet
+    // The figures stored with each recording carry its heart-rate bins; no sample is read.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString sql = u"SELECT a.Fahrt, r.Datum, r.MIN, a.Kennzahlen FROM Aufzeichnung a "
+                  "JOIN [Rad Training] r ON r.rowid = a.Fahrt"_s;
+    if (from.isValid() && to.isValid())
+        sql += u" WHERE r.Datum >= ? AND r.Datum < ?"_s;
+    q.prepare(sql);
+    if (from.isValid() && to.isValid()) {
+        q.addBindValue(from.toString(Qt::ISODate));
+        q.addBindValue(to.addDays(1).toString(Qt::ISODate));
+    }
+    if (!q.exec())
+        return fail(failureOf(q));
+    while (q.next()) {
+        const Result<RideFigures> figures = ridefigures::fromJson(q.value(3).toByteArray());
+        if (!figures || !(figures->averageHeartRate > 0))
+            continue; // damaged, or recorded without heart rate: weighed by its riding time
+        RecordedRide ride;
+        ride.day = dayOf(q.value(1));
+        ride.minutes = minutesOf(q.value(2));
+        ride.record.movingSeconds = figures->movingSeconds;
+        ride.record.averagePuls = figures->averageHeartRate;
+        for (qsizetype i = 0; i < figures->heartRateSeconds.size(); ++i)
+            if (figures->heartRateSeconds.at(i) > 0)
+                ride.record.secondsAtPuls.append({figures->heartRateLowest + int(i), figures->heartRateSeconds.at(i)});
+        out.insert(q.value(0).toLongLong(), ride);
+    }
+    if (q.lastError().isValid())
+        return fail(failureOf(q));
+    return out;
 }
 
 Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartRateValues &values)

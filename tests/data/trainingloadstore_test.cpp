@@ -3,10 +3,13 @@
 
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "data/diaryschema.h"
+#include "data/recordingstore.h"
 #include "data/settingsstore.h"
 #include "data/trainingloadstore.h"
 
 #include <QSignalSpy>
+#include <cmath>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -96,6 +99,39 @@ private Q_SLOTS:
         QCOMPARE(*store.loadBetween(QDate(2026, 3, 2), QDate(2026, 3, 4), {}), 195.5);
         QCOMPARE(*store.loadBetween(QDate(2026, 3, 3), QDate(2026, 3, 3), {}), 0.0);
         QCOMPARE(*store.loadBetween(QDate(2026, 3, 4), QDate(2026, 3, 6), {}), 1530.0);
+    }
+
+    void recordedHeartRateReplacesTheRidingTime()
+    {
+        TestContext t;
+        t.exec({u"INSERT INTO [Rad Training] (rowid, Datum, MIN) VALUES (7, '2026-03-02', 75), "
+                "(8, '2026-03-02', 40), (9, '2026-03-03', 50)"_s});
+        QVERIFY(diaryschema::extend(*t.database));
+        RecordingStore recordings(*t.database);
+        const Result<qint64> file = recordings.addOriginal({u"a.fit"_s, u"FIT"_s, QByteArray("x")});
+        QVERIFY(file);
+        RideFigures pulse; // 30 minutes at 125 /min: HRr 0,5
+        pulse.movingSeconds = 1800;
+        pulse.averageHeartRate = 125;
+        pulse.heartRateLowest = 125;
+        pulse.heartRateSeconds = {1800};
+        QVERIFY(recordings.add(7, *file, 0, Recording(), pulse));
+        QVERIFY(recordings.add(9, *file, 1, Recording(), RideFigures())); // recorded without pulse
+
+        TrainingLoadStore store(*t.database);
+        const double fromPulse = 30 * 0.5 * 0.64 * std::exp(1.92 * 0.5); // 25,0723
+        const Result<TrainingLoadStore::DailyLoads> loads = store.dailyLoads({});
+        QVERIFY(loads);
+        QCOMPARE(loads->loads.size(), 2);
+        QCOMPARE(loads->loads.at(0).first, QDate(2026, 3, 2));
+        QVERIFY(qAbs(loads->loads.at(0).second - (fromPulse + 40)) < 1e-9);
+        QCOMPARE(loads->loads.at(1).second, 50.0);
+        QCOMPARE(loads->estimated, 2);
+        const auto seven = store.rideLoad(7, {});
+        QVERIFY(seven && *seven);
+        QCOMPARE((*seven)->kind, LoadKind::Samples);
+        QVERIFY(qAbs((*seven)->load - fromPulse) < 1e-9);
+        QVERIFY(qAbs(*store.loadBetween(QDate(2026, 3, 2), QDate(2026, 3, 3), {}) - (fromPulse + 90)) < 1e-9);
     }
 
     void rideLoad()
