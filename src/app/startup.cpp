@@ -20,4 +20,11 @@ void prepareDataFolder(AppContext &ctx)
         pictures::overviewBackground(QSize(twips(6480), twips(7152))).save(picture, "BMP");
 }
 
+QString alreadyOpenMessage(const QString &diaryPath)
+{
+    return u"Spurwerk ist mit der Datenbank %1 schon geöffnet.\r\n"
+           "Dieses Fenster zeigt sie nur zum Lesen an: Änderungen bitte im schon geöffneten Spurwerk eingeben."_s.arg(
+               QDir::toNativeSeparators(diaryPath));
+}
+
 } // namespace startup

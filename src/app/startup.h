@@ -6,4 +6,6 @@
 namespace startup {
 // Never changes a file that is already there.
 void prepareDataFolder(AppContext &ctx);
+// Told when another copy of the program holds the diary and cannot be brought to the front.
+QString alreadyOpenMessage(const QString &diaryPath);
 } // namespace startup
