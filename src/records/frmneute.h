@@ -43,4 +43,7 @@ private:
 
     QString m_db; // connection of the route list's own file, kept to the next activation
     QHash<QString, std::pair<QString, QVariant>> m_routeFacts; // route name: its Art and KM
+    // What the route list put into the kind and km boxes; a box still showing it follows the next route.
+    QString m_routeArt;
+    QString m_routeKm;
 };
