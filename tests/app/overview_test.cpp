@@ -83,7 +83,7 @@ private Q_SLOTS:
                 "T.Plan &2 RR|T.Plan &3 RR"_s,
                 u"&Rennen: &Neues Rennen...|&Alte Rennen...|-|&Bericht "_s,
                 u"&Körper: &Neuer ErgoTest...|&Alte ErgoTest...|-|&Bericht|-|&Gewicht...|Bi&orythmus..."_s,
-                u"&Hilfe: Datenbankexport...|-|&Datensicherung|-|&Über"_s,
+                u"&Hilfe: Datenbankexport...|-|&Datensicherung|Datensicherung &zurückholen...|-|&Über"_s,
             }));
     }
 
