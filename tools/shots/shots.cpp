@@ -8,7 +8,9 @@
 #include "cuttexts.h"
 
 #include "analysis/expdb.h"
+#include "app/backup.h"
 #include "app/crystalreport.h"
+#include "app/frmsikzurueck.h"
 #include "app/frmuebersicht.h"
 #include "app/logo.h"
 #include "app/overviewcommands.h"
@@ -218,6 +220,18 @@ void Tour::run()
             shoot(w, u"Bericht-"_s + QFileInfo(c.templateName).baseName());
             w->close();
         }
+    }
+
+    {
+        // A backup to put back, as "&Datensicherung" makes it.
+        const QString sik = m_ctx.database.backupFolder();
+        QDir().mkpath(sik);
+        m_ctx.database.close();
+        QFile::copy(m_ctx.database.path(), QDir(sik).filePath(backup::baseName(today) + u".mdb"_s));
+        FrmSikZurueck restore(m_ctx, &overview);
+        restore.show();
+        shoot(&restore, restore.objectName());
+        restore.close();
     }
 
     QtDialogs dialogs;
