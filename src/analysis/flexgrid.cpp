@@ -7,11 +7,11 @@
 #include "ui/twips.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>

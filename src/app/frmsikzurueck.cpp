@@ -42,8 +42,8 @@ FrmSikZurueck::FrmSikZurueck(AppContext &ctx, QWidget *parent)
     m_hint->setObjectName(u"lblHinweis"_s);
     m_hint->setWordWrap(true);
     m_hint->setText(u"Sicherungen in %1 (die neueste oben). Die gewählte ersetzt die jetzige Datenbank; "
-                     "diese wird vorher als eigene Kopie dort abgelegt."_s.arg(
-                         QDir::toNativeSeparators(ctx.database.backupFolder())));
+                    "diese wird vorher als eigene Kopie dort abgelegt."_s.arg(
+                        QDir::toNativeSeparators(ctx.database.backupFolder())));
     layout->addWidget(m_hint);
 
     m_list = new QTreeWidget(this);
@@ -89,8 +89,8 @@ void FrmSikZurueck::fill()
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
     else
-        m_hint->setText(u"In %1 liegt keine Sicherung."_s.arg(
-            QDir::toNativeSeparators(m_ctx.database.backupFolder())));
+        m_hint->setText(
+            u"In %1 liegt keine Sicherung."_s.arg(QDir::toNativeSeparators(m_ctx.database.backupFolder())));
     updateButtons();
 }
 
@@ -107,12 +107,13 @@ void FrmSikZurueck::cmdZurueckholen_Click()
     const BackupCopy copy = m_copies.at(row);
     const MsgAnswer answer = m_ctx.dialogs.message(this,
         u"Die Datenbank durch die Sicherung \"%1\" vom %2 ersetzen?\r\n"
-        "Die jetzige Datenbank wird vorher in %3 abgelegt."_s.arg(copy.name, shownDate(copy.modified),
-            QDir::toNativeSeparators(m_ctx.database.backupFolder())),
+        "Die jetzige Datenbank wird vorher in %3 abgelegt."_s.arg(
+            copy.name, shownDate(copy.modified), QDir::toNativeSeparators(m_ctx.database.backupFolder())),
         title, MsgButtons::YesNo, MsgIcon::Question);
     if (answer != MsgAnswer::Yes)
         return;
-    const Result<QString> replaced = BackupStore(m_ctx.database).restore(copy.path, QDateTime::currentDateTime());
+    const Result<QString> replaced
+        = BackupStore(m_ctx.database).restore(copy.path, QDateTime::currentDateTime());
     if (!replaced) {
         const diary::Failure failure = replaced.error();
         const QString about = failure == diary::Failure::Damaged ? copy.path : m_ctx.database.path();
@@ -132,7 +133,8 @@ void FrmSikZurueck::cmdZurueckholen_Click()
     Q_EMIT events.materialChanged();
     m_ctx.dialogs.message(this,
         u"Die Sicherung \"%1\" ist zurückgeholt.\r\nDie bisherige Datenbank liegt als \"%2\" in %3."_s.arg(
-            copy.name, QFileInfo(*replaced).fileName(), QDir::toNativeSeparators(m_ctx.database.backupFolder())),
+            copy.name, QFileInfo(*replaced).fileName(),
+            QDir::toNativeSeparators(m_ctx.database.backupFolder())),
         title, MsgButtons::Ok, MsgIcon::Information);
     accept();
 }
@@ -140,8 +142,9 @@ void FrmSikZurueck::cmdZurueckholen_Click()
 void mnuSikZurueck_Click(AppContext &ctx, bool dbOpened, QWidget *parent)
 {
     if (dbOpened) {
-        ctx.dialogs.message(parent, u"Die Datenbank wurde bereits geöffnet\r\nbitte starte Spurwerk neu!\r\n"_s,
-            title, MsgButtons::Ok, MsgIcon::Information);
+        ctx.dialogs.message(parent,
+            u"Die Datenbank wurde bereits geöffnet\r\nbitte starte Spurwerk neu!\r\n"_s, title,
+            MsgButtons::Ok, MsgIcon::Information);
         return;
     }
     FrmSikZurueck window(ctx, parent);

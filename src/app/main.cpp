@@ -42,8 +42,8 @@ int main(int argc, char **argv)
     case SingleInstance::Outcome::RaisedOther:
         return 0;
     case SingleInstance::Outcome::AlreadyOpen:
-        dialogs.message(nullptr, startup::alreadyOpenMessage(database.path()), Dialogs::appTitle(), MsgButtons::Ok,
-            MsgIcon::Exclamation);
+        dialogs.message(nullptr, startup::alreadyOpenMessage(database.path()), Dialogs::appTitle(),
+            MsgButtons::Ok, MsgIcon::Exclamation);
         database.setReadOnly(true);
         break;
     }

@@ -23,8 +23,8 @@ void prepareDataFolder(AppContext &ctx)
 QString alreadyOpenMessage(const QString &diaryPath)
 {
     return u"Spurwerk ist mit der Datenbank %1 schon geöffnet.\r\n"
-           "Dieses Fenster zeigt sie nur zum Lesen an: Änderungen bitte im schon geöffneten Spurwerk eingeben."_s.arg(
-               QDir::toNativeSeparators(diaryPath));
+           "Dieses Fenster zeigt sie nur zum Lesen an: Änderungen bitte im schon geöffneten Spurwerk eingeben."_s
+               .arg(QDir::toNativeSeparators(diaryPath));
 }
 
 } // namespace startup

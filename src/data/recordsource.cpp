@@ -250,8 +250,9 @@ bool RecordSource::write(bool all, QString *error)
         m_keys.removeAt(m_pos);
         m_state = State::Deleted;
         m_lastFailure = diary::Failure::Other;
-        *error = what + u"\r\nEr wurde inzwischen gelöscht, in einem anderen Fenster oder von einem anderen "
-                        "Programm. Die eingegebenen Werte bleiben sichtbar, bis Sie den Datensatz verlassen."_s;
+        *error = what
+            + u"\r\nEr wurde inzwischen gelöscht, in einem anderen Fenster oder von einem anderen "
+              "Programm. Die eingegebenen Werte bleiben sichtbar, bis Sie den Datensatz verlassen."_s;
         return false;
     }
     if (inserting) {

@@ -122,7 +122,8 @@ FrmNeuTE::FrmNeuTE(AppContext &ctx, QWidget *owner)
     auto *art = control<QComboBox>(u"cboArt"_s);
     connect(art->lineEdit(), &QLineEdit::textEdited, this, [this] { m_routeArt.clear(); });
     connect(art, &QComboBox::activated, this, [this] { m_routeArt.clear(); });
-    connect(control<QLineEdit>(u"txtFields(3)"_s), &QLineEdit::textEdited, this, [this] { m_routeKm.clear(); });
+    connect(
+        control<QLineEdit>(u"txtFields(3)"_s), &QLineEdit::textEdited, this, [this] { m_routeKm.clear(); });
     control<QPlainTextEdit>(u"txtFields(6)"_s)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *picture = control<QLabel>(u"Picture1"_s);
     picture->setPixmap(ridePictures::roadIntoHills(picture->size(), 2));
@@ -235,7 +236,8 @@ void FrmNeuTE::Combo1_Click(const QString &route)
     // What the user typed stays: only empty boxes and those the route list filled take the
     // catalogue's values, so the route chosen last decides them.
     auto *art = control<QComboBox>(u"cboArt"_s);
-    if (art->currentText().trimmed().isEmpty() || (!m_routeArt.isEmpty() && art->currentText() == m_routeArt)) {
+    if (art->currentText().trimmed().isEmpty()
+        || (!m_routeArt.isEmpty() && art->currentText() == m_routeArt)) {
         m_routeArt = facts->first;
         art->setEditText(m_routeArt);
     }

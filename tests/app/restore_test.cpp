@@ -8,11 +8,11 @@
 #include "common/testmain.h"
 #include "core/regional.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -39,7 +39,8 @@ void makeCopy(TestContext &t, const QString &name, int rides, int daysAgo)
 {
     t.exec({u"DELETE FROM [Rad Training]"_s});
     for (int i = 0; i < rides; ++i)
-        t.exec({u"INSERT INTO [Rad Training] (Datum, KM) VALUES ('2026-01-0%1', %2)"_s.arg(i + 1).arg(10 * (i + 1))});
+        t.exec({u"INSERT INTO [Rad Training] (Datum, KM) VALUES ('2026-01-0%1', %2)"_s.arg(i + 1).arg(
+            10 * (i + 1))});
     t.database->close();
     const QString folder = t.database->backupFolder();
     QDir().mkpath(folder);
@@ -79,7 +80,8 @@ private Q_SLOTS:
             (QStringList {u"SW261612.mdb|3"_s, u"Spur vor Version 2 2026-12-10 101010.mdb|1"_s,
                 u"alt.mdb|nicht lesbar"_s}));
         const QTreeWidgetItem *first = w.list()->topLevelItem(0);
-        QCOMPARE(first->text(1), regional::shortDate(QDate::currentDate().addDays(-2)) + first->text(1).mid(8));
+        QCOMPARE(
+            first->text(1), regional::shortDate(QDate::currentDate().addDays(-2)) + first->text(1).mid(8));
         QVERIFY(first->text(2).endsWith(u" KB"_s));
         QCOMPARE(w.list()->currentItem(), first);
     }
@@ -173,7 +175,8 @@ private Q_SLOTS:
         t.dialogs.calls.clear();
         o.menuItem(u"mnuSikZurueck"_s)->trigger();
         QCOMPARE(t.dialogs.messages().size(), 1);
-        QCOMPARE(t.dialogs.lastMessage().text, u"Die Datenbank wurde bereits geöffnet\r\nbitte starte Spurwerk neu!\r\n"_s);
+        QCOMPARE(t.dialogs.lastMessage().text,
+            u"Die Datenbank wurde bereits geöffnet\r\nbitte starte Spurwerk neu!\r\n"_s);
         QCOMPARE(t.dialogs.lastMessage().title, u"Datensicherung zurückholen"_s);
         QCOMPARE(bytesOf(t.diaryPath()), before);
     }

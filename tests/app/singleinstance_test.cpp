@@ -6,13 +6,14 @@
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "records/records_rides.h"
+#include "records/recordwindow.h"
 
 #include <QFile>
-#include <QSysInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -44,8 +45,8 @@ private Q_SLOTS:
         QTest::addRow("nothing") << u"nothing"_s << SingleInstance::Outcome::Sole;
         QTest::addRow("stale lock of a crashed run") << u"stale"_s << SingleInstance::Outcome::Sole;
         QTest::addRow("a running copy") << u"running"_s << SingleInstance::Outcome::RaisedOther;
-        QTest::addRow("a running copy that does not answer") << u"silent"_s
-                                                             << SingleInstance::Outcome::AlreadyOpen;
+        QTest::addRow("a running copy that does not answer")
+            << u"silent"_s << SingleInstance::Outcome::AlreadyOpen;
     }
 
     void claims()
@@ -58,8 +59,8 @@ private Q_SLOTS:
         if (before == u"stale"_s) {
             QFile lock(dir.filePath(u"Spurwerk.lock"_s));
             QVERIFY(lock.open(QIODevice::WriteOnly));
-            lock.write(QByteArray::number(endedProcess()) + "\nspurwerk\n" + QSysInfo::machineHostName().toUtf8()
-                + "\n");
+            lock.write(QByteArray::number(endedProcess()) + "\nspurwerk\n"
+                + QSysInfo::machineHostName().toUtf8() + "\n");
         } else if (before == u"running"_s) {
             running = std::make_unique<SingleInstance>(dir.path());
             QCOMPARE(running->claim(), SingleInstance::Outcome::Sole);

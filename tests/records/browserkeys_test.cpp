@@ -73,7 +73,8 @@ struct Key
 const QList<Key> &navigationKeys()
 {
     static const QList<Key> keys {{Qt::Key_PageUp, Qt::NoModifier, u"PageUp"_s},
-        {Qt::Key_PageDown, Qt::NoModifier, u"PageDown"_s}, {Qt::Key_Home, Qt::ControlModifier, u"Ctrl+Home"_s},
+        {Qt::Key_PageDown, Qt::NoModifier, u"PageDown"_s},
+        {Qt::Key_Home, Qt::ControlModifier, u"Ctrl+Home"_s},
         {Qt::Key_End, Qt::ControlModifier, u"Ctrl+End"_s}};
     return keys;
 }
@@ -126,14 +127,15 @@ private Q_SLOTS:
                  seedOf(u"ErgoTest"_s, u"Ort"_s, true)},
                 u"Text7"_s}};
         const QStringList afterLine {u"A"_s, u"C"_s, u"A"_s, u"C"_s};
-        const QStringList noteAfter {u"xynB"_s, u"xynB"_s, u"yxnB"_s, u"xnBy"_s}; // a one-line note: no page to turn
+        const QStringList noteAfter {
+            u"xynB"_s, u"xynB"_s, u"yxnB"_s, u"xnBy"_s}; // a one-line note: no page to turn
         for (const auto &[browser, notes] : browsers) {
             for (int k = 0; k < navigationKeys().size(); ++k) {
                 const Key &key = navigationKeys()[k];
                 const QString window = browser.create == createFrmAltTE ? u"frmAltTE"_s
-                    : browser.create == createFrmAltStrec              ? u"frmAltStrec"_s
-                    : browser.create == createFrmaltRenn               ? u"frmaltRenn"_s
-                                                                       : u"frmaltErgo"_s;
+                    : browser.create == createFrmAltStrec               ? u"frmAltStrec"_s
+                    : browser.create == createFrmaltRenn                ? u"frmaltRenn"_s
+                                                                        : u"frmaltErgo"_s;
                 QTest::addRow("%s one-line %s", qPrintable(window), qPrintable(key.name))
                     << browser << QString() << key << afterLine[k];
                 if (!notes.isEmpty())
@@ -237,8 +239,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstBox");
         QTest::addColumn<QString>("leftIn");
         QTest::addRow("frmNeuTE") << Factory(createFrmNeuTE) << u"txtDatum(0)"_s << u"txtFields(6)"_s;
-        QTest::addRow("frmNeuStrecken") << Factory(createFrmNeuStrecken) << u"txtFields(0)"_s
-                                        << u"txtFields(2)"_s;
+        QTest::addRow("frmNeuStrecken")
+            << Factory(createFrmNeuStrecken) << u"txtFields(0)"_s << u"txtFields(2)"_s;
         QTest::addRow("frmNeuRenn") << Factory(createFrmNeuRenn) << u"txtDatum(0)"_s << u"cmdClose"_s;
         QTest::addRow("frmErgoTest") << Factory(createFrmErgoTest) << u"txtDatum(0)"_s << u"txtFields(1)"_s;
     }

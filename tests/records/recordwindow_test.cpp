@@ -254,8 +254,10 @@ private Q_SLOTS:
             barClick(w, qPrintable(leaveBy));
         QCOMPARE(t.dialogs.messages().size(), 1);
         QCOMPARE(t.dialogs.lastMessage().text,
-            u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\nEr wurde inzwischen "
-            "gelöscht, in einem anderen Fenster oder von einem anderen Programm. Die eingegebenen Werte bleiben "
+            u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\nEr wurde "
+            u"inzwischen "
+            "gelöscht, in einem anderen Fenster oder von einem anderen Programm. Die eingegebenen Werte "
+            "bleiben "
             "sichtbar, bis Sie den Datensatz verlassen."_s);
         QVERIFY(w.isVisible());
         QCOMPARE(text(w, u"txtFields(0)"_s), u"B"_s);
