@@ -2,6 +2,7 @@
 
 #include "core/regional.h"
 #include "data/database.h"
+#include "data/materialstore.h"
 #include "data/rideimport.h"
 #include "ui/appcontext.h"
 #include "ui/cursor.h"
@@ -59,6 +60,8 @@ FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
     m_art->addItems({u"RR"_s, u"MTB"_s});
+    if (const Result<QStringList> kinds = MaterialStore(m_ctx.database).kindsInUse(m_ctx.today()))
+        m_art->addItems(*kinds);
     fillGrid();
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (item->column() == Datei)

@@ -2,6 +2,7 @@
 
 #include "analysis/expdb.h"
 #include "analysis/frmsusort.h"
+#include "app/frmmaterial.h"
 #include "calc/calculators.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
@@ -76,6 +77,11 @@ const QList<WindowCommand> &windowCommands()
             .create = createFrmaltErgo},
         {.id = u"frmBMI"_s, .show = S::Modeless, .create = createFrmBMI},
         {.id = u"Bio"_s, .show = S::Modeless, .busy = true, .create = createBio},
+        {.id = u"frmMaterial"_s,
+            .show = S::Modeless,
+            .busy = true,
+            .needsDiary = true,
+            .create = createFrmMaterial},
         {.id = u"ExpDB"_s,
             .show = S::ModalWithoutOwner,
             .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new ExpDB(ctx, owner); }},
@@ -125,7 +131,10 @@ const QList<MenuDef> &menus()
                 {u"mnuSuchen"_s, u"&Suchen + Sortieren..."_s, u"FrmSuSort"_s}, {u"mnuStrich4"_s, u"-"_s, {}},
                 {u"mnuTPlan1"_s, u"T.Plan &1 MTB "_s, u"report:5"_s},
                 {u"mnuTPlan2"_s, u"T.Plan &2 RR"_s, u"report:6"_s},
-                {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, u"report:7"_s}}},
+                {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, u"report:7"_s},
+                // New windows end the menu after one separator: calendar, form, material.
+                {u"mnuStrichTraining"_s, u"-"_s, {}},
+                {u"mnuMaterial"_s, u"&Material..."_s, u"frmMaterial"_s}}},
         {u"mnuRennen"_s, u"&Rennen"_s,
             {{u"mnuNeuesRennen"_s, u"&Neues Rennen..."_s, u"frmNeuRenn"_s},
                 {u"mnuAlteRennen"_s, u"&Alte Rennen..."_s, u"frmaltRenn"_s}, {u"mnuStrich5"_s, u"-"_s, {}},

@@ -39,15 +39,18 @@ QStringList settingsStatements()
     return {u"CREATE TABLE Einstellungen (Name TEXT PRIMARY KEY, Wert TEXT)"_s};
 }
 
-// Bikes and their parts.
+// Bikes and their parts. The km of a bike or part are summed from "Rad Training" by kind
+// (Art, case and blanks ignored) and a span of days: the index answers that alone.
 QStringList materialStatements()
 {
     return {
-        u"CREATE TABLE Rad (Id INTEGER PRIMARY KEY, Name TEXT NOT NULL, Art TEXT NOT NULL, StartKm REAL, "
-        "Seit TEXT, Bis TEXT, Notizen TEXT)"_s,
-        u"CREATE TABLE Teil (Id INTEGER PRIMARY KEY, Rad INTEGER NOT NULL REFERENCES Rad(Id), Name TEXT NOT "
-        "NULL, Montiert TEXT, KmUebernommen REAL, LimitKm REAL, Entfernt TEXT)"_s,
+        u"CREATE TABLE Rad (Id INTEGER PRIMARY KEY, Name TEXT NOT NULL, Art TEXT NOT NULL, "
+        "StartKm REAL NOT NULL DEFAULT 0, Seit TEXT, Bis TEXT, Notizen TEXT)"_s,
+        u"CREATE TABLE Teil (Id INTEGER PRIMARY KEY, Rad INTEGER NOT NULL REFERENCES Rad(Id), "
+        "Name TEXT NOT NULL, Montiert TEXT NOT NULL, KmUebernommen REAL NOT NULL DEFAULT 0, LimitKm REAL, "
+        "Entfernt TEXT)"_s,
         u"CREATE INDEX [Teil Rad] ON Teil (Rad)"_s,
+        u"CREATE INDEX [Rad Training Art] ON [Rad Training] (lower(trim(Art)), Datum, KM, Art)"_s,
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/regional.h"
 #include "data/database.h"
+#include "data/materialstore.h"
 #include "records/frmneutepictures.h"
 #include "records/records_rides.h"
 #include "ui/controls.h"
@@ -144,6 +145,30 @@ void FrmNeuTE::Form_Activate()
     m_routeKm.clear();
     RecordWindow::Form_Activate();
     fillRouteList();
+    fillArtList();
+}
+
+void FrmNeuTE::fillArtList()
+{
+    // "RR" and "MTB", then the kinds of the bikes in use, so that a ride is easily given to
+    // a bike of its own kind; what was typed stays.
+    auto *art = control<QComboBox>(u"cboArt"_s);
+    QStringList kinds {u"RR"_s, u"MTB"_s};
+    if (const Result<QStringList> more = MaterialStore(m_ctx.database).kindsInUse(m_ctx.today()))
+        kinds += *more;
+    if (kinds.size() == art->count()) {
+        bool same = true;
+        for (int i = 0; i < kinds.size(); ++i)
+            same = same && art->itemText(i) == kinds[i];
+        if (same)
+            return;
+    }
+    const QString typed = art->currentText();
+    const QSignalBlocker block(art);
+    art->clear();
+    art->addItems(kinds);
+    art->setCurrentIndex(-1);
+    art->setEditText(typed);
 }
 
 bool FrmNeuTE::routesInDiary() const

@@ -37,6 +37,7 @@ protected:
 
 private:
     bool fillRouteList();
+    void fillArtList();
     bool routesInDiary() const;
     QSqlDatabase openRouteDatabase();
     void closeRouteDatabase();

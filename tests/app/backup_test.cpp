@@ -116,30 +116,38 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after"); // "*" marks a copy of today's diary
         QTest::addColumn<QString>("message"); // empty: nothing shown
+        QTest::addColumn<bool>("oldDiary"); // an old Jet file in the diary's place
 
         const QDate dec14(1998, 12, 14);
         QTest::addRow("first backup creates the folder")
-            << dec14 << QString() << QStringList() << QStringList {u"SW981412.mdb*"_s} << u"SW981412.mdb"_s;
+            << dec14 << QString() << QStringList() << QStringList {u"SW981412.mdb*"_s} << u"SW981412.mdb"_s
+            << false;
         QTest::addRow("08.09.99") << QDate(1999, 9, 8) << QString() << QStringList()
-                                  << QStringList {u"SW990809.mdb*"_s} << u"SW990809.mdb"_s;
-        QTest::addRow("empty folder")
-            << dec14 << u"sik"_s << QStringList() << QStringList {u"SW981412.mdb*"_s} << u"SW981412.mdb"_s;
-        QTest::addRow("second backup the same day") << dec14 << u"sik"_s << QStringList {u"SW981412.mdb"_s}
-                                                    << QStringList {u"SW981412.mdb*"_s} << u"SW981412.mdb"_s;
+                                  << QStringList {u"SW990809.mdb*"_s} << u"SW990809.mdb"_s << false;
+        QTest::addRow("empty folder") << dec14 << u"sik"_s << QStringList()
+                                      << QStringList {u"SW981412.mdb*"_s} << u"SW981412.mdb"_s << false;
+        QTest::addRow("second backup the same day")
+            << dec14 << u"sik"_s << QStringList {u"SW981412.mdb"_s} << QStringList {u"SW981412.mdb*"_s}
+            << u"SW981412.mdb"_s << false;
         QTest::addRow("older copies replaced")
             << dec14 << u"sik"_s
             << QStringList {u"SW970101.mdb"_s, u"sw981312.MDB"_s, u"notiz.txt"_s, u"AA.mdb"_s}
-            << QStringList {u"SW981412.mdb*"_s, u"notiz.txt"_s} << u"SW981412.mdb"_s;
-        QTest::addRow("same day in other case") << dec14 << u"sik"_s << QStringList {u"sw981412.MDB"_s}
-                                                << QStringList {u"SW981412.mdb*"_s} << u"SW981412.mdb"_s;
+            << QStringList {u"SW981412.mdb*"_s, u"notiz.txt"_s} << u"SW981412.mdb"_s << false;
+        QTest::addRow("same day in other case")
+            << dec14 << u"sik"_s << QStringList {u"sw981412.MDB"_s} << QStringList {u"SW981412.mdb*"_s}
+            << u"SW981412.mdb"_s << false;
         QTest::addRow("SIK with a copy: nothing deleted, nothing shown")
             << dec14 << u"SIK"_s << QStringList {u"SW970101.mdb"_s} << QStringList {u"SW970101.mdb"_s}
-            << QString();
+            << QString() << false;
         QTest::addRow("SIK without a copy: one made, nothing shown")
             << dec14 << u"SIK"_s << QStringList {u"notiz.txt"_s}
-            << QStringList {u"SW981412.mdb*"_s, u"notiz.txt"_s} << QString();
+            << QStringList {u"SW981412.mdb*"_s, u"notiz.txt"_s} << QString() << false;
         QTest::addRow("Sik") << dec14 << u"Sik"_s << QStringList() << QStringList {u"SW981412.mdb*"_s}
-                             << QString();
+                             << QString() << false;
+        // Another program's file is copied byte for byte all the same, and confirmed.
+        QTest::addRow("old diary with a Jet header")
+            << dec14 << u"sik"_s << QStringList {u"SW970101.mdb"_s} << QStringList {u"SW981412.mdb*"_s}
+            << u"SW981412.mdb"_s << true;
     }
     void backup()
     {
@@ -148,10 +156,17 @@ private Q_SLOTS:
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
         QFETCH(QString, message);
+        QFETCH(bool, oldDiary);
 
         TestContext t;
         t.ctx->today = [today] { return today; };
         t.exec({u"INSERT INTO Strecken VALUES ('Hausrunde', 'RR', 42, 300)"_s});
+        const QString jetDiary = QDir(jetFixtures()).filePath(u"diary.mdb"_s);
+        if (oldDiary) {
+            t.database->close();
+            QVERIFY(QFile::remove(t.diaryPath()));
+            QVERIFY(QFile::copy(jetDiary, t.diaryPath()));
+        }
         const QString dir = QDir(t.dataDir()).filePath(folder.isEmpty() ? u"sik"_s : folder);
         if (!folder.isEmpty()) {
             QVERIFY(QDir().mkdir(dir));
@@ -167,7 +182,10 @@ private Q_SLOTS:
         expected.sort();
         QCOMPARE(filesIn(dir), expected);
         const QByteArray diary = contents(t.diaryPath());
-        QVERIFY(diary.startsWith("SQLite format 3"));
+        if (oldDiary)
+            QCOMPARE(diary, contents(jetDiary));
+        else
+            QVERIFY(diary.startsWith("SQLite format 3"));
         for (const QString &f : after) {
             const QString name = QString(f).remove(u'*');
             QCOMPARE(contents(QDir(dir).filePath(name)), f.endsWith(u'*') ? diary : "alt " + name.toUtf8());
@@ -285,6 +303,31 @@ private Q_SLOTS:
         QVERIFY(!backup::safeCopy(dir.filePath(u"fehlt"_s), dir.path(), u"ziel.mdb"_s));
         QCOMPARE(contents(dir.filePath(u"ziel.mdb"_s)), contents(source));
         QCOMPARE(filesIn(dir.path()).size(), 2);
+    }
+
+    // A copy that fails on its way leaves the older copy as it was and no temporary file.
+    void safeCopyFailureChangesNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addRow("source missing") << u"missing"_s;
+        QTest::addRow("sync fails") << u"sync"_s;
+    }
+    void safeCopyFailureChangesNothing()
+    {
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(u"quelle"_s);
+        QStringList expected {u"ziel.mdb"_s};
+        if (failure != u"missing"_s) {
+            writeFile(source, "Tagebuch");
+            expected.prepend(u"quelle"_s);
+        }
+        writeFile(dir.filePath(u"ziel.mdb"_s), "alt");
+        const backup::SyncCall failing = [](int) { return -1; };
+        QVERIFY(
+            !backup::safeCopy(source, dir.path(), u"ziel.mdb"_s, failure == u"sync"_s ? failing : nullptr));
+        QCOMPARE(contents(dir.filePath(u"ziel.mdb"_s)), QByteArray("alt"));
+        QCOMPARE(filesIn(dir.path()), expected);
     }
 
 #ifdef Q_OS_UNIX

@@ -375,6 +375,39 @@ private Q_SLOTS:
         QCOMPARE(integrity(c.database->path()), u"ok"_s);
     }
 
+    // A diary that has reached its page limit fails as on a full disk, without root.
+    void diaryFullAtItsPageLimit()
+    {
+        TestContext t;
+        t.ctx->today = [] { return QDate(1999, 9, 8); };
+        auto w = openEntry(*t.ctx);
+        QSqlQuery q(t.database->connection());
+        QVERIFY(q.exec(u"PRAGMA page_count"_s) && q.next());
+        QVERIFY(q.exec(u"PRAGMA max_page_count = %1"_s.arg(q.value(0).toInt() + 4)));
+        // Filled to the last byte with notes of ever fewer bytes.
+        for (int size : {1000, 100, 10, 1}) {
+            const QString note
+                = u"INSERT INTO [Rad Training] (Notizen) VALUES (hex(randomblob(%1)))"_s.arg(size);
+            while (q.exec(note))
+                continue;
+        }
+        QCOMPARE(diary::failureOf(q.lastError()), diary::Failure::Full);
+
+        enterRide(*w, u"20"_s, u"50"_s);
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        QCOMPARE(t.dialogs.lastMessage().text,
+            u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s
+                + diary::failureText(diary::Failure::Full, t.diaryPath()));
+        QVERIFY(w->isVisible());
+
+        // Room again: the ride still in the boxes is stored.
+        t.exec({u"DELETE FROM [Rad Training] WHERE Notizen IS NOT NULL"_s});
+        QTest::mouseClick(w->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
+        QVERIFY(w->isHidden());
+        QCOMPARE(t.rows(u"SELECT KM, MIN FROM [Rad Training]"_s), QStringList {u"20|50"_s});
+        QCOMPARE(integrity(t.diaryPath()), u"ok"_s);
+    }
+
     void diskFull()
     {
         OwnFolder folder(u"512k"_s);

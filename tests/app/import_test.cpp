@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +75,21 @@ void click(QWidget *w, const QString &name)
     QTest::mouseClick(w->findChild<QPushButton *>(name), Qt::LeftButton);
 }
 
+// Clicks the check box of a row, where the user would.
+void clickBox(FrmImport &w, int row)
+{
+    QTableWidget *grid = w.grid();
+    QTableWidgetItem *item = grid->item(row, FrmImport::Datei);
+    QStyleOptionViewItem option;
+    option.initFrom(grid->viewport());
+    option.rect = grid->visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    option.checkState = item->checkState();
+    const QRect box = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+}
+
 } // namespace
 
 class ImportTest : public QObject
@@ -105,8 +123,10 @@ private Q_SLOTS:
         QCOMPARE(column(w, FrmImport::Sport)[1], u"Laufen"_s);
         QCOMPARE(column(w, FrmImport::Art), (QStringList {{}, {}, u"RR"_s, {}, {}, u"RR"_s, {}}));
 
-        // A run may be taken all the same; the kind goes to every checked row.
-        w.setChecked(3, true);
+        // A run may be taken all the same, by a click on its box; the kind goes to every checked row.
+        w.show();
+        clickBox(w, 3);
+        QCOMPARE(checks(w), (QStringList {u"-"_s, u"-"_s, u"x"_s, u"x"_s, u"-"_s, u"x"_s, u"-"_s}));
         w.findChild<QComboBox *>(u"cboArt"_s)->setCurrentText(u"MTB"_s);
         QCOMPARE(column(w, FrmImport::Art), (QStringList {{}, {}, u"MTB"_s, u"MTB"_s, {}, u"MTB"_s, {}}));
         click(&w, u"cmdUebernehmen"_s);
@@ -118,6 +138,60 @@ private Q_SLOTS:
                 u"2024-05-01|NULL|MTB|3.3|12|150|stop-with-pulse.gpx"_s,
                 u"2024-05-04|NULL|MTB|30|60|171|two-laps.tcx"_s,
                 u"2024-05-05|NULL|MTB|5|25|NULL|two-laps.tcx"_s}));
+    }
+
+    // The rides of the diary on the days the files cover, the first and the last day included.
+    void alreadyInTheDiary_data()
+    {
+        QTest::addColumn<QString>("diaryRide");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("states");
+        QTest::addRow("on the last day of the range")
+            << u"('2024-06-30', 22.2, 40)"_s << QStringList {u"midnight.gpx"_s}
+            << QStringList {u"schon im Tagebuch"_s};
+        QTest::addRow("on the first day of the range")
+            << u"('2024-05-01', 3.3, 12)"_s << QStringList {u"stop-with-pulse.gpx"_s, u"midnight.gpx"_s}
+            << QStringList {u"schon im Tagebuch"_s, u"neu"_s};
+        QTest::addRow("on the last day, 0,2 km more")
+            << u"('2024-06-30', 22.4, 40)"_s << QStringList {u"stop-with-pulse.gpx"_s, u"midnight.gpx"_s}
+            << QStringList {u"neu"_s, u"neu"_s};
+    }
+    void alreadyInTheDiary()
+    {
+        QFETCH(QString, diaryRide);
+        QFETCH(QStringList, names);
+        TestContext t;
+        t.exec({u"INSERT INTO [Rad Training] (Datum, KM, MIN) VALUES "_s + diaryRide});
+        FrmImport w(*t.ctx, files(t, names), nullptr);
+        QTEST(column(w, FrmImport::Zustand), "states");
+    }
+
+    // The diary refuses the second ride while the rides are stored: told in German,
+    // neither ride kept, the diary free for the next try.
+    void refusedInTheMiddleStoresNothing()
+    {
+        TestContext t;
+        t.exec({u"CREATE TRIGGER nein BEFORE INSERT ON [Rad Training] WHEN NEW.Notizen = 'midnight.gpx' "
+                "BEGIN SELECT RAISE(ABORT, 'nein'); END"_s});
+        FrmImport w(*t.ctx, files(t, {u"stop-with-pulse.gpx"_s, u"midnight.gpx"_s}), nullptr);
+        QCOMPARE(checks(w), (QStringList {u"x"_s, u"x"_s}));
+        click(&w, u"cmdUebernehmen"_s);
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        QCOMPARE(t.dialogs.lastMessage().text,
+            u"Die Fahrten konnten nicht übernommen werden; nichts wurde gespeichert.\r\n"_s
+                + t.database->failureText(diary::Failure::Other));
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(t.rows(u"SELECT COUNT(*) FROM [Rad Training]"_s), QStringList {u"0"_s});
+        QSqlDatabase db = t.database->connection();
+        QVERIFY2(db.transaction(), "the transaction of the import is still open");
+        QVERIFY(db.rollback());
+
+        // Once the diary takes them, the same window stores both.
+        t.exec({u"DROP TRIGGER nein"_s});
+        click(&w, u"cmdUebernehmen"_s);
+        QCOMPARE(t.dialogs.lastMessage().text, u"2 Fahrten übernommen."_s);
+        QCOMPARE(t.rows(u"SELECT Notizen FROM [Rad Training] ORDER BY Datum"_s),
+            (QStringList {u"stop-with-pulse.gpx"_s, u"midnight.gpx"_s}));
     }
 
     void cancelStoresNothing()

@@ -80,7 +80,7 @@ private Q_SLOTS:
                 u"&Datei: &Importieren...|-|&Beenden"_s,
                 u"&Strecken: &Neue Strecke...|&Alte Stecken...|-|&Bericht|-|&Stundenmittel..."_s,
                 u"&Training: &Neue TE...|&Alte TE...|-|&Suchen + Sortieren...|-|T.Plan &1 MTB |"
-                "T.Plan &2 RR|T.Plan &3 RR"_s,
+                "T.Plan &2 RR|T.Plan &3 RR|-|&Material..."_s,
                 u"&Rennen: &Neues Rennen...|&Alte Rennen...|-|&Bericht "_s,
                 u"&Körper: &Neuer ErgoTest...|&Alte ErgoTest...|-|&Bericht|-|&Gewicht...|Bi&orythmus..."_s,
                 u"&Hilfe: Datenbankexport...|-|&Datensicherung|Datensicherung &zurückholen...|-|&Über"_s,
@@ -164,6 +164,7 @@ private Q_SLOTS:
         QTest::addRow("Gewicht") << u"mnuGewicht"_s << u"frmBMI"_s << false;
         QTest::addRow("Biorythmus") << u"mnuBio"_s << u"Bio"_s << false;
         QTest::addRow("Export") << u"mnuDBExport"_s << u"ExpDB"_s << false;
+        QTest::addRow("Material") << u"mnuMaterial"_s << u"frmMaterial"_s << false;
     }
 
     void flagAfterWindows()

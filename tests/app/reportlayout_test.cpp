@@ -147,31 +147,51 @@ private Q_SLOTS:
         QVERIFY(cutTexts(*doc).isEmpty());
     }
 
-    void aTooNarrowPageTakesASmallerType()
+    // Templates of our own whose widths are tight: eight columns of long numbers cannot
+    // share a portrait line at full size; a narrow number column beside a wide text
+    // column is measured at both ends of its values, the negative one the widest.
+    void ownTemplatesFit_data()
     {
-        // Eight columns of long numbers cannot share a portrait line at full size.
-        QByteArray json
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("smallerType");
+        QByteArray eight
             = R"({"title": "x", "sections": [{"query": "SELECT 123456789012.5 AS a", "columns": [)";
         for (int i = 0; i < 8; ++i)
-            json += QByteArray(i ? "," : "") + R"({"field": "a", "header": "Spalte", "format": "0.0"})";
-        json += "]}]}";
+            eight += QByteArray(i ? "," : "") + R"({"field": "a", "header": "Spalte", "format": "0.0"})";
+        eight += "]}]}";
+        QTest::addRow("eight long numbers") << eight << true;
+        QTest::addRow("a narrow number beside a wide text")
+            << QByteArray(R"({"title": "x", "sections": [{"query": "SELECT 5 AS n, 'Hausrunde' AS t )"
+                          R"(UNION ALL SELECT 12.5, 'Feldberg' UNION ALL SELECT -12345.5, 'Wald'", )"
+                          R"("columns": [{"field": "n", "header": "n", "format": "general", "width": 1}, )"
+                          R"({"field": "t", "header": "Strecke", "width": 40}]}]})")
+            << false;
+    }
+    void ownTemplatesFit()
+    {
+        QFETCH(QByteArray, json);
         QString error;
         const auto tpl = parseTemplate(json, &error);
         QVERIFY2(tpl, qPrintable(error));
         TestContext t;
         const auto doc = build(*tpl, t.database->readOnlyConnection(), QDate(2026, 12, 15), &error);
         QVERIFY2(doc, qPrintable(error));
-        QVERIFY(doc->typeScale[0] < 1);
-        QVERIFY(cutTexts(*doc).isEmpty());
+        QFETCH(bool, smallerType);
+        QCOMPARE(doc->typeScale[0] < 1, smallerType);
+        const QStringList cut = cutTexts(*doc);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
+        if (!smallerType)
+            QCOMPARE(doc->cellText(0, 0, 2), u"-12345,5"_s);
     }
 
     void groupsKeepTheirLines_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("months");
-        QTest::addRow("diary, months of 1 to 70 rides") << "Tagebu.rpt" << 70;
-        QTest::addRow("km per year, kept together") << "KMg.rpt" << 400;
-        QTest::addRow("hours per year, kept together") << "Ming.rpt" << 400;
+        QTest::addColumn<bool>("continues"); // some group goes on over a page break
+        QTest::addRow("diary, months of 1 to 70 rides") << "Tagebu.rpt" << 70 << true;
+        QTest::addRow("km per year, kept together") << "KMg.rpt" << 400 << false;
+        QTest::addRow("hours per year, kept together") << "Ming.rpt" << 400 << false;
     }
     void groupsKeepTheirLines()
     {
@@ -214,18 +234,27 @@ private Q_SLOTS:
                 if (page[i].kind == ItemKind::GroupHeader)
                     group = page[i].text;
         }
-        if (name == u"Tagebu.rpt"_s)
-            QVERIFY(continued > 0);
+        QTEST(continued > 0, "continues");
     }
 
     void oneValueAxisForAllYears_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("unit");
+        QTest::addColumn<QStringList>("rides"); // beside the small years of the fixture
+        QTest::addColumn<double>("tallest");
+        const QStringList bigYear {u"('2023-07-01', 'Alpen', 'RR', 950, 2400, NULL, NULL)"_s};
         QTest::addRow("km") << "KMg.rpt"
-                            << "km";
+                            << "km" << bigYear << 950.0;
         QTest::addRow("hours") << "Ming.rpt"
-                               << "Stunden";
+                               << "Stunden" << bigYear << 40.0;
+        // The bars of a month stand on each other: the axis reaches their sum.
+        QTest::addRow("km, two kinds in one month")
+            << "KMg.rpt"
+            << "km"
+            << QStringList {u"('2023-07-01', 'Alpen', 'RR', 600, 1200, NULL, NULL)"_s,
+                   u"('2023-07-08', 'Wald', 'MTB', 500, 1500, NULL, NULL)"_s}
+            << 1100.0;
     }
     void oneValueAxisForAllYears()
     {
@@ -233,9 +262,9 @@ private Q_SLOTS:
         QFETCH(QString, unit);
         TestContext t;
         fill(t);
-        // One big year beside the small ones of the fixture.
-        t.exec({u"INSERT INTO [Rad Training] VALUES ('2023-07-01', 'Alpen', 'RR', 950, 2400, "
-                "NULL, NULL)"_s});
+        QFETCH(QStringList, rides);
+        for (const QString &ride : rides)
+            t.exec({u"INSERT INTO [Rad Training] VALUES "_s + ride});
         QString error;
         const auto doc = render(t, name, &error);
         QVERIFY2(doc, qPrintable(error));
@@ -248,7 +277,7 @@ private Q_SLOTS:
             for (int month = 0; month < 12; ++month)
                 tallest = std::max(tallest, chart.values[0][month] + chart.values[1][month]);
         }
-        QCOMPARE(tallest, name == u"KMg.rpt"_s ? 950.0 : 40.0);
+        QTEST(tallest, "tallest");
         QVERIFY(doc->charts[0].axisTop >= tallest);
         QVERIFY(doc->charts[0].axisTop < tallest * 1.5);
     }

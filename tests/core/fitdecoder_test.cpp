@@ -154,6 +154,40 @@ private Q_SLOTS:
         QCOMPARE(a.sport, QString());
     }
 
+    // Start and riding time where the decoder works them out itself: a compressed offset
+    // equal to the last time's low bits is the same second, not one past a wrap; a session
+    // without start_time starts its elapsed time (in milliseconds) before its own time stamp.
+    void timesWorkedOut_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<double>("seconds");
+
+        const quint32 t0 = fitTime(start) | 0x1C;
+        FitWriter same;
+        same.define(0, 20, {{253, 4}, {5, 4}});
+        same.data(0, {t0, 0});
+        same.define(1, 20, {{5, 4}});
+        same.compressed(1, 0x1C, {10000}); // t0 again: 100 m in no time
+        same.compressed(1, 0x1E, {11000}); // t0 + 2: 10 m in 2 s
+        QTest::addRow("compressed offset of the same second")
+            << same.file() << QDateTime::fromSecsSinceEpoch(631065600 + t0, QTimeZone::utc()) << 2.0;
+
+        FitWriter session;
+        session.define(0, 18, {{253, 4}, {7, 4}, {8, 4}, {9, 4}, {5, 1}}); // no start_time (2)
+        session.data(0, {fitTime(start) + 3600, 3600000, 3500000, 3000000, 2});
+        QTest::addRow("session without start_time") << session.file() << start << 3500.0;
+    }
+    void timesWorkedOut()
+    {
+        QFETCH(QByteArray, bytes);
+        const FileActivities read = fit::decode(bytes);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.activities.size(), 1);
+        QTEST(read.activities[0].start, "begin");
+        QTEST(read.activities[0].seconds, "seconds");
+    }
+
     void chainOfOwnFiles()
     {
         FitWriter a, b(true);

@@ -79,6 +79,46 @@ private Q_SLOTS:
         QCOMPARE(read.activities[0].start, QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()));
     }
 
+    // Small documents where one value decides: the step between two segments is no
+    // distance, the highest lap pulse counts whichever lap has it.
+    void documents_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<double>("metres");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("maxHeartRate");
+        const auto point = [](const char *lat, const char *time) -> QByteArray {
+            return QByteArray("<trkpt lat=\"") + lat + "\" lon=\"11\"><time>2024-05-01T" + time
+                + "Z</time></trkpt>";
+        };
+        const QByteArray gpx = QByteArray("<gpx version=\"1.1\"><trk><trkseg>") + point("48.00", "10:00:00")
+            + point("48.01", "10:04:00") + "</trkseg><trkseg>" + point("48.02", "10:10:00")
+            + point("48.03", "10:14:00") + "</trkseg></trk></gpx>";
+        QTest::addRow("gpx, two segments 0,01 degrees apart") << gpx << 2 * 1111.95 << 480.0 << 0;
+        const auto lap = [](const char *startTime, int pulse) -> QByteArray {
+            return QByteArray("<Lap StartTime=\"2024-05-04T") + startTime
+                + "Z\"><TotalTimeSeconds>600</TotalTimeSeconds><DistanceMeters>5000</DistanceMeters>"
+                  "<MaximumHeartRateBpm><Value>"
+                + QByteArray::number(pulse) + "</Value></MaximumHeartRateBpm></Lap>";
+        };
+        const QByteArray tcx = QByteArray("<TrainingCenterDatabase><Activities><Activity Sport=\"Biking\">"
+                                          "<Id>2024-05-04T07:00:00Z</Id>")
+            + lap("07:00:00", 171) + lap("07:10:00", 160)
+            + "</Activity></Activities></TrainingCenterDatabase>";
+        QTest::addRow("tcx, the first lap's pulse the highest") << tcx << 10000.0 << 1200.0 << 171;
+    }
+    void documents()
+    {
+        QFETCH(QByteArray, xml);
+        const FileActivities read = trackfile::readXml(xml);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.activities.size(), 1);
+        QFETCH(double, metres);
+        QCOMPARE(qRound(read.activities[0].metres * 100), qRound(metres * 100));
+        QTEST(read.activities[0].seconds, "seconds");
+        QTEST(read.activities[0].maxHeartRate, "maxHeartRate");
+    }
+
     void tcxRunIsNoRide()
     {
         const QList<ImportRow> rows = rowsOfFile(fixture(u"two-laps.tcx"_s), berlin);

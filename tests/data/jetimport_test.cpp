@@ -192,11 +192,31 @@ private Q_SLOTS:
         }
     }
 
-    // A memo whose chain of text pages is broken is read as far as it goes and counted.
+    // A memo read short is read as far as it goes and counted as cut: a chain of text
+    // pages broken by a zeroed page, or a length that promises more than its page holds.
+    void damagedMemoIsCounted_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("shortened"); // the ride whose notes come out shorter; -1: none
+        QTest::addRow("text page zeroed") << u"zeroed"_s << 11;
+        QTest::addRow("length beyond its page") << u"length"_s << -1;
+    }
     void damagedMemoIsCounted()
     {
-        const JetFile read
-            = JetImport::read(QDir(jetFixtures()).filePath(u"lval-damaged.mdb"_s), {u"Rad Training"_s});
+        QFETCH(QString, damage);
+        QFETCH(int, shortened);
+        QTemporaryDir dir;
+        QString file = QDir(jetFixtures()).filePath(u"lval-damaged.mdb"_s);
+        if (damage == u"length"_s) {
+            // The 277-character memo of ride 6 lies in 288 bytes on a text page of its own.
+            QByteArray bytes = bytesOf(QDir(jetFixtures()).filePath(u"diary.mdb"_s));
+            const QByteArray stored("\x20\x01\x00\x40", 4); // 288, flagged "one text page"
+            QCOMPARE(bytes.count(stored), 1);
+            bytes.replace(stored, QByteArray("\x90\x01\x00\x40", 4)); // 400
+            file = dir.filePath(u"laenge.mdb"_s);
+            writeBytes(file, bytes);
+        }
+        const JetFile read = JetImport::read(file, {u"Rad Training"_s});
         QVERIFY2(read.ok, qPrintable(read.error));
         const JetTable &t = read.tables.first();
         QCOMPARE(t.rows.size(), 21);
@@ -215,7 +235,7 @@ private Q_SLOTS:
         for (qsizetype row = 0; row < 21; ++row) {
             const QString full = whole.tables.first().rows.at(row).at(notes).toString();
             const QString part = t.rows.at(row).at(notes).toString();
-            if (full.size() > 4000) {
+            if (row == shortened) {
                 QCOMPARE(full.size(), 4903);
                 QVERIFY(part.size() < full.size());
                 QVERIFY(full.startsWith(part));

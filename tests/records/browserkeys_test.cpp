@@ -228,6 +228,9 @@ private Q_SLOTS:
         QCOMPARE(press(Qt::Key_PageUp), u"Bx"_s);
         QCOMPARE(press(Qt::Key_End, Qt::ControlModifier), u"C"_s);
         QCOMPARE(w->dataControl().caption().right(1), u"3"_s);
+        // The number pad's keys with NumLock off move as the others do.
+        QCOMPARE(press(Qt::Key_PageUp, Qt::KeypadModifier), u"Bx"_s);
+        QCOMPARE(press(Qt::Key_PageDown, Qt::KeypadModifier), u"C"_s);
         QCOMPARE(t.rows(u"SELECT count(*) FROM [%1] WHERE [%2] = 'Bx'"_s.arg(browser.table, browser.field)),
             QStringList {u"1"_s});
     }

@@ -246,6 +246,29 @@ private Q_SLOTS:
         QCOMPARE(t.rows(routes), (QStringList {u"Zell|RR|80|900"_s, u"Auenweg|MTB|25.5|320"_s}));
     }
 
+    // A refresh that fails after reading its keys gives them back: the browser still
+    // counts and shows the routes it had, and a change goes to the route shown.
+    void failedRefreshKeepsTheRecords()
+    {
+        TestContext t;
+        t.exec({u"INSERT INTO Strecken VALUES ('Au', 'MTB', 25, 300)"_s,
+            u"INSERT INTO Strecken VALUES ('Berg', 'RR', 40, 800)"_s,
+            u"INSERT INTO Strecken VALUES ('Zell', 'RR', 80, 900)"_s});
+        auto w = openWindow(t, createFrmAltStrec);
+        QCOMPARE(line(*w, u"txtFields(0)"_s)->text(), u"Zell"_s);
+        w->data().setRecordSource(u"SELECT Fehlt FROM Strecken WHERE Strecke = 'Au'"_s);
+        QVERIFY(!w->data().refresh());
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        QCOMPARE(w->data().recordCount(), 3);
+        QCOMPARE(w->data().absolutePosition(), 2);
+        QCOMPARE(line(*w, u"txtFields(0)"_s)->text(), u"Zell"_s);
+        type(*w, u"txtFields(3)"_s, u"950"_s);
+        barClick(*w, "cmdFirst");
+        QCOMPARE(line(*w, u"txtFields(0)"_s)->text(), u"Au"_s);
+        QCOMPARE(
+            t.rows(routes), (QStringList {u"Au|MTB|25|300"_s, u"Berg|RR|40|800"_s, u"Zell|RR|80|950"_s}));
+    }
+
     void deletingRouteLeavesRides()
     {
         TestContext t;

@@ -48,7 +48,8 @@ void checkLabel(const QLabel *l, QStringList &out)
             out << fault(l, l->text(), height, l->height(), "high");
         return;
     }
-    const QStringList lines = l->text().split(u'\n');
+    // A label with a buddy shows its "&" as the underline of the next letter.
+    const QStringList lines = (l->buddy() ? withoutMnemonic(l->text()) : l->text()).split(u'\n');
     int widest = 0;
     for (const QString &line : lines)
         widest = std::max(widest, fm.horizontalAdvance(line));

@@ -10,7 +10,10 @@
 #include "analysis/expdb.h"
 #include "app/backup.h"
 #include "app/crystalreport.h"
+#include "app/frmmaterial.h"
+#include "app/frmrad.h"
 #include "app/frmsikzurueck.h"
+#include "app/frmteil.h"
 #include "app/frmuebersicht.h"
 #include "app/logo.h"
 #include "app/overviewcommands.h"
@@ -19,6 +22,7 @@
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "data/database.h"
+#include "data/materialstore.h"
 #include "records/recordwindow.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -30,9 +34,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -89,6 +96,26 @@ void seed(Database &database)
         })
         if (!q.exec(QString::fromUtf8(sql)))
             qWarning("seed: %s", qPrintable(q.lastQuery()));
+
+    // Three bikes; the racing bike's chain soon worn out, its rear tyre past its limit.
+    MaterialStore material(database);
+    const auto bike = [&](const QString &name, const QString &art, double startKm, const QDate &seit) {
+        material::Bike b {0, name, art, startKm, seit, {}, {}};
+        return material.saveBike(b).value_or(0);
+    };
+    const auto part = [&](qint64 bike, const QString &name, const QDate &montiert, double carried,
+                          std::optional<double> limit, const QDate &entfernt = {}) {
+        material.savePart({0, bike, name, montiert, carried, limit, entfernt});
+    };
+    const qint64 renner = bike(u"Rennrad"_s, u"RR"_s, 12500, QDate(2023, 3, 1));
+    part(renner, u"Kette"_s, QDate(2024, 9, 1), 2950, 3000, QDate(2025, 4, 2));
+    part(renner, u"Kette"_s, QDate(2025, 4, 2), 2800, 3000);
+    part(renner, u"Reifen hinten"_s, QDate(2025, 4, 2), 1990, 2000);
+    part(renner, u"Reifen vorne"_s, QDate(2025, 4, 2), 1990, 4000);
+    part(renner, u"Bremsbeläge"_s, QDate(2025, 4, 2), 0, {});
+    bike(u"Winterrad"_s, u"RR Winter"_s, 0, QDate(2024, 11, 1));
+    const qint64 berg = bike(u"Mountainbike"_s, u"MTB"_s, 800, QDate(2022, 5, 1));
+    part(berg, u"Kette"_s, QDate(2022, 5, 1), 0, 2500);
 }
 
 class Tour
@@ -120,6 +147,7 @@ public:
 private:
     void recordWindow(RecordWindow *w, const WindowCommand &command);
     void modalMessage(const QString &name, const std::function<void()> &open);
+    void materialWindows(QWidget *owner);
 
     AppContext &m_ctx;
     QString m_folder;
@@ -177,6 +205,30 @@ void Tour::modalMessage(const QString &name, const std::function<void()> &open)
     open();
 }
 
+// The material window on the racing bike with its worn chain chosen, and its two dialogs.
+void Tour::materialWindows(QWidget *owner)
+{
+    auto *w = new FrmMaterial(m_ctx, owner);
+    w->show();
+    auto *bikes = w->findChild<QListWidget *>(u"lstRaeder"_s);
+    for (int i = 0; i < bikes->count(); ++i)
+        if (bikes->item(i)->text().startsWith(u"Rennrad"_s))
+            bikes->setCurrentRow(i);
+    w->findChild<QTableWidget *>(u"grdTeile"_s)->selectRow(1);
+    shoot(w, u"frmMaterial-Rennrad"_s);
+    w->findChild<QPushButton *>(u"cmdRadAendern"_s)->click();
+    if (auto *rad = w->findChild<FrmRad *>()) {
+        shoot(rad, u"frmRad"_s, {u"txtName"_s, u"txtStartKm"_s, u"txtSeit"_s, u"txtBis"_s});
+        rad->reject();
+    }
+    w->findChild<QPushButton *>(u"cmdTeilAendern"_s)->click();
+    if (auto *teil = w->findChild<FrmTeil *>()) {
+        shoot(teil, u"frmTeil"_s, {u"txtMontiert"_s, u"txtKmUebernommen"_s, u"txtLimit"_s, u"txtEntfernt"_s});
+        teil->reject();
+    }
+    delete w;
+}
+
 void Tour::run()
 {
     Logo logo;
@@ -207,6 +259,8 @@ void Tour::run()
         }
         delete w;
     }
+
+    materialWindows(&overview);
 
     CrystalReport report(m_ctx, &overview);
     report.setInstalledFolder(QString::fromUtf8(SPURWERK_SOURCE_DIR "/reports"));
