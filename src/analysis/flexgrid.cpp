@@ -7,11 +7,13 @@
 #include "ui/twips.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <numeric>
 
@@ -375,7 +377,7 @@ FlexGrid::FlexGrid(QWidget *parent)
     // A new result set brings new header sections; the widths stay.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (int c = 0; c < m_colWidths.size(); ++c)
-            horizontalHeader()->resizeSection(c, twips(m_colWidths.at(c)));
+            applyColWidth(c);
     });
 }
 
@@ -391,7 +393,29 @@ void FlexGrid::setColWidth(int column, int widthTwips)
     if (column >= m_colWidths.size())
         m_colWidths.resize(column + 1);
     m_colWidths[column] = widthTwips;
-    horizontalHeader()->resizeSection(column, twips(widthTwips));
+    applyColWidth(column);
+}
+
+int FlexGrid::textWidth(int column) const
+{
+    // The texts of a column share their form (dates, numbers, names): the header and the
+    // first rows tell the width it needs, without walking a whole large result.
+    constexpr int sampledRows = 500;
+    const QFontMetrics cells(font());
+    int widest = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(textMatrix(0, column));
+    const int rows = std::min(m_model->rowCount(), sampledRows);
+    for (int r = 0; r < rows; ++r)
+        widest = std::max(widest, cells.horizontalAdvance(m_model->cell(r, column)));
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return widest + 2 * margin + 1;
+}
+
+void FlexGrid::applyColWidth(int column)
+{
+    // The designed width, or wider where the type is wider than the design's (a scaled
+    // screen rounds the font up): a text is never cut.
+    const int designed = twips(m_colWidths.at(column));
+    horizontalHeader()->resizeSection(column, designed > 0 ? std::max(designed, textWidth(column)) : 0);
 }
 
 void FlexGrid::setMergeCells(FlexModel::MergeCells mode)

@@ -118,6 +118,10 @@ public:
     void sort(int code);
 
 private:
+    // Width in pixels the column's texts need, the cell margins included.
+    int textWidth(int column) const;
+    void applyColWidth(int column);
+
     FlexModel *m_model;
     QVector<int> m_colWidths;
     int m_col = 0;

@@ -74,12 +74,12 @@ public:
         , m_index(index)
     {
         setIconSize(QSize(twips(420), twips(420)));
-        setIcon(pictures::button(index, twips(420)));
+        setIcon(pictures::buttonIcon(index, twips(420)));
         if (index == 5) {
             connect(this, &QPushButton::pressed, this,
-                [this] { setIcon(pictures::button(m_index, twips(420), true)); });
+                [this] { setIcon(pictures::buttonIcon(m_index, twips(420), true)); });
             connect(this, &QPushButton::released, this,
-                [this] { setIcon(pictures::button(m_index, twips(420))); });
+                [this] { setIcon(pictures::buttonIcon(m_index, twips(420))); });
         }
     }
 
@@ -312,6 +312,9 @@ void FrmUebersicht::runCommand(const QString &command)
     } else if (command == u"backup"_s) {
         if (startBackup)
             startBackup(m_dbOpened);
+    } else if (command == u"restore"_s) {
+        if (startRestore)
+            startRestore(m_dbOpened);
     } else if (command.startsWith(u"report:"_s)) {
         const int n = command.mid(7).toInt();
         if (startReport && n >= 0 && n < overview::reportCommands().size())

@@ -51,6 +51,8 @@ public:
     std::function<void(const ReportCommand &)> startReport;
     // How the backup runs; set by the program.
     std::function<void(bool dbOpened)> startBackup;
+    // "Datensicherung &zurückholen...", told likewise whether a window has opened the diary.
+    std::function<void(bool dbOpened)> startRestore;
 
 protected:
     void changeEvent(QEvent *event) override;

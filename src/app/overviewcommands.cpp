@@ -185,8 +185,9 @@ const QList<MenuDef> &menus()
                 {u"mnuPuls"_s, u"&Pulswerte..."_s, u"frmPuls"_s}}},
         {u"mnuHilfe"_s, u"&Hilfe"_s,
             {{u"mnuDBExport"_s, u"Datenbankexport..."_s, u"ExpDB"_s}, {u"mnuStrich8"_s, u"-"_s, {}},
-                {u"mnuSikKopie"_s, u"&Datensicherung"_s, u"backup"_s}, {u"mnuStrich9"_s, u"-"_s, {}},
-                {u"mnuUeber"_s, u"&Über"_s, u"about"_s}}},
+                {u"mnuSikKopie"_s, u"&Datensicherung"_s, u"backup"_s},
+                {u"mnuSikZurueck"_s, u"Datensicherung &zurückholen..."_s, u"restore"_s},
+                {u"mnuStrich9"_s, u"-"_s, {}}, {u"mnuUeber"_s, u"&Über"_s, u"about"_s}}},
     };
     return all;
 }

@@ -23,7 +23,8 @@ void prepareDataFolder(AppContext &ctx)
 
 QString upgradeDiary(AppContext &ctx)
 {
-    if (ctx.database.state() != Database::State::Ok)
+    // A copy of the program that only reads leaves the upgrade to the one that writes.
+    if (ctx.database.state() != Database::State::Ok || ctx.database.isReadOnly())
         return {};
     const diary::Failure problem = ctx.database.problem();
     if (problem == diary::Failure::Newer)
@@ -38,6 +39,13 @@ QString upgradeDiary(AppContext &ctx)
         return {};
     return u"Die Datenbank wurde auf Version %1 gebracht; die vorige liegt in %2."_s.arg(
         QString::number(diaryschema::currentVersion), QDir::toNativeSeparators(*copy));
+}
+
+QString alreadyOpenMessage(const QString &diaryPath)
+{
+    return u"Spurwerk ist mit der Datenbank %1 schon geöffnet.\r\n"
+           "Dieses Fenster zeigt sie nur zum Lesen an: Änderungen bitte im schon geöffneten Spurwerk eingeben."_s
+               .arg(QDir::toNativeSeparators(diaryPath));
 }
 
 } // namespace startup

@@ -244,6 +244,17 @@ bool RecordSource::write(bool all, QString *error)
         *error = failed(q.lastError(), what);
         return false;
     }
+    if (!inserting && q.numRowsAffected() == 0) {
+        // Another window or program deleted the record meanwhile: said once, the typed values
+        // stay in the boxes, and the next move or closing leaves the record as a deleted one.
+        m_keys.removeAt(m_pos);
+        m_state = State::Deleted;
+        m_lastFailure = diary::Failure::Other;
+        *error = what
+            + u"\r\nEr wurde inzwischen gelöscht, in einem anderen Fenster oder von einem anderen "
+              "Programm. Die eingegebenen Werte bleiben sichtbar, bis Sie den Datensatz verlassen."_s;
+        return false;
+    }
     announceChange();
     if (inserting) {
         m_keys.append(q.lastInsertId().toLongLong());

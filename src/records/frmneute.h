@@ -49,4 +49,7 @@ private:
     QDate m_presetDate;
     QString m_db; // connection of the route list's own file, kept to the next activation
     QHash<QString, std::pair<QString, QVariant>> m_routeFacts; // route name: its Art and KM
+    // What the route list put into the kind and km boxes; a box still showing it follows the next route.
+    QString m_routeArt;
+    QString m_routeKm;
 };

@@ -84,7 +84,7 @@ private Q_SLOTS:
                 u"&Rennen: &Neues Rennen...|&Alte Rennen...|-|&Bericht "_s,
                 u"&Körper: &Neuer ErgoTest...|&Alte ErgoTest...|-|&Bericht|-|&Gewicht...|Bi&orythmus...|-|"
                 "&Pulswerte..."_s,
-                u"&Hilfe: Datenbankexport...|-|&Datensicherung|-|&Über"_s,
+                u"&Hilfe: Datenbankexport...|-|&Datensicherung|Datensicherung &zurückholen...|-|&Über"_s,
             }));
     }
 

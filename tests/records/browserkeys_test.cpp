@@ -7,6 +7,7 @@
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 
+#include <QPlainTextEdit>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -53,9 +54,36 @@ QString shown(RecordWindow &w, const BrowserCase &c)
     return box(w, c.firstBox)->text();
 }
 
+// The three records again, with notes "nA", "nB", "nC".
+QStringList withNotes(const BrowserCase &c)
+{
+    QStringList out = c.seed;
+    for (const QString &name : {u"A"_s, u"B"_s, u"C"_s})
+        out << u"UPDATE [%1] SET Notizen = 'n%2' WHERE [%3] = '%2'"_s.arg(c.table, name, c.field);
+    return out;
+}
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QString name;
+};
+
+const QList<Key> &navigationKeys()
+{
+    static const QList<Key> keys {{Qt::Key_PageUp, Qt::NoModifier, u"PageUp"_s},
+        {Qt::Key_PageDown, Qt::NoModifier, u"PageDown"_s},
+        {Qt::Key_Home, Qt::ControlModifier, u"Ctrl+Home"_s},
+        {Qt::Key_End, Qt::ControlModifier, u"Ctrl+End"_s}};
+    return keys;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(BrowserCase)
+Q_DECLARE_METATYPE(Key)
+Q_DECLARE_METATYPE(Factory)
 
 class BrowserKeysTest : public QObject
 {
@@ -76,6 +104,85 @@ private Q_SLOTS:
     }
 
     void opensInFirstEditableBox_data() { browserKeys_data(); }
+
+    // The keys in a one-line box move the record (the typed change stays with the record it
+    // was typed in); in a notes box they belong to the text and the record stays.
+    void keysInEachKindOfBox_data()
+    {
+        QTest::addColumn<BrowserCase>("browser");
+        QTest::addColumn<QString>("notesBox"); // empty: the one-line box
+        QTest::addColumn<Key>("key");
+        QTest::addColumn<QString>("expected"); // one-line: record shown after the key; notes: B's note
+        const QList<std::pair<BrowserCase, QString>> browsers {
+            {BrowserCase {createFrmAltTE, u"Rad Training"_s, u"Strecke"_s, u"txtFields(1)"_s,
+                 seedOf(u"Rad Training"_s, u"Strecke"_s, true)},
+                u"txtFields(6)"_s},
+            {BrowserCase {createFrmAltStrec, u"Strecken"_s, u"Strecke"_s, u"txtFields(0)"_s,
+                 seedOf(u"Strecken"_s, u"Strecke"_s, false)},
+                QString()},
+            {BrowserCase {createFrmaltRenn, u"NeuRennen"_s, u"Strecke"_s, u"txtFields(7)"_s,
+                 seedOf(u"NeuRennen"_s, u"Strecke"_s, true)},
+                u"txtFields(4)"_s},
+            {BrowserCase {createFrmaltErgo, u"ErgoTest"_s, u"Ort"_s, u"txtFields(1)"_s,
+                 seedOf(u"ErgoTest"_s, u"Ort"_s, true)},
+                u"Text7"_s}};
+        const QStringList afterLine {u"A"_s, u"C"_s, u"A"_s, u"C"_s};
+        const QStringList noteAfter {
+            u"xynB"_s, u"xynB"_s, u"yxnB"_s, u"xnBy"_s}; // a one-line note: no page to turn
+        for (const auto &[browser, notes] : browsers) {
+            for (int k = 0; k < navigationKeys().size(); ++k) {
+                const Key &key = navigationKeys()[k];
+                const QString window = browser.create == createFrmAltTE ? u"frmAltTE"_s
+                    : browser.create == createFrmAltStrec               ? u"frmAltStrec"_s
+                    : browser.create == createFrmaltRenn                ? u"frmaltRenn"_s
+                                                                        : u"frmaltErgo"_s;
+                QTest::addRow("%s one-line %s", qPrintable(window), qPrintable(key.name))
+                    << browser << QString() << key << afterLine[k];
+                if (!notes.isEmpty())
+                    QTest::addRow("%s notes %s", qPrintable(window), qPrintable(key.name))
+                        << browser << notes << key << noteAfter[k];
+            }
+        }
+    }
+
+    void keysInEachKindOfBox()
+    {
+        QFETCH(BrowserCase, browser);
+        QFETCH(QString, notesBox);
+        QFETCH(Key, key);
+        QFETCH(QString, expected);
+        TestContext t;
+        t.exec(notesBox.isEmpty() ? browser.seed : withNotes(browser));
+        auto w = openBrowser(t, browser.create);
+        barClick(*w, "cmdPrevious");
+        QCOMPARE(shown(*w, browser), u"B"_s);
+        const QString position = w->dataControl().caption();
+
+        if (notesBox.isEmpty()) {
+            QLineEdit *line = box(*w, browser.firstBox);
+            line->setFocus();
+            QTest::keyClick(line, Qt::Key_End);
+            keyIn(line, u"x"_s);
+            QTest::keyClick(line, key.key, key.mods);
+            QCOMPARE(shown(*w, browser), expected);
+            QCOMPARE(line->text(), expected); // nothing typed is carried to the record shown now
+            QCOMPARE(t.rows(u"SELECT [%2] FROM [%1] ORDER BY rowid"_s.arg(browser.table, browser.field)),
+                (QStringList {u"A"_s, u"Bx"_s, u"C"_s}));
+            return;
+        }
+        auto *notes = w->control<QPlainTextEdit>(notesBox);
+        notes->setFocus();
+        notes->moveCursor(QTextCursor::Start);
+        keyIn(notes, u"x"_s);
+        QTest::keyClick(notes, key.key, key.mods);
+        QCOMPARE(w->dataControl().caption(), position);
+        QCOMPARE(shown(*w, browser), u"B"_s);
+        keyIn(notes, u"y"_s);
+        QCOMPARE(notes->toPlainText(), expected);
+        click(*w, "cmdClose");
+        QCOMPARE(t.rows(u"SELECT Notizen FROM [%1] ORDER BY rowid"_s.arg(browser.table)),
+            (QStringList {u"nA"_s, expected, u"nC"_s}));
+    }
 
     void opensInFirstEditableBox()
     {
@@ -126,6 +233,39 @@ private Q_SLOTS:
         QCOMPARE(press(Qt::Key_PageDown, Qt::KeypadModifier), u"C"_s);
         QCOMPARE(t.rows(u"SELECT count(*) FROM [%1] WHERE [%2] = 'Bx'"_s.arg(browser.table, browser.field)),
             QStringList {u"1"_s});
+    }
+
+    // Each showing of an entry window starts in its first box, wherever the focus was left.
+    void entryWindowStartsInFirstBox_data()
+    {
+        QTest::addColumn<Factory>("create");
+        QTest::addColumn<QString>("firstBox");
+        QTest::addColumn<QString>("leftIn");
+        QTest::addRow("frmNeuTE") << Factory(createFrmNeuTE) << u"txtDatum(0)"_s << u"txtFields(6)"_s;
+        QTest::addRow("frmNeuStrecken")
+            << Factory(createFrmNeuStrecken) << u"txtFields(0)"_s << u"txtFields(2)"_s;
+        QTest::addRow("frmNeuRenn") << Factory(createFrmNeuRenn) << u"txtDatum(0)"_s << u"cmdClose"_s;
+        QTest::addRow("frmErgoTest") << Factory(createFrmErgoTest) << u"txtDatum(0)"_s << u"txtFields(1)"_s;
+    }
+
+    void entryWindowStartsInFirstBox()
+    {
+        QFETCH(Factory, create);
+        QFETCH(QString, firstBox);
+        QFETCH(QString, leftIn);
+        TestContext t;
+        std::unique_ptr<RecordWindow> w(create(*t.ctx, nullptr));
+        for (int showing = 0; showing < 2; ++showing) {
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QTRY_VERIFY2(QApplication::focusWidget() == w->control(firstBox),
+                qPrintable(u"showing %1: %2"_s.arg(showing).arg(
+                    QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"none"_s)));
+            w->control(leftIn)->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), w->control(leftIn));
+            w->accept(); // as "&Beenden" leaves it
+        }
     }
 
     // An entry window shows no stored records: the keys neither move nor store there.

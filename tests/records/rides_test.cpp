@@ -453,6 +453,54 @@ private Q_SLOTS:
         }
     }
 
+    // A route chosen again replaces what the route list filled; what the user typed stays.
+    void routeChosenAgain_data()
+    {
+        QTest::addColumn<QString>("between"); // what the user does after the first route
+        QTest::addColumn<int>("steps"); // Down keys from the first route to the last one
+        QTest::addColumn<QString>("artAfter");
+        QTest::addColumn<QString>("kmAfter");
+        QTest::addRow("both filled by the route") << QString() << 1 << u"RR"_s << u"62,5"_s;
+        QTest::addRow("passing a third route") << QString() << 2 << QString() << QString();
+        QTest::addRow("km typed") << u"km"_s << 1 << u"RR"_s << u"35"_s;
+        QTest::addRow("km typed again as the route had it") << u"same km"_s << 1 << u"RR"_s << u"35"_s;
+        QTest::addRow("kind chosen from its list") << u"kind"_s << 1 << u"MTB"_s << u"62,5"_s;
+    }
+    void routeChosenAgain()
+    {
+        QFETCH(QString, between);
+        QFETCH(int, steps);
+        TestContext t;
+        t.exec({u"INSERT INTO Strecken (Strecke, Art, KM) VALUES ('Berg', 'MTB', 35)"_s,
+            u"INSERT INTO Strecken (Strecke, Art, KM) VALUES ('Tal', 'RR', 62.5)"_s,
+            u"INSERT INTO Strecken (Strecke, Art, KM) VALUES ('Zoll', NULL, NULL)"_s});
+        auto w = openEntry(t);
+        QLineEdit *route = line(*w, u"Combo1"_s);
+        route->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(route, Qt::Key_Down);
+        QCOMPARE(route->text(), u"Berg"_s);
+        QCOMPARE(line(*w, u"cboArt"_s)->text(), u"MTB"_s);
+        QCOMPARE(line(*w, u"txtFields(3)"_s)->text(), u"35"_s);
+        if (between == u"km"_s)
+            type(*w, u"txtFields(3)"_s, u"35"_s);
+        if (between == u"same km"_s) {
+            type(*w, u"txtFields(3)"_s, u"3"_s);
+            type(*w, u"txtFields(3)"_s, u"35"_s);
+        }
+        if (between == u"kind"_s) {
+            auto *kind = w->control<QComboBox>(u"cboArt"_s);
+            kind->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(kind, Qt::Key_Down); // "RR" of its list
+            QTest::keyClick(kind, Qt::Key_Down); // "MTB"
+            QCOMPARE(kind->currentText(), u"MTB"_s);
+        }
+        route->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(route, Qt::Key_Down);
+        QTEST(line(*w, u"cboArt"_s)->text(), "artAfter");
+        QTEST(line(*w, u"txtFields(3)"_s)->text(), "kmAfter");
+    }
+
     void routeListFromFileBesideProgram()
     {
         TestContext t;

@@ -11,9 +11,11 @@
 #include "analysis/frmziele.h"
 #include "analysis/frmfahrt.h"
 #include "analysis/profileview.h"
+#include "app/backup.h"
 #include "app/crystalreport.h"
 #include "app/frmmaterial.h"
 #include "app/frmrad.h"
+#include "app/frmsikzurueck.h"
 #include "app/frmteil.h"
 #include "app/frmuebersicht.h"
 #include "app/logo.h"
@@ -309,6 +311,18 @@ void Tour::run()
             shoot(w, u"Bericht-"_s + QFileInfo(c.templateName).baseName());
             w->close();
         }
+    }
+
+    {
+        // A backup to put back, as "&Datensicherung" makes it.
+        const QString sik = m_ctx.database.backupFolder();
+        QDir().mkpath(sik);
+        m_ctx.database.close();
+        QFile::copy(m_ctx.database.path(), QDir(sik).filePath(backup::baseName(today) + u".mdb"_s));
+        FrmSikZurueck restore(m_ctx, &overview);
+        restore.show();
+        shoot(&restore, restore.objectName());
+        restore.close();
     }
 
     QtDialogs dialogs;
