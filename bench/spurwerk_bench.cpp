@@ -582,7 +582,6 @@ int main(int argc, char **argv)
         "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
         "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
         "report <folder> [repeat] | kalender <folder> [repeat] | takeover <jet file> [repeat] | queries | "
-        "recordings <folder> [samples] | deleteride <folder> [repeat]
-");
+        "recordings <folder> [samples] | deleteride <folder> [repeat]\n");
     return 2;
 }

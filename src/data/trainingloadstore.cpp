@@ -161,7 +161,8 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
         ride.record.averagePuls = figures->averageHeartRate;
         for (qsizetype i = 0; i < figures->heartRateSeconds.size(); ++i)
             if (figures->heartRateSeconds.at(i) > 0)
-                ride.record.secondsAtPuls.append({figures->heartRateLowest + int(i), figures->heartRateSeconds.at(i)});
+                ride.record.secondsAtPuls.append(
+                    {figures->heartRateLowest + int(i), figures->heartRateSeconds.at(i)});
         out.insert(q.value(0).toLongLong(), ride);
     }
     if (q.lastError().isValid())

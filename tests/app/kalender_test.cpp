@@ -2,6 +2,7 @@
 // riding on a seeded diary, the month grid with its week and month sums, double-clicking a
 // day with one, several and no ride, and the goals window with good and bad input.
 
+#include "analysis/formtexts.h"
 #include "analysis/frmkalender.h"
 #include "analysis/frmziele.h"
 #include "analysis/statusline.h"
@@ -9,6 +10,7 @@
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "data/goalstore.h"
+#include "data/materialstore.h"
 #include "records/recordwindow.h"
 #include "ui/twips.h"
 
@@ -162,8 +164,11 @@ private Q_SLOTS:
             QVERIFY(store.setYearKm(g.section(u'=', 0, 0).toInt(), g.section(u'=', 1).toDouble()));
         o.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(o.w.get()));
-        QCOMPARE(o.w->statusText(), text);
-        QCOMPARE(o.status()->text().replace(u'\n', u" · "_s), text);
+        // Today's form follows the week (its figures are the form chart's own tests).
+        const QString form = formtexts::todaysForm(*o.t.database, today);
+        QVERIFY(form.startsWith(u"Form "_s));
+        QCOMPARE(o.w->statusText(), text + u" · "_s + form);
+        QCOMPARE(o.status()->text().replace(u'\n', u" · "_s), text + u" · "_s + form);
     }
 
     void lineLiesBelowThePicture()
@@ -190,12 +195,41 @@ private Q_SLOTS:
         // A writer that says so: the line follows at once.
         o.t.exec({u"INSERT INTO [Rad Training] (Datum, KM, [MIN]) VALUES ('2026-03-03', 42.5, 95)"_s});
         Q_EMIT o.t.database->events().ridesChanged();
-        QTRY_COMPARE(o.w->statusText(), u"2026: 43 km · Woche: 43 km, 1:35 h"_s);
+        // 95 minutes yesterday: form 95 × (e^(−1/7) − e^(−1/42)) = −10,4.
+        QTRY_COMPARE(o.w->statusText(), u"2026: 43 km · Woche: 43 km, 1:35 h · Form −10,4"_s);
         // One that says nothing (the ride browser): the line follows when the overview is seen again.
         o.t.exec({u"UPDATE [Rad Training] SET KM = 100"_s});
         o.w->hide();
         o.w->show();
-        QTRY_COMPARE(o.w->statusText(), u"2026: 100 km · Woche: 100 km, 1:35 h"_s);
+        QTRY_COMPARE(o.w->statusText(), u"2026: 100 km · Woche: 100 km, 1:35 h · Form −10,4"_s);
+    }
+
+    void lineNamesWornParts()
+    {
+        Overview o(QDate(2026, 3, 4));
+        MaterialStore material(*o.t.database);
+        material::Bike rennrad;
+        rennrad.name = u"Rennrad"_s;
+        rennrad.art = u"RR"_s;
+        const Result<qint64> bike = material.saveBike(rennrad);
+        QVERIFY(bike);
+        for (const auto &[name, limit] : {std::pair {u"Kette"_s, 45.0}, std::pair {u"Reifen hinten"_s, 40.0},
+                 std::pair {u"Kassette"_s, 100.0}}) {
+            material::Part part;
+            part.bike = *bike;
+            part.name = name;
+            part.montiert = QDate(2026, 1, 1);
+            part.limitKm = limit;
+            QVERIFY(material.savePart(part));
+        }
+        // 41 km: the chain at 91 % is due soon, the tyre at 103 % now, the cassette at 41 % not yet.
+        o.t.exec(
+            {u"INSERT INTO [Rad Training] (Datum, Art, KM, [MIN]) VALUES ('2026-03-03', 'rr ', 41, 95)"_s});
+        o.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(o.w.get()));
+        QCOMPARE(o.w->statusText(),
+            u"2026: 41 km · Woche: 41 km, 1:35 h · Form −10,4 · Reifen hinten (Rennrad) wechseln · "
+            "Kette (Rennrad) bald wechseln"_s);
     }
 
     void unreadableDiaryLeavesLineEmpty()

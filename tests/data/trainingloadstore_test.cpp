@@ -9,8 +9,8 @@
 #include "data/trainingloadstore.h"
 
 #include <QSignalSpy>
-#include <cmath>
 #include <QTest>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace trainingload;

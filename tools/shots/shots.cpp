@@ -8,8 +8,8 @@
 #include "cuttexts.h"
 
 #include "analysis/expdb.h"
-#include "analysis/frmziele.h"
 #include "analysis/frmfahrt.h"
+#include "analysis/frmziele.h"
 #include "analysis/profileview.h"
 #include "app/backup.h"
 #include "app/crystalreport.h"
