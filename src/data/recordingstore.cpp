@@ -54,7 +54,7 @@ Result<QSet<qint64>> RecordingStore::ridesWithRecording() const
     return rides;
 }
 
-Result<Recording> RecordingStore::load(qint64 rideId) const
+Result<QSqlQuery> RecordingStore::rowOf(const QString &sql, qint64 rideId) const
 {
     const Result<bool> ours = extended();
     if (!ours)
@@ -62,47 +62,42 @@ Result<Recording> RecordingStore::load(qint64 rideId) const
     if (!*ours)
         return fail(diary::Failure::Missing);
     QSqlQuery q(m_diary.connection());
-    q.prepare(u"SELECT Proben FROM Aufzeichnung WHERE Fahrt = ?"_s);
+    q.prepare(sql);
     q.addBindValue(rideId);
     if (!q.exec())
         return fail(failureOf(q));
     if (!q.next())
         return fail(diary::Failure::Missing);
+    return q;
+}
+
+Result<Recording> RecordingStore::load(qint64 rideId) const
+{
+    Result<QSqlQuery> found = rowOf(u"SELECT Proben FROM Aufzeichnung WHERE Fahrt = ?"_s, rideId);
+    if (!found)
+        return fail(found.error());
+    QSqlQuery &q = *found;
     return recording::decode(q.value(0).toByteArray());
 }
 
 Result<RideFigures> RecordingStore::figures(qint64 rideId) const
 {
-    const Result<bool> ours = extended();
-    if (!ours)
-        return fail(ours.error());
-    if (!*ours)
-        return fail(diary::Failure::Missing);
-    QSqlQuery q(m_diary.connection());
-    q.prepare(u"SELECT Kennzahlen FROM Aufzeichnung WHERE Fahrt = ?"_s);
-    q.addBindValue(rideId);
-    if (!q.exec())
-        return fail(failureOf(q));
-    if (!q.next())
-        return fail(diary::Failure::Missing);
+    Result<QSqlQuery> found = rowOf(u"SELECT Kennzahlen FROM Aufzeichnung WHERE Fahrt = ?"_s, rideId);
+    if (!found)
+        return fail(found.error());
+    QSqlQuery &q = *found;
     return ridefigures::fromJson(q.value(0).toByteArray());
 }
 
 Result<OriginalFile> RecordingStore::original(qint64 rideId) const
 {
-    const Result<bool> ours = extended();
-    if (!ours)
-        return fail(ours.error());
-    if (!*ours)
-        return fail(diary::Failure::Missing);
-    QSqlQuery q(m_diary.connection());
-    q.prepare(u"SELECT o.Name, o.Format, o.Groesse, o.Inhalt FROM Aufzeichnung a JOIN Originaldatei o "
-              "ON o.Id = a.Datei WHERE a.Fahrt = ?"_s);
-    q.addBindValue(rideId);
-    if (!q.exec())
-        return fail(failureOf(q));
-    if (!q.next())
-        return fail(diary::Failure::Missing);
+    Result<QSqlQuery> found
+        = rowOf(u"SELECT o.Name, o.Format, o.Groesse, o.Inhalt FROM Aufzeichnung a JOIN Originaldatei o "
+                "ON o.Id = a.Datei WHERE a.Fahrt = ?"_s,
+            rideId);
+    if (!found)
+        return fail(found.error());
+    QSqlQuery &q = *found;
     OriginalFile file {q.value(0).toString(), q.value(1).toString(), {}};
     const qint64 size = q.value(2).toLongLong();
     const QByteArray packed = q.value(3).toByteArray();

@@ -10,6 +10,7 @@
 #include "core/ridefigures.h"
 
 #include <QSet>
+#include <QSqlQuery>
 
 class Database;
 
@@ -39,6 +40,8 @@ public:
 
 private:
     Result<bool> extended() const;
+    // The ride's row of a query that binds its rowid; Missing when it has no recording.
+    Result<QSqlQuery> rowOf(const QString &sql, qint64 rideId) const;
 
     Database &m_diary;
 };
