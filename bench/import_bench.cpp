@@ -1,5 +1,7 @@
-// The ride import: the FIT decoder on a four-hour ride (13 000 records, about 700 KB)
-// and the preview of 100 such files, each beside a plain read of the same bytes.
+// The ride import: the FIT decoder on a four-hour ride (13 000 records, about 700 KB),
+// the import of it with its samples, figures and original file into a diary, the preview
+// and the import of 100 such files, each beside a plain read of the same bytes; and how
+// much the diary grows per ride.
 // Usage: import_bench [runs]   (best of `runs`, default 5)
 
 #include "app/frmimport.h"
@@ -8,13 +10,17 @@
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "core/fitdecoder.h"
+#include "core/importedride.h"
 #include "data/database.h"
+#include "data/diaryschema.h"
+#include "data/rideimport.h"
 #include "ui/appcontext.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -114,7 +120,45 @@ int main(int argc, char **argv)
         w.grab(); // the first paint of the grid
     });
 
+    // One file: read, decoded, samples and figures worked out, stored in a diary of its own.
+    int diaryNumber = 0;
+    qint64 grownOne = 0;
+    const auto importInto = [&](const QStringList &files) {
+        const QString folder = dir.filePath(u"Tagebuch%1"_s.arg(++diaryNumber));
+        Paths where(folder, QCoreApplication::applicationDirPath());
+        Database diary(where.resolve(AppContext::diaryWindowsPath()));
+        QDir().mkpath(folder);
+        diary.createIfMissing();
+        diaryschema::extend(diary); // the first import's one-off step is not part of each
+        diary.close();
+        const qint64 before = QFileInfo(diary.path()).size();
+        QElapsedTimer t;
+        t.start();
+        QList<ImportedRide> rides;
+        for (const QString &p : files)
+            for (const ImportRow &row : rowsOfFile(p))
+                rides.append(row.ride);
+        if (!rideimport::store(diary, rides, u"RR"_s))
+            std::exit(1);
+        const double ms = t.nsecsElapsed() / 1e6;
+        diary.close();
+        grownOne = (QFileInfo(diary.path()).size() - before) / files.size();
+        return ms;
+    };
+    double importOne = 1e300, importAll = 1e300;
+    for (int r = 0; r < runs; ++r)
+        importOne = std::min(importOne, importInto({paths.first()}));
+    const qint64 growthOne = grownOne;
+    for (int r = 0; r < std::min(runs, 2); ++r)
+        importAll = std::min(importAll, importInto(paths));
+
     std::printf("%-52s %10s %10s %8s\n", "Schritt", "Spurwerk", "Vergleich", "Faktor");
+    std::printf("%-52s %7.2f ms %7.2f ms %8.1f\n", "Import einer Datei mit Aufzeichnung (vs. lesen)",
+        importOne, plainOne, importOne / plainOne);
+    std::printf("%-52s %7.2f ms %7.2f ms %8.1f\n", "Import von 100 solchen Dateien (vs. lesen)", importAll,
+        plainAll, importAll / plainAll);
+    std::printf("%-52s %7lld KB %7lld KB %7.0f%%\n", "Wachstum des Tagebuchs je Fahrt (vs. Datei)",
+        growthOne / 1024, qint64(ride.size()) / 1024, 100.0 * growthOne / ride.size());
     std::printf("%-52s %7.2f ms %7.2f ms %8.1f\n",
         qPrintable(u"FIT dekodieren, 13000 Datensätze, %1 KB (vs. lesen)"_s.arg(ride.size() / 1024)),
         decodeOne, plainOne, decodeOne / plainOne);

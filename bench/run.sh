@@ -55,6 +55,11 @@ export=$(step export "$folder")
 shell_export=$(best_ms export_shell)
 report=$(step report "$folder")
 shell_report=$(best_ms sqlite3 "$db" "${sql[4]}")
+# The overview's status line (the year and the week of 16 December 2026), the calendar
+# opened on that month and a month turned, beside the shell summing the same rides.
+read -r status kal_open kal_turn <<<"$(step kalender "$folder")"
+shell_status=$(best_ms sqlite3 "$db" "SELECT TOTAL(KM), TOTAL([MIN]), COUNT(*) FROM [Rad Training] WHERE Datum >= '2026-01-01' AND Datum < '2027-01-01'; SELECT TOTAL(KM), TOTAL([MIN]) FROM [Rad Training] WHERE Datum >= '2026-12-14' AND Datum < '2026-12-21'")
+shell_month=$(best_ms sqlite3 "$db" "SELECT Datum, rowid, KM, [MIN], Art FROM [Rad Training] WHERE Datum >= '2026-11-30' AND Datum < '2027-01-04'; SELECT Datum, Strecke FROM NeuRennen WHERE Datum >= '2026-11-30' AND Datum < '2027-01-04'; SELECT Datum, Ort FROM ErgoTest WHERE Datum >= '2026-11-30' AND Datum < '2027-01-04'; SELECT CAST((julianday(substr(Datum, 1, 10)) - julianday('2026-11-30')) / 7 AS INTEGER) AS w, COUNT(*), TOTAL(KM), TOTAL([MIN]) FROM [Rad Training] WHERE Datum >= '2026-11-30' AND Datum < '2027-01-04' GROUP BY w")
 # An old Jet diary of 30 000 rides taken over, beside the reader process alone.
 jet=$(dirname "$folder")/alt.mdb
 python3 bench/jetdiary.py tests/fixtures/jet/diary.mdb "$jet" 30000 >/dev/null
@@ -75,4 +80,7 @@ row "Suchen: sortieren nach Strecke (vs. sqlite3 ORDER BY)" "$sortroute" "$shell
 row "Suchen: Drucken, spur.txt an den Drucker (vs. sqlite3+SUM)" "$printout" "$shell_search"
 row "Export Tagebuch in Datei (vs. sqlite3 -separator ';')" "$export" "$shell_export"
 row "Bericht Tagebuch bis Seite 1 (vs. sqlite3 Abfrage)" "$report" "$shell_report"
+row "Statuszeile der Übersicht (vs. sqlite3 Jahr+Woche)" "$status" "$shell_status"
+row "Kalender öffnen, Dezember 2026 (vs. sqlite3 Monat)" "$kal_open" "$shell_month"
+row "Kalender: Monat weiter (vs. sqlite3 Monat)" "$kal_turn" "$shell_month"
 row "Übernahme alter Jet-Datei, 30000 Fahrten (vs. nur Lesen)" "$takeover" "$jetread"

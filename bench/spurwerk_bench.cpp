@@ -7,7 +7,12 @@
 //                               printout (ms)
 //   export <folder> [repeat]    the table export of the ride diary to c:\daten.txt (ms)
 //   report <folder> [repeat]    the ride diary report from the overview's button to its first page shown (ms)
+//   kalender <folder> [repeat]  the overview's status line worked out; the calendar opened on
+//                               December 2026 until painted; a month turned until painted (ms)
 //   queries                     the SQL the sqlite3 shell runs beside susort and report, one statement a line
+//   recordings <folder> [samples]  gives every ride of the diary a recording of that many samples
+//                               (default 10 000, one a second, every column), sharing one original file
+//   deleteride <folder> [repeat] deleting a ride with its recording through the browser's source (ms)
 //
 // The window steps drive the real windows through their controls, on a window
 // opened once; a step that changes what a window shows counts until that is
@@ -15,6 +20,7 @@
 
 #include "analysis/expdb.h"
 #include "analysis/flexgrid.h"
+#include "analysis/frmkalender.h"
 #include "analysis/frmsusort.h"
 #include "app/frmuebersicht.h"
 #include "app/reportwindow.h"
@@ -22,8 +28,11 @@
 #include "common/scripteddialogs.h"
 #include "core/jetsql.h"
 #include "core/reporttemplate.h"
+#include "core/ridefigures.h"
 #include "data/database.h"
+#include "data/diaryschema.h"
 #include "data/jetimport.h"
+#include "data/recordingstore.h"
 #include "data/recordsource.h"
 #include "ui/twips.h"
 #include "ui/widgetboxes.h"
@@ -35,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,9 +55,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -358,6 +370,44 @@ int diaryReport(const QString &folder, int repeat)
     return pages > 0 && ms >= 0 && c.dialogs.messages().isEmpty() ? 0 : 1;
 }
 
+// The status line and the calendar on a day in the middle of the generated diary.
+int calendarSteps(const QString &folder, int repeat)
+{
+    Context c(folder);
+    c.ctx.today = [] { return QDate(2026, 12, 16); };
+    FrmUebersicht overview(c.ctx);
+    overview.quit = [] {};
+    overview.show();
+    QCoreApplication::processEvents();
+    qint64 status = -1;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer t;
+        t.start();
+        overview.updateStatus();
+        const qint64 ns = t.nsecsElapsed();
+        status = status < 0 ? ns : std::min(status, ns);
+    }
+    std::fprintf(stderr, "status: %s\n", qPrintable(overview.statusText()));
+
+    std::unique_ptr<FrmKalender> calendar;
+    const auto isCalendar = [&](QObject *o) { return calendar && o == calendar.get(); };
+    const double open = bestOf(
+        repeat, [&] { calendar.reset(); },
+        [&] {
+            calendar = std::make_unique<FrmKalender>(c.ctx);
+            calendar->setAttribute(Qt::WA_DeleteOnClose, false);
+            calendar->show();
+        },
+        isCalendar);
+    int month = 0;
+    const double turn = bestOf(
+        repeat, [] {}, [&] { calendar->turn(++month % 2 ? 1 : -1); },
+        [&](QObject *o) { return calendar && o == calendar->findChild<QLabel *>(u"lblSumme"_s); });
+    std::fprintf(stderr, "calendar: %s\n", qPrintable(calendar->findChild<QLabel *>(u"lblSumme"_s)->text()));
+    std::printf("%.2f %.2f %.2f\n", status / 1e6, open, turn);
+    return open >= 0 && turn >= 0 && !overview.statusText().isEmpty() ? 0 : 1;
+}
+
 // The statements of the window steps in the sqlite3 shell's dialect: the search,
 // its totals, the search ordered by KM and by route, the diary report's query.
 int queries()
@@ -412,6 +462,89 @@ int takeOver(const QString &jetFile, int repeat)
     return 0;
 }
 
+// A ride of `samples` seconds as a bike computer records it, slightly different per ride.
+Recording syntheticRide(int samples, int seed)
+{
+    Recording r;
+    r.start = QDateTime(QDate(2020, 1, 1), QTime(8, 0), QTimeZone::utc()).addDays(seed);
+    double metres = 0;
+    for (int i = 0; i < samples; ++i) {
+        r.appendTime(i);
+        const double speed = 7.0 + 2.0 * std::sin((i + seed) / 97.0);
+        metres += speed;
+        r.setLast(r.lat, 50.0 + metres / 111000.0);
+        r.setLast(r.lon, 8.0 + std::sin(i / 500.0) * 0.05);
+        r.setLast(r.altitude, 200 + 80 * std::sin((i + seed) / 900.0));
+        r.setLast(r.distance, metres);
+        r.setLast(r.speed, speed);
+        r.setLast(r.heartRate, 130 + (i * 7 + seed) % 30);
+        r.setLast(r.cadence, 80 + (i + seed) % 15);
+        r.setLast(r.power, 180 + (i * 13 + seed) % 120);
+        r.setLast(r.temperature, 18 + (i / 1000) % 5);
+    }
+    return r;
+}
+
+int addRecordings(const QString &folder, int samples)
+{
+    Context c(folder);
+    if (const Result<void> ok = diaryschema::extend(c.database); !ok)
+        return 1;
+    QSqlDatabase db = c.database.connection();
+    QSqlQuery ids(db);
+    if (!ids.exec(u"SELECT rowid FROM [Rad Training] WHERE rowid NOT IN (SELECT Fahrt FROM Aufzeichnung)"_s))
+        return 1;
+    QList<qint64> rides;
+    while (ids.next())
+        rides.append(ids.value(0).toLongLong());
+    RecordingStore store(c.database);
+    db.transaction();
+    const Result<qint64> original = store.addOriginal({u"fahrt.fit"_s, u"FIT"_s, QByteArray(1000, 'x')});
+    if (!original)
+        return 1;
+    qint64 total = 0;
+    for (qsizetype i = 0; i < rides.size(); ++i) {
+        const Recording r = syntheticRide(samples, int(i % 97));
+        if (!store.add(rides[i], *original, 0, r, ridefigures::of(r)))
+            return 1;
+        total += r.size();
+        if (i % 200 == 199) {
+            db.commit();
+            db.transaction();
+        }
+    }
+    db.commit();
+    std::fprintf(stderr, "recordings: %lld rides, %lld samples\n", qint64(rides.size()), total);
+    return 0;
+}
+
+// The browser's delete: the source on the rides, moved to one, deleteRecord (which the
+// diary's trigger follows with the recording).
+int deleteRide(const QString &folder, int repeat)
+{
+    Context c(folder);
+    RecordSource source(c.database);
+    QLineEdit date;
+    source.bind(&date, u"Datum"_s, widgetBoxes());
+    source.setSource({&schema::rides(), u"Datum"_s});
+    if (!source.refresh())
+        return 1;
+    qint64 best = -1;
+    for (int i = 0; i < repeat; ++i) {
+        source.moveFirst();
+        for (int k = 0; k < 100 * (i + 1); ++k)
+            source.moveNext();
+        QElapsedTimer t;
+        t.start();
+        if (!source.deleteRecord())
+            return 1;
+        const qint64 ns = t.nsecsElapsed();
+        best = best < 0 ? ns : std::min(best, ns);
+    }
+    std::printf("%.2f\n", best / 1e6);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -429,6 +562,10 @@ int main(int argc, char **argv)
         return browse(args[2], args.value(3, u"5"_s).toInt());
     if (mode == u"queries"_s)
         return queries();
+    if (mode == u"recordings"_s && args.size() >= 3)
+        return addRecordings(args[2], args.value(3, u"10000"_s).toInt());
+    if (mode == u"deleteride"_s && args.size() >= 3)
+        return deleteRide(args[2], args.value(3, u"5"_s).toInt());
     if (mode == u"takeover"_s && args.size() >= 3)
         return takeOver(args[2], args.value(3, u"5"_s).toInt());
     // The window steps see the fonts the program sets at its start.
@@ -439,9 +576,12 @@ int main(int argc, char **argv)
         return exportDiary(args[2], args.value(3, u"5"_s).toInt());
     if (mode == u"report"_s && args.size() >= 3)
         return diaryReport(args[2], args.value(3, u"5"_s).toInt());
+    if (mode == u"kalender"_s && args.size() >= 3)
+        return calendarSteps(args[2], args.value(3, u"5"_s).toInt());
     std::fprintf(stderr,
         "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
         "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
-        "report <folder> [repeat] | takeover <jet file> [repeat] | queries\n");
+        "report <folder> [repeat] | kalender <folder> [repeat] | takeover <jet file> [repeat] | queries | "
+        "recordings <folder> [samples] | deleteride <folder> [repeat]\n");
     return 2;
 }

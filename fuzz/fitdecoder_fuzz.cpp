@@ -1,8 +1,10 @@
-// The FIT decoder on any bytes: chained files, definitions, compressed time stamps.
+// The FIT decoder on any bytes: chained files, definitions, compressed time stamps, the
+// samples of the records and their stored form.
 // Most mutations break a CRC; a second round mends header and CRCs first, so that
 // the messages behind them are reached too.
 #include "core/fitdecoder.h"
 #include "core/importedride.h"
+#include "recordingcheck.h"
 
 #include <QByteArray>
 
@@ -14,7 +16,7 @@ void decode(const QByteArray &bytes)
 {
     const FileActivities read = fit::decode(bytes);
     // The rides made from what was read must be well-formed too.
-    rowsOf(u"f.fit"_s, read, QTimeZone::utc());
+    fuzzcheck::storedFormHolds(rowsOf(u"f.fit"_s, read, QTimeZone::utc()));
 }
 
 QByteArray mended(const QByteArray &in)

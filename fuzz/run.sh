@@ -14,7 +14,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(regional numberpattern jetsql recordfile reporttemplate calcwindows jetread fitdecoder trackxml)
+    targets=(regional numberpattern jetsql recordfile reporttemplate calcwindows jetread fitdecoder trackxml recording)
 fi
 
 # A build folder of the former stand-alone fuzz project is configured anew.

@@ -1,6 +1,7 @@
-// The GPX and TCX readers on any text.
+// The GPX and TCX readers on any text, the samples of the points and their stored form.
 #include "core/importedride.h"
 #include "core/trackfile.h"
+#include "recordingcheck.h"
 
 #include <QByteArray>
 
@@ -10,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const FileActivities read = trackfile::readXml(bytes);
-    rowsOf(u"f.gpx"_s, read, QTimeZone::utc());
+    fuzzcheck::storedFormHolds(rowsOf(u"f.gpx"_s, read, QTimeZone::utc()));
     return 0;
 }

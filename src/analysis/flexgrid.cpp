@@ -7,11 +7,13 @@
 #include "ui/twips.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <numeric>
 
@@ -110,13 +112,19 @@ bool FlexModel::refresh(const QSqlDatabase &db)
         m_lastFailure = diary::Failure::None;
         return false;
     }
-    RowReader rows(db, jetsql::toSqlite(m_source));
+    QString sql = jetsql::toSqlite(m_source);
+    // The rowid rides along as a first column the grid does not show.
+    const bool keyed = m_rowKeys && sql.startsWith(u"SELECT "_s, Qt::CaseInsensitive);
+    if (keyed)
+        sql.insert(7, u"rowid, "_s);
+    RowReader rows(db, sql);
     if (!rows.isActive()) {
         m_lastFailure = diary::failureOf(rows.lastError());
         return false;
     }
-    const int columns = rows.columnCount();
-    const QStringList names = rows.columnNames();
+    const int first = keyed ? 1 : 0;
+    const int columns = rows.columnCount() - first;
+    const QStringList names = rows.columnNames().mid(first);
     const TableDef *table = schema::table(jetsql::tableOf(m_source));
     const QStringList headers = writtenNames(m_source, names);
     QList<FieldKind> kinds;
@@ -130,10 +138,13 @@ bool FlexModel::refresh(const QSqlDatabase &db)
     QVector<quint32> starts;
     starts.reserve(m_starts.size());
     QVector<double> sums(columns, 0.0);
+    QVector<qint64> keys;
     while (rows.next()) {
+        if (keyed)
+            keys << rows.integer(0);
         for (int c = 0; c < columns; ++c) {
             starts << quint32(text.size());
-            sums[c] += appendCellText(text, rows, c, kinds.at(c));
+            sums[c] += appendCellText(text, rows, c + first, kinds.at(c));
         }
     }
     if (rows.lastError().isValid()) {
@@ -149,12 +160,20 @@ bool FlexModel::refresh(const QSqlDatabase &db)
     m_text.swap(text);
     m_starts.swap(starts);
     m_sums.swap(sums);
+    m_keys.swap(keys);
     m_order.resize(columns > 0 ? int((m_starts.size() - 1) / columns) : 0);
     std::iota(m_order.begin(), m_order.end(), 0);
     m_mergeCol.resize(std::max(qsizetype(columns), m_mergeCol.size()));
     endResetModel();
     m_lastFailure = diary::Failure::None;
     return true;
+}
+
+qint64 FlexModel::rowKey(int row) const
+{
+    if (row < 0 || row >= m_order.size() || m_order.at(row) >= m_keys.size())
+        return -1;
+    return m_keys.at(m_order.at(row));
 }
 
 int FlexModel::rowCount(const QModelIndex &parent) const
@@ -358,7 +377,7 @@ FlexGrid::FlexGrid(QWidget *parent)
     // A new result set brings new header sections; the widths stay.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (int c = 0; c < m_colWidths.size(); ++c)
-            horizontalHeader()->resizeSection(c, twips(m_colWidths.at(c)));
+            applyColWidth(c);
     });
 }
 
@@ -374,7 +393,29 @@ void FlexGrid::setColWidth(int column, int widthTwips)
     if (column >= m_colWidths.size())
         m_colWidths.resize(column + 1);
     m_colWidths[column] = widthTwips;
-    horizontalHeader()->resizeSection(column, twips(widthTwips));
+    applyColWidth(column);
+}
+
+int FlexGrid::textWidth(int column) const
+{
+    // The texts of a column share their form (dates, numbers, names): the header and the
+    // first rows tell the width it needs, without walking a whole large result.
+    constexpr int sampledRows = 500;
+    const QFontMetrics cells(font());
+    int widest = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(textMatrix(0, column));
+    const int rows = std::min(m_model->rowCount(), sampledRows);
+    for (int r = 0; r < rows; ++r)
+        widest = std::max(widest, cells.horizontalAdvance(m_model->cell(r, column)));
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return widest + 2 * margin + 1;
+}
+
+void FlexGrid::applyColWidth(int column)
+{
+    // The designed width, or wider where the type is wider than the design's (a scaled
+    // screen rounds the font up): a text is never cut.
+    const int designed = twips(m_colWidths.at(column));
+    horizontalHeader()->resizeSection(column, designed > 0 ? std::max(designed, textWidth(column)) : 0);
 }
 
 void FlexGrid::setMergeCells(FlexModel::MergeCells mode)

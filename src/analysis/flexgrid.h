@@ -36,6 +36,10 @@ public:
     // A query in the old dialect; it is run at the next refresh.
     void setRecordSource(const QString &source) { m_source = source; }
     const QString &recordSource() const { return m_source; }
+    // With row keys, each row keeps the rowid of its record (the query reads one table).
+    void setRowKeys(bool on) { m_rowKeys = on; }
+    // The rowid of a shown row (0-based); -1 without row keys or outside the rows.
+    qint64 rowKey(int row) const;
     // Reads all rows of the query in its order; on failure the grid keeps its rows.
     bool refresh(const QSqlDatabase &db);
     // Why the last refresh failed; None after one that succeeded or had no open diary.
@@ -71,6 +75,8 @@ private:
     QVector<quint32> m_starts; // start of each cell in m_text, plus the end
     QVector<int> m_order; // shown row -> row as read
     QVector<double> m_sums;
+    QVector<qint64> m_keys; // per row as read, with row keys
+    bool m_rowKeys = false;
     MergeCells m_mergeCells = MergeNever;
     QBitArray m_mergeCol;
 };
@@ -112,6 +118,10 @@ public:
     void sort(int code);
 
 private:
+    // Width in pixels the column's texts need, the cell margins included.
+    int textWidth(int column) const;
+    void applyColWidth(int column);
+
     FlexModel *m_model;
     QVector<int> m_colWidths;
     int m_col = 0;

@@ -1,11 +1,14 @@
 #include "analysis/frmsusort.h"
 
 #include "analysis/flexgrid.h"
+#include "analysis/formtexts.h"
 #include "core/jetsql.h"
 #include "core/regional.h"
 #include "core/speed.h"
 #include "data/database.h"
+#include "data/recordingstore.h"
 #include "data/stores.h"
+#include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
 #include "ui/controls.h"
 #include "ui/menus.h"
@@ -53,6 +56,9 @@ const QList<ControlDef> &controlDefs()
             Locked | GreyBack | Borderless},
         {u"Text8"_s, Ctl::TextBox, 5640, 840, 852, 288, {}, u"Durchschnitts KM - Leistung pro Stunde"_s,
             Locked | GreyBack | Borderless},
+        // The training load of the range, in the strip between the frames and the buttons.
+        {u"txtBelastung"_s, Ctl::TextBox, 4320, 1224, 2172, 204, {},
+            u"Summe der Trainingsbelastung im Zeitraum"_s, Locked | GreyBack | Borderless},
         {u"Command3"_s, Ctl::Button, 480, 1440, 3732, 372, u"&Aktualisieren der Tabelle"_s,
             u"klicken um Tabelle zu aktualisieren (nach Datumswechsel)"_s, DefaultButton},
         {u"Command1"_s, Ctl::Button, 4920, 1440, 972, 372, u"&Beenden"_s, u"verlassen"_s},
@@ -117,6 +123,8 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
     m_flex = new FlexGrid(m_client);
     m_flex->setObjectName(u"flex"_s);
     m_flex->flexModel()->setObjectName(u"Data1"_s);
+    m_flex->flexModel()->setRowKeys(true);
+    connect(m_flex, &QAbstractItemView::doubleClicked, this, &FrmSuSort::flex_DblClick);
     m_flex->setGeometry(twipsRect(0, gridTop, 6732, 3972));
 
     // The grey boxes only label the date boxes; the focus starts in the start date.
@@ -187,6 +195,18 @@ void FrmSuSort::refresh()
     }
     // The totals come from the same rows the grid has just read.
     statistics(data->columnSum(colKM), data->columnSum(colMin), data->rowCount());
+    showLoad(range->first, range->second);
+}
+
+void FrmSuSort::showLoad(const QDate &start, const QDate &end)
+{
+    TrainingLoadStore store(m_ctx.database);
+    const Result<trainingload::HeartRateValues> values = store.heartRateValues();
+    const Result<double> load = values ? store.loadBetween(start, end, *values) : fail(values.error());
+    // Without the figure the box stays empty rather than show the last range's.
+    auto *box = m_form.get<QLineEdit>(u"txtBelastung"_s);
+    box->setText(load ? u"Belastung "_s + formtexts::grouped(*load) : QString());
+    box->setCursorPosition(0);
 }
 
 void FrmSuSort::statistics(double km, double minutes, int rides)
@@ -265,6 +285,15 @@ void FrmSuSort::closeEvent(QCloseEvent *event)
 {
     // The close box closes as "&Beenden" does; only Esc is kept out by reject().
     event->accept();
+}
+
+void FrmSuSort::flex_DblClick(const QModelIndex &index)
+{
+    // A ride typed by hand has no recording: the double-click does nothing there.
+    const qint64 ride = m_flex->flexModel()->rowKey(index.row());
+    const Result<bool> recorded = ride >= 0 ? RecordingStore(m_ctx.database).has(ride) : Result<bool>(false);
+    if (recorded && *recorded)
+        m_ctx.showRide(ride, this);
 }
 
 bool FrmSuSort::eventFilter(QObject *watched, QEvent *event)

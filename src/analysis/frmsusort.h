@@ -13,6 +13,7 @@ class FlexGrid;
 class FlexModel;
 class QAction;
 class QLineEdit;
+class QModelIndex;
 class QRadioButton;
 
 class FrmSuSort : public QDialog
@@ -42,6 +43,8 @@ public:
     void mnuDrucken_Click();
     void mnuDruckEinr_Click();
     void mnuBeenden_Click();
+    // Opens the recording of the row's ride, where it has one.
+    void flex_DblClick(const QModelIndex &index);
 
     // No cancel button: Esc does nothing.
     void reject() override { }
@@ -55,6 +58,8 @@ private:
     void Form_Resize();
     void refresh();
     void statistics(double km, double minutes, int rides);
+    // The summed training load of the range (see analysis/formtexts.h).
+    void showLoad(const QDate &start, const QDate &end);
     void sortGrid(int code);
     // Start and end date from the two boxes; nullopt when one of them is no date.
     std::optional<std::pair<QDate, QDate>> dateRange() const;

@@ -50,6 +50,7 @@ FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
     for (const QString &path : paths)
         m_rows += rowsOfFile(path);
     rideimport::markInDiary(m_rows, m_ctx.database); // unread, every ride stays offered
+    markInSelection(m_rows);
 
     m_grid->setObjectName(u"grdFahrten"_s);
     m_grid->setColumnCount(ColumnCount);
@@ -102,7 +103,7 @@ void FrmImport::fillGrid()
     m_grid->setRowCount(int(m_rows.size()));
     for (int i = 0; i < m_rows.size(); ++i) {
         const ImportRow &r = m_rows[i];
-        const bool readable = r.state != ImportRow::State::Unreadable;
+        const bool readable = r.hasRide();
         QStringList cells(ColumnCount);
         cells[Datei] = r.fileName;
         cells[Zustand] = r.stateText();
@@ -110,10 +111,10 @@ void FrmImport::fillGrid()
             const ImportedRide &ride = r.ride;
             cells[Datum] = regional::shortDate(ride.datum);
             cells[Wochentag] = regional::weekdayName(regional::weekday(ride.datum));
-            cells[KM] = regional::generalNumber(ride.km);
+            cells[KM] = regional::formatNumber(ride.km, u"0.0"_s);
             cells[MIN] = QString::number(ride.minutes);
             if (ride.minutes > 0)
-                cells[KMH] = regional::formatNumber(kmPerHour(ride.km, ride.minutes), u"##.0"_s);
+                cells[KMH] = regional::formatNumber(kmPerHour(ride.km, ride.minutes), u"0.0"_s);
             cells[PulsMax] = ride.pulsMax > 0 ? QString::number(ride.pulsMax) : QString();
             cells[Sport] = sportText(ride.sport);
         }
@@ -131,7 +132,7 @@ void FrmImport::fillGrid()
         file->setCheckState(r.checked ? Qt::Checked : Qt::Unchecked);
         if (readable)
             file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        if (!readable || r.state == ImportRow::State::InDiary)
+        if (!readable || r.state != ImportRow::State::New)
             m_grid->item(i, Zustand)
                 ->setForeground(r.state == ImportRow::State::Unreadable ? Qt::darkRed : Qt::darkGray);
     }
@@ -173,7 +174,7 @@ void FrmImport::cmdUebernehmen_Click()
 {
     QList<ImportedRide> rides;
     for (const ImportRow &r : m_rows)
-        if (r.checked && r.state != ImportRow::State::Unreadable)
+        if (r.checked && r.hasRide())
             rides << r.ride;
     cursor::setBusy(true);
     const Result<> stored

@@ -1,11 +1,15 @@
 #include "app/frmuebersicht.h"
 
+#include "analysis/statusline.h"
 #include "app/crystalreport.h"
 #include "app/frmimport.h"
 #include "app/reportwindow.h"
 #include "core/regional.h"
+#include "data/calendarstore.h"
 #include "data/database.h"
+#include "data/goalstore.h"
 #include "records/diarycheck.h"
+#include "records/frmneute.h"
 #include "records/recordwindow.h"
 #include "ui/cursor.h"
 #include "ui/menus.h"
@@ -21,10 +25,22 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The picture's part of the client area, as designed; the status line lies below it.
+int pictureWidth()
+{
+    return twips(6984);
+}
+
+int pictureHeight()
+{
+    return twips(7152);
+}
 
 // Client area that draws the background picture unscaled at its top left corner.
 class Client : public QWidget
@@ -40,6 +56,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), designGrey());
+        p.setClipRect(0, 0, pictureWidth(), pictureHeight());
         if (!m_picture.isNull())
             p.drawPixmap(0, 0, m_picture);
     }
@@ -57,12 +74,12 @@ public:
         , m_index(index)
     {
         setIconSize(QSize(twips(420), twips(420)));
-        setIcon(pictures::button(index, twips(420)));
+        setIcon(pictures::buttonIcon(index, twips(420)));
         if (index == 5) {
             connect(this, &QPushButton::pressed, this,
-                [this] { setIcon(pictures::button(m_index, twips(420), true)); });
+                [this] { setIcon(pictures::buttonIcon(m_index, twips(420), true)); });
             connect(this, &QPushButton::released, this,
-                [this] { setIcon(pictures::button(m_index, twips(420))); });
+                [this] { setIcon(pictures::buttonIcon(m_index, twips(420))); });
         }
     }
 
@@ -109,6 +126,7 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
     : QMainWindow(parent)
     , m_ctx(ctx)
     , m_client(new Client(m_background, this))
+    , m_status(new QLabel(m_client))
 {
     quit = [] { QCoreApplication::exit(0); };
     setObjectName(u"frmÜbersicht"_s);
@@ -146,8 +164,26 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
         const int index = b.index;
         connect(button, &QPushButton::clicked, this, [this, index] { cmdbut_Click(index); });
     }
-    // Client area of the design, below the menu bar.
-    setFixedSize(twips(6984), twips(7152) + menuBar()->sizeHint().height());
+    m_status->setObjectName(u"lblStatus"_s);
+    m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_status->setMargin(2);
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Whatever another window stores, the figures follow when the overview is next seen.
+    DiaryEvents &events = ctx.database.events();
+    for (auto signal :
+        {&DiaryEvents::ridesChanged, &DiaryEvents::settingsChanged, &DiaryEvents::materialChanged})
+        connect(&events, signal, this, [this] {
+            if (m_statusPending)
+                return;
+            m_statusPending = true;
+            QTimer::singleShot(0, this, [this] {
+                if (m_statusPending)
+                    updateStatus();
+            });
+        });
+    // Client area of the design, below the menu bar, and the status line below it.
+    layoutStatus();
     auto *crystal = new CrystalReport(ctx, this);
     startReport
         = [&ctx, crystal](const ReportCommand &c) { runReport(ctx, *crystal, c.templateName, c.title); };
@@ -190,6 +226,45 @@ void FrmUebersicht::Form_Activate()
 {
     raise();
     loadBackground();
+    updateStatus();
+}
+
+void FrmUebersicht::updateStatus()
+{
+    m_statusPending = false;
+    const QDate today = m_ctx.today();
+    CalendarStore rides(m_ctx.database);
+    const Result<StatusFigures> figures = rides.statusFigures(today.year(), CalendarStore::mondayOf(today));
+    if (!figures) {
+        // A diary that cannot be read now says so when a window opens it; the line stays empty.
+        m_statusText.clear();
+    } else {
+        StatusInput in;
+        in.today = today;
+        in.yearKm = figures->year.km;
+        in.weekKm = figures->week.km;
+        in.weekMinutes = figures->week.minutes;
+        if (const Result<std::optional<double>> goal = GoalStore(m_ctx.database).yearKm(today.year()); goal)
+            in.yearGoalKm = *goal;
+        for (const StatusPart &part : overview::statusParts())
+            in.further << part(m_ctx, today);
+        m_statusText = statusline::text(in);
+    }
+    layoutStatus();
+}
+
+void FrmUebersicht::layoutStatus()
+{
+    const int margins = 2 * (m_status->frameWidth() + m_status->margin()) + 2;
+    const QString shown
+        = statusline::wrapped(m_statusText, m_status->fontMetrics(), pictureWidth() - margins);
+    const QString display = shown.isEmpty() ? u" "_s : shown; // an empty line keeps its height
+    if (m_status->text() != display || m_status->y() != pictureHeight()) {
+        m_status->setText(display);
+        const int height = m_status->sizeHint().height();
+        m_status->setGeometry(0, pictureHeight(), pictureWidth(), height);
+        setFixedSize(pictureWidth(), pictureHeight() + height + menuBar()->sizeHint().height());
+    }
 }
 
 void FrmUebersicht::showEvent(QShowEvent *event)
@@ -244,6 +319,10 @@ void FrmUebersicht::runCommand(const overview::Command &command)
             if (startBackup)
                 startBackup(m_dbOpened);
             break;
+        case Action::Restore:
+            if (startRestore)
+                startRestore(m_dbOpened);
+            break;
         }
     } else if (const overview::Report *report = std::get_if<overview::Report>(&command)) {
         if (startReport && report->index >= 0 && report->index < overview::reportCommands().size())
@@ -255,7 +334,26 @@ void FrmUebersicht::runCommand(const overview::Command &command)
     }
 }
 
-void FrmUebersicht::openWindow(const WindowCommand &command)
+void FrmUebersicht::showRide(qint64 row)
+{
+    if (const WindowCommand *c = overview::windowCommand(u"frmAltTE"_s))
+        openWindow(*c, [row](QWidget *w) {
+            auto *records = qobject_cast<RecordWindow *>(w);
+            return records && records->refreshAndMoveTo(row);
+        });
+}
+
+void FrmUebersicht::enterRide(const QDate &day)
+{
+    if (const WindowCommand *c = overview::windowCommand(u"frmNeuTE"_s))
+        openWindow(*c, [day](QWidget *w) {
+            if (auto *entry = qobject_cast<FrmNeuTE *>(w))
+                entry->presetDate(day);
+            return true;
+        });
+}
+
+void FrmUebersicht::openWindow(const WindowCommand &command, const std::function<bool(QWidget *)> &prepare)
 {
     const WindowFactory create = m_factories.value(command.id, command.create);
     if (command.needsDiary && !ensureUsable(m_ctx.database, m_ctx.dialogs, this))
@@ -279,7 +377,12 @@ void FrmUebersicht::openWindow(const WindowCommand &command)
         if (command.show != ShowMode::ModalWithoutOwner)
             m_windows.insert(command.id, window);
     }
-    if (command.refreshFirst) {
+    if (prepare) {
+        if (!prepare(window)) {
+            cursor::setBusy(false);
+            return;
+        }
+    } else if (command.refreshFirst) {
         if (auto *records = qobject_cast<RecordWindow *>(window); records && !records->refreshAndMoveLast()) {
             cursor::setBusy(false);
             return;

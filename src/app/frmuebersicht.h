@@ -26,12 +26,21 @@ public:
     bool DBOpened() const { return m_dbOpened; }
     QAction *menuItem(const QString &name) const { return m_menuItems.value(name); }
     QPushButton *cmdbut(int index) const;
+    // The status line as one text, its parts joined by " · " (the label may break it between parts).
+    QString statusText() const { return m_statusText; }
+    // Works out the status line anew from the diary.
+    void updateStatus();
+
     // A window opened before and kept (record windows) or still open (modeless ones).
     QWidget *openedWindow(const QString &id) const { return m_windows.value(id); }
 
     // Runs a command of the menu table: a window id, "report:<n>", "import", "backup", "about", "quit".
     void runCommand(const overview::Command &command);
     void cmdbut_Click(int index);
+    // The ride browser opened on one ride (from the calendar).
+    void showRide(qint64 row);
+    // The new-ride window with a day in its date box (from the calendar).
+    void enterRide(const QDate &day);
 
     // Puts another window behind a command (tests open stand-ins this way).
     void setFactory(const QString &id, WindowFactory factory) { m_factories.insert(id, std::move(factory)); }
@@ -42,6 +51,8 @@ public:
     std::function<void(const ReportCommand &)> startReport;
     // How the backup runs; set by the program.
     std::function<void(bool dbOpened)> startBackup;
+    // "Datensicherung &zurückholen...", told likewise whether a window has opened the diary.
+    std::function<void(bool dbOpened)> startRestore;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -51,15 +62,20 @@ protected:
 private:
     void Form_Load();
     void Form_Activate();
-    void openWindow(const WindowCommand &command);
+    // `prepare` replaces a browser's refresh before the window is shown; false stops the opening.
+    void openWindow(const WindowCommand &command, const std::function<bool(QWidget *)> &prepare = {});
     void mnuImportieren_Click();
     void mnuUeber_Click();
     void loadBackground();
+    void layoutStatus();
 
     AppContext &m_ctx;
     Form m_form;
     QWidget *m_client;
     QPixmap m_background;
+    QLabel *m_status;
+    QString m_statusText;
+    bool m_statusPending = false; // an update is queued
     QHash<QString, QAction *> m_menuItems;
     QHash<QString, QPointer<QWidget>> m_windows;
     QHash<QString, WindowFactory> m_factories;

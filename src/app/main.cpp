@@ -1,6 +1,9 @@
+#include "analysis/frmfahrt.h"
 #include "app/backup.h"
+#include "app/frmsikzurueck.h"
 #include "app/frmuebersicht.h"
 #include "app/logo.h"
+#include "app/singleinstance.h"
 #include "app/startup.h"
 #include "app/takeover.h"
 #include "data/database.h"
@@ -11,6 +14,8 @@
 #include "ui/twips.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QFileInfo>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -30,7 +35,27 @@ int main(int argc, char **argv)
     QtDialogs dialogs;
     QtPrinter printer;
     AppContext ctx {paths, database, dialogs, printer};
+    // The browser and the search ask for a ride's window; it stays with the window that opened it.
+    ctx.showRide = [&ctx](qint64 ride, QWidget *from) {
+        (new FrmFahrt(ctx, ride, from ? from->window() : nullptr))->show();
+    };
+    // A second start on the same diary brings the running copy to the front; where that copy
+    // does not answer, this one only reads, so two writers never work unaware of each other.
+    SingleInstance instance(QFileInfo(database.path()).absolutePath());
+    switch (instance.claim()) {
+    case SingleInstance::Outcome::Sole:
+        break;
+    case SingleInstance::Outcome::RaisedOther:
+        return 0;
+    case SingleInstance::Outcome::AlreadyOpen:
+        dialogs.message(nullptr, startup::alreadyOpenMessage(database.path()), Dialogs::appTitle(),
+            MsgButtons::Ok, MsgIcon::Exclamation);
+        database.setReadOnly(true);
+        break;
+    }
     startup::prepareDataFolder(ctx);
+    if (const QString line = startup::upgradeDiary(ctx); !line.isEmpty())
+        qInfo().noquote() << line;
     // A diary of the old program at the diary path is offered for take-over first.
     takeover::offerTakeOver(ctx, nullptr);
 
@@ -40,7 +65,13 @@ int main(int argc, char **argv)
     logo->showOverview = [&] {
         overview = std::make_unique<FrmUebersicht>(ctx);
         overview->startBackup = [&](bool dbOpened) { mnuSikKopie_Click(ctx, dbOpened, overview.get()); };
+        overview->startRestore = [&](bool dbOpened) { mnuSikZurueck_Click(ctx, dbOpened, overview.get()); };
         overview->show();
+        instance.raise = [&] {
+            overview->showNormal();
+            overview->raise();
+            overview->activateWindow();
+        };
         logo->close();
         cursor::setBusy(false);
     };

@@ -1,14 +1,35 @@
 #include "app/overviewcommands.h"
 
 #include "analysis/expdb.h"
+#include "analysis/formtexts.h"
+#include "analysis/frmform.h"
+#include "analysis/frmkalender.h"
+#include "analysis/frmpuls.h"
 #include "analysis/frmsusort.h"
 #include "app/frmmaterial.h"
+#include "app/frmuebersicht.h"
 #include "calc/calculators.h"
+#include "data/materialstore.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The calendar opens rides through the overview, which keeps the record windows.
+QWidget *createFrmKalender(AppContext &ctx, QWidget *owner)
+{
+    auto *calendar = new FrmKalender(ctx, owner);
+    if (auto *overview = qobject_cast<FrmUebersicht *>(owner)) {
+        QObject::connect(calendar, &FrmKalender::openRide, overview, &FrmUebersicht::showRide);
+        QObject::connect(calendar, &FrmKalender::newRide, overview, &FrmUebersicht::enterRide);
+    }
+    return calendar;
+}
+
+} // namespace
 
 namespace overview {
 
@@ -75,6 +96,12 @@ const QList<WindowCommand> &windowCommands()
             .flag = true,
             .needsDiary = true,
             .create = createFrmaltErgo},
+        {.id = u"frmKalender"_s,
+            .show = S::Modeless,
+            .busy = true,
+            .flag = true,
+            .needsDiary = true,
+            .create = createFrmKalender},
         {.id = u"frmBMI"_s, .show = S::Modeless, .create = createFrmBMI},
         {.id = u"Bio"_s, .show = S::Modeless, .busy = true, .create = createBio},
         {.id = u"frmMaterial"_s,
@@ -85,6 +112,15 @@ const QList<WindowCommand> &windowCommands()
         {.id = u"ExpDB"_s,
             .show = S::ModalWithoutOwner,
             .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new ExpDB(ctx, owner); }},
+        {.id = u"frmForm"_s,
+            .show = S::Modeless,
+            .busy = true,
+            .needsDiary = true,
+            .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmForm(ctx, owner); }},
+        {.id = u"frmPuls"_s,
+            .show = S::ModalWithoutOwner,
+            .needsDiary = true,
+            .create = [](AppContext &ctx, QWidget *) -> QWidget * { return new FrmPuls(ctx); }},
     };
     return all;
 }
@@ -133,7 +169,8 @@ const QList<MenuDef> &menus()
                 {u"mnuTPlan2"_s, u"T.Plan &2 RR"_s, Report {6}},
                 {u"mnuTPlan3"_s, u"T.Plan &3 RR"_s, Report {7}},
                 // New windows end the menu after one separator: calendar, form, material.
-                {u"mnuStrichTraining"_s, u"-"_s, {}},
+                {u"mnuStrichTraining"_s, u"-"_s, {}}, {u"mnuKalender"_s, u"&Kalender..."_s, u"frmKalender"_s},
+                {u"mnuForm"_s, u"&Form..."_s, u"frmForm"_s},
                 {u"mnuMaterial"_s, u"&Material..."_s, u"frmMaterial"_s}}},
         {u"mnuRennen"_s, u"&Rennen"_s,
             {{u"mnuNeuesRennen"_s, u"&Neues Rennen..."_s, u"frmNeuRenn"_s},
@@ -144,11 +181,32 @@ const QList<MenuDef> &menus()
                 {u"mnuAlteErgoTest"_s, u"&Alte ErgoTest..."_s, u"frmaltErgo"_s},
                 {u"mnuStrich6"_s, u"-"_s, {}}, {u"mnuKoerperBericht"_s, u"&Bericht"_s, Report {9}},
                 {u"mnuStrich7"_s, u"-"_s, {}}, {u"mnuGewicht"_s, u"&Gewicht..."_s, u"frmBMI"_s},
-                {u"mnuBio"_s, u"Bi&orythmus..."_s, u"Bio"_s}}},
+                {u"mnuBio"_s, u"Bi&orythmus..."_s, u"Bio"_s}, {u"mnuStrichPuls"_s, u"-"_s, {}},
+                {u"mnuPuls"_s, u"&Pulswerte..."_s, u"frmPuls"_s}}},
         {u"mnuHilfe"_s, u"&Hilfe"_s,
             {{u"mnuDBExport"_s, u"Datenbankexport..."_s, u"ExpDB"_s}, {u"mnuStrich8"_s, u"-"_s, {}},
-                {u"mnuSikKopie"_s, u"&Datensicherung"_s, Action::Backup}, {u"mnuStrich9"_s, u"-"_s, {}},
-                {u"mnuUeber"_s, u"&Über"_s, Action::About}}},
+                {u"mnuSikKopie"_s, u"&Datensicherung"_s, Action::Backup},
+                {u"mnuSikZurueck"_s, u"Datensicherung &zurückholen..."_s, Action::Restore},
+                {u"mnuStrich9"_s, u"-"_s, {}}, {u"mnuUeber"_s, u"&Über"_s, Action::About}}},
+    };
+    return all;
+}
+
+const QList<StatusPart> &statusParts()
+{
+    static const QList<StatusPart> all = {
+        [](AppContext &ctx, const QDate &today) { return formtexts::todaysForm(ctx.database, today); },
+        // "Kette (Rennrad) bald wechseln · Reifen hinten (MTB) wechseln", worst first.
+        [](AppContext &ctx, const QDate &today) {
+            const Result<QList<WornPart>> worn = MaterialStore(ctx.database).wornParts(today);
+            if (!worn)
+                return QString();
+            QStringList out;
+            for (const WornPart &p : *worn)
+                out << u"%1 (%2) %3"_s.arg(
+                    p.part, p.bike, p.state == material::State::Due ? u"wechseln"_s : u"bald wechseln"_s);
+            return out.join(u" · "_s);
+        },
     };
     return all;
 }

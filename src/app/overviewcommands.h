@@ -1,6 +1,7 @@
 #pragma once
 // The overview's commands in one table: which window each opens and how.
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -32,7 +33,7 @@ struct ReportCommand
 
 namespace overview {
 // What the overview does itself.
-enum class Action { Quit, Import, About, Backup };
+enum class Action { Quit, Import, About, Backup, Restore };
 // A row of reportCommands().
 struct Report
 {
@@ -57,9 +58,15 @@ struct MenuDef
     QList<MenuEntry> items;
 };
 
+// A further part of the overview's status line (form, worn parts): its text for today,
+// empty when it has nothing to say.
+using StatusPart = std::function<QString(AppContext &, const QDate &today)>;
+
 namespace overview {
 const QList<WindowCommand> &windowCommands();
 const WindowCommand *windowCommand(const QString &id);
 const QList<ReportCommand> &reportCommands();
 const QList<MenuDef> &menus();
+// The parts of the status line after the week, in order.
+const QList<StatusPart> &statusParts();
 } // namespace overview

@@ -6,4 +6,11 @@
 namespace startup {
 // Never changes a file that is already there.
 void prepareDataFolder(AppContext &ctx);
+// Brings a diary of an older schema version up to ours after copying it into the backup
+// folder. Returns the one line the start-up shows about it, empty when nothing was done;
+// a diary of a newer Spurwerk is left untouched (its windows say why they cannot open it).
+QString upgradeDiary(AppContext &ctx);
+
+// Told when another copy of the program holds the diary and cannot be brought to the front.
+QString alreadyOpenMessage(const QString &diaryPath);
 } // namespace startup

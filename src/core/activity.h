@@ -1,6 +1,9 @@
 #pragma once
 // One activity as a device file records it, before it becomes a ride of the diary.
 
+#include "core/recording.h"
+#include "core/ridefigures.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -13,28 +16,30 @@ struct Activity
     double seconds = 0; // riding time (timer time, without stops)
     int maxHeartRate = 0; // beats per minute; 0 when the file has none
     QString sport; // "cycling", "running", ...; empty when the file does not say
+
+    // Which of the figures above the file's own summary wrote (a FIT session, a TCX lap);
+    // the others are worked out from the samples.
+    bool metresWritten = false;
+    bool secondsWritten = false;
+    bool maxHeartRateWritten = false;
+    double ascentWritten = qQNaN(); // the summary's total ascent in metres, NaN when none
+
+    Recording recording; // the samples of this activity; empty when the file has none
+    RideFigures figures; // worked out from the samples by the reader (ridefigures::complete)
+    SharedOriginal original; // the file read, shared by all activities of one file
 };
 
-// A point of a track: its time and the distance covered since the start of its segment
-// (NaN when the file does not say).
-struct TimedDistance
-{
-    qint64 msecs;
-    double metres;
-};
-
-// Below this speed (2 km/h) the rider stood: the time does not count as riding time.
-constexpr double standingSpeed = 2.0 / 3.6; // metres per second
-
-// Riding time of a track segment in seconds: the intervals between neighbouring points,
-// leaving out those in which the rider moved slower than standingSpeed. An interval whose
-// distance is not known counts.
-double movingSeconds(const QList<TimedDistance> &points);
+namespace ridefigures {
+// Works out the figures of the activity's samples; the start, distance, riding time and
+// highest pulse that the file's summary did not write are taken from them.
+void complete(Activity &activity);
+} // namespace ridefigures
 
 // What one file gave: its activities, or why it cannot be read (German).
 struct FileActivities
 {
     QList<Activity> activities;
     QString error;
+    bool plannedRoute = false; // a route or track without times: nothing was ridden yet
     bool ok() const { return error.isEmpty(); }
 };

@@ -1,5 +1,6 @@
 #include "core/fitdecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -59,11 +60,36 @@ QDateTime fitTime(quint32 t)
     return QDateTime::fromSecsSinceEpoch(fitEpoch + t, QTimeZone::utc());
 }
 
-// The records of a file without a session: first time, last distance, the highest pulse.
+// Signed value of 1, 2 or 4 bytes; nothing for the protocol's "invalid" (the largest value).
+std::optional<qint32> signedValue(const uchar *p, int size, bool bigEndian)
+{
+    const auto v = unsignedValue(p, size, bigEndian);
+    switch (size) {
+    case 1:
+        return p[0] == 0x7F ? std::nullopt : std::optional<qint32>(qint8(p[0]));
+    case 2:
+        return !v || *v == 0x7FFF ? std::nullopt : std::optional<qint32>(qint16(*v));
+    case 4:
+        return !v || *v == 0x7FFFFFFF ? std::nullopt : std::optional<qint32>(qint32(*v));
+    default:
+        return std::nullopt;
+    }
+}
+
+// The records of a file: every sample with its time in seconds since the first record.
 struct RecordSum
 {
-    QList<TimedDistance> points;
-    int maxHeartRate = 0;
+    std::optional<quint32> first; // FIT time of the first record
+    Recording samples;
+    int lastTicks = -1; // the last compressed distance, in 1/16 m
+    double compressedMetres = 0; // the compressed distances summed
+};
+
+// A session and the span of time its records fall in.
+struct SessionSpan
+{
+    Activity activity;
+    std::optional<quint32> start, end;
 };
 
 // One FIT file of a chain: its data messages between header and CRC.
@@ -75,7 +101,7 @@ public:
         , m_end(data + size)
     { }
 
-    QString read(QList<Activity> &sessions, RecordSum &records)
+    QString read(QList<SessionSpan> &sessions, RecordSum &records)
     {
         while (m_p < m_end) {
             const uchar header = *m_p++;
@@ -134,7 +160,7 @@ private:
     }
 
     QString data(
-        int local, std::optional<quint32> compressedTime, QList<Activity> &sessions, RecordSum &records)
+        int local, std::optional<quint32> compressedTime, QList<SessionSpan> &sessions, RecordSum &records)
     {
         const Definition &d = m_defs[local];
         if (!d.defined)
@@ -160,9 +186,10 @@ private:
         return {};
     }
 
-    static Activity session(const Definition &d, const uchar *p, std::optional<quint32> time)
+    static SessionSpan session(const Definition &d, const uchar *p, std::optional<quint32> time)
     {
-        Activity a;
+        SessionSpan s;
+        Activity &a = s.activity;
         std::optional<quint32> start, timer, elapsed;
         for (const FieldDef &f : d.fields) {
             const auto v = unsignedValue(p, f.size, d.bigEndian);
@@ -184,35 +211,98 @@ private:
                 break;
             case 9:
                 a.metres = *v / 100.0;
+                a.metresWritten = true;
                 break;
             case 17:
                 a.maxHeartRate = int(*v);
+                a.maxHeartRateWritten = true;
+                break;
+            case 22:
+                if (f.size == 2)
+                    a.ascentWritten = *v;
                 break;
             }
         }
         a.seconds = (timer ? *timer : elapsed.value_or(0)) / 1000.0;
+        a.secondsWritten = timer || elapsed;
+        const quint32 span = quint32(elapsed.value_or(timer.value_or(0)) / 1000);
         if (!start && time) // the session's own time stamp is its end
-            start = *time - quint32(elapsed.value_or(timer.value_or(0)) / 1000);
-        if (start)
+            start = *time - span;
+        if (start) {
             a.start = fitTime(*start);
-        return a;
+            s.start = start;
+            s.end = *start + span;
+        }
+        return s;
     }
 
     static void record(const Definition &d, const uchar *p, std::optional<quint32> time, RecordSum &sum)
     {
-        double metres = qQNaN();
+        if (!time)
+            return;
+        if (!sum.first)
+            sum.first = time;
+        Recording &r = sum.samples;
+        const double t = double(qint64(*time) - qint64(*sum.first));
+        if (!r.time.isEmpty() && t < r.time.last())
+            return; // a record that goes back in time belongs to no ride
+        r.appendTime(t);
+        constexpr double semicircle = 180.0 / 2147483648.0;
         for (const FieldDef &f : d.fields) {
-            const auto v = unsignedValue(p, f.size, d.bigEndian);
+            const uchar *at = p;
             p += f.size;
-            if (!v)
-                continue;
-            if (f.number == 3)
-                sum.maxHeartRate = std::max(sum.maxHeartRate, int(*v));
-            else if (f.number == 5 && f.size == 4)
-                metres = *v / 100.0;
+            switch (f.number) {
+            case 0:
+            case 1:
+                if (const auto v = signedValue(at, f.size, d.bigEndian); v && f.size == 4)
+                    r.setLast(f.number == 0 ? r.lat : r.lon, *v * semicircle);
+                break;
+            case 2:
+            case 78:
+                if (const auto v = unsignedValue(at, f.size, d.bigEndian);
+                    v && (f.size == 2 || f.number == 78))
+                    r.setLast(r.altitude, *v / 5.0 - 500.0);
+                break;
+            case 3:
+                if (const auto v = unsignedValue(at, f.size, d.bigEndian); v && f.size == 1 && *v > 0)
+                    r.setLast(r.heartRate, *v);
+                break;
+            case 4:
+                if (const auto v = unsignedValue(at, f.size, d.bigEndian); v && f.size == 1)
+                    r.setLast(r.cadence, *v);
+                break;
+            case 5:
+                if (const auto v = unsignedValue(at, f.size, d.bigEndian); v && f.size == 4)
+                    r.setLast(r.distance, *v / 100.0);
+                break;
+            case 6:
+            case 73:
+                if (const auto v = unsignedValue(at, f.size, d.bigEndian);
+                    v && (f.size == 2 || f.number == 73))
+                    r.setLast(r.speed, *v / 1000.0);
+                break;
+            case 7:
+                if (const auto v = unsignedValue(at, f.size, d.bigEndian); v && f.size == 2)
+                    r.setLast(r.power, *v);
+                break;
+            case 8:
+                if (f.size == 3 && !(at[0] == 0xFF && at[1] == 0xFF && at[2] == 0xFF)) {
+                    // compressed_speed_distance: 12 bits speed in 1/100 m/s, 12 bits distance
+                    // in 1/16 m that rolls over at 256 m.
+                    r.setLast(r.speed, (at[0] | (at[1] & 0x0F) << 8) / 100.0);
+                    const int ticks = (at[1] >> 4) | at[2] << 4;
+                    if (sum.lastTicks >= 0)
+                        sum.compressedMetres += ((ticks - sum.lastTicks) & 0xFFF) / 16.0;
+                    sum.lastTicks = ticks;
+                    r.setLast(r.distance, sum.compressedMetres);
+                }
+                break;
+            case 13:
+                if (const auto v = signedValue(at, f.size, d.bigEndian); v && f.size == 1)
+                    r.setLast(r.temperature, *v);
+                break;
+            }
         }
-        if (time)
-            sum.points.append({(fitEpoch + *time) * 1000, metres});
     }
 
     static QString truncated() { return u"Datei ist unvollständig (endet mitten in einer Nachricht)"_s; }
@@ -223,16 +313,29 @@ private:
     quint32 m_lastTime = 0;
 };
 
-Activity summed(const RecordSum &sum)
+// The samples of the records between two FIT times (both included), their time counted
+// from the first of them.
+Recording slice(const RecordSum &sum, std::optional<quint32> from, std::optional<quint32> to)
 {
-    Activity a;
-    a.start = QDateTime::fromMSecsSinceEpoch(sum.points.first().msecs, QTimeZone::utc());
-    a.maxHeartRate = sum.maxHeartRate;
-    for (const TimedDistance &p : sum.points)
-        if (!qIsNaN(p.metres))
-            a.metres = std::max(a.metres, p.metres);
-    a.seconds = movingSeconds(sum.points);
-    return a;
+    const Recording &all = sum.samples;
+    qsizetype first = 0, last = all.size();
+    if (from && to && sum.first) {
+        const double a = double(qint64(*from) - qint64(*sum.first));
+        const double b = double(qint64(*to) - qint64(*sum.first));
+        first = std::lower_bound(all.time.cbegin(), all.time.cend(), a) - all.time.cbegin();
+        last = std::upper_bound(all.time.cbegin(), all.time.cend(), b) - all.time.cbegin();
+    }
+    Recording r;
+    if (first >= last)
+        return r;
+    const double offset = all.time[first];
+    r.start = fitTime(*sum.first + quint32(offset));
+    for (int c = 0; c < Recording::columnCount; ++c)
+        if (const QList<double> &col = all.column(c); !col.isEmpty())
+            r.column(c) = col.mid(first, last - first);
+    for (double &t : r.time)
+        t -= offset;
+    return r;
 }
 
 } // namespace
@@ -300,14 +403,29 @@ FileActivities decode(const QByteArray &bytes)
         if (crc16(reinterpret_cast<const char *>(h), end) != fileCrc)
             return {{}, u"Datei beschädigt (Prüfsumme falsch)"_s};
 
-        QList<Activity> sessions;
+        QList<SessionSpan> sessions;
         RecordSum records;
         if (QString e = Messages(h + headerSize, qsizetype(dataSize)).read(sessions, records); !e.isEmpty())
             return {{}, e};
-        if (!sessions.isEmpty())
-            out.activities += sessions;
-        else if (!records.points.isEmpty())
-            out.activities.append(summed(records));
+        records.samples.pad();
+        if (sessions.size() == 1) {
+            sessions[0].activity.recording = slice(records, {}, {});
+        } else {
+            for (SessionSpan &s : sessions)
+                if (s.start)
+                    s.activity.recording = slice(records, s.start, s.end);
+        }
+        for (SessionSpan &s : sessions) {
+            ridefigures::complete(s.activity);
+            out.activities.append(s.activity);
+        }
+        if (sessions.isEmpty() && !records.samples.isEmpty()) {
+            // A file without a session: its records are the ride; the figures come from them.
+            Activity a;
+            a.recording = slice(records, {}, {});
+            ridefigures::complete(a);
+            out.activities.append(a);
+        }
         pos += end + 2;
     }
     if (out.activities.isEmpty())

@@ -10,6 +10,10 @@ using namespace Qt::StringLiterals;
 ImportedRide toRide(const Activity &activity, const QString &fileName, const QTimeZone &zone)
 {
     ImportedRide r;
+    r.recording = activity.recording;
+    r.figures = activity.figures;
+    r.original = activity.original;
+    r.start = activity.start;
     r.datum = activity.start.toTimeZone(zone).date();
     r.km = std::round(activity.metres / 100.0) / 10.0;
     r.minutes = int(std::floor(activity.seconds / 60.0 + 0.5));
@@ -53,6 +57,13 @@ bool sameRide(const ImportedRide &ride, const DiaryRide &diary)
         && std::abs(ride.minutes - diary.minutes) <= 1 + slack;
 }
 
+bool sameRide(const ImportedRide &a, const ImportedRide &b)
+{
+    if (a.start.isValid() && b.start.isValid() && std::abs(a.start.secsTo(b.start)) <= 120)
+        return true;
+    return sameRide(a, DiaryRide {b.datum, b.km, double(b.minutes)});
+}
+
 QString ImportRow::stateText() const
 {
     switch (state) {
@@ -60,8 +71,14 @@ QString ImportRow::stateText() const
         return u"neu"_s;
     case State::InDiary:
         return u"schon im Tagebuch"_s;
+    case State::InSelection:
+        return u"schon in dieser Auswahl"_s;
     case State::NotCycling:
         return u"keine Radfahrt"_s;
+    case State::Empty:
+        return u"leer"_s;
+    case State::Planned:
+        return u"geplante Route, keine aufgezeichnete Fahrt"_s;
     case State::Unreadable:
         return u"nicht lesbar: "_s + reason;
     }
@@ -74,7 +91,7 @@ QList<ImportRow> rowsOf(const QString &fileName, const FileActivities &read, con
     if (!read.ok()) {
         ImportRow row;
         row.fileName = fileName;
-        row.state = ImportRow::State::Unreadable;
+        row.state = read.plannedRoute ? ImportRow::State::Planned : ImportRow::State::Unreadable;
         row.reason = read.error;
         return {row};
     }
@@ -82,11 +99,33 @@ QList<ImportRow> rowsOf(const QString &fileName, const FileActivities &read, con
         ImportRow row;
         row.fileName = fileName;
         row.ride = toRide(a, fileName, zone);
-        row.state = isCycling(a.sport) ? ImportRow::State::New : ImportRow::State::NotCycling;
+        if (!isCycling(a.sport))
+            row.state = ImportRow::State::NotCycling;
+        else if (row.ride.km == 0 && row.ride.minutes == 0)
+            row.state = ImportRow::State::Empty;
         row.checked = row.state == ImportRow::State::New;
         rows.append(row);
     }
     return rows;
+}
+
+void markInSelection(QList<ImportRow> &rows)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].state != ImportRow::State::New)
+            continue;
+        for (qsizetype j = 0; j < i; ++j) {
+            const ImportRow &earlier = rows[j];
+            const bool ride = earlier.state == ImportRow::State::New
+                || earlier.state == ImportRow::State::InDiary
+                || earlier.state == ImportRow::State::InSelection;
+            if (ride && sameRide(rows[i].ride, earlier.ride)) {
+                rows[i].state = ImportRow::State::InSelection;
+                rows[i].checked = false;
+                break;
+            }
+        }
+    }
 }
 
 QList<ImportRow> rowsOfFile(const QString &path, const QTimeZone &zone)

@@ -3,6 +3,7 @@
 // one per ride found, or one per file that cannot be read.
 
 #include "core/activity.h"
+#include "core/ridefigures.h"
 
 #include <QDate>
 #include <QTimeZone>
@@ -15,6 +16,11 @@ struct ImportedRide
     int pulsMax = 0; // 0: the file has none, the field stays empty
     QString sport; // Activity::sport
     QString notizen; // the file's name, cut to the field's 50 characters
+
+    QDateTime start; // UTC; invalid when the file does not say
+    Recording recording; // the samples; empty when the file has none
+    RideFigures figures; // worked out from the samples (Activity::figures)
+    SharedOriginal original; // the file, shared by the rides of one file
 };
 
 constexpr int notizenLimit = 50;
@@ -34,10 +40,14 @@ struct DiaryRide
     double minutes = 0;
 };
 bool sameRide(const ImportedRide &ride, const DiaryRide &diary);
+// Two rides of one selection are the same when they are the same as a diary ride would be, or
+// when both know their start and the starts lie within 2 minutes (the same ride written in
+// another format, whose minutes come out differently).
+bool sameRide(const ImportedRide &a, const ImportedRide &b);
 
 struct ImportRow
 {
-    enum class State { New, InDiary, NotCycling, Unreadable };
+    enum class State { New, InDiary, InSelection, NotCycling, Empty, Planned, Unreadable };
 
     QString fileName;
     ImportedRide ride; // empty when Unreadable
@@ -45,7 +55,11 @@ struct ImportRow
     QString reason; // why the file cannot be read
     bool checked = false;
 
-    // "neu", "schon im Tagebuch", "keine Radfahrt", "nicht lesbar: <Grund>"
+    // Whether the row stands for a ride of the file (not an unreadable file or a planned route).
+    bool hasRide() const { return state != State::Unreadable && state != State::Planned; }
+
+    // "neu", "schon im Tagebuch", "schon in dieser Auswahl", "keine Radfahrt", "leer",
+    // "geplante Route, keine aufgezeichnete Fahrt", "nicht lesbar: <Grund>"
     QString stateText() const;
 };
 
@@ -55,3 +69,6 @@ QList<ImportRow> rowsOfFile(const QString &path, const QTimeZone &zone = QTimeZo
 // The same from a reading already done.
 QList<ImportRow> rowsOf(
     const QString &fileName, const FileActivities &read, const QTimeZone &zone = QTimeZone::systemTimeZone());
+// Marks each new ride that an earlier row of the selection holds already ("schon in dieser
+// Auswahl", unchecked).
+void markInSelection(QList<ImportRow> &rows);

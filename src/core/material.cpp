@@ -76,13 +76,13 @@ State state(const Part &part, double km)
 
 namespace {
 
-std::unexpected<InputFault> faultIn(Fault fault, const QString &box, const QString &text = {})
+Unexpected<InputFault> faultIn(Fault fault, const QString &box, const QString &text = {})
 {
-    return std::unexpected(InputFault {fault, box, text});
+    return Unexpected(InputFault {fault, box, text});
 }
 
 // An empty box is nullopt; a text that is no number, or a negative one, is a fault.
-std::expected<std::optional<double>, InputFault> readKm(const QString &text, const QString &box)
+Expected<std::optional<double>, InputFault> readKm(const QString &text, const QString &box)
 {
     if (text.trimmed().isEmpty())
         return std::optional<double>();
@@ -94,7 +94,7 @@ std::expected<std::optional<double>, InputFault> readKm(const QString &text, con
     return value;
 }
 
-std::expected<QDate, InputFault> readDay(const QString &text, const QString &box, const QDate &today)
+Expected<QDate, InputFault> readDay(const QString &text, const QString &box, const QDate &today)
 {
     if (text.trimmed().isEmpty())
         return QDate();
@@ -106,7 +106,7 @@ std::expected<QDate, InputFault> readDay(const QString &text, const QString &box
 
 } // namespace
 
-std::expected<Bike, InputFault> readBike(const BikeInput &in, const QDate &today)
+Expected<Bike, InputFault> readBike(const BikeInput &in, const QDate &today)
 {
     Bike bike;
     bike.name = in.name.trimmed();
@@ -117,14 +117,14 @@ std::expected<Bike, InputFault> readBike(const BikeInput &in, const QDate &today
         return faultIn(Fault::ArtMissing, u"cboArt"_s);
     const auto startKm = readKm(in.startKm, u"txtStartKm"_s);
     if (!startKm)
-        return std::unexpected(startKm.error());
+        return Unexpected(startKm.error());
     bike.startKm = startKm->value_or(0);
     const auto seit = readDay(in.seit, u"txtSeit"_s, today);
     if (!seit)
-        return std::unexpected(seit.error());
+        return Unexpected(seit.error());
     const auto bis = readDay(in.bis, u"txtBis"_s, today);
     if (!bis)
-        return std::unexpected(bis.error());
+        return Unexpected(bis.error());
     bike.seit = *seit;
     bike.bis = *bis;
     if (!bike.seit.isNull() && !bike.bis.isNull() && bike.bis < bike.seit)
@@ -133,7 +133,7 @@ std::expected<Bike, InputFault> readBike(const BikeInput &in, const QDate &today
     return bike;
 }
 
-std::expected<Part, InputFault> readPart(const PartInput &in, const QDate &today)
+Expected<Part, InputFault> readPart(const PartInput &in, const QDate &today)
 {
     Part part;
     part.name = in.name.trimmed();
@@ -143,33 +143,33 @@ std::expected<Part, InputFault> readPart(const PartInput &in, const QDate &today
         return faultIn(Fault::DateMissing, u"txtMontiert"_s);
     const auto montiert = readDay(in.montiert, u"txtMontiert"_s, today);
     if (!montiert)
-        return std::unexpected(montiert.error());
+        return Unexpected(montiert.error());
     part.montiert = *montiert;
     const auto carried = readKm(in.kmUebernommen, u"txtKmUebernommen"_s);
     if (!carried)
-        return std::unexpected(carried.error());
+        return Unexpected(carried.error());
     part.kmUebernommen = carried->value_or(0);
     const auto limit = readKm(in.limit, u"txtLimit"_s);
     if (!limit)
-        return std::unexpected(limit.error());
+        return Unexpected(limit.error());
     if (*limit && **limit <= 0)
         return faultIn(Fault::LimitNotPositive, u"txtLimit"_s, in.limit);
     part.limitKm = *limit;
     const auto entfernt = readDay(in.entfernt, u"txtEntfernt"_s, today);
     if (!entfernt)
-        return std::unexpected(entfernt.error());
+        return Unexpected(entfernt.error());
     part.entfernt = *entfernt;
     if (!part.entfernt.isNull() && part.entfernt < part.montiert)
         return faultIn(Fault::EndBeforeStart, u"txtEntfernt"_s, in.entfernt);
     return part;
 }
 
-std::expected<std::pair<Part, Part>, Fault> replaced(const Part &old, const QDate &day)
+Expected<std::pair<Part, Part>, Fault> replaced(const Part &old, const QDate &day)
 {
     if (!old.entfernt.isNull())
-        return std::unexpected(Fault::AlreadyRemoved);
+        return Unexpected(Fault::AlreadyRemoved);
     if (day < old.montiert)
-        return std::unexpected(Fault::EndBeforeStart);
+        return Unexpected(Fault::EndBeforeStart);
     Part removed = old;
     removed.entfernt = day;
     Part fresh;

@@ -7,10 +7,10 @@
 // removed. So a bike retired on the day its successor starts, or a part removed on the day
 // its successor is mounted, never shares a ride with it.
 
+#include "core/result.h"
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <expected>
 #include <optional>
 
 namespace material {
@@ -90,11 +90,11 @@ struct PartInput
 };
 
 // The typed boxes read by the program's regional rules; the first fault wins.
-std::expected<Bike, InputFault> readBike(const BikeInput &in, const QDate &today);
-std::expected<Part, InputFault> readPart(const PartInput &in, const QDate &today);
+Expected<Bike, InputFault> readBike(const BikeInput &in, const QDate &today);
+Expected<Part, InputFault> readPart(const PartInput &in, const QDate &today);
 
 // The part that replaces a worn one: the old one removed on `day`, a new one of the same
 // name and limit mounted on `day`; EndBeforeStart when the old one was mounted later.
-std::expected<std::pair<Part, Part>, Fault> replaced(const Part &old, const QDate &day);
+Expected<std::pair<Part, Part>, Fault> replaced(const Part &old, const QDate &day);
 
 } // namespace material

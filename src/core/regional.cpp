@@ -408,4 +408,19 @@ QString sortKey(QStringView text)
     return key;
 }
 
+QString wholeNumber(double value)
+{
+    const qint64 whole = std::llround(value);
+    QString digits = QString::number(whole < 0 ? -whole : whole);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u' ');
+    return whole < 0 ? u'-' + digits : digits;
+}
+
+QString hoursMinutes(double minutes)
+{
+    const qint64 whole = std::llround(std::max(0.0, minutes));
+    return u"%1:%2"_s.arg(whole / 60).arg(whole % 60, 2, 10, QChar(u'0'));
+}
+
 } // namespace regional

@@ -25,6 +25,11 @@ void appendGeneralNumber(QString &out, double value);
 // Patterns "#####", "####.00", "###.00", "##.00", "##.0" and their like.
 QString formatNumber(double value, const QString &pattern);
 
+// Rounded to a whole number, a blank between thousands: "3 412" (the diary's totals).
+QString wholeNumber(double value);
+// Minutes as hours and minutes, rounded to the minute: 310 gives "5:10".
+QString hoursMinutes(double minutes);
+
 // Rounds halves to even; fails outside the target range.
 std::optional<qint16> toInt16(double value);
 std::optional<qint32> toInt32(double value);

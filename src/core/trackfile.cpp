@@ -23,10 +23,15 @@ QDateTime xmlTime(const QString &text)
     return t.isValid() ? t.toUTC() : QDateTime();
 }
 
-// The free text of a GPX track's <type> as a sport name.
+// The free text of a GPX track's <type> as a sport name; a number as a well-known
+// service's export writes it (1 a ride, 9 a run).
 QString gpxSport(const QString &type)
 {
     const QString t = type.trimmed().toLower();
+    bool isNumber = false;
+    const int number = t.toInt(&isNumber);
+    if (isNumber)
+        return number == 1 ? u"cycling"_s : number == 9 ? u"running"_s : u"other"_s;
     const auto has = [&t](std::initializer_list<QString> words) {
         for (const QString &w : words)
             if (t.contains(w))
@@ -102,93 +107,138 @@ public:
     QString m_text;
 };
 
-struct Gpx
+// One track point or trackpoint as it is read: its values until it closes.
+struct Point
 {
-    QString sport;
-    bool sportSeen = false;
-    QList<TimedDistance> segment;
-    double segmentMetres = 0;
-    bool havePosition = false;
-    double lastLat = 0, lastLon = 0;
-    double lat = qQNaN(), lon = qQNaN();
     QDateTime time;
-    Activity total;
-    int points = 0;
+    double lat = qQNaN(), lon = qQNaN(), altitude = qQNaN(), distance = qQNaN(), speed = qQNaN();
+    double heartRate = qQNaN(), cadence = qQNaN(), power = qQNaN(), temperature = qQNaN();
 
-    void endPoint()
+    // Appends the point to the recording; a point without a time, or one before the last,
+    // is left out. False when left out.
+    bool addTo(Recording &r) const
     {
-        ++points;
-        if (!qIsNaN(lat) && !qIsNaN(lon)) {
-            if (havePosition)
-                segmentMetres += haversine(lastLat, lastLon, lat, lon);
-            lastLat = lat;
-            lastLon = lon;
-            havePosition = true;
-        }
-        if (time.isValid()) {
-            segment.append({time.toMSecsSinceEpoch(), segmentMetres});
-            if (!total.start.isValid() || time < total.start)
-                total.start = time;
-        }
-        lat = lon = qQNaN();
-        time = QDateTime();
-    }
-
-    void endSegment()
-    {
-        total.metres += segmentMetres;
-        total.seconds += movingSeconds(segment);
-        segment.clear();
-        segmentMetres = 0;
-        havePosition = false;
+        if (!time.isValid())
+            return false;
+        if (!r.start.isValid())
+            r.start = time;
+        const double t = double(r.start.msecsTo(time)) / 1000.0;
+        if (!r.time.isEmpty() && t < r.time.last())
+            return false;
+        r.appendTime(t);
+        const auto set = [&r](QList<double> &column, double v) {
+            if (!std::isnan(v))
+                r.setLast(column, v);
+        };
+        set(r.lat, lat);
+        set(r.lon, lon);
+        set(r.altitude, altitude);
+        set(r.distance, distance);
+        set(r.speed, speed);
+        set(r.heartRate, heartRate);
+        set(r.cadence, cadence);
+        set(r.power, power);
+        set(r.temperature, temperature);
+        return true;
     }
 };
 
+// A number of the document within [low, high], else NaN.
+double numberIn(const QString &text, double low, double high)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && v >= low && v <= high ? v : qQNaN();
+}
+
 FileActivities readGpx(XmlWalk &w)
 {
-    Gpx g;
+    FileActivities out;
+    Activity current;
+    Point point;
+    bool sportSeen = false;
+    int untimed = 0, planned = 0;
+    // A GPX file has no distance of its own: the way along the timed points, segment by
+    // segment (the step from one segment to the next is no way ridden).
+    double along = 0, lastLat = qQNaN(), lastLon = qQNaN();
     QXmlStreamReader &x = w.m_xml;
     const auto start = [&](QStringView name) {
-        if (name == u"trkpt"_s) {
+        if (name == u"trk"_s) {
+            current = Activity();
+            sportSeen = false;
+            along = 0;
+            lastLat = lastLon = qQNaN();
+        } else if (name == u"trkseg"_s) {
+            lastLat = lastLon = qQNaN();
+        } else if (name == u"trkpt"_s) {
+            point = Point();
             bool okLat = false, okLon = false;
             const double lat = x.attributes().value(u"lat"_s).toDouble(&okLat);
             const double lon = x.attributes().value(u"lon"_s).toDouble(&okLon);
             if (okLat && okLon && std::abs(lat) <= 90 && std::abs(lon) <= 180) {
-                g.lat = lat;
-                g.lon = lon;
+                point.lat = lat;
+                point.lon = lon;
             }
+        } else if (name == u"rtept"_s || name == u"wpt"_s) {
+            ++planned;
         }
     };
     const auto end = [&](QStringView name) {
+        if (!w.inside(u"trk"_s))
+            return;
         if (name == u"trkpt"_s) {
-            g.endPoint();
-        } else if (name == u"trkseg"_s || name == u"trk"_s) {
-            g.endSegment();
+            const bool placed = !std::isnan(point.lat) && !std::isnan(point.lon);
+            if (placed)
+                point.distance
+                    = along + (std::isnan(lastLat) ? 0 : haversine(lastLat, lastLon, point.lat, point.lon));
+            if (!point.addTo(current.recording)) {
+                ++untimed;
+            } else if (placed) {
+                along = point.distance;
+                lastLat = point.lat;
+                lastLon = point.lon;
+            }
+        } else if (name == u"trk"_s) {
+            current.recording.pad();
+            if (!current.recording.isEmpty()) {
+                ridefigures::complete(current);
+                out.activities.append(current);
+            }
         } else if (name == u"time"_s && w.parent(u"trkpt"_s)) {
-            g.time = xmlTime(w.m_text);
-        } else if (name == u"hr"_s && w.inside(u"trkpt"_s)) {
-            bool ok = false;
-            const int hr = w.m_text.trimmed().toInt(&ok);
-            if (ok && hr > 0 && hr < 300)
-                g.total.maxHeartRate = std::max(g.total.maxHeartRate, hr);
-        } else if (name == u"type"_s && w.parent(u"trk"_s) && !g.sportSeen) {
-            g.sport = gpxSport(w.m_text);
-            g.sportSeen = true;
+            point.time = xmlTime(w.m_text);
+        } else if (name == u"ele"_s && w.parent(u"trkpt"_s)) {
+            point.altitude = numberIn(w.m_text, -1000, 10000);
+        } else if (w.inside(u"trkpt"_s)) {
+            if (name == u"hr"_s) {
+                const double hr = numberIn(w.m_text, 1, 299);
+                point.heartRate = hr;
+            } else if (name == u"cad"_s) {
+                point.cadence = numberIn(w.m_text, 0, 300);
+            } else if (name == u"power"_s || name == u"PowerInWatts"_s) {
+                point.power = numberIn(w.m_text, 0, 5000);
+            } else if (name == u"atemp"_s || name == u"temp"_s) {
+                point.temperature = numberIn(w.m_text, -100, 100);
+            }
+        } else if (name == u"type"_s && w.parent(u"trk"_s) && !sportSeen) {
+            current.sport = gpxSport(w.m_text);
+            sportSeen = true;
         }
     };
     if (!w.walk(start, end))
         return {{}, u"keine gültige GPX-Datei (XML-Fehler in Zeile %1)"_s.arg(x.lineNumber())};
-    if (!g.total.start.isValid())
-        return {
-            {}, g.points ? u"keine Zeitangaben in den Trackpunkten"_s : u"keine Trackpunkte in der Datei"_s};
-    g.total.sport = g.sport;
-    return {{g.total}, {}};
+    if (out.activities.isEmpty()) {
+        out.plannedRoute = untimed || planned;
+        out.error = out.plannedRoute ? u"geplante Route, keine aufgezeichnete Fahrt"_s
+                                     : u"keine Trackpunkte in der Datei"_s;
+    }
+    return out;
 }
 
 FileActivities readTcx(XmlWalk &w)
 {
     FileActivities out;
     Activity current;
+    Point point;
     int laps = 0;
     QXmlStreamReader &x = w.m_xml;
     const auto number = [&w] {
@@ -200,16 +250,40 @@ FileActivities readTcx(XmlWalk &w)
         if (name == u"Activity"_s) {
             current = Activity();
             current.sport = tcxSport(x.attributes().value(u"Sport"_s).toString());
+            current.metresWritten = current.secondsWritten = true;
             laps = 0;
         } else if (name == u"Lap"_s) {
             ++laps;
             const QDateTime t = xmlTime(x.attributes().value(u"StartTime"_s).toString());
             if (t.isValid() && (!current.start.isValid() || t < current.start))
                 current.start = t;
+        } else if (name == u"Trackpoint"_s) {
+            point = Point();
         }
     };
     const auto end = [&](QStringView name) {
-        if (name == u"Id"_s && w.parent(u"Activity"_s)) {
+        if (w.inside(u"Trackpoint"_s)) {
+            if (name == u"Trackpoint"_s)
+                point.addTo(current.recording);
+            else if (name == u"Time"_s && w.parent(u"Trackpoint"_s))
+                point.time = xmlTime(w.m_text);
+            else if (name == u"LatitudeDegrees"_s)
+                point.lat = numberIn(w.m_text, -90, 90);
+            else if (name == u"LongitudeDegrees"_s)
+                point.lon = numberIn(w.m_text, -180, 180);
+            else if (name == u"AltitudeMeters"_s)
+                point.altitude = numberIn(w.m_text, -1000, 10000);
+            else if (name == u"DistanceMeters"_s && w.parent(u"Trackpoint"_s))
+                point.distance = numberIn(w.m_text, 0, 1e8);
+            else if (name == u"Value"_s && w.parent(u"HeartRateBpm"_s))
+                point.heartRate = numberIn(w.m_text, 1, 299);
+            else if (name == u"Cadence"_s && w.parent(u"Trackpoint"_s))
+                point.cadence = numberIn(w.m_text, 0, 300);
+            else if (name == u"Speed"_s)
+                point.speed = numberIn(w.m_text, 0, 1000);
+            else if (name == u"Watts"_s)
+                point.power = numberIn(w.m_text, 0, 5000);
+        } else if (name == u"Id"_s && w.parent(u"Activity"_s)) {
             if (const QDateTime t = xmlTime(w.m_text); t.isValid())
                 current.start = t;
         } else if (name == u"TotalTimeSeconds"_s && w.parent(u"Lap"_s)) {
@@ -218,7 +292,10 @@ FileActivities readTcx(XmlWalk &w)
             current.metres += number();
         } else if (name == u"Value"_s && w.parent(u"MaximumHeartRateBpm"_s) && w.parent(u"Lap"_s, 2)) {
             current.maxHeartRate = std::max(current.maxHeartRate, int(std::min(number(), 299.0)));
+            current.maxHeartRateWritten = true;
         } else if (name == u"Activity"_s && laps > 0 && current.start.isValid()) {
+            current.recording.pad();
+            ridefigures::complete(current);
             out.activities.append(current);
         }
     };
@@ -268,11 +345,21 @@ FileActivities readFile(const QString &path)
     if (bytes.size() != file.size())
         return {{}, u"Datei lässt sich nicht ganz lesen"_s};
     const QString suffix = QFileInfo(path).suffix().toLower();
+    FileActivities read;
     if (suffix == u"fit"_s)
-        return fit::decode(bytes);
-    if (suffix == u"gpx"_s || suffix == u"tcx"_s)
-        return readXml(bytes, suffix.toUpper());
-    return {{}, u"unbekanntes Dateiformat (erwartet: .fit, .gpx, .tcx)"_s};
+        read = fit::decode(bytes);
+    else if (suffix == u"gpx"_s || suffix == u"tcx"_s)
+        read = readXml(bytes, suffix.toUpper());
+    else
+        return {{}, u"unbekanntes Dateiformat (erwartet: .fit, .gpx, .tcx)"_s};
+    if (read.ok()) {
+        // The file once, for every activity it holds.
+        const auto original = std::make_shared<const OriginalFile>(
+            OriginalFile {QFileInfo(path).fileName(), suffix.toUpper(), bytes});
+        for (Activity &a : read.activities)
+            a.original = original;
+    }
+    return read;
 }
 
 } // namespace trackfile

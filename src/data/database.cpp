@@ -1,13 +1,17 @@
 #include "data/database.h"
 
+#include "data/diaryschema.h"
+
 #include "core/schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -88,12 +92,28 @@ Database::State Database::createIfMissing()
     return State::Ok;
 }
 
+namespace {
+
+bool openedReadOnly(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *sqlite = *static_cast<sqlite3 *const *>(handle.constData());
+    return sqlite && sqlite3_db_readonly(sqlite, "main") == 1;
+}
+
+} // namespace
+
 QSqlDatabase Database::open(const QString &name, bool readOnly)
 {
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen())
+        // SQLite opens a file it may not write read-only and stays so; once the file can be
+        // written again, the writing connection is opened anew instead of refusing every store.
+        if (db.isOpen() && (readOnly || m_readOnly || !openedReadOnly(db) || !QFileInfo(m_path).isWritable()))
             return db;
+        db.close();
     }
     if (state() != State::Ok)
         return QSqlDatabase();
@@ -101,7 +121,7 @@ QSqlDatabase Database::open(const QString &name, bool readOnly)
                                                    : QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
     db.setDatabaseName(m_path);
     const QString timeout = u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(m_busyTimeoutMs);
-    db.setConnectOptions(readOnly ? u"QSQLITE_OPEN_READONLY;"_s + timeout : timeout);
+    db.setConnectOptions(readOnly || m_readOnly ? u"QSQLITE_OPEN_READONLY;"_s + timeout : timeout);
     if (!db.open()) {
         m_openFailure = diary::failureOf(db.lastError());
         return db;
@@ -118,6 +138,11 @@ QSqlDatabase Database::open(const QString &name, bool readOnly)
         m_openFailure = diary::failureOf(q.lastError());
         if (m_openFailure == diary::Failure::Other)
             m_openFailure = diary::Failure::Damaged;
+        db.close();
+    } else if (q.exec(u"PRAGMA user_version"_s) && q.next()
+        && q.value(0).toInt() > diaryschema::currentVersion) {
+        // Written by a newer Spurwerk: neither read nor changed.
+        m_openFailure = diary::Failure::Newer;
         db.close();
     }
     return db;
@@ -170,6 +195,12 @@ diary::Failure Database::problem(bool readOnly)
     if ((readOnly ? readOnlyConnection() : connection()).isOpen())
         return diary::Failure::None;
     return m_openFailure == diary::Failure::None ? diary::Failure::Damaged : m_openFailure;
+}
+
+void Database::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    close();
 }
 
 void Database::close()

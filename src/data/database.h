@@ -52,6 +52,11 @@ public:
     // How long a reading or writing waits for another program's lock; taken at the next opening.
     void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
 
+    // A diary another running copy of the program writes to is only read here: every
+    // connection opens read-only and a store is refused as for a read-only file.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+
     // Releases both connections (before copying or replacing the file).
     void close();
 
@@ -64,5 +69,6 @@ private:
     QString m_backupFolder;
     DiaryEvents m_events;
     int m_busyTimeoutMs = 2000;
+    bool m_readOnly = false;
     diary::Failure m_openFailure = diary::Failure::None; // why the last opening of the diary failed
 };

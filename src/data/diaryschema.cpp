@@ -16,14 +16,19 @@ namespace diaryschema {
 
 namespace {
 
-// Recordings of imported rides: the original file once, the samples and figures per ride.
+// Recordings of imported rides: the original file once (packed with zlib, its size beside
+// it), the figures and samples per ride. A recording is keyed by the rowid of its ride in
+// "Rad Training", which keeps its seven columns; SQLite keeps rowids through VACUUM (the
+// table copy of a VACUUM transfers them) and a backup is a copy of the file. The small
+// columns come before the blobs, so that reading them never walks a blob's pages.
 QStringList recordingStatements()
 {
     return {
         u"CREATE TABLE Originaldatei (Id INTEGER PRIMARY KEY, Name TEXT NOT NULL, Format TEXT NOT NULL, "
-        "Inhalt BLOB NOT NULL)"_s,
+        "Groesse INTEGER NOT NULL, Inhalt BLOB NOT NULL)"_s,
         u"CREATE TABLE Aufzeichnung (Fahrt INTEGER PRIMARY KEY, Datei INTEGER NOT NULL REFERENCES "
-        "Originaldatei(Id), Sitzung INTEGER NOT NULL DEFAULT 0, Proben BLOB, Kennzahlen TEXT)"_s,
+        "Originaldatei(Id), Sitzung INTEGER NOT NULL DEFAULT 0, Kennzahlen TEXT, Proben BLOB)"_s,
+        u"CREATE INDEX [Aufzeichnung Datei] ON Aufzeichnung (Datei)"_s,
         // No recording outlives its ride, whoever deletes it; no original outlives its last recording.
         u"CREATE TRIGGER [Rad Training loescht Aufzeichnung] AFTER DELETE ON [Rad Training] "
         "BEGIN DELETE FROM Aufzeichnung WHERE Fahrt = old.rowid; END"_s,

@@ -231,6 +231,18 @@ bool RecordSource::write(bool all, QString *error)
         *error = failed(q.lastError(), what);
         return false;
     }
+    if (!inserting && q.numRowsAffected() == 0) {
+        // Another window or program deleted the record meanwhile: said once, the typed values
+        // stay in the boxes, and the next move or closing leaves the record as a deleted one.
+        m_keys.removeAt(m_pos);
+        m_state = State::Deleted;
+        m_lastFailure = diary::Failure::Other;
+        *error = what
+            + u"\r\nEr wurde inzwischen gelöscht, in einem anderen Fenster oder von einem anderen "
+              "Programm. Die eingegebenen Werte bleiben sichtbar, bis Sie den Datensatz verlassen."_s;
+        return false;
+    }
+    announceChange();
     if (inserting) {
         m_keys.append(q.lastInsertId().toLongLong());
         m_state = State::AtRow;
@@ -246,6 +258,18 @@ bool RecordSource::write(bool all, QString *error)
         if (b.box)
             b.shown = b.access->text(b.box);
     return true;
+}
+
+void RecordSource::announceChange()
+{
+    // Each statement commits by itself: the listeners read what was just written.
+    DiaryEvents &events = m_database.events();
+    if (m_table->name == u"Rad Training"_s)
+        Q_EMIT events.ridesChanged();
+    else if (m_table->name == u"NeuRennen"_s)
+        Q_EMIT events.racesChanged();
+    else if (m_table->name == u"ErgoTest"_s)
+        Q_EMIT events.testsChanged();
 }
 
 bool RecordSource::updateRecord()
@@ -376,6 +400,14 @@ bool RecordSource::moveLast()
     return moveTo(State::AtRow, recordCount() - 1) && hasCurrent();
 }
 
+bool RecordSource::moveToKey(qint64 key)
+{
+    const qsizetype pos = m_keys.indexOf(key);
+    if (m_state == State::Closed || pos < 0 || !beforeAction(MoveLast))
+        return false;
+    return moveTo(State::AtRow, int(pos)) && hasCurrent();
+}
+
 bool RecordSource::moveNext()
 {
     if (m_state == State::Closed || m_state == State::Eof || !beforeAction(MoveNext))
@@ -433,6 +465,7 @@ bool RecordSource::deleteRecord()
         raiseError(ErrWrite, failed(q.lastError(), u"Der Datensatz konnte nicht gelöscht werden."_s));
         return false;
     }
+    announceChange();
     m_keys.removeAt(m_pos);
     m_state = State::Deleted;
     m_record.clear();

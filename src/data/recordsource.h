@@ -58,6 +58,8 @@ public:
     bool refresh();
     bool moveFirst();
     bool moveLast();
+    // Makes the record of a rowid current; false when the source does not hold it.
+    bool moveToKey(qint64 key);
     bool moveNext();
     bool movePrevious();
     // An empty new record becomes current; it is stored only by updateRecord().
@@ -80,6 +82,8 @@ public:
     bool bof() const { return m_state == State::Bof; }
     bool hasCurrent() const { return m_state == State::AtRow && m_pos >= 0 && m_pos < recordCount(); }
     bool isNewRecord() const { return m_state == State::New; }
+    // The rowid of the current record; -1 without one.
+    qint64 currentKey() const { return hasCurrent() ? m_keys[m_pos] : -1; }
     // True when a bound box shows a text other than the one loaded.
     bool isDirty() const { return !changedBindings(false).isEmpty(); }
 
@@ -127,6 +131,8 @@ private:
     void showValues();
     QList<const Binding *> changedBindings(bool all) const;
     bool write(bool all, QString *error);
+    // Tells the diary's listeners that a row of this table was stored or deleted.
+    void announceChange();
     void raiseError(int number, const QString &description);
     QSqlDatabase db() const;
 

@@ -7,13 +7,17 @@
 
 class Database;
 
+class Database;
+
 namespace rideimport {
 
 // Marks the rows whose ride the diary holds already ("schon im Tagebuch", unchecked).
 // Fails, leaving the rows as they were, when the diary cannot be read.
 Result<> markInDiary(QList<ImportRow> &rows, Database &database);
 
-// Stores the rides with their kind ("RR", "MTB") in one transaction: all or none.
+// Stores the rides with their kind ("RR", "MTB"), their recordings and original files in
+// one transaction: all or none. The diary gains the newer tables first where it has not got
+// them (diaryschema::extend). Emits ridesChanged after the commit.
 Result<> store(Database &database, const QList<ImportedRide> &rides, const QString &art);
 
 } // namespace rideimport

@@ -139,7 +139,7 @@ Result<QList<Ride>> RideStore::inRange(const QDate &first, const QDate &last) co
         {jetsql::isoDate(first), jetsql::isoDate(last.addDays(1))}, rideOf);
 }
 
-Result<> RideStore::insert(const QList<Ride> &rides)
+Result<> RideStore::insert(const QList<Ride> &rides, const AfterEach &afterEach)
 {
     QSqlDatabase db = m_database.connection();
     if (!db.isOpen())
@@ -150,7 +150,12 @@ Result<> RideStore::insert(const QList<Ride> &rides)
     QSqlQuery q(db);
     q.prepare(u"INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?)"_s.arg(
         schema::quoted(table.name), columnList(table)));
-    for (const Ride &r : rides) {
+    const auto undo = [&db](diary::Failure failure) {
+        db.rollback();
+        return fail(failure);
+    };
+    for (qsizetype i = 0; i < rides.size(); ++i) {
+        const Ride &r = rides[i];
         q.addBindValue(stored(r.datum));
         q.addBindValue(stored(r.strecke));
         q.addBindValue(stored(r.art));
@@ -158,17 +163,15 @@ Result<> RideStore::insert(const QList<Ride> &rides)
         q.addBindValue(stored(r.min));
         q.addBindValue(stored(r.pulsMax));
         q.addBindValue(stored(r.notizen));
-        if (!q.exec()) {
-            const diary::Failure failure = failureOrOther(q.lastError());
-            db.rollback();
-            return fail(failure);
+        if (!q.exec())
+            return undo(failureOrOther(q.lastError()));
+        if (afterEach) {
+            if (const Result<> ok = afterEach(i, q.lastInsertId().toLongLong()); !ok)
+                return undo(ok.error());
         }
     }
-    if (!db.commit()) {
-        const diary::Failure failure = failureOrOther(db.lastError());
-        db.rollback();
-        return fail(failure);
-    }
+    if (!db.commit())
+        return undo(failureOrOther(db.lastError()));
     return {};
 }
 

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Database;
 
 class RideStore
@@ -20,8 +22,11 @@ public:
 
     // The rides of the days first to last, both included, in stored order; through the date index.
     Result<QList<Ride>> inRange(const QDate &first, const QDate &last) const;
-    // Stores the rides in one transaction: all or none.
-    Result<> insert(const QList<Ride> &rides);
+    // Stores the rides in one transaction: all or none. afterEach, where given, runs inside
+    // the transaction after each ride with its index and new row id (to store what belongs
+    // to the ride); a failure it answers undoes every ride.
+    using AfterEach = std::function<Result<>(qsizetype index, qint64 rowId)>;
+    Result<> insert(const QList<Ride> &rides, const AfterEach &afterEach = {});
 
     // The search window's query over the rides of start to end, in the old dialect the window
     // shows as its record source; its columns are named as the grid heads them.

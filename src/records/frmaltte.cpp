@@ -1,6 +1,7 @@
 #include "records/frmaltte.h"
 
 #include "core/regional.h"
+#include "data/recordingstore.h"
 #include "records/frmneute.h"
 #include "records/frmneutepictures.h"
 #include "records/records_rides.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +37,8 @@ QList<ControlDef> FrmAltTE::controls()
         {u"Picture1"_s, Ctl::Picture, 3720, 960, 1572, 1692},
         {u"cmdDelete"_s, Ctl::Button, 240, 3960, 1092, 372, u"&TE löschen"_s,
             u"Diese Trainingseinheit löschen"_s},
+        {u"cmdAufzeichnung"_s, Ctl::Button, 1440, 3960, 1572, 372, u"&Aufzeichnung..."_s,
+            u"Strecke, Profil und Puls dieser Fahrt zeigen"_s},
         {u"cmdClose"_s, Ctl::Button, 4440, 4080, 975, 300, u"&Beenden"_s, u"Verlassen"_s, DefaultButton},
     };
 }
@@ -64,6 +68,16 @@ FrmAltTE::FrmAltTE(AppContext &ctx, QWidget *owner)
     control<QPlainTextEdit>(u"txtFields(6)"_s)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *picture = control<QLabel>(u"Picture1"_s);
     picture->setPixmap(ridePictures::bicycle(picture->size(), 2));
+    auto *recording = control<QPushButton>(u"cmdAufzeichnung"_s);
+    recording->setEnabled(false);
+    connect(recording, &QPushButton::clicked, this, &FrmAltTE::cmdAufzeichnung_Click);
+}
+
+void FrmAltTE::cmdAufzeichnung_Click()
+{
+    const qint64 ride = data().currentKey();
+    if (ride >= 0 && control(u"cmdAufzeichnung"_s)->isEnabled())
+        m_ctx.showRide(ride, this);
 }
 
 void FrmAltTE::Data1_Reposition()
@@ -78,6 +92,10 @@ void FrmAltTE::Data1_Reposition()
     // The stored date, not the box's two-digit year, so a ride of 1948 is not read as 2048.
     const auto date = RecordSource::dateOf(data().value(u"Datum"_s));
     showWhole(control(u"Text1"_s), date ? regional::longDate(*date) : QString(), width() - twips(120));
+    // One indexed look-up per move; a diary that cannot say leaves the button off.
+    const qint64 ride = data().currentKey();
+    const Result<bool> recorded = ride >= 0 ? RecordingStore(m_ctx.database).has(ride) : Result<bool>(false);
+    control(u"cmdAufzeichnung"_s)->setEnabled(recorded && *recorded);
 }
 
 RecordWindow *createFrmAltTE(AppContext &ctx, QWidget *owner)

@@ -13,6 +13,9 @@ public:
     static QList<ControlDef> controls();
     static RecordWindowDef definition();
 
+    // Opens the window of the shown ride's recording.
+    void cmdAufzeichnung_Click();
+
 protected:
     void Data1_Reposition() override;
 };

@@ -118,6 +118,12 @@ FrmNeuTE::FrmNeuTE(AppContext &ctx, QWidget *owner)
         installNumKeyFilter(control(arrayName(u"txtFields"_s, index)));
     for (int index : {3, 4, 5, 6})
         onLostFocus(control(arrayName(u"txtFields"_s, index)), [this, index] { txtFields_LostFocus(index); });
+    // A value the user typed or chose himself is his, not the route list's any more.
+    auto *art = control<QComboBox>(u"cboArt"_s);
+    connect(art->lineEdit(), &QLineEdit::textEdited, this, [this] { m_routeArt.clear(); });
+    connect(art, &QComboBox::activated, this, [this] { m_routeArt.clear(); });
+    connect(
+        control<QLineEdit>(u"txtFields(3)"_s), &QLineEdit::textEdited, this, [this] { m_routeKm.clear(); });
     control<QPlainTextEdit>(u"txtFields(6)"_s)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *picture = control<QLabel>(u"Picture1"_s);
     picture->setPixmap(ridePictures::roadIntoHills(picture->size(), 2));
@@ -129,9 +135,17 @@ void FrmNeuTE::Form_Activate()
     auto *weekday = control<QLineEdit>(u"Text1"_s);
     weekday->clear();
     weekday->hide();
+    m_routeArt.clear();
+    m_routeKm.clear();
     RecordWindow::Form_Activate();
     fillRouteList();
     fillArtList();
+    if (m_presetDate.isValid()) {
+        control<QLineEdit>(u"txtDatum(0)"_s)->setText(regional::shortDate(m_presetDate));
+        m_presetDate = {};
+        Combo1_GotFocus();
+        control(u"Combo1"_s)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void FrmNeuTE::fillArtList()
@@ -219,13 +233,19 @@ void FrmNeuTE::Combo1_Click(const QString &route)
     const auto facts = m_routeFacts.constFind(route);
     if (facts == m_routeFacts.cend())
         return;
-    // What the user typed stays: only empty boxes take the catalogue's values.
+    // What the user typed stays: only empty boxes and those the route list filled take the
+    // catalogue's values, so the route chosen last decides them.
     auto *art = control<QComboBox>(u"cboArt"_s);
-    if (art->currentText().trimmed().isEmpty() && !facts->first.isEmpty())
-        art->setEditText(facts->first);
+    if (art->currentText().trimmed().isEmpty()
+        || (!m_routeArt.isEmpty() && art->currentText() == m_routeArt)) {
+        m_routeArt = facts->first;
+        art->setEditText(m_routeArt);
+    }
     auto *km = control<QLineEdit>(u"txtFields(3)"_s);
-    if (km->text().trimmed().isEmpty() && !facts->second.isNull())
-        km->setText(regional::generalNumber(facts->second.toDouble()));
+    if (km->text().trimmed().isEmpty() || (!m_routeKm.isEmpty() && km->text() == m_routeKm)) {
+        m_routeKm = facts->second.isNull() ? QString() : regional::generalNumber(facts->second.toDouble());
+        km->setText(m_routeKm);
+    }
 }
 
 void FrmNeuTE::txtFields_LostFocus(int index)

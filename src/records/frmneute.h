@@ -25,6 +25,10 @@ public:
     static QList<ControlDef> controls();
     static RecordWindowDef definition();
 
+    // The next showing starts with this day in the date box, its weekday beside it and the
+    // focus in the route box, ready for typing.
+    void presetDate(const QDate &day) { m_presetDate = day; }
+
     void cmdAktDatum_Click();
     void Combo1_GotFocus();
     // A route chosen from the list fills kind and km from the catalogue into empty boxes.
@@ -39,5 +43,9 @@ private:
     void fillArtList();
     bool routesInDiary() const;
 
+    QDate m_presetDate;
     QHash<QString, std::pair<QString, QVariant>> m_routeFacts; // route name: its Art and KM
+    // What the route list put into the kind and km boxes; a box still showing it follows the next route.
+    QString m_routeArt;
+    QString m_routeKm;
 };

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 
@@ -68,6 +69,14 @@ bool RecordWindow::refreshAndMoveLast()
     return true;
 }
 
+bool RecordWindow::refreshAndMoveTo(qint64 key)
+{
+    if (!refreshAndMoveLast())
+        return false;
+    m_data.moveToKey(key);
+    return true;
+}
+
 void RecordWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -92,13 +101,13 @@ void RecordWindow::Form_Activate()
         if (m_data.isNewRecord())
             m_data.cancelUpdate();
         m_data.addNew();
-        return;
     }
     focusFirstEditableBox();
 }
 
 void RecordWindow::focusFirstEditableBox()
 {
+    // An entry window too starts in its first box on each showing, wherever the focus was left.
     QSet<QWidget *> bound;
     for (const Binding &b : m_def.bindings)
         bound.insert(m_form[b.box]);
@@ -114,7 +123,9 @@ void RecordWindow::focusFirstEditableBox()
 
 bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && !m_def.entry && browserKey(static_cast<QKeyEvent *>(event)))
+    // In a notes box Page Up/Down and Ctrl+Home/End move through the text, never to another record.
+    if (event->type() == QEvent::KeyPress && !m_def.entry && !qobject_cast<QPlainTextEdit *>(watched)
+        && browserKey(static_cast<QKeyEvent *>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -62,6 +62,8 @@ public:
 
     // What the overview does before showing a browser.
     bool refreshAndMoveLast();
+    // The same, then on to the record of a rowid (the newest when it is gone meanwhile).
+    bool refreshAndMoveTo(qint64 key);
 
     // Entry window: check the required boxes, store and hide. Browser: hide.
     void cmdClose_Click();
@@ -88,7 +90,7 @@ private:
     void Data1_Validate(int action, int *save);
     // Page Up/Down and Ctrl+Home/End of a browser; false for any other key.
     bool browserKey(const QKeyEvent *key);
-    // A browser opens in the first bound box the user can type into, not in a display box.
+    // Each showing starts in the first bound box the user can type into, not in a display box.
     void focusFirstEditableBox();
 
     RecordWindowDef m_def;

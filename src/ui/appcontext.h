@@ -11,6 +11,7 @@
 
 // Known here by name only: the widgets below the diary never open it themselves.
 class Database;
+class QWidget;
 
 // What a window that never opens the diary gets (the calculators): paths, dialogs,
 // the printer and the clock.
@@ -31,6 +32,10 @@ struct AppContext : Services
     { }
 
     Database &database;
+
+    // Opens the window of a ride's recording (the rowid of "Rad Training"); the browser and
+    // the search call it, the program's start-up supplies it, as they may not know the window.
+    std::function<void(qint64 rideId, QWidget *from)> showRide = [](qint64, QWidget *) {};
 
     // The diary file, C:\Spur\Spur.mdb on this machine.
     static QString diaryWindowsPath()

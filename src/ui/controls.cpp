@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class EventHook : public QObject
@@ -99,13 +101,29 @@ MultiLineBox::MultiLineBox(QWidget *parent)
 {
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineBox::showLength);
 }
 
 int MultiLineBox::room() const
 {
-    return m_maxLength <= 0
-        ? INT_MAX
-        : m_maxLength - int(toPlainText().size()) + int(textCursor().selectedText().size());
+    if (m_maxLength <= 0)
+        return INT_MAX;
+    const int selected = int(textCursor().selectedText().size());
+    return std::max(m_maxLength - int(toPlainText().size()) + selected, selected);
+}
+
+void MultiLineBox::showLength()
+{
+    if (toolTip() != m_shownToolTip)
+        m_ownToolTip = toolTip();
+    const int length = int(toPlainText().size());
+    QString tip = m_ownToolTip;
+    if (m_maxLength > 0 && length > m_maxLength)
+        tip += (tip.isEmpty() ? QString() : u"\n"_s)
+            + u"Der Text ist %1 Zeichen lang, erlaubt sind %2: nur Löschen und Kürzen möglich."_s.arg(
+                QString::number(length), QString::number(m_maxLength));
+    m_shownToolTip = tip;
+    setToolTip(tip);
 }
 
 void MultiLineBox::keyPressEvent(QKeyEvent *event)

@@ -36,7 +36,11 @@ class MultiLineBox : public QPlainTextEdit
     Q_OBJECT
 public:
     explicit MultiLineBox(QWidget *parent = nullptr);
-    void setMaxLength(int length) { m_maxLength = length; }
+    void setMaxLength(int length)
+    {
+        m_maxLength = length;
+        showLength();
+    }
     int maxLength() const { return m_maxLength; }
     QString text() const { return toPlainText(); }
     void setText(const QString &text) { setPlainText(text); }
@@ -46,8 +50,14 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // Characters a typed or pasted text may add: up to the limit, and for a text already
+    // longer than the limit (an old diary's note) as many as the selection it replaces.
     int room() const;
+    // A text longer than the limit says so in the tool tip.
+    void showLength();
     int m_maxLength = 0;
+    QString m_ownToolTip; // the tool tip without the length
+    QString m_shownToolTip;
 };
 
 // The text of a line box, combo box or several-line box; empty for other widgets.

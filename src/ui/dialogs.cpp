@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include "ui/pictures.h"
 #include "ui/printer.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +57,15 @@ MsgAnswer QtDialogs::message(
     case MsgIcon::Critical:
         box.setIcon(QMessageBox::Critical);
         break;
+    }
+    // The style's symbols are bitmaps that blur on a scaled screen: ours are drawn for it.
+    if (icon != MsgIcon::None) {
+        const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+        const pictures::Symbol symbol = icon == MsgIcon::Information ? pictures::Symbol::Information
+            : icon == MsgIcon::Question                              ? pictures::Symbol::Question
+            : icon == MsgIcon::Exclamation                           ? pictures::Symbol::Warning
+                                                                     : pictures::Symbol::Critical;
+        box.setIconPixmap(pictures::symbol(symbol, side, box.devicePixelRatio()));
     }
     QList<std::pair<QPushButton *, MsgAnswer>> map;
     auto add = [&](const QString &caption, QMessageBox::ButtonRole role, MsgAnswer a) {

@@ -1,10 +1,14 @@
 #include "ui/pictures.h"
 
+#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace pictures {
 
@@ -121,9 +125,10 @@ QImage overviewBackground(const QSize &size)
     return img;
 }
 
-QPixmap button(int index, int side, bool pressed)
+QPixmap button(int index, int side, bool pressed, qreal ratio)
 {
-    QPixmap pm(side, side);
+    QPixmap pm(qRound(side * ratio), qRound(side * ratio));
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -197,6 +202,72 @@ QPixmap button(int index, int side, bool pressed)
     default:
         break;
     }
+    return pm;
+}
+
+QIcon buttonIcon(int index, int side, bool pressed)
+{
+    QIcon icon;
+    for (qreal ratio : {1.0, 2.0, 3.0})
+        icon.addPixmap(button(index, side, pressed, ratio));
+    return icon;
+}
+
+QPixmap symbol(Symbol kind, int side, qreal ratio)
+{
+    ratio = std::max(ratio, 2.0);
+    QPixmap pm(qRound(side * ratio), qRound(side * ratio));
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double s = side;
+    const QRectF area(s * 0.04, s * 0.04, s * 0.92, s * 0.92);
+    QColor fill;
+    QString sign;
+    switch (kind) {
+    case Symbol::Information:
+        fill = QColor(0x1f, 0x5f, 0xbf);
+        sign = u"i"_s;
+        break;
+    case Symbol::Question:
+        fill = QColor(0x1f, 0x5f, 0xbf);
+        sign = u"?"_s;
+        break;
+    case Symbol::Warning:
+        fill = QColor(0xf2, 0xb7, 0x05);
+        sign = u"!"_s;
+        break;
+    case Symbol::Critical:
+        fill = QColor(0xc6, 0x28, 0x28);
+        break;
+    }
+    p.setPen(QPen(fill.darker(130), s / 24));
+    p.setBrush(fill);
+    if (kind == Symbol::Warning) {
+        QPainterPath triangle;
+        triangle.moveTo(s * 0.5, s * 0.06);
+        triangle.lineTo(s * 0.96, s * 0.9);
+        triangle.lineTo(s * 0.04, s * 0.9);
+        triangle.closeSubpath();
+        p.drawPath(triangle);
+    } else {
+        p.drawEllipse(area);
+    }
+    if (kind == Symbol::Critical) {
+        p.setPen(QPen(Qt::white, s / 9, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.32, s * 0.32), QPointF(s * 0.68, s * 0.68));
+        p.drawLine(QPointF(s * 0.68, s * 0.32), QPointF(s * 0.32, s * 0.68));
+        return pm;
+    }
+    QFont font(u"DejaVu Sans"_s);
+    font.setBold(true);
+    font.setPixelSize(qRound(s * (kind == Symbol::Warning ? 0.55 : 0.66)));
+    p.setFont(font);
+    p.setPen(kind == Symbol::Warning ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
+    const QRectF text = kind == Symbol::Warning ? QRectF(0, s * 0.28, s, s * 0.62) : area;
+    p.drawText(text, Qt::AlignCenter, sign);
     return pm;
 }
 

@@ -90,7 +90,8 @@ struct Search
     }
     QStringList statistics() const
     {
-        return {text(u"Text5"_s), text(u"Text6"_s), text(u"Text7"_s), text(u"Text8"_s)};
+        return {
+            text(u"Text5"_s), text(u"Text6"_s), text(u"Text7"_s), text(u"Text8"_s), text(u"txtBelastung"_s)};
     }
     void click(const QString &option) const
     {
@@ -155,8 +156,9 @@ private Q_SLOTS:
         QCOMPARE(s.w->Data1()->recordSource(), rangeQuery(lit[0], lit[1]));
         QCOMPARE(s.column(1), (QStringList {u"Anfang"_s, u"Heute"_s}));
         QCOMPARE(s.column(0), (QStringList {start, end}));
-        QCOMPARE(
-            s.statistics(), (QStringList {u"50 KM"_s, u"1,67 Stunden"_s, u"2 Fahrten"_s, u"30,00 KM/H"_s}));
+        QCOMPARE(s.statistics(),
+            (QStringList {
+                u"50 KM"_s, u"1,67 Stunden"_s, u"2 Fahrten"_s, u"30,00 KM/H"_s, u"Belastung 100"_s}));
     }
 
     void windowAndMenu()
@@ -230,18 +232,25 @@ private Q_SLOTS:
         QTest::addRow("totals and average")
             << QList<Ride> {{may.arg("02"), "A", 50, "RR", 120}, {may.arg("03"), "B", 30.5, "RR", 75},
                    {may.arg("04"), "C", 100, "MTB", 225}}
-            << QStringList {"181 KM", "7,00 Stunden", "3 Fahrten", "25,79 KM/H"};
+            << QStringList {"181 KM", "7,00 Stunden", "3 Fahrten", "25,79 KM/H", "Belastung 420"};
         QTest::addRow("empty range") << QList<Ride> {}
-                                     << QStringList {" KM", ",00 Stunden", "0 Fahrten", " KM/H"};
+                                     << QStringList {
+                                            " KM", ",00 Stunden", "0 Fahrten", " KM/H", "Belastung 0"};
         QTest::addRow("empty KM and MIN add nothing")
             << QList<Ride> {{may.arg("02"), "A", 50, "RR", 120}, {may.arg("03"), "B", QVariant(), "RR", 60},
                    {may.arg("04"), "C", 30, "RR", QVariant()}}
-            << QStringList {"80 KM", "3,00 Stunden", "3 Fahrten", "26,67 KM/H"};
+            << QStringList {"80 KM", "3,00 Stunden", "3 Fahrten", "26,67 KM/H", "Belastung 180"};
         QTest::addRow("zero minutes")
             << QList<Ride> {{may.arg("02"), "A", 40, "RR", 0}, {may.arg("03"), "B", 20, "RR", 0}}
-            << QStringList {"60 KM", ",00 Stunden", "2 Fahrten", " KM/H"};
-        QTest::addRow("below one hour") << QList<Ride> {{may.arg(31), "A", 5, "RR", 20}}
-                                        << QStringList {"5 KM", ",33 Stunden", "1 Fahrten", "15,00 KM/H"};
+            << QStringList {"60 KM", ",00 Stunden", "2 Fahrten", " KM/H", "Belastung 0"};
+        QTest::addRow("below one hour")
+            << QList<Ride> {{may.arg(31), "A", 5, "RR", 20}}
+            << QStringList {"5 KM", ",33 Stunden", "1 Fahrten", "15,00 KM/H", "Belastung 20"};
+        // Without heart rate each valid minute is one point; a day's worth or more is no riding time.
+        QTest::addRow("load in thousands")
+            << QList<Ride> {{may.arg("02"), "A", 100, "RR", 700}, {may.arg("03"), "B", 100, "RR", 534.4},
+                   {may.arg("04"), "C", 10, "RR", 1500}}
+            << QStringList {"210 KM", "45,57 Stunden", "3 Fahrten", "4,61 KM/H", "Belastung 1 234"};
     }
     void statistics()
     {
@@ -251,7 +260,8 @@ private Q_SLOTS:
         rides << Ride {u"1997-06-01"_s, u"Vorjahr"_s, 999, u"RR"_s, 60};
         Search s(rides);
         s.range(u"01.01.97"_s, u"31.12.97"_s);
-        QCOMPARE(s.statistics(), (QStringList {"999 KM", "1,00 Stunden", "1 Fahrten", "999,00 KM/H"}));
+        QCOMPARE(s.statistics(),
+            (QStringList {"999 KM", "1,00 Stunden", "1 Fahrten", "999,00 KM/H", "Belastung 60"}));
         s.range(u"01.05.98"_s, u"31.05.98"_s);
         QCOMPARE(s.statistics(), boxes);
         QCOMPARE(s.flex()->rows() - 1, rides.size() - 1);

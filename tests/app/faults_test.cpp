@@ -345,6 +345,36 @@ private Q_SLOTS:
         QCOMPARE(integrity(c.database->path()), u"ok"_s);
     }
 
+    // The diary opened while its file system was read-only: once writable again, the next
+    // store succeeds, in the window that was refused and in one opened afresh.
+    void writableAgainWithoutRestart()
+    {
+        OwnFolder folder(u"4m"_s);
+        if (!folder.mounted)
+            QSKIP(qPrintable(folder.skipReason));
+        const QString data = folder.dir.filePath(u"Spur"_s);
+        QVERIFY(QDir().mkpath(data));
+        FolderContext c(data);
+        c.database->close();
+        QVERIFY(folder.makeReadOnly());
+        auto w = openEntry(*c.ctx);
+        enterRide(*w, u"20"_s, u"50"_s);
+        QCOMPARE(c.dialogs.messages().size(), 1);
+        QVERIFY(w->isVisible());
+
+        QVERIFY(QProcess::execute(u"mount"_s, {u"-o"_s, u"remount,rw"_s, folder.dir.path()}) == 0);
+        QTest::mouseClick(w->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
+        QVERIFY(w->isHidden());
+        QCOMPARE(c.dialogs.messages().size(), 1);
+        w = openEntry(*c.ctx);
+        enterRide(*w, u"42"_s, u"84"_s);
+        QVERIFY(w->isHidden());
+        QCOMPARE(c.rides(), (QStringList {u"20|50"_s, u"42|84"_s}));
+        w.reset();
+        c.database->close();
+        QCOMPARE(integrity(c.database->path()), u"ok"_s);
+    }
+
     // A diary that has reached its page limit fails as on a full disk, without root.
     void diaryFullAtItsPageLimit()
     {

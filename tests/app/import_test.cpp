@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(checks(w), (QStringList {u"-"_s, u"-"_s, u"x"_s, u"-"_s, u"-"_s, u"x"_s, u"-"_s}));
         QCOMPARE(column(w, FrmImport::Datum)[2], u"04.05.24"_s);
         QCOMPARE(column(w, FrmImport::Wochentag)[2], u"Samstag"_s);
-        QCOMPARE(column(w, FrmImport::KM)[2], u"30"_s);
+        QCOMPARE(column(w, FrmImport::KM)[2], u"30,0"_s);
         QCOMPARE(column(w, FrmImport::KMH)[2], u"30,0"_s);
         QCOMPARE(column(w, FrmImport::PulsMax)[5], u"150"_s);
         QCOMPARE(column(w, FrmImport::Sport)[1], u"Laufen"_s);
@@ -138,6 +138,29 @@ private Q_SLOTS:
                 u"2024-05-01|NULL|MTB|3.3|12|150|stop-with-pulse.gpx"_s,
                 u"2024-05-04|NULL|MTB|30|60|171|two-laps.tcx"_s,
                 u"2024-05-05|NULL|MTB|5|25|NULL|two-laps.tcx"_s}));
+    }
+
+    // km and km/h with one decimal and a leading zero; the recordings go in with their rides.
+    void numbersAndRecordings()
+    {
+        TestContext t;
+        const QByteArray slow
+            = "<TrainingCenterDatabase><Activities><Activity Sport=\"Biking\">"
+              "<Id>2024-05-01T08:00:00Z</Id><Lap StartTime=\"2024-05-01T08:00:00Z\">"
+              "<TotalTimeSeconds>3600</TotalTimeSeconds><DistanceMeters>100</DistanceMeters>"
+              "</Lap></Activity></Activities></TrainingCenterDatabase>";
+        const QStringList paths = QStringList {writeFile(t, u"langsam.tcx"_s, slow)}
+            + files(t, {u"garmin-fenix-5-bike.fit"_s, u"midnight.gpx"_s});
+        FrmImport w(*t.ctx, paths, nullptr);
+        QCOMPARE(column(w, FrmImport::KM)[0], u"0,1"_s);
+        QCOMPARE(column(w, FrmImport::KMH)[0], u"0,1"_s);
+        QCOMPARE(column(w, FrmImport::KM)[1], u"0,5"_s);
+        click(&w, u"cmdUebernehmen"_s);
+        QCOMPARE(t.dialogs.lastMessage().text, u"3 Fahrten übernommen."_s);
+        // Every ride keeps its file and its samples (the TCX without track points none but its time).
+        QCOMPARE(t.rows(u"SELECT r.Notizen, a.Fahrt IS NOT NULL, length(a.Proben) > 0 FROM [Rad Training] r "
+                        "LEFT JOIN Aufzeichnung a ON a.Fahrt = r.rowid ORDER BY r.Datum"_s),
+            (QStringList {u"garmin-fenix-5-bike.fit|1|1"_s, u"langsam.tcx|1|1"_s, u"midnight.gpx|1|1"_s}));
     }
 
     // The rides of the diary on the days the files cover, the first and the last day included.

@@ -157,13 +157,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("march");
         QTest::addColumn<QStringList>("year2024");
         QTest::addColumn<QStringList>("total");
-        // Columns: Monat, Fahrten, RR, MTB, Gesamt.
-        QTest::addRow("km") << "KMg.rpt" << QStringList {"März", "3", "87,5", "28,0", "115,5"}
-                            << QStringList {"5", "167,5", "59,5", "227,0"}
-                            << QStringList {"6", "207,5", "59,5", "267,0"};
-        QTest::addRow("hours") << "Ming.rpt" << QStringList {"März", "3", "2:55", "1:40", "4:35"}
-                               << QStringList {"5", "5:35", "1:40", "7:15"}
-                               << QStringList {"6", "6:55", "1:40", "8:35"};
+        // Columns: Monat, Fahrten, RR, MTB, andere, Gesamt.
+        QTest::addRow("km") << "KMg.rpt" << QStringList {"März", "3", "87,5", "28,0", "0,0", "115,5"}
+                            << QStringList {"5", "167,5", "59,5", "0,0", "227,0"}
+                            << QStringList {"6", "207,5", "59,5", "0,0", "267,0"};
+        QTest::addRow("hours") << "Ming.rpt" << QStringList {"März", "3", "2:55", "1:40", "0:00", "4:35"}
+                               << QStringList {"5", "5:35", "1:40", "0:00", "7:15"}
+                               << QStringList {"6", "6:55", "1:40", "0:00", "8:35"};
     }
     void kilometresAndHoursPerMonthAndYear()
     {
@@ -177,22 +177,64 @@ private Q_SLOTS:
         const auto doc = render(t, name, &error);
         QVERIFY2(doc, qPrintable(error));
         QStringList first;
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < 6; ++c)
             first << doc->cellText(0, c, 0);
         QCOMPARE(first, march);
         const QList<Item> footers = items(*doc, ItemKind::GroupFooter);
         QCOMPARE(footers.size(), 2);
         QCOMPARE(footers[0].text, u"Summe 2024"_s);
-        QCOMPARE(footers[0].cells.mid(1, 4), year2024);
-        QCOMPARE(items(*doc, ItemKind::Totals).value(0).cells.mid(1, 4), total);
-        // One chart per year with the twelve months, rides of both kinds stacked.
+        QCOMPARE(footers[0].cells.mid(1, 5), year2024);
+        QCOMPARE(items(*doc, ItemKind::Totals).value(0).cells.mid(1, 5), total);
+        // One chart per year with the twelve months, rides of all kinds stacked.
         QCOMPARE(doc->charts.size(), 2);
         QCOMPARE(doc->charts[0].categories.size(), 12);
-        QCOMPARE(doc->charts[0].values.size(), 2);
+        QCOMPARE(doc->charts[0].values.size(), 3);
         QVERIFY(doc->chartOf(0).stacked);
         QCOMPARE(doc->charts[0].values[0][2] + doc->charts[0].values[1][2],
             name == "KMg.rpt" ? 115.5 : 275.0 / 60);
         QCOMPARE(doc->charts[0].values[0][0], 0.0);
+    }
+
+    // A taken-over diary with kinds of its own ("GA1", "KB", none): they go to "andere", so
+    // the columns add up to the total, and the chart shows them.
+    void otherKindsAddUpToTheTotal_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("row"); // Monat, Fahrten, RR, MTB, andere, Gesamt
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<double>("otherInChart");
+        QTest::addRow("km") << "KMg.rpt" << QStringList {"Mai", "5", "40,0", "10,0", "65,0", "115,0"}
+                            << QStringList {"RR km", "MTB km", "andere km", "Gesamt km"} << 65.0;
+        QTest::addRow("hours") << "Ming.rpt" << QStringList {"Mai", "5", "1:00", "0:30", "3:00", "4:30"}
+                               << QStringList {"RR Std.", "MTB Std.", "andere Std.", "Gesamt Std."} << 3.0;
+    }
+    void otherKindsAddUpToTheTotal()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, row);
+        QFETCH(QStringList, header);
+        QFETCH(double, otherInChart);
+        TestContext t;
+        t.exec({u"INSERT INTO [Rad Training] VALUES ('2024-05-02', 'A', ' rr', 40, 60, NULL, NULL)"_s,
+            u"INSERT INTO [Rad Training] VALUES ('2024-05-03', 'B', 'MTB', 10, 30, NULL, NULL)"_s,
+            u"INSERT INTO [Rad Training] VALUES ('2024-05-04', 'C', 'GA1', 30, 60, NULL, NULL)"_s,
+            u"INSERT INTO [Rad Training] VALUES ('2024-05-05', 'D', 'KB', 25, 60, NULL, NULL)"_s,
+            u"INSERT INTO [Rad Training] VALUES ('2024-05-06', 'E', NULL, 10, 60, NULL, NULL)"_s});
+        QString error;
+        const auto doc = render(t, name, &error);
+        QVERIFY2(doc, qPrintable(error));
+        QStringList first, headers;
+        for (int c = 0; c < 6; ++c)
+            first << doc->cellText(0, c, 0);
+        QCOMPARE(first, row);
+        for (int c = 2; c < 6; ++c)
+            headers << doc->tpl.sections[0].columns[c].header;
+        QCOMPARE(headers, header);
+        QCOMPARE(items(*doc, ItemKind::Totals).value(0).cells.mid(1, 5), row.mid(1));
+        QCOMPARE(doc->charts.size(), 1);
+        QCOMPARE(doc->charts[0].values.size(), 3);
+        QCOMPARE(doc->charts[0].values[2][4], otherInChart);
+        QCOMPARE(doc->tpl.sections[1].chart->series[2].label, u"andere"_s);
     }
 
     void routesWithRidesAndLastRide()

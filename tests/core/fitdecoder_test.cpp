@@ -5,6 +5,7 @@
 #include "common/testmain.h"
 #include "core/fitdecoder.h"
 #include "core/importedride.h"
+#include "core/ridefigures.h"
 #include "core/trackfile.h"
 
 #include <QFile>
@@ -148,9 +149,11 @@ private Q_SLOTS:
         QCOMPARE(read.activities.size(), 1);
         const Activity &a = read.activities.first();
         QCOMPARE(a.start.toSecsSinceEpoch() - 631065600, qint64(t0));
-        QCOMPARE(a.metres, 30.0);
-        QCOMPARE(a.seconds, 10.0);
-        QCOMPARE(a.maxHeartRate, 170);
+        const RideFigures f = ridefigures::of(a.recording);
+        QCOMPARE(f.metres, 30.0);
+        QCOMPARE(f.movingSeconds, 10.0); // 16 + 4 s standing: a stop of 10 s or more
+        QCOMPARE(f.maxHeartRate, 170.0);
+        QVERIFY(!a.metresWritten && !a.secondsWritten && !a.maxHeartRateWritten);
         QCOMPARE(a.sport, QString());
     }
 

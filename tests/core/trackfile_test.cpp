@@ -3,6 +3,7 @@
 
 #include "common/testmain.h"
 #include "core/importedride.h"
+#include "core/ridefigures.h"
 #include "core/trackfile.h"
 
 #include <QFile>
@@ -74,8 +75,9 @@ private Q_SLOTS:
     {
         const FileActivities read = trackfile::readFile(fixture(u"stop-with-pulse.gpx"_s));
         QVERIFY(read.ok());
-        QCOMPARE(qRound(read.activities[0].metres * 100), 333585);
-        QCOMPARE(read.activities[0].seconds, 720.0);
+        const RideFigures f = ridefigures::of(read.activities[0].recording);
+        QCOMPARE(qRound(f.metres * 100), 333585);
+        QCOMPARE(f.movingSeconds, 720.0);
         QCOMPARE(read.activities[0].start, QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()));
     }
 
@@ -151,7 +153,12 @@ private Q_SLOTS:
         QFETCH(QDateTime, start);
         QFETCH(double, metres);
         QFETCH(double, seconds);
-        const ImportedRide r = toRide({start, metres, seconds, 0, {}}, QString(60, u'x'), berlin);
+        Activity a;
+        a.start = start;
+        a.metres = metres;
+        a.seconds = seconds;
+        a.metresWritten = a.secondsWritten = true;
+        const ImportedRide r = toRide(a, QString(60, u'x'), berlin);
         QTEST(r.datum, "datum");
         QTEST(r.km, "km");
         QTEST(r.minutes, "minutes");
@@ -179,7 +186,7 @@ private Q_SLOTS:
         ride.datum = QDate(2024, 5, 4);
         ride.km = 30.0;
         ride.minutes = 60;
-        QTEST(::sameRide(ride, {ride.datum.addDays(dayOffset), km, minutes}), "same");
+        QTEST(::sameRide(ride, DiaryRide {ride.datum.addDays(dayOffset), km, minutes}), "same");
     }
 
     void badXml_data()
@@ -195,9 +202,6 @@ private Q_SLOTS:
         QTest::addRow("cut short") << u"d.gpx"_s
                                    << QByteArray("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-")
                                    << u"keine gültige GPX-Datei (XML-Fehler in Zeile 1)"_s;
-        QTest::addRow("points without time")
-            << u"e.gpx"_s << QByteArray("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>")
-            << u"keine Zeitangaben in den Trackpunkten"_s;
         QTest::addRow("no points") << u"f.gpx"_s << QByteArray("<gpx version=\"1.1\"><metadata/></gpx>")
                                    << u"keine Trackpunkte in der Datei"_s;
         QTest::addRow("tcx without laps")
@@ -230,6 +234,98 @@ private Q_SLOTS:
         QVERIFY(!rows[0].checked);
         QFETCH(QString, reason);
         QCOMPARE(rows[0].stateText(), u"nicht lesbar: "_s + reason);
+    }
+
+    // A track or route without times was planned, not ridden.
+    void plannedRoutes_data()
+    {
+        QTest::addColumn<QByteArray>("gpx");
+        QTest::newRow("points without time")
+            << QByteArray("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"1.1\" lon=\"2\"/>"
+                          "</trkseg></trk></gpx>");
+        QTest::newRow("route points")
+            << QByteArray("<gpx><rte><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"1.1\" lon=\"2\"/></rte></gpx>");
+        QTest::newRow("waypoints") << QByteArray(
+            "<gpx><wpt lat=\"1\" lon=\"2\"><name>Hütte</name></wpt></gpx>");
+    }
+    void plannedRoutes()
+    {
+        QFETCH(QByteArray, gpx);
+        const QList<ImportRow> rows = rowsOf(u"r.gpx"_s, trackfile::readXml(gpx), berlin);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].state, ImportRow::State::Planned);
+        QCOMPARE(rows[0].stateText(), u"geplante Route, keine aufgezeichnete Fahrt"_s);
+        QVERIFY(!rows[0].checked);
+        QVERIFY(!rows[0].hasRide());
+    }
+
+    // Each track with timed points is a ride of its own; points without a time count for
+    // nothing; a number as the track's type is a sport; a ride of nothing is "leer".
+    void gpxTracks()
+    {
+        const auto point = [](double lat, const char *time) -> QByteArray {
+            QByteArray p = "<trkpt lat=\"" + QByteArray::number(lat, 'f', 4) + "\" lon=\"13\">";
+            if (time)
+                p += QByteArray("<time>") + time + "</time>";
+            return p + "</trkpt>";
+        };
+        QByteArray gpx = "<gpx><trk><type>1</type><trkseg>" + point(52.0, "2024-05-01T08:00:00Z")
+            + point(53.0, nullptr) // 111 km away, but without a time: not ridden
+            + point(52.01, "2024-05-01T08:04:00Z") + "</trkseg></trk>";
+        gpx += "<trk><type>9</type><trkseg>" + point(52.0, "2024-05-02T08:00:00Z")
+            + point(52.01, "2024-05-02T08:06:00Z") + "</trkseg></trk>";
+        gpx += "<trk><trkseg>" + point(52.0, "2024-05-03T08:00:00Z") + point(52.0, "2024-05-03T08:00:10Z")
+            + "</trkseg></trk>";
+        gpx += "<trk><trkseg>" + point(52.0, nullptr) + "</trkseg></trk></gpx>";
+        const QList<ImportRow> rows = rowsOf(u"t.gpx"_s, trackfile::readXml(gpx), berlin);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].ride.datum, QDate(2024, 5, 1));
+        QCOMPARE(rows[0].ride.km, 1.1);
+        QCOMPARE(rows[0].ride.minutes, 4);
+        QCOMPARE(rows[0].ride.sport, u"cycling"_s);
+        QCOMPARE(rows[0].stateText(), u"neu"_s);
+        QCOMPARE(rows[1].ride.datum, QDate(2024, 5, 2));
+        QCOMPARE(rows[1].stateText(), u"keine Radfahrt"_s);
+        QCOMPARE(rows[2].ride.datum, QDate(2024, 5, 3));
+        QCOMPARE(rows[2].stateText(), u"leer"_s);
+        QVERIFY(rows[0].checked && !rows[1].checked && !rows[2].checked);
+    }
+
+    // Rides of one selection: the same as an earlier row by date, km and minutes, or by a
+    // start within 2 minutes.
+    void sameRideInSelection_data()
+    {
+        QTest::addColumn<int>("startSeconds"); // -1: no start
+        QTest::addColumn<double>("km");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("start 2 minutes later, other minutes") << 120 << 30.0 << 70 << true;
+        QTest::newRow("start 121 s later, other minutes") << 121 << 30.0 << 70 << false;
+        QTest::newRow("start far off, same figures") << 3600 << 30.0 << 60 << true;
+        QTest::newRow("no start, figures within the slack") << -1 << 30.1 << 61 << true;
+        QTest::newRow("no start, other figures") << -1 << 30.0 << 62 << false;
+    }
+    void sameRideInSelection()
+    {
+        QFETCH(int, startSeconds);
+        QFETCH(double, km);
+        QFETCH(int, minutes);
+        ImportRow first;
+        first.ride.datum = QDate(2024, 5, 1);
+        first.ride.start = QDateTime(first.ride.datum, QTime(8, 0), QTimeZone::utc());
+        first.ride.km = 30.0;
+        first.ride.minutes = 60;
+        first.checked = true;
+        ImportRow second = first;
+        second.ride.start = startSeconds < 0 ? QDateTime() : first.ride.start.addSecs(startSeconds);
+        second.ride.km = km;
+        second.ride.minutes = minutes;
+        QList<ImportRow> rows {first, second};
+        markInSelection(rows);
+        QFETCH(bool, same);
+        QCOMPARE(rows[1].state == ImportRow::State::InSelection, same);
+        QCOMPARE(rows[1].checked, !same);
+        QCOMPARE(rows[0].state, ImportRow::State::New);
     }
 };
 

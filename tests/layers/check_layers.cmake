@@ -24,16 +24,16 @@ set(allowed_calc core ui calc)
 set(allowed_app ${layers})
 
 # The Qt modules each layer may include and link. Qt Charts draws on a QGraphicsScene
-# and links Qt Widgets publicly: whatever links Charts (report, calc) gets Widgets with it,
+# and links Qt Widgets publicly: whatever links Charts (report, analysis, calc) gets Widgets with it,
 # so report may name Widgets classes for the chart's scene, never to show a window.
 set(qt_core Core)
 set(qt_data Core Sql)
 set(qt_report Core Gui Sql Charts Widgets)
 set(qt_ui Core Gui Widgets PrintSupport)
 set(qt_records Core Gui Widgets PrintSupport Sql)
-set(qt_analysis Core Gui Widgets PrintSupport Sql)
+set(qt_analysis Core Gui Widgets PrintSupport Sql Charts)
 set(qt_calc Core Gui Widgets PrintSupport Charts)
-set(qt_app Core Gui Widgets PrintSupport Sql Charts)
+set(qt_app Core Gui Widgets PrintSupport Sql Charts Network)
 set(qt_modules Core Gui Widgets Sql PrintSupport Charts Test Network Xml Concurrent Svg OpenGL DBus Qml Quick)
 # Outside libraries besides Qt: the data layer reads whole tables through SQLite itself
 # and links the Jet stream library it shares with the reader of old diaries.

@@ -13,6 +13,7 @@
 #include "records/records_rides.h"
 #include "ui/controls.h"
 
+#include <QPlainTextEdit>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +33,7 @@ struct BrowserCase
     QString deleteQuestion;
     QString deleteTitle;
     QString captionPrefix; // "Rennen Nr.: "
+    QString notesBox; // the multi-line notes box; empty where the browser has none
 };
 
 QStringList seedOf(const QString &table, const QString &field, bool dated)
@@ -60,6 +62,31 @@ std::unique_ptr<RecordWindow> openBrowser(TestContext &t, Factory create)
 QString shown(RecordWindow &w, const BrowserCase &c)
 {
     return box(w, c.firstBox)->text();
+}
+
+// The three records again, with notes "nA", "nB", "nC".
+QStringList withNotes(const BrowserCase &c)
+{
+    QStringList out = c.seed;
+    for (const QString &name : {u"A"_s, u"B"_s, u"C"_s})
+        out << u"UPDATE [%1] SET Notizen = 'n%2' WHERE [%3] = '%2'"_s.arg(c.table, name, c.field);
+    return out;
+}
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QString name;
+};
+
+const QList<Key> &navigationKeys()
+{
+    static const QList<Key> keys {{Qt::Key_PageUp, Qt::NoModifier, u"PageUp"_s},
+        {Qt::Key_PageDown, Qt::NoModifier, u"PageDown"_s},
+        {Qt::Key_Home, Qt::ControlModifier, u"Ctrl+Home"_s},
+        {Qt::Key_End, Qt::ControlModifier, u"Ctrl+End"_s}};
+    return keys;
 }
 
 struct EntryCase
@@ -108,6 +135,8 @@ void restartProgram(TestContext &t, std::unique_ptr<RecordWindow> &w, Factory cr
 
 Q_DECLARE_METATYPE(BrowserCase)
 Q_DECLARE_METATYPE(EntryCase)
+Q_DECLARE_METATYPE(Key)
+Q_DECLARE_METATYPE(Factory)
 
 class RecordProtocolTest : public QObject
 {
@@ -121,19 +150,19 @@ class RecordProtocolTest : public QObject
                 {createFrmAltTE, u"Rad Training"_s, u"Strecke"_s, u"txtFields(1)"_s,
                     seedOf(u"Rad Training"_s, u"Strecke"_s, true),
                     u"Diese Trainingseinheit wirklich löschen?"_s, u"Trainingseinheit löschen?"_s,
-                    u"Training Nr.: "_s}},
+                    u"Training Nr.: "_s, u"txtFields(6)"_s}},
             {"frmAltStrec",
                 {createFrmAltStrec, u"Strecken"_s, u"Strecke"_s, u"txtFields(0)"_s,
                     seedOf(u"Strecken"_s, u"Strecke"_s, false), u"Diese Strecke wirklich löschen?"_s,
-                    u"Strecke löschen"_s, u"Strecke Nr.: "_s}},
+                    u"Strecke löschen"_s, u"Strecke Nr.: "_s, QString()}},
             {"frmaltRenn",
                 {createFrmaltRenn, u"NeuRennen"_s, u"Strecke"_s, u"txtFields(7)"_s,
                     seedOf(u"NeuRennen"_s, u"Strecke"_s, true), u"Dieses Rennen wirklich löschen?"_s,
-                    u"Rennen löschen?"_s, u"Rennen Nr.: "_s}},
+                    u"Rennen löschen?"_s, u"Rennen Nr.: "_s, u"txtFields(4)"_s}},
             {"frmaltErgo",
                 {createFrmaltErgo, u"ErgoTest"_s, u"Ort"_s, u"txtFields(1)"_s,
                     seedOf(u"ErgoTest"_s, u"Ort"_s, true), u"Diesen ErgoTest wirklich löschen?"_s,
-                    u"ErgoTest löschen?"_s, u"ErgoTest Nr.: "_s}},
+                    u"ErgoTest löschen?"_s, u"ErgoTest Nr.: "_s, u"Text7"_s}},
         };
     }
 
@@ -195,6 +224,101 @@ private Q_SLOTS:
         QCOMPARE(press(Qt::Key_PageDown, Qt::KeypadModifier), u"C"_s);
         QCOMPARE(t.rows(u"SELECT count(*) FROM [%1] WHERE [%2] = 'Bx'"_s.arg(browser.table, browser.field)),
             QStringList {u"1"_s});
+    }
+
+    // The keys in a one-line box move the record (the typed change stays with the record it
+    // was typed in); in a notes box they belong to the text and the record stays.
+    void keysInEachKindOfBox_data()
+    {
+        QTest::addColumn<BrowserCase>("browser");
+        QTest::addColumn<bool>("inNotes");
+        QTest::addColumn<Key>("key");
+        QTest::addColumn<QString>("expected"); // one-line: record shown after the key; notes: B's note
+        const QStringList afterLine {u"A"_s, u"C"_s, u"A"_s, u"C"_s};
+        const QStringList noteAfter {
+            u"xynB"_s, u"xynB"_s, u"yxnB"_s, u"xnBy"_s}; // a one-line note: no page to turn
+        for (const auto &[name, browser] : browsers()) {
+            for (int k = 0; k < navigationKeys().size(); ++k) {
+                const Key &key = navigationKeys()[k];
+                QTest::addRow("%s one-line %s", name, qPrintable(key.name))
+                    << browser << false << key << afterLine[k];
+                if (!browser.notesBox.isEmpty())
+                    QTest::addRow("%s notes %s", name, qPrintable(key.name))
+                        << browser << true << key << noteAfter[k];
+            }
+        }
+    }
+
+    void keysInEachKindOfBox()
+    {
+        QFETCH(BrowserCase, browser);
+        QFETCH(bool, inNotes);
+        QFETCH(Key, key);
+        QFETCH(QString, expected);
+        TestContext t;
+        t.exec(inNotes ? withNotes(browser) : browser.seed);
+        auto w = openBrowser(t, browser.create);
+        barClick(*w, "cmdPrevious");
+        QCOMPARE(shown(*w, browser), u"B"_s);
+        const QString position = w->dataControl().caption();
+
+        if (!inNotes) {
+            QLineEdit *line = box(*w, browser.firstBox);
+            line->setFocus();
+            QTest::keyClick(line, Qt::Key_End);
+            keyIn(line, u"x"_s);
+            QTest::keyClick(line, key.key, key.mods);
+            QCOMPARE(shown(*w, browser), expected);
+            QCOMPARE(line->text(), expected); // nothing typed is carried to the record shown now
+            QCOMPARE(t.rows(u"SELECT [%2] FROM [%1] ORDER BY rowid"_s.arg(browser.table, browser.field)),
+                (QStringList {u"A"_s, u"Bx"_s, u"C"_s}));
+            return;
+        }
+        auto *notes = w->control<QPlainTextEdit>(browser.notesBox);
+        notes->setFocus();
+        notes->moveCursor(QTextCursor::Start);
+        keyIn(notes, u"x"_s);
+        QTest::keyClick(notes, key.key, key.mods);
+        QCOMPARE(w->dataControl().caption(), position);
+        QCOMPARE(shown(*w, browser), u"B"_s);
+        keyIn(notes, u"y"_s);
+        QCOMPARE(notes->toPlainText(), expected);
+        click(*w, "cmdClose");
+        QCOMPARE(t.rows(u"SELECT Notizen FROM [%1] ORDER BY rowid"_s.arg(browser.table)),
+            (QStringList {u"nA"_s, expected, u"nC"_s}));
+    }
+
+    // Each showing of an entry window starts in its first box, wherever the focus was left.
+    void entryWindowStartsInFirstBox_data()
+    {
+        QTest::addColumn<Factory>("create");
+        QTest::addColumn<QString>("firstBox");
+        QTest::addColumn<QString>("leftIn");
+        QTest::addRow("frmNeuTE") << Factory(createFrmNeuTE) << u"txtDatum(0)"_s << u"txtFields(6)"_s;
+        QTest::addRow("frmNeuStrecken")
+            << Factory(createFrmNeuStrecken) << u"txtFields(0)"_s << u"txtFields(2)"_s;
+        QTest::addRow("frmNeuRenn") << Factory(createFrmNeuRenn) << u"txtDatum(0)"_s << u"cmdClose"_s;
+        QTest::addRow("frmErgoTest") << Factory(createFrmErgoTest) << u"txtDatum(0)"_s << u"txtFields(1)"_s;
+    }
+
+    void entryWindowStartsInFirstBox()
+    {
+        QFETCH(Factory, create);
+        QFETCH(QString, firstBox);
+        QFETCH(QString, leftIn);
+        TestContext t;
+        std::unique_ptr<RecordWindow> w(create(*t.ctx, nullptr));
+        for (int showing = 0; showing < 2; ++showing) {
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QTRY_VERIFY2(QApplication::focusWidget() == w->control(firstBox),
+                qPrintable(u"showing %1: %2"_s.arg(showing).arg(
+                    QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"none"_s)));
+            w->control(leftIn)->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), w->control(leftIn));
+            w->accept(); // as "&Beenden" leaves it
+        }
     }
 
     // An entry window shows no stored records: the keys neither move nor store there.

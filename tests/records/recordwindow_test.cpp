@@ -229,6 +229,52 @@ private Q_SLOTS:
         QCOMPARE(t.rows(u"SELECT KM FROM Strecken ORDER BY rowid"_s), (QStringList {u"10"_s, u"20"_s}));
     }
 
+    // A record another copy of the program deleted meanwhile: the change is not dropped
+    // silently; the user is told, and the typed values stay until he leaves the record.
+    void editOfRecordDeletedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("leaveBy");
+        QTest::addRow("moving to the previous record") << u"cmdPrevious"_s;
+        QTest::addRow("Beenden") << u"cmdClose"_s;
+    }
+
+    void editOfRecordDeletedMeanwhile()
+    {
+        QFETCH(QString, leaveBy);
+        TestContext t;
+        t.exec({u"INSERT INTO Strecken VALUES ('A', 'RR', 10, NULL)"_s,
+            u"INSERT INTO Strecken VALUES ('B', 'RR', 20, NULL)"_s});
+        RecordWindow w(*t.ctx, routeWindow(false), routeControls(false), nullptr);
+        w.refreshAndMoveLast();
+        w.show();
+        type(w, u"txtFields(2)"_s, u"25"_s);
+        t.exec({u"DELETE FROM Strecken WHERE Strecke = 'B'"_s}); // the other copy
+        if (leaveBy == u"cmdClose"_s)
+            click(w, leaveBy);
+        else
+            barClick(w, qPrintable(leaveBy));
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        QCOMPARE(t.dialogs.lastMessage().text,
+            u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\nEr wurde "
+            u"inzwischen "
+            "gelöscht, in einem anderen Fenster oder von einem anderen Programm. Die eingegebenen Werte "
+            "bleiben "
+            "sichtbar, bis Sie den Datensatz verlassen."_s);
+        QVERIFY(w.isVisible());
+        QCOMPARE(text(w, u"txtFields(0)"_s), u"B"_s);
+        QCOMPARE(text(w, u"txtFields(2)"_s), u"25"_s);
+        // Leaving it now goes without a further word; nothing of it comes back.
+        if (leaveBy == u"cmdClose"_s) {
+            click(w, leaveBy);
+            QVERIFY(w.isHidden());
+        } else {
+            barClick(w, qPrintable(leaveBy));
+            QCOMPARE(text(w, u"txtFields(0)"_s), u"A"_s);
+        }
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        QCOMPARE(t.rows(u"SELECT Strecke, KM FROM Strecken"_s), QStringList {u"A|10"_s});
+    }
+
     void deleteCycle()
     {
         TestContext t;

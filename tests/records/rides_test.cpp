@@ -1,6 +1,7 @@
 // The training windows: the new training unit with its date button, weekday,
 // route list and speed, and the training browser with its long date and speed.
 
+#include "common/recordedride.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "records/frmaltte.h"
@@ -453,6 +454,54 @@ private Q_SLOTS:
         }
     }
 
+    // A route chosen again replaces what the route list filled; what the user typed stays.
+    void routeChosenAgain_data()
+    {
+        QTest::addColumn<QString>("between"); // what the user does after the first route
+        QTest::addColumn<int>("steps"); // Down keys from the first route to the last one
+        QTest::addColumn<QString>("artAfter");
+        QTest::addColumn<QString>("kmAfter");
+        QTest::addRow("both filled by the route") << QString() << 1 << u"RR"_s << u"62,5"_s;
+        QTest::addRow("passing a third route") << QString() << 2 << QString() << QString();
+        QTest::addRow("km typed") << u"km"_s << 1 << u"RR"_s << u"35"_s;
+        QTest::addRow("km typed again as the route had it") << u"same km"_s << 1 << u"RR"_s << u"35"_s;
+        QTest::addRow("kind chosen from its list") << u"kind"_s << 1 << u"MTB"_s << u"62,5"_s;
+    }
+    void routeChosenAgain()
+    {
+        QFETCH(QString, between);
+        QFETCH(int, steps);
+        TestContext t;
+        t.exec({u"INSERT INTO Strecken (Strecke, Art, KM) VALUES ('Berg', 'MTB', 35)"_s,
+            u"INSERT INTO Strecken (Strecke, Art, KM) VALUES ('Tal', 'RR', 62.5)"_s,
+            u"INSERT INTO Strecken (Strecke, Art, KM) VALUES ('Zoll', NULL, NULL)"_s});
+        auto w = openEntry(t);
+        QLineEdit *route = line(*w, u"Combo1"_s);
+        route->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(route, Qt::Key_Down);
+        QCOMPARE(route->text(), u"Berg"_s);
+        QCOMPARE(line(*w, u"cboArt"_s)->text(), u"MTB"_s);
+        QCOMPARE(line(*w, u"txtFields(3)"_s)->text(), u"35"_s);
+        if (between == u"km"_s)
+            type(*w, u"txtFields(3)"_s, u"35"_s);
+        if (between == u"same km"_s) {
+            type(*w, u"txtFields(3)"_s, u"3"_s);
+            type(*w, u"txtFields(3)"_s, u"35"_s);
+        }
+        if (between == u"kind"_s) {
+            auto *kind = w->control<QComboBox>(u"cboArt"_s);
+            kind->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(kind, Qt::Key_Down); // "RR" of its list
+            QTest::keyClick(kind, Qt::Key_Down); // "MTB"
+            QCOMPARE(kind->currentText(), u"MTB"_s);
+        }
+        route->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(route, Qt::Key_Down);
+        QTEST(line(*w, u"cboArt"_s)->text(), "artAfter");
+        QTEST(line(*w, u"txtFields(3)"_s)->text(), "kmAfter");
+    }
+
     void routeListFromFileBesideProgram()
     {
         TestContext t;
@@ -676,6 +725,37 @@ private Q_SLOTS:
             QCOMPARE(line(*w, u"Text1"_s)->text(), u"Mittwoch, 1. September 1999"_s);
         }
         QVERIFY(w->isVisible());
+    }
+
+    // The button "&Aufzeichnung..." follows the shown ride: off for a ride typed by hand, on
+    // for one with a recording, also a damaged one (whose window then says so).
+    void recordingButton()
+    {
+        using namespace recordedride;
+        TestContext t;
+        t.exec({u"INSERT INTO [Rad Training] (Datum, Strecke, Art, KM, MIN, PulsMax) "
+                "VALUES ('2026-05-01', 'Hand', 'RR', 30, 60, 150)"_s});
+        const qint64 typed = lastRide(t);
+        const qint64 recorded = storeRide(t, handRide());
+        const qint64 damaged = storeRide(t, handRide());
+        t.exec({u"UPDATE Aufzeichnung SET Proben = x'535057310000ffff0102' WHERE Fahrt = %1"_s.arg(damaged)});
+        QList<qint64> opened;
+        t.ctx->showRide = [&opened](qint64 ride, QWidget *) { opened << ride; };
+        std::unique_ptr<RecordWindow> w(createFrmAltTE(*t.ctx, nullptr));
+        w->refreshAndMoveLast();
+        w->show();
+        auto *button = w->control<QPushButton>(u"cmdAufzeichnung"_s);
+        QCOMPARE(button->text(), u"&Aufzeichnung..."_s);
+        QVERIFY(button->isEnabled()); // the last: damaged
+        w->data().movePrevious();
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(opened, QList<qint64> {recorded});
+        w->data().movePrevious();
+        QCOMPARE(w->data().currentKey(), typed);
+        QVERIFY(!button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "ui/module1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -158,6 +159,60 @@ private Q_SLOTS:
         QTest::keyClick(&box, Qt::Key_Return);
         QTest::keyClicks(&box, u"1234"_s);
         QCOMPARE(box.text(), u"z\n123"_s);
+    }
+
+    // A note longer than the limit, taken over from an old diary: every key that does not
+    // lengthen the text works, and the tool tip tells the length against the limit.
+    void overLongText_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("after"); // of "0123456789", limit 5
+        QTest::addRow("Backspace at the end") << u"end backspace"_s << u"012345678"_s;
+        QTest::addRow("Delete at the start") << u"start delete"_s << u"123456789"_s;
+        QTest::addRow("selection replaced by one character") << u"select3 x"_s << u"x3456789"_s;
+        QTest::addRow("selection replaced by Enter") << u"select3 enter"_s << u"\n3456789"_s;
+        QTest::addRow("selection replaced by a longer paste") << u"select3 paste"_s << u"ABC3456789"_s;
+        QTest::addRow("a character without selection") << u"end x"_s << u"0123456789"_s;
+        QTest::addRow("Enter without selection") << u"end enter"_s << u"0123456789"_s;
+        QTest::addRow("cut") << u"select3 cut"_s << u"3456789"_s;
+    }
+
+    void overLongText()
+    {
+        QFETCH(QString, action);
+        MultiLineBox box;
+        box.setToolTip(u"ev. Notizen eingeben"_s);
+        box.setMaxLength(5);
+        box.setText(u"0123456789"_s);
+        box.show();
+        QCOMPARE(box.toolTip(),
+            u"ev. Notizen eingeben\nDer Text ist 10 Zeichen lang, erlaubt sind 5: nur Löschen und Kürzen möglich."_s);
+        QTextCursor cursor = box.textCursor();
+        const QStringList steps = action.split(u' ');
+        if (steps[0] == u"end"_s)
+            cursor.movePosition(QTextCursor::End);
+        else if (steps[0] == u"select3"_s)
+            cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 3);
+        box.setTextCursor(cursor);
+        if (steps[1] == u"backspace"_s)
+            QTest::keyClick(&box, Qt::Key_Backspace);
+        else if (steps[1] == u"delete"_s)
+            QTest::keyClick(&box, Qt::Key_Delete);
+        else if (steps[1] == u"x"_s)
+            QTest::keyClicks(&box, u"x"_s);
+        else if (steps[1] == u"enter"_s)
+            QTest::keyClick(&box, Qt::Key_Return);
+        else if (steps[1] == u"paste"_s) {
+            QApplication::clipboard()->setText(u"ABCDEFG"_s);
+            box.paste();
+        } else if (steps[1] == u"cut"_s)
+            box.cut();
+        QTEST(box.text(), "after");
+        // Cut down to the limit, the tool tip is the box's own again.
+        box.selectAll();
+        QTest::keyClicks(&box, u"ab"_s);
+        QCOMPARE(box.text(), u"ab"_s);
+        QCOMPARE(box.toolTip(), u"ev. Notizen eingeben"_s);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -133,6 +135,45 @@ void checkGroupBox(const QGroupBox *g, QStringList &out)
         out << fault(g, g->title(), needed, std::min(label.width(), g->width() - label.left()), "wide");
 }
 
+// The cells of a grid: each column's header and the texts of its first rows against the
+// width of the column, less the margins the item view paints its text within.
+void checkTable(const QTableView *t, QStringList &out)
+{
+    const QAbstractItemModel *model = t->model();
+    if (!model)
+        return;
+    const QHeaderView *header = t->horizontalHeader();
+    const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+    const QFontMetrics cells(t->font());
+    const QFontMetrics heads(header->font());
+    const int rows = std::min(model->rowCount(), 200);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+            continue;
+        const int room = header->sectionSize(c) - 2 * margin;
+        const QString head = model->headerData(c, Qt::Horizontal).toString();
+        if (heads.horizontalAdvance(head) > room)
+            out << u"%1 column %2 header: \"%3\" needs %4 of %5 pixels wide"_s.arg(t->objectName())
+                       .arg(c)
+                       .arg(head)
+                       .arg(heads.horizontalAdvance(head))
+                       .arg(room);
+        for (int r = 0; r < rows; ++r) {
+            const QString text = model->index(r, c).data().toString();
+            const int needed = cells.horizontalAdvance(text);
+            if (needed > room) {
+                out << u"%1 cell (%2, %3): \"%4\" needs %5 of %6 pixels wide"_s.arg(t->objectName())
+                           .arg(r)
+                           .arg(c)
+                           .arg(text)
+                           .arg(needed)
+                           .arg(room);
+                break; // one cut cell says it for the column
+            }
+        }
+    }
+}
+
 } // namespace
 
 QStringList cutTexts(QWidget *window, const QStringList &typedBoxes)
@@ -150,6 +191,8 @@ QStringList cutTexts(QWidget *window, const QStringList &typedBoxes)
             checkButton(b, out);
         else if (auto *g = qobject_cast<QGroupBox *>(w))
             checkGroupBox(g, out);
+        else if (auto *t = qobject_cast<QTableView *>(w))
+            checkTable(t, out);
     }
     return out;
 }

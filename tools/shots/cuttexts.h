@@ -1,7 +1,7 @@
 #pragma once
 // Which of a window's own texts do not fit their control: captions of labels, buttons,
-// frames, option and check boxes, and the texts of display boxes. Texts a user typed
-// into a box scroll there and are not counted.
+// frames, option and check boxes, the texts of display boxes and the cells of grids.
+// Texts a user typed into a box scroll there and are not counted.
 
 #include <QStringList>
 

@@ -8,9 +8,14 @@
 #include "cuttexts.h"
 
 #include "analysis/expdb.h"
+#include "analysis/frmfahrt.h"
+#include "analysis/frmziele.h"
+#include "analysis/profileview.h"
+#include "app/backup.h"
 #include "app/crystalreport.h"
 #include "app/frmmaterial.h"
 #include "app/frmrad.h"
+#include "app/frmsikzurueck.h"
 #include "app/frmteil.h"
 #include "app/frmuebersicht.h"
 #include "app/logo.h"
@@ -19,8 +24,11 @@
 #include "app/startup.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
+#include "core/importedride.h"
 #include "data/database.h"
+#include "data/goalstore.h"
 #include "data/materialstore.h"
+#include "data/rideimport.h"
 #include "records/recordwindow.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -94,6 +102,31 @@ void seed(Database &database)
         })
         if (!q.exec(QString::fromUtf8(sql)))
             qWarning("seed: %s", qPrintable(q.lastQuery()));
+    // A full month for the calendar: a ride on most days, three entries on some.
+    const char *const routes[] = {"RR", "MTB", "RR", "RR"};
+    for (int day = 1; day <= 30; ++day) {
+        if (day % 7 == 3)
+            continue;
+        q.prepare(
+            u"INSERT INTO [Rad Training] (Datum, Strecke, Art, KM, [MIN]) VALUES (?, 'Hausrunde', ?, ?, ?)"_s);
+        q.addBindValue(QDate(2025, 9, day).toString(Qt::ISODate));
+        q.addBindValue(QString::fromLatin1(routes[day % 4]));
+        q.addBindValue(20 + (day * 37) % 110 + 0.5 * (day % 2));
+        q.addBindValue(45 + (day * 53) % 200);
+        q.exec();
+        if (day % 5 == 0) {
+            q.prepare(u"INSERT INTO [Rad Training] (Datum, Art, KM, [MIN]) VALUES (?, 'MTB', 35.25, 120)"_s);
+            q.addBindValue(QDate(2025, 9, day).toString(Qt::ISODate));
+            q.exec();
+            q.prepare(
+                u"INSERT INTO NeuRennen (Datum, Strecke, Art) VALUES (?, 'Rund um den Ammersee', 'RR')"_s);
+            q.addBindValue(QDate(2025, 9, day).toString(Qt::ISODate));
+            q.exec();
+        }
+    }
+    GoalStore goals(database);
+    goals.setYearKm(2025, 6000);
+    goals.setWeekHours(8);
 
     // Three bikes; the racing bike's chain soon worn out, its rear tyre past its limit.
     MaterialStore material(database);
@@ -144,6 +177,7 @@ public:
 
 private:
     void recordWindow(RecordWindow *w, const WindowCommand &command);
+    void rideWindow();
     void modalMessage(const QString &name, const std::function<void()> &open);
     void materialWindows(QWidget *owner);
 
@@ -258,6 +292,11 @@ void Tour::run()
         delete w;
     }
 
+    FrmZiele goals(m_ctx, today.year(), &overview);
+    goals.show();
+    shoot(&goals, goals.objectName());
+    goals.hide();
+    rideWindow();
     materialWindows(&overview);
 
     CrystalReport report(m_ctx, &overview);
@@ -272,6 +311,18 @@ void Tour::run()
             shoot(w, u"Bericht-"_s + QFileInfo(c.templateName).baseName());
             w->close();
         }
+    }
+
+    {
+        // A backup to put back, as "&Datensicherung" makes it.
+        const QString sik = m_ctx.database.backupFolder();
+        QDir().mkpath(sik);
+        m_ctx.database.close();
+        QFile::copy(m_ctx.database.path(), QDir(sik).filePath(backup::baseName(today) + u".mdb"_s));
+        FrmSikZurueck restore(m_ctx, &overview);
+        restore.show();
+        shoot(&restore, restore.objectName());
+        restore.close();
     }
 
     QtDialogs dialogs;
@@ -293,6 +344,53 @@ void Tour::run()
     std::unique_ptr<QMenu> context(box.createStandardContextMenu());
     context->popup(QPoint(0, 0));
     shoot(context.get(), u"Textfeld-Kontextmenue"_s);
+}
+
+// The ride of the Edge 530 in the device fixtures: the window, a selected climb, the window on
+// an 800 x 600 screen, and its printout as a PDF beside the pictures.
+void Tour::rideWindow()
+{
+    QList<ImportedRide> rides;
+    for (const ImportRow &row :
+        rowsOfFile(QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/devices/garmin-edge530-ride.fit")))
+        if (row.hasRide())
+            rides.append(row.ride);
+    if (rides.size() != 1 || !rideimport::store(m_ctx.database, rides, u"RR"_s)) {
+        m_faults << u"frmFahrt: the Edge 530 ride could not be imported"_s;
+        return;
+    }
+    QSqlQuery q(m_ctx.database.connection());
+    q.exec(u"SELECT max(rowid) FROM [Rad Training]"_s);
+    const qint64 ride = q.next() ? q.value(0).toLongLong() : -1;
+
+    QtPrinter pdf;
+    pdf.setForcePdf(true);
+    AppContext pdfContext(m_ctx.paths, m_ctx.database, m_ctx.dialogs, pdf);
+    FrmFahrt w(pdfContext, ride);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    shoot(&w, w.objectName());
+    // The climb to the highest point: from the lowest sample before it.
+    const Recording &r = w.recording();
+    qsizetype top = 0;
+    for (qsizetype i = 0; i < r.altitude.size(); ++i)
+        if (r.altitude[i] > r.altitude[top])
+            top = i;
+    qsizetype foot = 0;
+    for (qsizetype i = 0; i < top; ++i)
+        if (r.altitude[i] < r.altitude[foot])
+            foot = i;
+    w.selectStretch(foot, top);
+    w.profile()->setMarker((foot + top) / 2);
+    shoot(&w, w.objectName() + u"-Anstieg"_s);
+    w.cmdDrucken_Click();
+    if (pdf.pdfWritten().isEmpty())
+        m_faults << u"frmFahrt: no PDF printed"_s;
+    else
+        QFile::copy(pdf.pdfWritten(), QDir(m_folder).filePath(u"frmFahrt-Druck.pdf"_s));
+    w.resize(800 - 20, 600 - 60);
+    shoot(&w, w.objectName() + u"-800x600"_s);
+    w.close();
 }
 
 // The offscreen platform tells of every window feature it lacks; those lines hide the list of cut texts.

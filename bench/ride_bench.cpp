@@ -1,0 +1,171 @@
+// The window of one recorded ride: shown with the Edge 530 ride of the fixtures and with a
+// ride of 13 000 samples, then the mouse moved over profile and track (read-out, marker in
+// the other view, repaint), each beside reading the recording alone.
+// Usage: ride_bench [runs]   (best of `runs`, default 5)
+
+#include "analysis/frmfahrt.h"
+#include "analysis/profileview.h"
+#include "analysis/trackview.h"
+#include "app/startup.h"
+#include "common/recordingprinter.h"
+#include "common/scripteddialogs.h"
+#include "core/importedride.h"
+#include "data/database.h"
+#include "data/diaryschema.h"
+#include "data/recordingstore.h"
+#include "data/rideimport.h"
+#include "ui/appcontext.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double bestOf(int runs, const std::function<void()> &step)
+{
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        step();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// Three and a half hours at one sample a second over hills: every column a device writes.
+Recording longRide(int samples)
+{
+    Recording r;
+    r.start = QDateTime(QDate(2026, 6, 1), QTime(6, 0), QTimeZone::utc());
+    double metres = 0;
+    for (int i = 0; i < samples; ++i) {
+        const double speed = 7 + 3 * std::sin(i / 300.0);
+        metres += speed;
+        r.time << i;
+        r.lat << 48.0 + 0.05 * std::sin(i / 2000.0) + 0.00002 * i;
+        r.lon << 11.0 + 0.08 * std::cos(i / 2500.0);
+        r.distance << metres;
+        r.speed << speed;
+        r.altitude << 600 + 200 * std::sin(i / 900.0) + 20 * std::sin(i / 97.0);
+        r.heartRate << 130 + 25 * std::sin(i / 700.0);
+        r.cadence << 85 + 5 * std::sin(i / 50.0);
+        r.power << 200 + 80 * std::sin(i / 400.0);
+        r.temperature << 18;
+    }
+    return r;
+}
+
+qint64 storeLongRide(Database &database, const Recording &r)
+{
+    QSqlQuery q(database.connection());
+    q.exec(
+        u"INSERT INTO [Rad Training] (Datum, Strecke, Art, KM, MIN) VALUES ('2026-06-01', 'lang', 'RR', 100, 210)"_s);
+    const qint64 ride = q.lastInsertId().toLongLong();
+    diaryschema::extend(database);
+    RecordingStore store(database);
+    database.connection().transaction();
+    const Result<qint64> file = store.addOriginal({u"lang.fit"_s, u"FIT"_s, QByteArray(700000, 'x')});
+    if (file)
+        store.add(ride, *file, 0, r, ridefigures::of(r));
+    database.connection().commit();
+    return ride;
+}
+
+void moveMouse(QWidget *target, const QPointF &at)
+{
+    QMouseEvent move(
+        QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QCoreApplication::processEvents();
+}
+
+struct Figures
+{
+    double load = 0, show = 0, profileMove = 0, trackMove = 0;
+    qsizetype samples = 0, points = 0;
+};
+
+Figures measure(AppContext &ctx, qint64 ride, int runs)
+{
+    Figures f;
+    RecordingStore store(ctx.database);
+    f.samples = store.load(ride).value().size();
+    f.load = bestOf(runs, [&] { store.load(ride); });
+    f.show = bestOf(runs, [&] {
+        FrmFahrt w(ctx, ride);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.show();
+        QCoreApplication::processEvents();
+        w.grab();
+    });
+    FrmFahrt w(ctx, ride);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    QCoreApplication::processEvents();
+    f.points = w.profile()->pointsShown();
+    const QRectF plot = w.profile()->chart()->plotArea();
+    QWidget *port = w.profile()->viewport();
+    const int moves = 200;
+    f.profileMove = bestOf(runs, [&] {
+        for (int i = 0; i < moves; ++i)
+            moveMouse(port, QPointF(plot.left() + plot.width() * i / moves, plot.center().y()));
+    }) / moves;
+    TrackView *track = w.track();
+    f.trackMove = bestOf(runs, [&] {
+        for (int i = 0; i < moves; ++i)
+            moveMouse(track, QPointF(track->width() * i / moves, track->height() * (i % 20) / 20.0));
+    }) / moves;
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    Paths folders(dir.filePath(u"Spur"_s), QCoreApplication::applicationDirPath());
+    Database database(folders.resolve(AppContext::diaryWindowsPath()));
+    ScriptedDialogs dialogs;
+    RecordingPrinter printer;
+    AppContext ctx(folders, database, dialogs, printer);
+    startup::prepareDataFolder(ctx);
+
+    QList<ImportedRide> rides;
+    for (const ImportRow &row :
+        rowsOfFile(QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/devices/garmin-edge530-ride.fit")))
+        if (row.hasRide())
+            rides.append(row.ride);
+    if (rides.size() != 1 || !rideimport::store(database, rides, u"RR"_s)) {
+        std::fprintf(stderr, "the Edge 530 fixture could not be imported\n");
+        return 1;
+    }
+    QSqlQuery q(database.connection());
+    q.exec(u"SELECT max(rowid) FROM [Rad Training]"_s);
+    q.next();
+    const qint64 edge = q.value(0).toLongLong();
+    const qint64 long13000 = storeLongRide(database, longRide(13000));
+
+    std::printf("%-58s %10s %10s\n", "Schritt", "Spurwerk", "Vergleich");
+    for (const auto &[name, ride] : {std::pair {"Edge 530", edge}, std::pair {"13000 Proben", long13000}}) {
+        const Figures f = measure(ctx, ride, runs);
+        std::printf("%-58s %7.2f ms %7.2f ms\n",
+            qPrintable(u"Fenster gezeigt, %1 (%2 Proben; vs. Aufzeichnung lesen)"_s.arg(
+                QString::fromUtf8(name), QString::number(f.samples))),
+            f.show, f.load);
+        std::printf("%-58s %7.2f ms\n",
+            qPrintable(u"Maus im Profil, je Bewegung (%1 Punkte gezeichnet)"_s.arg(f.points)), f.profileMove);
+        std::printf("%-58s %7.2f ms\n", "Maus auf der Strecke, je Bewegung", f.trackMove);
+    }
+    return 0;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The track of a ride on a plain background, north up: the line coloured by speed or
+// height, start and finish marked, a scale bar in km. The wheel zooms about the mouse,
+// dragging moves the track; the point under the mouse is offered to the profile.
+
+#include "core/recording.h"
+
+#include <QPixmap>
+#include <QPointF>
+#include <QWidget>
+
+class TrackView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Colouring { Speed, Height };
+
+    explicit TrackView(QWidget *parent = nullptr);
+
+    // The positions and the values that colour the line; a sample without a position is left out.
+    void setRecording(const Recording &recording);
+    bool hasTrack() const { return !m_points.isEmpty(); }
+    void setColouring(Colouring colouring);
+    Colouring colouring() const { return m_colouring; }
+    // The sample to mark; -1 for none.
+    void setMarker(qsizetype index);
+    qsizetype marker() const { return m_marker; }
+    // The stretch to draw highlighted; from > to for none.
+    void setSelection(qsizetype from, qsizetype to);
+    // Back to the whole track filling the view.
+    void fit();
+    // Zooms by `factor` about a point of the widget.
+    void zoom(double factor, const QPointF &about);
+    double scale() const { return m_scale; } // pixels per metre
+
+    // Draws the track into `area` of any painter (the printout), fitted, without marker.
+    void paintTrack(QPainter &painter, const QRectF &area) const;
+
+    // The sample nearest to a point of the widget within a few pixels; -1 when none is near.
+    qsizetype sampleAt(const QPointF &pos) const;
+
+Q_SIGNALS:
+    void hovered(qsizetype index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    struct View
+    {
+        double scale = 1; // pixels per metre
+        QPointF offset; // widget position of the projection's origin
+    };
+    View fitted(const QRectF &area) const;
+    QPointF toScreen(const QPointF &metres, const View &view) const
+    {
+        return {view.offset.x() + metres.x() * view.scale, view.offset.y() + metres.y() * view.scale};
+    }
+    void draw(QPainter &painter, const QRectF &area, const View &view, bool legend) const;
+    void invalidate();
+
+    QList<QPointF> m_points; // metres east and south of the first position
+    QList<qsizetype> m_sample; // the sample of each point
+    QList<double> m_speed, m_height; // per point, NaN where unknown
+    Colouring m_colouring = Colouring::Speed;
+    qsizetype m_marker = -1;
+    qsizetype m_selFrom = 1, m_selTo = 0;
+    double m_scale = 1;
+    QPointF m_offset;
+    bool m_fitted = false;
+    QPoint m_dragFrom;
+    bool m_dragging = false;
+    QPixmap m_cache; // the track without the marker, at the current view
+};
+
+namespace trackcolours {
+// From dark blue over teal to yellow: apart for every colour vision, light rising with the value.
+QColor ramp(double t);
+} // namespace trackcolours

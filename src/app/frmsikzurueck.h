@@ -1,0 +1,40 @@
+#pragma once
+// "Datensicherung &zurückholen...": the copies of the diary in the backup folder, newest
+// first with date, size and rides; the chosen one takes the diary's place after the diary
+// itself was copied there.
+
+#include "data/backupstore.h"
+
+#include <QDialog>
+
+struct AppContext;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+class FrmSikZurueck : public QDialog
+{
+    Q_OBJECT
+public:
+    FrmSikZurueck(AppContext &ctx, QWidget *parent);
+
+    QTreeWidget *list() const { return m_list; }
+    const QList<BackupCopy> &copies() const { return m_copies; }
+
+    // Asks, then puts the chosen copy in place; the window closes once it is.
+    void cmdZurueckholen_Click();
+
+private:
+    void fill();
+    void updateButtons();
+
+    AppContext &m_ctx;
+    QLabel *m_hint = nullptr;
+    QTreeWidget *m_list = nullptr;
+    QPushButton *m_restore = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QList<BackupCopy> m_copies;
+};
+
+// The menu item; refuses, as the backup does, once a window has opened the diary.
+void mnuSikZurueck_Click(AppContext &ctx, bool dbOpened, QWidget *parent);

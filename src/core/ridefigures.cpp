@@ -1,0 +1,313 @@
+#include "core/ridefigures.h"
+
+#include "core/activity.h"
+
+#include "core/trackfile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace ridefigures {
+
+namespace {
+
+bool valid(const QList<double> &col, qsizetype i)
+{
+    return i < col.size() && !std::isnan(col[i]);
+}
+
+// Metres covered from sample a to sample b: the device's distance where it has it at both,
+// else along the positions; NaN when neither.
+class Way
+{
+public:
+    explicit Way(const Recording &r)
+        : m_r(r)
+    {
+        // The distance along the positions, summed once.
+        if (r.lat.isEmpty() || r.lon.isEmpty())
+            return;
+        m_along.resize(r.size(), qQNaN());
+        double sum = 0;
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            if (!valid(r.lat, i) || !valid(r.lon, i))
+                continue;
+            if (last >= 0)
+                sum += trackfile::haversine(r.lat[last], r.lon[last], r.lat[i], r.lon[i]);
+            m_along[i] = sum;
+            last = i;
+        }
+    }
+
+    double between(qsizetype a, qsizetype b) const
+    {
+        if (valid(m_r.distance, a) && valid(m_r.distance, b))
+            return m_r.distance[b] - m_r.distance[a];
+        if (valid(m_along, a) && valid(m_along, b))
+            return m_along[b] - m_along[a];
+        return qQNaN();
+    }
+
+    // The whole way: the device's distance stream where it has one, else along the positions.
+    double total() const
+    {
+        double lo = qQNaN(), hi = qQNaN();
+        for (const double d : m_r.distance) {
+            if (std::isnan(d))
+                continue;
+            lo = std::isnan(lo) ? d : std::min(lo, d);
+            hi = std::isnan(hi) ? d : std::max(hi, d);
+        }
+        if (!std::isnan(hi))
+            return hi - lo;
+        for (qsizetype i = m_along.size() - 1; i >= 0; --i)
+            if (!std::isnan(m_along[i]))
+                return m_along[i];
+        return 0;
+    }
+
+private:
+    const Recording &m_r;
+    QList<double> m_along;
+};
+
+struct Mean
+{
+    double sum = 0, seconds = 0, max = qQNaN();
+    bool seen = false;
+
+    void sample(double v)
+    {
+        if (std::isnan(v))
+            return;
+        seen = true;
+        max = std::isnan(max) ? v : std::max(max, v);
+    }
+    void interval(double v, double dt)
+    {
+        if (std::isnan(v))
+            return;
+        sum += v * dt;
+        seconds += dt;
+    }
+    double average() const { return seen && seconds > 0 ? sum / seconds : (seen ? 0.0 : qQNaN()); }
+};
+
+} // namespace
+
+RideFigures of(const Recording &r)
+{
+    RideFigures f;
+    f.start = r.start;
+    const qsizetype n = r.size();
+    if (n == 0)
+        return f;
+    f.elapsedSeconds = r.time.last() - r.time.first();
+    const Way way(r);
+    f.metres = way.total();
+
+    // Whether the samples tell how far the rider went (a home trainer's watch writes 0 m).
+    const bool knowsWay = f.metres > 0;
+    // A speed that never reached a walk is no speed (a watch on the home trainer writes 0).
+    const bool knowsSpeed
+        = std::any_of(r.speed.cbegin(), r.speed.cend(), [](double v) { return v >= standingSpeed; });
+    Mean hr, power, cadence, speed;
+    QMap<int, double> atBpm;
+    double standing = 0; // seconds of the stop under way
+    for (qsizetype i = 0; i < n; ++i) {
+        hr.sample(valid(r.heartRate, i) ? r.heartRate[i] : qQNaN());
+        power.sample(valid(r.power, i) ? r.power[i] : qQNaN());
+        cadence.sample(valid(r.cadence, i) ? r.cadence[i] : qQNaN());
+        speed.sample(valid(r.speed, i) ? r.speed[i] : qQNaN());
+        if (i == 0)
+            continue;
+        const double dt = r.time[i] - r.time[i - 1];
+        if (!(dt > 0))
+            continue;
+        // Whether the rider moved in this interval (README: riding time).
+        const double metres = knowsWay ? way.between(i - 1, i) : qQNaN();
+        bool moving;
+        if (!std::isnan(metres))
+            moving = metres / dt >= standingSpeed;
+        else if (knowsSpeed && valid(r.speed, i))
+            moving = r.speed[i] >= standingSpeed;
+        else
+            moving = dt <= longestGap; // indoors, or a sample without a position amid a track
+        if (!moving) {
+            standing += dt;
+            continue;
+        }
+        if (standing < shortStop)
+            f.movingSeconds += standing; // a short stop counts as riding, as on the device
+        standing = 0;
+        f.movingSeconds += dt;
+        if (valid(r.heartRate, i)) {
+            hr.interval(r.heartRate[i], dt);
+            atBpm[int(std::lround(r.heartRate[i]))] += dt;
+        }
+        power.interval(valid(r.power, i) ? r.power[i] : qQNaN(), dt);
+        if (valid(r.cadence, i) && r.cadence[i] > 0)
+            cadence.interval(r.cadence[i], dt);
+    }
+    if (f.movingSeconds > 0)
+        f.averageSpeed = f.metres / f.movingSeconds;
+    else if (f.metres == 0)
+        f.averageSpeed = 0;
+    f.maxSpeed = speed.max;
+    if (std::isnan(f.maxSpeed) && knowsWay) {
+        // Without the device's speed: the fastest stretch of at least 10 s, which evens out
+        // the scatter of the positions.
+        double best = 0;
+        qsizetype a = 0;
+        for (qsizetype b = 1; b < n; ++b) {
+            while (a + 1 < b && r.time[b] - r.time[a + 1] >= 10)
+                ++a;
+            const double dt = r.time[b] - r.time[a];
+            const double metres = way.between(a, b);
+            if (dt >= 10 && !std::isnan(metres))
+                best = std::max(best, metres / dt);
+        }
+        f.maxSpeed = best;
+    }
+    f.averageHeartRate = hr.average();
+    f.maxHeartRate = hr.max;
+    f.averagePower = power.average();
+    f.maxPower = power.max;
+    if (power.seen)
+        f.workKilojoules = power.sum / 1000.0;
+    f.averageCadence = cadence.average();
+    if (!atBpm.isEmpty()) {
+        f.heartRateLowest = atBpm.firstKey();
+        f.heartRateSeconds.fill(0, atBpm.lastKey() - atBpm.firstKey() + 1);
+        for (auto it = atBpm.cbegin(); it != atBpm.cend(); ++it)
+            f.heartRateSeconds[it.key() - f.heartRateLowest] = it.value();
+    }
+
+    // Ascent and descent with a hysteresis: a climb (or a descent) begins once the height
+    // has risen (fallen) by the hysteresis, and ends at its highest (lowest) point once the
+    // height has turned back by the hysteresis; it counts from its start to that point.
+    double from = qQNaN(), extreme = qQNaN(), low = qQNaN(), high = qQNaN();
+    int direction = 0; // +1 climbing, -1 descending, 0 not yet known
+    for (const double h : r.altitude) {
+        if (std::isnan(h))
+            continue;
+        if (direction == 0) {
+            low = std::isnan(low) ? h : std::min(low, h);
+            high = std::isnan(high) ? h : std::max(high, h);
+            if (h - low >= hysteresis) {
+                direction = 1;
+                from = low;
+                extreme = h;
+            } else if (high - h >= hysteresis) {
+                direction = -1;
+                from = high;
+                extreme = h;
+            }
+        } else if ((h - extreme) * direction > 0) {
+            extreme = h;
+        } else if ((extreme - h) * direction >= hysteresis) {
+            (direction > 0 ? f.ascent : f.descent) += std::abs(extreme - from);
+            from = extreme;
+            extreme = h;
+            direction = -direction;
+        }
+    }
+    if (direction != 0)
+        (direction > 0 ? f.ascent : f.descent) += std::abs(extreme - from);
+    return f;
+}
+
+namespace {
+
+QJsonValue number(double v)
+{
+    return std::isfinite(v) ? QJsonValue(v) : QJsonValue();
+}
+
+double numberOf(const QJsonObject &o, QLatin1StringView key)
+{
+    const QJsonValue v = o.value(key);
+    return v.isDouble() ? v.toDouble() : qQNaN();
+}
+
+} // namespace
+
+void complete(Activity &a)
+{
+    a.figures = of(a.recording);
+    if (!a.start.isValid())
+        a.start = a.figures.start;
+    if (!a.metresWritten)
+        a.metres = a.figures.metres;
+    if (!a.secondsWritten)
+        a.seconds = a.figures.movingSeconds;
+    if (!a.maxHeartRateWritten && !std::isnan(a.figures.maxHeartRate))
+        a.maxHeartRate = int(std::lround(a.figures.maxHeartRate));
+}
+
+QByteArray toJson(const RideFigures &f)
+{
+    QJsonObject o;
+    o.insert("start"_L1, f.start.isValid() ? QJsonValue(double(f.start.toMSecsSinceEpoch())) : QJsonValue());
+    o.insert("elapsed"_L1, number(f.elapsedSeconds));
+    o.insert("moving"_L1, number(f.movingSeconds));
+    o.insert("metres"_L1, number(f.metres));
+    o.insert("ascent"_L1, number(f.ascent));
+    o.insert("descent"_L1, number(f.descent));
+    o.insert("avgSpeed"_L1, number(f.averageSpeed));
+    o.insert("maxSpeed"_L1, number(f.maxSpeed));
+    o.insert("avgHr"_L1, number(f.averageHeartRate));
+    o.insert("maxHr"_L1, number(f.maxHeartRate));
+    o.insert("avgPower"_L1, number(f.averagePower));
+    o.insert("maxPower"_L1, number(f.maxPower));
+    o.insert("work"_L1, number(f.workKilojoules));
+    o.insert("avgCadence"_L1, number(f.averageCadence));
+    o.insert("hrLowest"_L1, f.heartRateLowest);
+    QJsonArray seconds;
+    for (const double s : f.heartRateSeconds)
+        seconds.append(s);
+    o.insert("hrSeconds"_L1, seconds);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+Result<RideFigures> fromJson(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return fail(diary::Failure::Damaged);
+    const QJsonObject o = doc.object();
+    RideFigures f;
+    if (const double start = numberOf(o, "start"_L1); std::isfinite(start))
+        f.start = QDateTime::fromMSecsSinceEpoch(qint64(start), QTimeZone::utc());
+    const auto zeroIfNone = [](double v) { return std::isnan(v) ? 0.0 : v; };
+    f.elapsedSeconds = zeroIfNone(numberOf(o, "elapsed"_L1));
+    f.movingSeconds = zeroIfNone(numberOf(o, "moving"_L1));
+    f.metres = zeroIfNone(numberOf(o, "metres"_L1));
+    f.ascent = zeroIfNone(numberOf(o, "ascent"_L1));
+    f.descent = zeroIfNone(numberOf(o, "descent"_L1));
+    f.averageSpeed = numberOf(o, "avgSpeed"_L1);
+    f.maxSpeed = numberOf(o, "maxSpeed"_L1);
+    f.averageHeartRate = numberOf(o, "avgHr"_L1);
+    f.maxHeartRate = numberOf(o, "maxHr"_L1);
+    f.averagePower = numberOf(o, "avgPower"_L1);
+    f.maxPower = numberOf(o, "maxPower"_L1);
+    f.workKilojoules = numberOf(o, "work"_L1);
+    f.averageCadence = numberOf(o, "avgCadence"_L1);
+    const double lowest = numberOf(o, "hrLowest"_L1);
+    if (!std::isfinite(lowest) || lowest < 0 || lowest > 1000)
+        return fail(diary::Failure::Damaged);
+    f.heartRateLowest = int(lowest);
+    const QJsonArray seconds = o.value("hrSeconds"_L1).toArray();
+    if (seconds.size() > 1000)
+        return fail(diary::Failure::Damaged);
+    for (const QJsonValue &s : seconds)
+        f.heartRateSeconds.append(s.toDouble());
+    return f;
+}
+
+} // namespace ridefigures

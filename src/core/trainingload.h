@@ -1,0 +1,117 @@
+#pragma once
+// Training load (TRIMP after Banister) of a ride, and fitness, fatigue and form per
+// calendar day from the daily loads. Pure arithmetic: the figures come from the diary
+// through data/trainingloadstore.h, the words for them are made by the windows.
+
+#include <QDate>
+#include <QList>
+#include <optional>
+#include <utility>
+
+namespace trainingload {
+
+enum class Weighting { Mann, Frau };
+
+// The rider's heart-rate values; the defaults are those of a diary without any.
+struct HeartRateValues
+{
+    double maxPuls = 190;
+    double ruhepuls = 60;
+    Weighting weighting = Weighting::Mann;
+};
+
+// a and b of the weighting a × e^(b × HRr).
+struct Banister
+{
+    double a;
+    double b;
+};
+Banister banister(Weighting weighting);
+
+// (puls − Ruhepuls) / (maximaler Puls − Ruhepuls), clamped to 0…1; 0 when the values
+// leave no reserve (maximaler Puls not above Ruhepuls).
+double heartRateReserve(double puls, const HeartRateValues &values);
+
+// minutes × HRr × a × e^(b × HRr) at one heart rate.
+double trimp(double minutes, double puls, const HeartRateValues &values);
+
+// The longest ride a day holds; a riding time outside 0…this counts as no valid time.
+constexpr double maxMinutesPerRide = 24 * 60;
+// The riding time in minutes when it is one (a number within 0…24 hours), else nullopt.
+std::optional<double> validMinutes(std::optional<double> minutes);
+
+enum class LoadKind { Samples, Average, Estimated };
+
+struct RideLoad
+{
+    double load = 0;
+    LoadKind kind = LoadKind::Estimated;
+};
+
+// What a recording knows of a ride's heart rate: the moving time, the average heart rate
+// over it and the moving seconds spent at each whole beat per minute (bpm, seconds).
+struct HeartRateRecord
+{
+    double movingSeconds = 0;
+    double averagePuls = 0;
+    QList<std::pair<int, double>> secondsAtPuls;
+};
+
+// The load of a ride from its samples: the sum over the heart-rate bins.
+double loadFromSamples(const QList<std::pair<int, double>> &secondsAtPuls, const HeartRateValues &values);
+// The load from the moving time and the average heart rate alone.
+double loadFromAverage(double movingSeconds, double averagePuls, const HeartRateValues &values);
+// Without heart rate: the riding time, one point a minute; nullopt for no valid time.
+std::optional<double> estimatedLoad(std::optional<double> minutes);
+
+// The best the ride's data allow: samples, else the average, else the riding time
+// (nullopt when nothing counts: no heart rate and no valid time).
+std::optional<RideLoad> rideLoad(const std::optional<HeartRateRecord> &record, std::optional<double> minutes,
+    const HeartRateValues &values);
+
+// One day of the curve. Fitness and fatigue as of the day's evening (after its load),
+// form as the rider starts the day: fitness − fatigue of the evening before.
+struct DayValues
+{
+    QDate day;
+    double load = 0;
+    double fitness = 0;
+    double fatigue = 0;
+    double form = 0;
+};
+
+// 1 − e^(−1/42) and 1 − e^(−1/7): the share of the gap to the day's load closed each day.
+double fitnessRate();
+double fatigueRate();
+
+// Fitness and fatigue per day from the first day with a load up to a last day. Both start
+// at 0 on the day before the first; a day without rides has a load of 0. Changing the
+// loads recomputes only from the first day that changed.
+class FormCurve
+{
+public:
+    // Replaces the loads (day, summed load); days may come in any order and repeat.
+    // Returns the first day whose values changed (null when none did).
+    QDate setLoads(const QList<std::pair<QDate, double>> &loads, QDate lastDay);
+
+    bool isEmpty() const { return m_days.isEmpty(); }
+    QDate firstDay() const { return m_first; }
+    QDate lastDay() const { return m_first.isValid() ? m_first.addDays(m_days.size() - 1) : QDate(); }
+    // The values of a day; before the first day all are 0, after the last the curve decays.
+    DayValues at(QDate day) const;
+    // Every computed day from `from` to `to` (clipped to the curve).
+    QList<DayValues> range(QDate from, QDate to) const;
+    const QList<DayValues> &days() const { return m_days; }
+
+private:
+    void recomputeFrom(qsizetype index);
+
+    QDate m_first;
+    QList<DayValues> m_days;
+};
+
+// Where a form value stands; the limits are those the README gives.
+enum class FormState { Frisch, Ausgeglichen, Belastet, Ueberlastet };
+FormState formState(double form);
+
+} // namespace trainingload

@@ -1,0 +1,45 @@
+#pragma once
+// The copies of the diary in the backup folder: the backup of "&Datensicherung", the
+// copies made before a schema upgrade and before a backup was put back. Listing them,
+// checking one and putting one in place of the diary.
+
+#include "core/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Database;
+
+struct BackupCopy
+{
+    QString path;
+    QString name; // file name in the folder
+    QDateTime modified;
+    qint64 size = 0; // bytes
+    std::optional<int> rides; // rides in it; nullopt when it cannot be read as a diary
+};
+
+class BackupStore
+{
+public:
+    explicit BackupStore(Database &diary)
+        : m_diary(diary)
+    { }
+
+    // Every *.mdb in the backup folder, newest first; an empty list without a folder.
+    QList<BackupCopy> copies() const;
+    // The rides in a diary file, read without changing it.
+    static Result<int> rideCount(const QString &path);
+    // PRAGMA integrity_check of a diary file: Damaged unless it answers "ok".
+    static Result<void> checkIntegrity(const QString &path);
+    // Puts `copy` in place of the diary: the diary is first copied into the backup folder
+    // under a name that says it was replaced (returned), then the copy is checked on a
+    // temporary file beside the diary and only then takes its name. The diary's connections
+    // are closed and open again at the next use. On failure the diary is as it was.
+    Result<QString> restore(const QString &copy, const QDateTime &now);
+
+private:
+    Database &m_diary;
+};

@@ -1,0 +1,292 @@
+#include "data/trainingloadstore.h"
+
+#include "core/ridefigures.h"
+#include "data/database.h"
+#include "data/diaryschema.h"
+#include "data/failure.h"
+#include "data/settingsstore.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+using namespace trainingload;
+
+namespace {
+
+diary::Failure failureOf(const QSqlQuery &q)
+{
+    const diary::Failure f = diary::failureOf(q.lastError());
+    return f == diary::Failure::None ? diary::Failure::Other : f;
+}
+
+// A riding time that counts (see trainingload::validMinutes). SQLite ranks every text above
+// every number, so a text in MIN falls outside as NULL does.
+const QString validMin = u"(MIN BETWEEN 0 AND 1440)"_s;
+
+QDate dayOf(const QVariant &text)
+{
+    return QDate::fromString(text.toString().left(10), Qt::ISODate);
+}
+
+std::optional<double> numberOf(const QString &text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+std::optional<double> minutesOf(const QVariant &v)
+{
+    if (v.isNull()
+        || (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::LongLong
+            && v.typeId() != QMetaType::Int))
+        return std::nullopt;
+    return v.toDouble();
+}
+
+} // namespace
+
+QString TrainingLoadStore::maxPulsKey()
+{
+    return u"puls/max"_s;
+}
+
+QString TrainingLoadStore::ruhepulsKey()
+{
+    return u"puls/ruhe"_s;
+}
+
+QString TrainingLoadStore::weightingKey()
+{
+    return u"puls/gewichtung"_s;
+}
+
+Result<HeartRateValues> TrainingLoadStore::defaultHeartRateValues()
+{
+    HeartRateValues values;
+    QSqlQuery q(m_diary.readOnlyConnection());
+    // Plausible heart rates only: a typing slip of 1800 must not set the scale.
+    const QStringList sources = {
+        u"SELECT MAX(maxPuls) FROM ErgoTest WHERE typeof(maxPuls) IN ('integer', 'real') "
+        "AND maxPuls > 0 AND maxPuls <= 250"_s,
+        u"SELECT MAX(PulsMax) FROM [Rad Training] WHERE typeof(PulsMax) IN ('integer', 'real') "
+        "AND PulsMax > 0 AND PulsMax <= 250"_s,
+    };
+    for (const QString &sql : sources) {
+        if (!q.exec(sql))
+            return fail(failureOf(q));
+        if (q.next() && !q.value(0).isNull()) {
+            values.maxPuls = q.value(0).toDouble();
+            break;
+        }
+    }
+    return values;
+}
+
+Result<HeartRateValues> TrainingLoadStore::heartRateValues()
+{
+    SettingsStore settings(m_diary);
+    const Result<std::optional<QString>> max = settings.value(maxPulsKey());
+    const Result<std::optional<QString>> rest = settings.value(ruhepulsKey());
+    const Result<std::optional<QString>> weighting = settings.value(weightingKey());
+    if (!max)
+        return fail(max.error());
+    if (!rest)
+        return fail(rest.error());
+    if (!weighting)
+        return fail(weighting.error());
+    HeartRateValues values;
+    const std::optional<double> storedMax = *max ? numberOf(**max) : std::nullopt;
+    if (storedMax) {
+        values.maxPuls = *storedMax;
+    } else {
+        const Result<HeartRateValues> defaults = defaultHeartRateValues();
+        if (!defaults)
+            return defaults;
+        values.maxPuls = defaults->maxPuls;
+    }
+    if (const std::optional<double> storedRest = *rest ? numberOf(**rest) : std::nullopt)
+        values.ruhepuls = *storedRest;
+    values.weighting = (*weighting && **weighting == u"Frau"_s) ? Weighting::Frau : Weighting::Mann;
+    return values;
+}
+
+Result<void> TrainingLoadStore::setHeartRateValues(const HeartRateValues &values)
+{
+    SettingsStore settings(m_diary);
+    const QList<std::pair<QString, QString>> rows = {
+        {maxPulsKey(), QString::number(values.maxPuls)},
+        {ruhepulsKey(), QString::number(values.ruhepuls)},
+        {weightingKey(), values.weighting == Weighting::Frau ? u"Frau"_s : u"Mann"_s},
+    };
+    for (const auto &[key, text] : rows)
+        if (const Result<void> ok = settings.setValue(key, text); !ok)
+            return ok;
+    Q_EMIT m_diary.events().settingsChanged();
+    return {};
+}
+
+Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::recordedRides(QDate from, QDate to)
+{
+    QHash<qint64, RecordedRide> out;
+    QSqlDatabase db = m_diary.readOnlyConnection();
+    const Result<bool> extended = diaryschema::isExtended(db);
+    if (!extended)
+        return fail(extended.error());
+    if (!*extended)
+        return out; // no ride has a recording yet
+    // The figures stored with each recording carry its heart-rate bins; no sample is read.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString sql = u"SELECT a.Fahrt, r.Datum, r.MIN, a.Kennzahlen FROM Aufzeichnung a "
+                  "JOIN [Rad Training] r ON r.rowid = a.Fahrt"_s;
+    if (from.isValid() && to.isValid())
+        sql += u" WHERE r.Datum >= ? AND r.Datum < ?"_s;
+    q.prepare(sql);
+    if (from.isValid() && to.isValid()) {
+        q.addBindValue(from.toString(Qt::ISODate));
+        q.addBindValue(to.addDays(1).toString(Qt::ISODate));
+    }
+    if (!q.exec())
+        return fail(failureOf(q));
+    while (q.next()) {
+        const Result<RideFigures> figures = ridefigures::fromJson(q.value(3).toByteArray());
+        if (!figures || !(figures->averageHeartRate > 0))
+            continue; // damaged, or recorded without heart rate: weighed by its riding time
+        RecordedRide ride;
+        ride.day = dayOf(q.value(1));
+        ride.minutes = minutesOf(q.value(2));
+        ride.record.movingSeconds = figures->movingSeconds;
+        ride.record.averagePuls = figures->averageHeartRate;
+        for (qsizetype i = 0; i < figures->heartRateSeconds.size(); ++i)
+            if (figures->heartRateSeconds.at(i) > 0)
+                ride.record.secondsAtPuls.append(
+                    {figures->heartRateLowest + int(i), figures->heartRateSeconds.at(i)});
+        out.insert(q.value(0).toLongLong(), ride);
+    }
+    if (q.lastError().isValid())
+        return fail(failureOf(q));
+    return out;
+}
+
+Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartRateValues &values)
+{
+    // Grouped by the stored text, the query walks the index on Datum and needs no sorting;
+    // a day stored with times of day comes in several rows, one after the other.
+    QSqlQuery q(m_diary.readOnlyConnection());
+    q.setForwardOnly(true);
+    if (!q.exec(u"SELECT Datum, TOTAL(CASE WHEN %1 THEN MIN END), COUNT(CASE WHEN %1 THEN 1 END), COUNT(*) "
+                "FROM [Rad Training] GROUP BY Datum"_s.arg(validMin)))
+        return fail(failureOf(q));
+    DailyLoads out;
+    QHash<QDate, qsizetype> rowOfDay;
+    while (q.next()) {
+        const QDate day = dayOf(q.value(0));
+        const int rides = q.value(3).toInt();
+        out.rides += rides;
+        if (!day.isValid()) {
+            out.withoutDate += rides;
+            continue;
+        }
+        const int valid = q.value(2).toInt();
+        out.withoutValidTime += rides - valid;
+        out.estimated += valid;
+        const double load = q.value(1).toDouble();
+        if (const qsizetype row = rowOfDay.value(day, -1); row >= 0) {
+            out.loads[row].second += load;
+        } else {
+            rowOfDay.insert(day, out.loads.size());
+            out.loads.append({day, load});
+        }
+    }
+    if (q.lastError().isValid())
+        return fail(failureOf(q));
+
+    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides();
+    if (!recorded)
+        return fail(recorded.error());
+    for (const RecordedRide &ride : *recorded) {
+        const std::optional<RideLoad> load = trainingload::rideLoad(ride.record, ride.minutes, values);
+        if (!ride.day.isValid() || !load || load->kind == LoadKind::Estimated)
+            continue;
+        // The grouped sum weighed this ride by its riding time: put its heart rate in place.
+        const qsizetype row = rowOfDay.value(ride.day, -1);
+        if (row < 0)
+            continue;
+        if (const std::optional<double> minutes = validMinutes(ride.minutes)) {
+            out.loads[row].second -= *minutes;
+            --out.estimated;
+        } else {
+            --out.withoutValidTime;
+        }
+        out.loads[row].second += load->load;
+    }
+    return out;
+}
+
+Result<double> TrainingLoadStore::loadBetween(QDate from, QDate to, const HeartRateValues &values)
+{
+    QSqlQuery q(m_diary.readOnlyConnection());
+    q.prepare(u"SELECT TOTAL(CASE WHEN %1 THEN MIN END) FROM [Rad Training] "
+              "WHERE Datum >= ? AND Datum < ?"_s.arg(validMin));
+    q.addBindValue(from.toString(Qt::ISODate));
+    q.addBindValue(to.addDays(1).toString(Qt::ISODate));
+    if (!q.exec() || !q.next())
+        return fail(failureOf(q));
+    double sum = q.value(0).toDouble();
+    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides(from, to);
+    if (!recorded)
+        return fail(recorded.error());
+    for (const RecordedRide &ride : *recorded) {
+        const std::optional<RideLoad> load = trainingload::rideLoad(ride.record, ride.minutes, values);
+        if (!load || load->kind == LoadKind::Estimated)
+            continue;
+        sum += load->load - validMinutes(ride.minutes).value_or(0);
+    }
+    return sum;
+}
+
+Result<std::optional<RideLoad>> TrainingLoadStore::rideLoad(qint64 rideId, const HeartRateValues &values)
+{
+    QSqlQuery q(m_diary.readOnlyConnection());
+    q.prepare(u"SELECT MIN FROM [Rad Training] WHERE rowid = ?"_s);
+    q.addBindValue(rideId);
+    if (!q.exec())
+        return fail(failureOf(q));
+    if (!q.next())
+        return fail(diary::Failure::Missing);
+    const std::optional<double> minutes = minutesOf(q.value(0));
+    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides();
+    if (!recorded)
+        return fail(recorded.error());
+    const auto found = recorded->constFind(rideId);
+    const std::optional<HeartRateRecord> record
+        = found == recorded->cend() ? std::nullopt : std::optional<HeartRateRecord>(found->record);
+    return trainingload::rideLoad(record, minutes, values);
+}
+
+Result<QList<TrainingLoadStore::Mark>> TrainingLoadStore::marks(const QString &sql)
+{
+    QSqlQuery q(m_diary.readOnlyConnection());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        return fail(failureOf(q));
+    QList<Mark> out;
+    while (q.next()) {
+        const QDate day = dayOf(q.value(0));
+        if (day.isValid())
+            out.append({day, q.value(1).toString()});
+    }
+    return out;
+}
+
+Result<QList<TrainingLoadStore::Mark>> TrainingLoadStore::races()
+{
+    return marks(u"SELECT Datum, Strecke FROM NeuRennen ORDER BY Datum"_s);
+}
+
+Result<QList<TrainingLoadStore::Mark>> TrainingLoadStore::tests()
+{
+    return marks(u"SELECT Datum, Ort FROM ErgoTest ORDER BY Datum"_s);
+}

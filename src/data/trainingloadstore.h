@@ -1,0 +1,74 @@
+#pragma once
+// What the form curve reads from the diary: the heart-rate values (settings "puls/..."),
+// the sum of each day's ride loads, one ride's load, and the races and ergometer tests
+// it marks. The daily sums are made by SQLite in one grouped query; rides with a
+// recorded heart rate are then weighed by their recording.
+
+#include "core/result.h"
+#include "core/trainingload.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Database;
+
+class TrainingLoadStore
+{
+public:
+    explicit TrainingLoadStore(Database &diary)
+        : m_diary(diary)
+    { }
+
+    // The heart-rate values as stored, each missing one by its default.
+    Result<trainingload::HeartRateValues> heartRateValues();
+    // The values a diary without stored ones uses: maximaler Puls the highest `maxPuls`
+    // of "ErgoTest", else the highest `PulsMax` of "Rad Training", else 190; Ruhepuls 60.
+    Result<trainingload::HeartRateValues> defaultHeartRateValues();
+    // Stores all three and tells the diary's listeners (settingsChanged).
+    Result<void> setHeartRateValues(const trainingload::HeartRateValues &values);
+
+    struct DailyLoads
+    {
+        QList<std::pair<QDate, double>> loads; // one row per day with rides, in day order
+        int withoutValidTime = 0; // rides that count nothing: no heart rate, MIN empty or absurd
+        int withoutDate = 0; // rides without a readable day
+        int estimated = 0; // rides weighed by their riding time alone
+        int rides = 0;
+    };
+    // Every day's summed load.
+    Result<DailyLoads> dailyLoads(const trainingload::HeartRateValues &values);
+    // The summed load of the rides from `from` to `to` (both included).
+    Result<double> loadBetween(QDate from, QDate to, const trainingload::HeartRateValues &values);
+    // One ride's load (by the rowid of "Rad Training"); nullopt when it counts nothing.
+    Result<std::optional<trainingload::RideLoad>> rideLoad(
+        qint64 rideId, const trainingload::HeartRateValues &values);
+
+    struct Mark
+    {
+        QDate day;
+        QString text; // the race's `Strecke`, the test's `Ort`
+    };
+    Result<QList<Mark>> races();
+    Result<QList<Mark>> tests();
+
+    // Settings keys.
+    static QString maxPulsKey();
+    static QString ruhepulsKey();
+    static QString weightingKey();
+
+private:
+    // The heart-rate records of rides that have one, with the ride's day and riding time.
+    struct RecordedRide
+    {
+        QDate day;
+        std::optional<double> minutes;
+        trainingload::HeartRateRecord record;
+    };
+    Result<QHash<qint64, RecordedRide>> recordedRides(QDate from = {}, QDate to = {});
+    Result<QList<Mark>> marks(const QString &sql);
+
+    Database &m_diary;
+};

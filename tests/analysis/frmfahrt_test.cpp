@@ -1,0 +1,357 @@
+// The window of one recorded ride: its figures, a stretch chosen on the profile, the
+// heart-rate zones of the right ergometer test, the way in from the browser and the search,
+// a damaged recording, the saved original and the printed page.
+
+#include "analysis/flexgrid.h"
+#include "analysis/frmfahrt.h"
+#include "analysis/frmsusort.h"
+#include "analysis/profileview.h"
+#include "analysis/ridesheet.h"
+#include "analysis/trackview.h"
+#include "common/recordedride.h"
+#include "common/testcontext.h"
+#include "common/testmain.h"
+#include "core/importedride.h"
+#include "core/regional.h"
+#include "data/diaryschema.h"
+#include "data/recordingstore.h"
+#include "data/recordsource.h"
+#include "data/rideimport.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace recordedride;
+
+namespace {
+
+QString edge530()
+{
+    return testmain::sourcePath(u"tests/fixtures/devices/garmin-edge530-ride.fit"_s);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint64 importEdge530(TestContext &t)
+{
+    QList<ImportedRide> rides;
+    for (const ImportRow &row : rowsOfFile(edge530(), QTimeZone::utc()))
+        if (row.hasRide())
+            rides.append(row.ride);
+    [&] { QCOMPARE(rides.size(), 1); }();
+    [&] { QVERIFY(rideimport::store(*t.database, rides, u"RR"_s)); }();
+    return lastRide(t);
+}
+
+void addTest(TestContext &t, const QString &day, int aerobic, int anaerobic)
+{
+    t.exec({u"INSERT INTO ErgoTest (Datum, aerobeSchwellePuls, anaerobeSchwellePuls) VALUES ('%1', %2, %3)"_s
+                .arg(day)
+                .arg(aerobic)
+                .arg(anaerobic)});
+}
+
+std::unique_ptr<FrmFahrt> openRide(TestContext &t, qint64 ride)
+{
+    auto w = std::make_unique<FrmFahrt>(*t.ctx, ride);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
+    return w;
+}
+
+} // namespace
+
+class FrmFahrtTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every figure as the recording gives it; a figure the device did not record is left out.
+    void figures_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        // 400 m in 40 s of riding: 36 km/h; the fastest sample 12 m/s; up 20, down 5, up 10.
+        QTest::newRow("distance") << true << u"strecke"_s << u"0,4 km"_s;
+        QTest::newRow("moving") << true << u"fahrzeit"_s << u"0:01 h"_s;
+        QTest::newRow("elapsed") << true << u"gesamtzeit"_s << u"0:01 h"_s;
+        QTest::newRow("average speed") << true << u"schnitt"_s << u"36,0 km/h"_s;
+        QTest::newRow("max speed") << true << u"maxspeed"_s << u"43,2 km/h"_s;
+        QTest::newRow("ascent") << true << u"anstieg"_s << u"30 m"_s;
+        QTest::newRow("descent") << true << u"abstieg"_s << u"5 m"_s;
+        // Each interval takes the value at its end: (130 + 140 + 170 + 160) / 4.
+        QTest::newRow("average pulse") << true << u"puls"_s << u"150 /min"_s;
+        QTest::newRow("max pulse") << true << u"pulsmax"_s << u"170 /min"_s;
+        QTest::newRow("average power") << true << u"leistung"_s << u"235 W"_s;
+        QTest::newRow("max power") << true << u"leistungmax"_s << u"260 W"_s;
+        QTest::newRow("work") << true << u"arbeit"_s << u"9 kJ"_s; // 235 W over 40 s
+        QTest::newRow("cadence") << true << u"trittfrequenz"_s << u"90 U/min"_s;
+        QTest::newRow("no pulse recorded") << false << u"puls"_s << QString();
+        QTest::newRow("no power recorded") << false << u"leistung"_s << QString();
+        QTest::newRow("no work without power") << false << u"arbeit"_s << QString();
+        QTest::newRow("no cadence recorded") << false << u"trittfrequenz"_s << QString();
+        QTest::newRow("distance without the rest") << false << u"strecke"_s << u"0,4 km"_s;
+    }
+    void figures()
+    {
+        QFETCH(bool, full);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        TestContext t;
+        const auto w = openRide(t, storeRide(t, handRide(full)));
+        QVERIFY(w->showsRecording());
+        QCOMPARE(w->figureText(key), text);
+        // Left out means no line at all, not an empty one.
+        QCOMPARE(findControl(w.get(), u"lblName_"_s + key) != nullptr, !text.isEmpty());
+    }
+
+    // The caption and the start as the overview writes dates; the Edge 530's own figures.
+    void fixtureRide()
+    {
+        TestContext t;
+        const qint64 ride = importEdge530(t);
+        const auto w = openRide(t, ride);
+        QVERIFY(w->showsRecording());
+        const QDate day
+            = RecordSource::dateOf(t.rows(u"SELECT Datum FROM [Rad Training]"_s).value(0)).value();
+        QCOMPARE(w->windowTitle(), u"Fahrt vom "_s + regional::longDate(day));
+        const RideFigures f = RecordingStore(*t.database).figures(ride).value();
+        QCOMPARE(w->figureText(u"strecke"_s),
+            QString::number(f.metres / 1000, 'f', 1).replace(u'.', u',') + u" km"_s);
+        const int minutes = int(std::lround(f.movingSeconds / 60));
+        QCOMPARE(w->figureText(u"fahrzeit"_s),
+            u"%1:%2 h"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0')));
+        QCOMPARE(w->figureText(u"anstieg"_s), QString::number(qRound(f.ascent)) + u" m"_s);
+        QVERIFY(std::isnan(f.maxHeartRate)); // this device recorded no pulse: no line for it
+        QCOMPARE(w->figureText(u"pulsmax"_s), QString());
+        const QDateTime local = f.start.toLocalTime();
+        QCOMPARE(w->figureText(u"start"_s),
+            regional::longDate(local.date()) + u", "_s + local.toString(u"HH:mm"_s) + u" Uhr"_s);
+        QVERIFY(w->track()->hasTrack());
+        QVERIFY(w->profile()->hasCurve(ProfileView::Height));
+        QVERIFY(!w->profile()->hasCurve(ProfileView::HeartRate));
+    }
+
+    // A stretch has its own figures beside the whole ride's, summed by hand from its samples.
+    void stretch()
+    {
+        TestContext t;
+        const auto w = openRide(t, storeRide(t, handRide()));
+        // Samples 1 to 3: 200 m in 20 s, up 10 m and down 5 m, the pulse 140 and 170, the power 260 and 230.
+        w->selectStretch(1, 3);
+        QCOMPARE(w->figureText(u"strecke"_s, true), u"0,2 km"_s);
+        QCOMPARE(w->figureText(u"schnitt"_s, true), u"36,0 km/h"_s);
+        QCOMPARE(w->figureText(u"anstieg"_s, true), u"10 m"_s);
+        QCOMPARE(w->figureText(u"abstieg"_s, true), u"5 m"_s);
+        QCOMPARE(w->figureText(u"puls"_s, true), u"155 /min"_s);
+        QCOMPARE(w->figureText(u"leistung"_s, true), u"245 W"_s);
+        QCOMPARE(w->figureText(u"start"_s, true), u"km 0,1 bis 0,3"_s);
+        QCOMPARE(w->figureText(u"strecke"_s), u"0,4 km"_s); // the whole ride beside it
+        auto *part = qobject_cast<QLabel *>(findControl(w.get(), u"lblTeil_puls"_s));
+        QVERIFY(part && part->isVisible());
+        QCOMPARE(part->text(), u"155 /min"_s);
+        w->selectStretch(1, 0);
+        QVERIFY(!part->isVisible());
+        QCOMPARE(w->figureText(u"strecke"_s, true), QString());
+    }
+
+    // Dragging over the profile chooses the stretch; the track marks the point under the mouse.
+    void dragOverProfile()
+    {
+        TestContext t;
+        const auto w = openRide(t, importEdge530(t));
+        ProfileView *profile = w->profile();
+        const QRect plot = profile->chart()->plotArea().toRect();
+        QWidget *port = profile->viewport();
+        const QPoint from(plot.left() + plot.width() / 4, plot.center().y());
+        const QPoint to(plot.left() + plot.width() / 2, plot.center().y());
+        QTest::mouseMove(port, from);
+        QVERIFY(w->track()->marker() >= 0);
+        QCOMPARE(w->track()->marker(), profile->marker());
+        QVERIFY(profile->readoutText().startsWith(u"km "_s));
+        QTest::mousePress(port, Qt::LeftButton, {}, from);
+        QTest::mouseMove(port, to);
+        QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+        QVERIFY(profile->selectionFrom() < profile->selectionTo());
+        QVERIFY(!w->figureText(u"strecke"_s, true).isEmpty());
+        QCOMPARE(w->figureText(u"strecke"_s, true),
+            ridesheet::kmText(ridefigures::of(
+                ridesheet::slice(w->recording(), profile->selectionFrom(), profile->selectionTo()))
+                                  .metres));
+    }
+
+    // The zones come from the newest test on or before the ride's day, never from a later one.
+    void zones_data()
+    {
+        QTest::addColumn<QStringList>("tests"); // day, aerobic, anaerobic
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("newest before the ride")
+            << QStringList {u"2026-03-01 130 150"_s, u"2026-05-01 140 155"_s, u"2026-06-01 100 110"_s}
+            << u"Ergometertest vom 01.05.26:\nunter 140"_s;
+        QTest::newRow("on the ride's day") << QStringList {u"2026-05-01 140 155"_s, u"2026-05-10 135 160"_s}
+                                           << u"Ergometertest vom 10.05.26:\nunter 135"_s;
+        QTest::newRow("only later tests")
+            << QStringList {u"2026-06-01 100 110"_s} << u"Keine Pulszonen: kein Ergometertest"_s;
+        QTest::newRow("without thresholds")
+            << QStringList {u"2026-05-01 0 0"_s} << u"Keine Pulszonen: kein Ergometertest"_s;
+    }
+    void zones()
+    {
+        QFETCH(QStringList, tests);
+        QFETCH(QString, expected);
+        TestContext t;
+        for (const QString &test : tests) {
+            const QStringList p = test.split(u' ');
+            addTest(t, p[0], p[1].toInt(), p[2].toInt());
+        }
+        const auto w = openRide(t, storeRide(t, handRide()));
+        auto *line = qobject_cast<QLabel *>(findControl(w.get(), u"lblZonen"_s));
+        QVERIFY(line);
+        QVERIFY2(line->text().contains(expected), qPrintable(line->text()));
+        QCOMPARE(findControl(w.get(), u"picZonen"_s)->isVisible(), !expected.startsWith(u"Keine"_s));
+    }
+
+    // The seconds in each zone, from the moving seconds at each pulse.
+    void zoneTimes()
+    {
+        const RideFigures f = ridefigures::of(handRide());
+        // Intervals end at 130, 140, 170, 160: below 140 one, 140 to 155 one, above two.
+        const ridesheet::ZoneTimes z = ridesheet::zoneTimes(f, 140, 155);
+        QCOMPARE(z.below, 10.0);
+        QCOMPARE(z.between, 10.0);
+        QCOMPARE(z.above, 20.0);
+    }
+
+    // A ride whose recording is damaged opens with the ride's numbers and says so.
+    void damagedRecording()
+    {
+        TestContext t;
+        const qint64 damaged = storeRide(t, handRide());
+        t.exec({u"UPDATE Aufzeichnung SET Proben = x'535057310000ffff0102' WHERE Fahrt = %1"_s.arg(damaged)});
+        const auto ride = openRide(t, damaged);
+        QVERIFY(!ride->showsRecording());
+        auto *line = qobject_cast<QLabel *>(findControl(ride.get(), u"lblFehler"_s));
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(
+            line->text(), u"Die Aufzeichnung dieser Fahrt ist beschädigt und kann nicht gezeigt werden."_s);
+        QCOMPARE(ride->figureText(u"km"_s), u"0,4 km"_s);
+        QCOMPARE(ride->figureText(u"min"_s), u"1 min"_s);
+        QCOMPARE(ride->figureText(u"pulsmax"_s), u"170 /min"_s);
+        QCOMPARE(ride->figureText(u"schnitt"_s), u"24,0 km/h"_s);
+        QVERIFY(!ride->findChild<QPushButton *>(u"cmdDrucken"_s)->isEnabled());
+    }
+
+    // A double-click on a row of the search opens that row's ride, also after sorting; a ride
+    // without recording opens nothing.
+    void searchDoubleClick()
+    {
+        TestContext t;
+        t.ctx->today = [] { return QDate(2026, 12, 31); };
+        t.exec(
+            {u"INSERT INTO [Rad Training] (Datum, Strecke, Art, KM, MIN) VALUES ('2026-05-01', 'Hand', 'RR', 30, 60)"_s});
+        const qint64 typed = lastRide(t);
+        const qint64 recorded = storeRide(t, handRide());
+        QList<qint64> opened;
+        t.ctx->showRide = [&opened](qint64 ride, QWidget *) { opened << ride; };
+        auto *w = new FrmSuSort(*t.ctx);
+        w->show();
+        FlexGrid *grid = w->flex();
+        QCOMPARE(grid->flexModel()->rowKey(0), typed);
+        QCOMPARE(grid->flexModel()->rowKey(1), recorded);
+        const auto doubleClick = [grid](int row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        doubleClick(0);
+        QVERIFY(opened.isEmpty());
+        doubleClick(1);
+        QCOMPARE(opened, QList<qint64> {recorded});
+        grid->setCol(2); // KM: the recorded ride's 0,4 km first
+        grid->sort(1);
+        QCOMPARE(grid->flexModel()->rowKey(0), recorded);
+        doubleClick(0);
+        QCOMPARE(opened, (QList<qint64> {recorded, recorded}));
+        w->close();
+    }
+
+    // The original file comes back byte for byte where the user chose.
+    void saveOriginal()
+    {
+        TestContext t;
+        const auto w = openRide(t, importEdge530(t));
+        const QString target = t.dir.filePath(u"kopie.fit"_s);
+        t.dialogs.answerFile(target);
+        QTest::mouseClick(w->findChild<QPushButton *>(u"cmdOriginal"_s), Qt::LeftButton);
+        QCOMPARE(bytesOf(target), bytesOf(edge530()));
+        QCOMPARE(t.dialogs.unanswered, 0);
+    }
+
+    // One landscape sheet with title, track and profile; Ctrl+P prints it too.
+    void print()
+    {
+        TestContext t;
+        const auto w = openRide(t, importEdge530(t));
+        QTest::mouseClick(w->findChild<QPushButton *>(u"cmdDrucken"_s), Qt::LeftButton);
+        QCOMPARE(t.printer.jobs, 1);
+        QCOMPARE(t.printer.sheets, 1);
+        QVERIFY(t.printer.log.contains(u"landscape 1"_s));
+        QCOMPARE(t.printer.lastSheet.size(), QSize(842, 595));
+        // Ink in the track's corner of the page and in the profile's foot.
+        const auto inked = [&](const QRect &area) {
+            for (int y = area.top(); y <= area.bottom(); y += 2)
+                for (int x = area.left(); x <= area.right(); x += 2)
+                    if (qGray(t.printer.lastSheet.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        };
+        QVERIFY(inked(QRect(300, 80, 480, 250)));
+        QVERIFY(inked(QRect(40, 400, 760, 150)));
+        QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(t.printer.sheets, 2);
+    }
+
+    // Esc closes the window.
+    void escapeCloses()
+    {
+        TestContext t;
+        const auto w = openRide(t, storeRide(t, handRide()));
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    // Thinning keeps each pixel column's lowest and highest sample.
+    void decimate()
+    {
+        QList<double> x, y;
+        for (int i = 0; i < 1000; ++i) {
+            x << i / 10.0;
+            y << (i == 517 ? 99.0 : i == 333 ? -5.0 : 1.0);
+        }
+        const QList<qsizetype> picks = ridesheet::decimate(x, y, 10);
+        QVERIFY(picks.size() <= 40);
+        QVERIFY(picks.contains(517));
+        QVERIFY(picks.contains(333));
+        QVERIFY(picks.contains(0));
+        QVERIFY(picks.contains(999));
+        QVERIFY(std::is_sorted(picks.cbegin(), picks.cend()));
+    }
+};
+
+SPURWERK_TEST(FrmFahrtTest)
+#include "frmfahrt_test.moc"

@@ -1,0 +1,326 @@
+// Recordings in the diary: stored with their rides by the import, read back whole, gone with
+// their ride, kept through VACUUM and a copy of the file; the schema versions on opening; a
+// damaged recording and a process killed in the middle of an import.
+
+#include "common/testdiary.h"
+#include "common/testmain.h"
+#include "core/importedride.h"
+#include "data/diaryschema.h"
+#include "data/recordingstore.h"
+#include "data/rideimport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString deviceFixture(const QString &name)
+{
+    return testmain::sourcePath(u"tests/fixtures/devices/"_s + name);
+}
+
+QString fitFixture(const QString &name)
+{
+    return testmain::sourcePath(u"tests/fixtures/fit/"_s + name);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The rides of the files as the import window would store them.
+QList<ImportedRide> ridesOf(const QStringList &paths)
+{
+    QList<ImportedRide> rides;
+    for (const QString &path : paths) {
+        [&] { QVERIFY2(QFile::exists(path), qPrintable(path)); }();
+        for (const ImportRow &row : rowsOfFile(path, QTimeZone::utc()))
+            if (row.hasRide())
+                rides.append(row.ride);
+    }
+    return rides;
+}
+
+QString integrity(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(u"PRAGMA integrity_check"_s) && q.next() ? q.value(0).toString() : q.lastError().text();
+}
+
+qint64 rideIdOf(TestDiary &t, const QString &notizen)
+{
+    const QStringList ids = t.rows(u"SELECT rowid FROM [Rad Training] WHERE Notizen = '%1'"_s.arg(notizen));
+    return ids.size() == 1 ? ids.first().toLongLong() : -1;
+}
+
+} // namespace
+
+class RecordingStoreTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The import stores each ride's samples, figures and original file; they come back whole.
+    void importKeepsTheWholeRide()
+    {
+        TestDiary t;
+        RecordingStore store(*t.database);
+        QCOMPARE(diaryschema::version(t.database->connection()).value(), 1);
+        QCOMPARE(store.ridesWithRecording().value(), QSet<qint64>());
+        QCOMPARE(store.heartRateSummaries().value().size(), 0);
+        QCOMPARE(
+            t.rows(u"SELECT count(*) FROM sqlite_master WHERE name = 'Aufzeichnung'"_s), QStringList {"0"});
+
+        const QString file = deviceFixture(u"zwift-turbo.fit"_s);
+        const QList<ImportedRide> rides = ridesOf({file});
+        QCOMPARE(rides.size(), 1);
+        QSignalSpy changed(&t.database->events(), &DiaryEvents::ridesChanged);
+        QVERIFY(rideimport::store(*t.database, rides, u"RR"_s));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(diaryschema::version(t.database->connection()).value(), 2);
+        QCOMPARE(QDir(t.database->backupFolder()).entryList(QDir::Files).size(), 1); // the copy before
+
+        // "Rad Training" as ever: seven columns, the four numbers.
+        QCOMPARE(t.rows(u"SELECT count(*) FROM pragma_table_info('Rad Training')"_s), QStringList {"7"});
+        QCOMPARE(t.rows(u"SELECT Datum, Art, KM, MIN, PulsMax, Notizen FROM [Rad Training]"_s),
+            QStringList {u"2021-07-22|RR|28.3|53|173|zwift-turbo.fit"_s});
+        const qint64 id = rideIdOf(t, u"zwift-turbo.fit"_s);
+        QVERIFY(store.has(id).value());
+        QVERIFY(!store.has(id + 1).value());
+        QCOMPARE(store.ridesWithRecording().value(), QSet<qint64> {id});
+
+        const Result<OriginalFile> original = store.original(id);
+        QVERIFY(original.has_value());
+        QCOMPARE(original->name, u"zwift-turbo.fit"_s);
+        QCOMPARE(original->format, u"FIT"_s);
+        QVERIFY(original->bytes == bytesOf(file)); // byte for byte
+
+        const Result<Recording> samples = store.load(id);
+        QVERIFY(samples.has_value());
+        QCOMPARE(samples->size(), rides.first().recording.size());
+        QCOMPARE(samples->power, rides.first().recording.power);
+        QCOMPARE(samples->heartRate, rides.first().recording.heartRate);
+        const Result<RideFigures> figures = store.figures(id);
+        QVERIFY(figures.has_value());
+        QCOMPARE(figures->movingSeconds, rides.first().figures.movingSeconds);
+        QCOMPARE(figures->start, rides.first().figures.start);
+
+        const QList<HeartRateSummary> summaries = store.heartRateSummaries().value();
+        QCOMPARE(summaries.size(), 1);
+        QCOMPARE(summaries.first().rideId, id);
+        QCOMPARE(summaries.first().secondsAtBpm, rides.first().figures.heartRateSeconds);
+        QCOMPARE(summaries.first().averageHeartRate, rides.first().figures.averageHeartRate);
+
+        QCOMPARE(store.load(id + 1).error(), diary::Failure::Missing);
+        QCOMPARE(store.original(id + 1).error(), diary::Failure::Missing);
+        QCOMPARE(integrity(t.database->connection()), u"ok"_s);
+    }
+
+    // A multisport file's rides share one copy of the file; it goes with its last ride. Deleting
+    // a ride deletes its recording in the same statement, whoever deletes it.
+    void recordingGoesWithItsRide()
+    {
+        TestDiary t;
+        RecordingStore store(*t.database);
+        const QList<ImportedRide> rides
+            = ridesOf({fitFixture(u"sample_mulitple_header.fit"_s), deviceFixture(u"0134902991.fit"_s)});
+        QCOMPARE(rides.size(), 6);
+        QVERIFY(rideimport::store(*t.database, rides, u"MTB"_s));
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Originaldatei"_s), QStringList {"2"});
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Aufzeichnung"_s), QStringList {"6"});
+        QCOMPARE(t.rows(u"SELECT group_concat(Sitzung) FROM Aufzeichnung WHERE Datei = 1"_s),
+            QStringList {"0,1,2,3,4"});
+
+        const QStringList multi = t.rows(u"SELECT rowid FROM [Rad Training] WHERE Notizen LIKE 'sample%'"_s);
+        for (qsizetype i = 0; i < multi.size(); ++i) {
+            t.exec({u"DELETE FROM [Rad Training] WHERE rowid = %1"_s.arg(multi[i])});
+            QVERIFY(!store.has(multi[i].toLongLong()).value());
+            QCOMPARE(t.rows(u"SELECT count(*) FROM Originaldatei"_s),
+                QStringList {i + 1 < multi.size() ? "2" : "1"});
+        }
+        const qint64 other = rideIdOf(t, u"0134902991.fit"_s);
+        QVERIFY(store.has(other).value());
+        QCOMPARE(
+            t.rows(u"SELECT count(*) FROM Aufzeichnung a LEFT JOIN [Rad Training] r ON r.rowid = a.Fahrt "
+                   "WHERE r.rowid IS NULL"_s),
+            QStringList {"0"});
+    }
+
+    // The link holds through deleting other rows, VACUUM, a copy of the file and new rides
+    // stored after the last one was deleted (whose rowid SQLite hands out again).
+    void linkHolds()
+    {
+        TestDiary t;
+        t.exec({u"INSERT INTO [Rad Training] (Datum, KM) VALUES ('2020-01-01', 1), ('2020-01-02', 2), "
+                "('2020-01-03', 3)"_s});
+        const QList<ImportedRide> rides
+            = ridesOf({deviceFixture(u"tomtom-runner3-ride.fit"_s), deviceFixture(u"0134902991.fit"_s)});
+        QVERIFY(rideimport::store(*t.database, rides, u"RR"_s));
+        t.exec({u"INSERT INTO [Rad Training] (Datum, KM) VALUES ('2020-02-01', 4)"_s,
+            u"DELETE FROM [Rad Training] WHERE KM IN (1, 2, 4)"_s, u"VACUUM"_s});
+        RecordingStore store(*t.database);
+        const auto check = [](TestDiary &in, RecordingStore &s) {
+            for (const QString &name : {u"tomtom-runner3-ride.fit"_s, u"0134902991.fit"_s}) {
+                const Result<OriginalFile> o = s.original(rideIdOf(in, name));
+                QVERIFY2(o.has_value(), qPrintable(name));
+                QCOMPARE(o->name, name);
+            }
+        };
+        check(t, store);
+
+        // The last ride deleted: a new ride gets its rowid, but no recording with it.
+        const qint64 last = rideIdOf(t, u"0134902991.fit"_s);
+        t.exec({u"DELETE FROM [Rad Training] WHERE rowid = %1"_s.arg(last),
+            u"INSERT INTO [Rad Training] (Datum, KM) VALUES ('2020-03-01', 5)"_s});
+        QVERIFY(!store.has(last).value());
+
+        // A copy of the file, as the backup makes it.
+        t.database->close();
+        TestDiary copy;
+        copy.database->close();
+        QFile::remove(copy.diaryPath());
+        QVERIFY(QFile::copy(t.diaryPath(), copy.diaryPath()));
+        RecordingStore copied(*copy.database);
+        const qint64 tomtom = rideIdOf(copy, u"tomtom-runner3-ride.fit"_s);
+        QCOMPARE(copied.original(tomtom)->bytes, bytesOf(deviceFixture(u"tomtom-runner3-ride.fit"_s)));
+        QCOMPARE(copied.load(tomtom)->size(), rides.first().recording.size());
+    }
+
+    // A damaged recording: Damaged, and the ride with its four numbers is untouched.
+    void damagedRecording_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("samples") << u"UPDATE Aufzeichnung SET Proben = x'535057310000ffff0102'"_s;
+        QTest::newRow("samples not a blob") << u"UPDATE Aufzeichnung SET Proben = NULL"_s;
+        QTest::newRow("figures") << u"UPDATE Aufzeichnung SET Kennzahlen = '{kaputt'"_s;
+        QTest::newRow("original") << u"UPDATE Originaldatei SET Inhalt = x'00000010789c'"_s;
+        QTest::newRow("original size") << u"UPDATE Originaldatei SET Groesse = Groesse + 1"_s;
+    }
+    void damagedRecording()
+    {
+        QFETCH(QString, statement);
+        TestDiary t;
+        QVERIFY(rideimport::store(*t.database, ridesOf({deviceFixture(u"0134902991.fit"_s)}), u"RR"_s));
+        t.exec({statement});
+        RecordingStore store(*t.database);
+        const qint64 id = rideIdOf(t, u"0134902991.fit"_s);
+        const bool samples = statement.contains(u"Proben"_s), figures = statement.contains(u"Kennzahlen"_s);
+        QCOMPARE(store.load(id).has_value(), !samples);
+        QCOMPARE(store.figures(id).has_value(), !figures);
+        QCOMPARE(store.original(id).has_value(), samples || figures);
+        if (samples)
+            QCOMPARE(store.load(id).error(), diary::Failure::Damaged);
+        if (figures) {
+            QCOMPARE(store.figures(id).error(), diary::Failure::Damaged);
+            QCOMPARE(store.heartRateSummaries().value().size(), 0); // left out, the others read on
+        }
+        if (!samples && !figures)
+            QCOMPARE(store.original(id).error(), diary::Failure::Damaged);
+        QVERIFY(store.has(id).value());
+        QCOMPARE(t.rows(u"SELECT KM, MIN FROM [Rad Training]"_s), QStringList {u"7.1|12"_s});
+    }
+
+    // On opening: a four-table diary stays version 1, one of an older version between is
+    // upgraded after a copy, a newer one is refused and left as it is.
+    void versionsOnOpening()
+    {
+        {
+            TestDiary t;
+            t.database->close();
+            const QByteArray before = bytesOf(t.diaryPath());
+            QCOMPARE(diaryschema::upgradeOnOpen(*t.database).value(), QString());
+            t.database->close();
+            QCOMPARE(bytesOf(t.diaryPath()), before);
+        }
+        {
+            TestDiary t;
+            t.exec({u"PRAGMA user_version = 3"_s});
+            t.database->close();
+            const QByteArray before = bytesOf(t.diaryPath());
+            QCOMPARE(t.database->problem(), diary::Failure::Newer);
+            QVERIFY(!t.database->connection().isOpen());
+            QVERIFY(!t.database->readOnlyConnection().isOpen());
+            QVERIFY(!diaryschema::upgradeOnOpen(*t.database)); // refused, nothing copied or changed
+            QVERIFY(t.database->problemMessage().contains(u"neueren Spurwerk-Version"_s));
+            QCOMPARE(rideimport::store(*t.database, ridesOf({deviceFixture(u"0134902991.fit"_s)}), u"RR"_s)
+                         .error(),
+                diary::Failure::Newer);
+            t.database->close();
+            QCOMPARE(bytesOf(t.diaryPath()), before);
+            QVERIFY(!QDir(t.database->backupFolder()).exists());
+        }
+    }
+
+    // An upgrade from a four-table diary with rides: the rides stay, the new tables come in one step.
+    void upgradeFromFourTables()
+    {
+        TestDiary t;
+        t.exec({u"INSERT INTO [Rad Training] (Datum, KM, MIN) VALUES ('2019-04-01', 40, 90)"_s});
+        QVERIFY(
+            rideimport::store(*t.database, ridesOf({deviceFixture(u"tomtom-runner3-ride.fit"_s)}), u"RR"_s));
+        QCOMPARE(t.rows(u"SELECT count(*) FROM [Rad Training]"_s), QStringList {"2"});
+        QCOMPARE(t.rows(u"PRAGMA user_version"_s), QStringList {"2"});
+        const QStringList copies = QDir(t.database->backupFolder()).entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        Database before(QDir(t.database->backupFolder()).filePath(copies.first()));
+        QSqlQuery q(before.connection());
+        QVERIFY(q.exec(u"SELECT count(*), (SELECT count(*) FROM sqlite_master WHERE type = 'table') "
+                       "FROM [Rad Training]"_s)
+            && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toInt(), 4);
+        QCOMPARE(integrity(t.database->connection()), u"ok"_s);
+    }
+
+    // A process killed while it imports: the diary stays whole, each import all or nothing.
+    void killedInTheMiddleOfAnImport()
+    {
+        TestDiary t;
+        const QList<ImportedRide> batch = ridesOf({deviceFixture(u"garmin-edge530-ride.fit"_s),
+            deviceFixture(u"zwift-turbo.fit"_s), fitFixture(u"sample_mulitple_header.fit"_s)});
+        QCOMPARE(batch.size(), 7);
+        QVERIFY(rideimport::store(*t.database, batch, u"RR"_s)); // extended
+        t.database->close();
+        for (const int delayMs : {5, 23, 61}) {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                Database diary(t.diaryPath());
+                for (;;)
+                    if (!rideimport::store(diary, batch, u"RR"_s))
+                        _exit(3);
+            }
+            QTest::qSleep(delayMs);
+            kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            QVERIFY(WIFSIGNALED(status));
+            Database diary(t.diaryPath());
+            QCOMPARE(integrity(diary.connection()), u"ok"_s);
+            QSqlQuery q(diary.connection());
+            QVERIFY(
+                q.exec(u"SELECT (SELECT count(*) FROM [Rad Training]), (SELECT count(*) FROM Aufzeichnung), "
+                       "(SELECT count(*) FROM Originaldatei)"_s)
+                && q.next());
+            const int rides = q.value(0).toInt();
+            QCOMPARE(rides % 7, 0);
+            QCOMPARE(q.value(1).toInt(), rides);
+            QCOMPARE(q.value(2).toInt(), rides / 7 * 3);
+        }
+    }
+};
+
+SPURWERK_TEST(RecordingStoreTest)
+#include "recordingstore_test.moc"
