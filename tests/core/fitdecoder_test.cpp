@@ -253,6 +253,9 @@ private Q_SLOTS:
         QVERIFY(huge.resize(trackfile::maxFileSize + 1));
         huge.close();
         QCOMPARE(trackfile::readFile(huge.fileName()).error, u"Datei ist zu groß (über 64 MB)"_s);
+        // The limit itself is allowed: such a file is read (and here found to be no FIT file).
+        QVERIFY(huge.resize(trackfile::maxFileSize));
+        QCOMPARE(trackfile::readFile(huge.fileName()).error, u"keine FIT-Datei"_s);
         QVERIFY(QFile::copy(fixture(u"garmin-edge-820-bike.fit"_s), dir.filePath(u"RIDE.FIT"_s)));
         QVERIFY(trackfile::readFile(dir.filePath(u"RIDE.FIT"_s)).ok());
         QVERIFY(QFile::copy(fixture(u"garmin-edge-820-bike.fit"_s), dir.filePath(u"ride.txt"_s)));
