@@ -421,9 +421,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("cell");
         QTest::addRow("both") << "SELECT 0.75 AS Von, 0.85 AS Bis" << u"150\u2013170 /min"_s;
-        QTest::addRow("only the first") << "SELECT 0.75 AS Von, NULL AS Bis" << "150 /min";
-        QTest::addRow("only the second") << "SELECT NULL AS Von, 0.85 AS Bis" << "";
-        QTest::addRow("neither") << "SELECT NULL AS Von, NULL AS Bis" << "";
+        QTest::addRow("only the first") << "SELECT 0.75 AS Von, NULL AS Bis"
+                                        << "150 /min";
+        QTest::addRow("only the second") << "SELECT NULL AS Von, 0.85 AS Bis"
+                                         << "";
+        QTest::addRow("neither") << "SELECT NULL AS Von, NULL AS Bis"
+                                 << "";
     }
     void rangeCells()
     {
