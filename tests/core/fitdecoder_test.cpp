@@ -251,6 +251,9 @@ private Q_SLOTS:
         huge.close();
         QCOMPARE(trackfile::readFile(huge.fileName()).error(),
             (ReadFailure {ReadFailure::Kind::TooLarge, {}, 64}));
+        // The limit itself is allowed: such a file is read (and here found to be no FIT file).
+        QVERIFY(huge.resize(trackfile::maxFileSize));
+        QCOMPARE(trackfile::readFile(huge.fileName()).error().kind, ReadFailure::Kind::NotFit);
         QVERIFY(QFile::copy(fixture(u"garmin-edge-820-bike.fit"_s), dir.filePath(u"RIDE.FIT"_s)));
         QVERIFY(trackfile::readFile(dir.filePath(u"RIDE.FIT"_s)));
         QVERIFY(QFile::copy(fixture(u"garmin-edge-820-bike.fit"_s), dir.filePath(u"ride.txt"_s)));
