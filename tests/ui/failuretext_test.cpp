@@ -25,7 +25,8 @@ private Q_SLOTS:
         row("cannot open", {Kind::CannotOpen}, u"Datei lässt sich nicht öffnen"_s);
         row("too large", {Kind::TooLarge, {}, 64}, u"Datei ist zu groß (über 64 MB)"_s);
         row("cannot read all", {Kind::CannotReadAll}, u"Datei lässt sich nicht ganz lesen"_s);
-        row("unknown format", {Kind::UnknownFormat}, u"unbekanntes Dateiformat (erwartet: .fit, .gpx, .tcx)"_s);
+        row("unknown format", {Kind::UnknownFormat},
+            u"unbekanntes Dateiformat (erwartet: .fit, .gpx, .tcx)"_s);
         row("empty", {Kind::Empty}, u"Datei ist leer"_s);
         row("gpx no xml", {Kind::NotXml, u"GPX"_s}, u"keine GPX-Datei (kein gültiges XML)"_s);
         row("tcx no xml", {Kind::NotXml, u"TCX"_s}, u"keine TCX-Datei (kein gültiges XML)"_s);
@@ -41,10 +42,12 @@ private Q_SLOTS:
         row("header", {Kind::FitHeaderDamaged}, u"FIT-Dateikopf beschädigt"_s);
         row("incomplete", {Kind::Incomplete}, u"Datei ist unvollständig"_s);
         row("header crc", {Kind::FitHeaderChecksum}, u"FIT-Dateikopf beschädigt (Prüfsumme falsch)"_s);
-        row("shorter", {Kind::ShorterThanHeader}, u"Datei ist unvollständig (kürzer als im Dateikopf angegeben)"_s);
+        row("shorter", {Kind::ShorterThanHeader},
+            u"Datei ist unvollständig (kürzer als im Dateikopf angegeben)"_s);
         row("crc", {Kind::Checksum}, u"Datei beschädigt (Prüfsumme falsch)"_s);
         row("byte order", {Kind::UnknownByteOrder}, u"FIT-Daten beschädigt (unbekannte Bytereihenfolge)"_s);
-        row("no definition", {Kind::MessageWithoutDefinition}, u"FIT-Daten beschädigt (Nachricht ohne Definition)"_s);
+        row("no definition", {Kind::MessageWithoutDefinition},
+            u"FIT-Daten beschädigt (Nachricht ohne Definition)"_s);
         row("ends in a message", {Kind::EndsInMessage},
             u"Datei ist unvollständig (endet mitten in einer Nachricht)"_s);
         row("no ride", {Kind::NoRide}, u"keine Fahrt in der Datei (weder Einheit noch Aufzeichnung)"_s);
@@ -64,7 +67,8 @@ private Q_SLOTS:
         QTest::newRow("in the selection") << ImportRow::State::InSelection << u"schon in dieser Auswahl"_s;
         QTest::newRow("no ride") << ImportRow::State::NotCycling << u"keine Radfahrt"_s;
         QTest::newRow("empty") << ImportRow::State::Empty << u"leer"_s;
-        QTest::newRow("planned") << ImportRow::State::Planned << u"geplante Route, keine aufgezeichnete Fahrt"_s;
+        QTest::newRow("planned") << ImportRow::State::Planned
+                                 << u"geplante Route, keine aufgezeichnete Fahrt"_s;
         QTest::newRow("unreadable") << ImportRow::State::Unreadable
                                     << u"nicht lesbar: keine gültige GPX-Datei (XML-Fehler in Zeile 1)"_s;
     }
