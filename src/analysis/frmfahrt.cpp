@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/recordingstore.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -255,7 +256,7 @@ void FrmFahrt::load()
         showDamaged(recording.error() == diary::Failure::Damaged
                 ? u"Die Aufzeichnung dieser Fahrt ist beschädigt und kann nicht gezeigt werden."_s
                 : u"Die Aufzeichnung dieser Fahrt kann nicht gelesen werden.\n"_s
-                    + m_ctx.database.failureText(recording.error()));
+                    + diary::failureText(recording.error(), m_ctx.database.path()));
         return;
     }
     m_recording = *recording;
