@@ -170,14 +170,22 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
     return out;
 }
 
-Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartRateValues &values)
+Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(
+    const HeartRateValues &values, QDate from, QDate to)
 {
     // Grouped by the stored text, the query walks the index on Datum and needs no sorting;
     // a day stored with times of day comes in several rows, one after the other.
+    const bool span = from.isValid() && to.isValid();
     QSqlQuery q(m_diary.readOnlyConnection());
     q.setForwardOnly(true);
-    if (!q.exec(u"SELECT Datum, TOTAL(CASE WHEN %1 THEN MIN END), COUNT(CASE WHEN %1 THEN 1 END), COUNT(*) "
-                "FROM [Rad Training] GROUP BY Datum"_s.arg(validMin)))
+    q.prepare(u"SELECT Datum, TOTAL(CASE WHEN %1 THEN MIN END), COUNT(CASE WHEN %1 THEN 1 END), COUNT(*) "
+              "FROM [Rad Training] %2 GROUP BY Datum"_s.arg(
+                  validMin, span ? u"WHERE Datum >= ? AND Datum < ?"_s : QString()));
+    if (span) {
+        q.addBindValue(from.toString(Qt::ISODate));
+        q.addBindValue(to.addDays(1).toString(Qt::ISODate));
+    }
+    if (!q.exec())
         return fail(failureOf(q));
     DailyLoads out;
     QHash<QDate, qsizetype> rowOfDay;
@@ -191,6 +199,8 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartR
         }
         const int valid = q.value(2).toInt();
         out.withoutValidTime += rides - valid;
+        if (rides > valid)
+            out.withoutValidTimeOn[day] += rides - valid;
         out.estimated += valid;
         const double load = q.value(1).toDouble();
         if (const qsizetype row = rowOfDay.value(day, -1); row >= 0) {
@@ -203,7 +213,7 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartR
     if (q.lastError().isValid())
         return fail(failureOf(q));
 
-    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides();
+    const Result<QHash<qint64, RecordedRide>> recorded = span ? recordedRides(from, to) : recordedRides();
     if (!recorded)
         return fail(recorded.error());
     for (const RecordedRide &ride : *recorded) {
@@ -219,6 +229,8 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartR
             --out.estimated;
         } else {
             --out.withoutValidTime;
+            if (--out.withoutValidTimeOn[ride.day] <= 0)
+                out.withoutValidTimeOn.remove(ride.day);
         }
         out.loads[row].second += load->load;
     }
