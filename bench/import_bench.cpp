@@ -15,6 +15,7 @@
 #include "data/diaryschema.h"
 #include "data/rideimport.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,8 +96,9 @@ int main(int argc, char **argv)
         paths << path;
     }
     const FileActivities check = fit::decode(ride);
-    if (!check.ok() || check.activities.size() != 1) {
-        std::fprintf(stderr, "generated ride does not decode: %s\n", qPrintable(check.error));
+    if (!check || check->size() != 1) {
+        std::fprintf(stderr, "generated ride does not decode: %s\n",
+            check ? "not one ride" : qPrintable(readFailureText(check.error())));
         return 1;
     }
 

@@ -8,6 +8,7 @@
 #include "ui/appcontext.h"
 #include "ui/cursor.h"
 #include "ui/form.h"
+#include "ui/importtext.h"
 #include "ui/twips.h"
 
 #include <QComboBox>
@@ -106,7 +107,7 @@ void FrmImport::fillGrid()
         const bool readable = r.hasRide();
         QStringList cells(ColumnCount);
         cells[Datei] = r.fileName;
-        cells[Zustand] = r.stateText();
+        cells[Zustand] = importtext::stateText(r);
         if (readable) {
             const ImportedRide &ride = r.ride;
             cells[Datum] = regional::shortDate(ride.datum);
@@ -116,7 +117,7 @@ void FrmImport::fillGrid()
             if (ride.minutes > 0)
                 cells[KMH] = regional::formatNumber(kmPerHour(ride.km, ride.minutes), u"0.0"_s);
             cells[PulsMax] = ride.pulsMax > 0 ? QString::number(ride.pulsMax) : QString();
-            cells[Sport] = sportText(ride.sport);
+            cells[Sport] = importtext::sportText(ride.sport);
         }
         for (int c = 0; c < ColumnCount; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);

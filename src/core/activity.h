@@ -2,6 +2,7 @@
 // One activity as a device file records it, before it becomes a ride of the diary.
 
 #include "core/recording.h"
+#include "core/result.h"
 #include "core/ridefigures.h"
 
 #include <QDateTime>
@@ -35,11 +36,52 @@ namespace ridefigures {
 void complete(Activity &activity);
 } // namespace ridefigures
 
-// What one file gave: its activities, or why it cannot be read (German).
-struct FileActivities
+// Why a file gave no ride, as a kind with what its text needs; the German text for the
+// user is made above (ui/failuretext.h).
+struct ReadFailure
 {
-    QList<Activity> activities;
-    QString error;
-    bool plannedRoute = false; // a route or track without times: nothing was ridden yet
-    bool ok() const { return error.isEmpty(); }
+    enum class Kind {
+        CannotOpen, // the file cannot be opened
+        TooLarge, // larger than trackfile::maxFileSize; `number`: the limit in MB
+        CannotReadAll, // fewer bytes read than the file holds
+        UnknownFormat, // neither .fit, .gpx nor .tcx
+        Empty, // no bytes, or only blanks
+        NotXml, // `format`: the kind the extension names
+        NeitherGpxNorTcx, // XML of another kind; `format`: the kind the extension names
+        BadXml, // an XML error; `format`: GPX or TCX by the root element, `number`: the line
+        NoTrackPoints, // a GPX file without a timed point
+        PlannedRoute, // no fault of the file: a route or track without times, nothing ridden yet
+        NoTimedLap, // a TCX file without a lap with a start time
+        NotFit, // the first bytes are no FIT header
+        FitIdMissing, // a chained FIT header without its ".FIT"
+        UnknownDataAtEnd, // bytes after the last FIT file that are no FIT header
+        FitHeaderDamaged, // a header size other than 12 or 14
+        Incomplete, // a 14-byte header cut short
+        FitHeaderChecksum, // the header's CRC is wrong
+        ShorterThanHeader, // fewer bytes than the header announces
+        Checksum, // the file's CRC is wrong
+        UnknownByteOrder, // a definition of neither byte order
+        MessageWithoutDefinition, // a data message of an undefined local type
+        EndsInMessage, // the data end within a message
+        NoRide, // a FIT file with neither session nor record
+    };
+    ReadFailure(Kind kind = Kind::CannotOpen, QString format = {}, qint64 number = 0)
+        : kind(kind)
+        , format(std::move(format))
+        , number(number)
+    { }
+
+    Kind kind;
+    QString format; // "GPX" or "TCX" where the text names the kind of file
+    qint64 number; // the XML line (BadXml), the size limit in MB (TooLarge)
+
+    bool operator==(const ReadFailure &) const = default;
 };
+
+// What one file gave: its activities, or why it gave none.
+using FileActivities = Expected<QList<Activity>, ReadFailure>;
+
+inline Unexpected<ReadFailure> unreadable(ReadFailure::Kind kind, QString format = {}, qint64 number = 0)
+{
+    return Unexpected(ReadFailure(kind, std::move(format), number));
+}

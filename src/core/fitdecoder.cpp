@@ -101,7 +101,7 @@ public:
         , m_end(data + size)
     { }
 
-    QString read(QList<SessionSpan> &sessions, RecordSum &records)
+    Expected<void, ReadFailure> read(QList<SessionSpan> &sessions, RecordSum &records)
     {
         while (m_p < m_end) {
             const uchar header = *m_p++;
@@ -111,13 +111,13 @@ public:
                 if (offset < (m_lastTime & 0x1F))
                     t += 0x20;
                 m_lastTime = t;
-                if (QString e = data((header >> 5) & 0x03, t, sessions, records); !e.isEmpty())
-                    return e;
+                if (auto done = data((header >> 5) & 0x03, t, sessions, records); !done)
+                    return done;
             } else if (header & 0x40) {
-                if (QString e = definition(header & 0x0F, header & 0x20); !e.isEmpty())
-                    return e;
-            } else if (QString e = data(header & 0x0F, std::nullopt, sessions, records); !e.isEmpty()) {
-                return e;
+                if (auto done = definition(header & 0x0F, header & 0x20); !done)
+                    return done;
+            } else if (auto done = data(header & 0x0F, std::nullopt, sessions, records); !done) {
+                return done;
             }
         }
         return {};
@@ -126,7 +126,7 @@ public:
 private:
     bool have(qsizetype n) const { return m_end - m_p >= n; }
 
-    QString definition(int local, bool developer)
+    Expected<void, ReadFailure> definition(int local, bool developer)
     {
         if (!have(5))
             return truncated();
@@ -134,7 +134,7 @@ private:
         d.defined = true;
         const quint8 architecture = m_p[1];
         if (architecture > 1)
-            return u"FIT-Daten beschädigt (unbekannte Bytereihenfolge)"_s;
+            return unreadable(ReadFailure::Kind::UnknownByteOrder);
         d.bigEndian = architecture == 1;
         d.global = d.bigEndian ? quint16(m_p[2] << 8 | m_p[3]) : quint16(m_p[3] << 8 | m_p[2]);
         const int count = m_p[4];
@@ -159,12 +159,12 @@ private:
         return {};
     }
 
-    QString data(
+    Expected<void, ReadFailure> data(
         int local, std::optional<quint32> compressedTime, QList<SessionSpan> &sessions, RecordSum &records)
     {
         const Definition &d = m_defs[local];
         if (!d.defined)
-            return u"FIT-Daten beschädigt (Nachricht ohne Definition)"_s;
+            return unreadable(ReadFailure::Kind::MessageWithoutDefinition);
         if (!have(d.size))
             return truncated();
         const uchar *p = m_p;
@@ -305,7 +305,7 @@ private:
         }
     }
 
-    static QString truncated() { return u"Datei ist unvollständig (endet mitten in einer Nachricht)"_s; }
+    static Unexpected<ReadFailure> truncated() { return unreadable(ReadFailure::Kind::EndsInMessage); }
 
     const uchar *m_p;
     const uchar *m_end;
@@ -372,7 +372,7 @@ FileActivities decode(const QByteArray &bytes)
     const auto *base = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
     if (n == 0)
-        return {{}, u"Datei ist leer"_s};
+        return unreadable(ReadFailure::Kind::Empty);
     qsizetype pos = 0;
     while (pos < n) {
         const uchar *h = base + pos;
@@ -380,33 +380,32 @@ FileActivities decode(const QByteArray &bytes)
         if (left < 12 || std::memcmp(h + 8, ".FIT", 4) != 0) {
             // Only the first file of a chain tells a FIT file from another; later on it is damage.
             if (pos == 0)
-                return {{}, u"keine FIT-Datei"_s};
-            return {{},
-                left >= 12 && (h[0] == 12 || h[0] == 14) ? u"FIT-Dateikopf beschädigt (Kennung fehlt)"_s
-                                                         : u"Datei beschädigt (unbekannte Daten am Ende)"_s};
+                return unreadable(ReadFailure::Kind::NotFit);
+            return unreadable(left >= 12 && (h[0] == 12 || h[0] == 14) ? ReadFailure::Kind::FitIdMissing
+                                                                       : ReadFailure::Kind::UnknownDataAtEnd);
         }
         const int headerSize = h[0];
         if (headerSize != 12 && headerSize != 14)
-            return {{}, u"FIT-Dateikopf beschädigt"_s};
+            return unreadable(ReadFailure::Kind::FitHeaderDamaged);
         if (headerSize == 14) {
             if (left < 14)
-                return {{}, u"Datei ist unvollständig"_s};
+                return unreadable(ReadFailure::Kind::Incomplete);
             const quint16 headerCrc = quint16(h[12] | h[13] << 8);
             if (headerCrc != 0 && headerCrc != crc16(reinterpret_cast<const char *>(h), 12))
-                return {{}, u"FIT-Dateikopf beschädigt (Prüfsumme falsch)"_s};
+                return unreadable(ReadFailure::Kind::FitHeaderChecksum);
         }
         const qint64 dataSize = le32(h + 4);
         if (qint64(headerSize) + dataSize + 2 > left)
-            return {{}, u"Datei ist unvollständig (kürzer als im Dateikopf angegeben)"_s};
+            return unreadable(ReadFailure::Kind::ShorterThanHeader);
         const qsizetype end = headerSize + qsizetype(dataSize);
         const quint16 fileCrc = quint16(h[end] | h[end + 1] << 8);
         if (crc16(reinterpret_cast<const char *>(h), end) != fileCrc)
-            return {{}, u"Datei beschädigt (Prüfsumme falsch)"_s};
+            return unreadable(ReadFailure::Kind::Checksum);
 
         QList<SessionSpan> sessions;
         RecordSum records;
-        if (QString e = Messages(h + headerSize, qsizetype(dataSize)).read(sessions, records); !e.isEmpty())
-            return {{}, e};
+        if (auto done = Messages(h + headerSize, qsizetype(dataSize)).read(sessions, records); !done)
+            return Unexpected(done.error());
         records.samples.pad();
         if (sessions.size() == 1) {
             sessions[0].activity.recording = slice(records, {}, {});
@@ -417,19 +416,19 @@ FileActivities decode(const QByteArray &bytes)
         }
         for (SessionSpan &s : sessions) {
             ridefigures::complete(s.activity);
-            out.activities.append(s.activity);
+            out->append(s.activity);
         }
         if (sessions.isEmpty() && !records.samples.isEmpty()) {
             // A file without a session: its records are the ride; the figures come from them.
             Activity a;
             a.recording = slice(records, {}, {});
             ridefigures::complete(a);
-            out.activities.append(a);
+            out->append(a);
         }
         pos += end + 2;
     }
-    if (out.activities.isEmpty())
-        out.error = u"keine Fahrt in der Datei (weder Einheit noch Aufzeichnung)"_s;
+    if (out->isEmpty())
+        return unreadable(ReadFailure::Kind::NoRide);
     return out;
 }
 

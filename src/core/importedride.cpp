@@ -29,26 +29,6 @@ bool isCycling(const QString &sport)
     return sport.isEmpty() || sport == u"cycling"_s || sport == u"e_biking"_s;
 }
 
-QString sportText(const QString &sport)
-{
-    static const QHash<QString, QString> names = {
-        {u"cycling"_s, u"Radfahren"_s},
-        {u"e_biking"_s, u"E-Bike"_s},
-        {u"running"_s, u"Laufen"_s},
-        {u"swimming"_s, u"Schwimmen"_s},
-        {u"transition"_s, u"Wechsel"_s},
-        {u"walking"_s, u"Gehen"_s},
-        {u"hiking"_s, u"Wandern"_s},
-        {u"training"_s, u"Training"_s},
-        {u"fitness_equipment"_s, u"Fitnessgerät"_s},
-        {u"rowing"_s, u"Rudern"_s},
-        {u"cross_country_skiing"_s, u"Skilanglauf"_s},
-    };
-    if (sport.isEmpty())
-        return u"unbekannt"_s;
-    return names.value(sport, u"andere"_s);
-}
-
 bool sameRide(const ImportedRide &ride, const DiaryRide &diary)
 {
     // The diary keeps what was typed; a little slack for the decimal that was rounded away.
@@ -64,38 +44,18 @@ bool sameRide(const ImportedRide &a, const ImportedRide &b)
     return sameRide(a, DiaryRide {b.datum, b.km, double(b.minutes)});
 }
 
-QString ImportRow::stateText() const
-{
-    switch (state) {
-    case State::New:
-        return u"neu"_s;
-    case State::InDiary:
-        return u"schon im Tagebuch"_s;
-    case State::InSelection:
-        return u"schon in dieser Auswahl"_s;
-    case State::NotCycling:
-        return u"keine Radfahrt"_s;
-    case State::Empty:
-        return u"leer"_s;
-    case State::Planned:
-        return u"geplante Route, keine aufgezeichnete Fahrt"_s;
-    case State::Unreadable:
-        return u"nicht lesbar: "_s + reason;
-    }
-    return {};
-}
-
 QList<ImportRow> rowsOf(const QString &fileName, const FileActivities &read, const QTimeZone &zone)
 {
     QList<ImportRow> rows;
-    if (!read.ok()) {
+    if (!read) {
         ImportRow row;
         row.fileName = fileName;
-        row.state = read.plannedRoute ? ImportRow::State::Planned : ImportRow::State::Unreadable;
-        row.reason = read.error;
+        row.state = read.error().kind == ReadFailure::Kind::PlannedRoute ? ImportRow::State::Planned
+                                                                         : ImportRow::State::Unreadable;
+        row.reason = read.error();
         return {row};
     }
-    for (const Activity &a : read.activities) {
+    for (const Activity &a : *read) {
         ImportRow row;
         row.fileName = fileName;
         row.ride = toRide(a, fileName, zone);

@@ -29,8 +29,6 @@ ImportedRide toRide(
     const Activity &activity, const QString &fileName, const QTimeZone &zone = QTimeZone::systemTimeZone());
 
 bool isCycling(const QString &sport);
-// The sport in German for the preview ("Radfahren", "Laufen", ...).
-QString sportText(const QString &sport);
 
 // A diary ride of the same date that differs by at most 0,1 km and 1 minute is the same ride.
 struct DiaryRide
@@ -52,23 +50,19 @@ struct ImportRow
     QString fileName;
     ImportedRide ride; // empty when Unreadable
     State state = State::New;
-    QString reason; // why the file cannot be read
+    ReadFailure reason; // why the file cannot be read (Unreadable)
     bool checked = false;
 
     // Whether the row stands for a ride of the file (not an unreadable file or a planned route).
     bool hasRide() const { return state != State::Unreadable && state != State::Planned; }
-
-    // "neu", "schon im Tagebuch", "schon in dieser Auswahl", "keine Radfahrt", "leer",
-    // "geplante Route, keine aufgezeichnete Fahrt", "nicht lesbar: <Grund>"
-    QString stateText() const;
 };
 
-// The rows of one file: each activity as a ride ("neu" or "keine Radfahrt"), or one
-// "nicht lesbar" row. Duplicates are marked against the diary afterwards.
+// The rows of one file: each activity as a ride (New or NotCycling), or one Unreadable
+// (or Planned) row. Duplicates are marked against the diary afterwards.
 QList<ImportRow> rowsOfFile(const QString &path, const QTimeZone &zone = QTimeZone::systemTimeZone());
 // The same from a reading already done.
 QList<ImportRow> rowsOf(
     const QString &fileName, const FileActivities &read, const QTimeZone &zone = QTimeZone::systemTimeZone());
-// Marks each new ride that an earlier row of the selection holds already ("schon in dieser
-// Auswahl", unchecked).
+// Marks each new ride that an earlier row of the selection holds already (InSelection,
+// unchecked).
 void markInSelection(QList<ImportRow> &rows);

@@ -202,7 +202,7 @@ FileActivities readGpx(XmlWalk &w)
             current.recording.pad();
             if (!current.recording.isEmpty()) {
                 ridefigures::complete(current);
-                out.activities.append(current);
+                out->append(current);
             }
         } else if (name == u"time"_s && w.parent(u"trkpt"_s)) {
             point.time = xmlTime(w.m_text);
@@ -225,12 +225,10 @@ FileActivities readGpx(XmlWalk &w)
         }
     };
     if (!w.walk(start, end))
-        return {{}, u"keine gültige GPX-Datei (XML-Fehler in Zeile %1)"_s.arg(x.lineNumber())};
-    if (out.activities.isEmpty()) {
-        out.plannedRoute = untimed || planned;
-        out.error = out.plannedRoute ? u"geplante Route, keine aufgezeichnete Fahrt"_s
-                                     : u"keine Trackpunkte in der Datei"_s;
-    }
+        return unreadable(ReadFailure::Kind::BadXml, u"GPX"_s, x.lineNumber());
+    if (out->isEmpty())
+        return unreadable(
+            untimed || planned ? ReadFailure::Kind::PlannedRoute : ReadFailure::Kind::NoTrackPoints);
     return out;
 }
 
@@ -296,13 +294,13 @@ FileActivities readTcx(XmlWalk &w)
         } else if (name == u"Activity"_s && laps > 0 && current.start.isValid()) {
             current.recording.pad();
             ridefigures::complete(current);
-            out.activities.append(current);
+            out->append(current);
         }
     };
     if (!w.walk(start, end))
-        return {{}, u"keine gültige TCX-Datei (XML-Fehler in Zeile %1)"_s.arg(x.lineNumber())};
-    if (out.activities.isEmpty())
-        out.error = u"keine Runde mit Startzeit in der Datei"_s;
+        return unreadable(ReadFailure::Kind::BadXml, u"TCX"_s, x.lineNumber());
+    if (out->isEmpty())
+        return unreadable(ReadFailure::Kind::NoTimedLap);
     return out;
 }
 
@@ -321,15 +319,15 @@ double haversine(double lat1, double lon1, double lat2, double lon2)
 FileActivities readXml(const QByteArray &xml, QStringView kind)
 {
     if (xml.trimmed().isEmpty())
-        return {{}, u"Datei ist leer"_s};
+        return unreadable(ReadFailure::Kind::Empty);
     XmlWalk w(xml);
     while (!w.m_xml.atEnd() && w.m_xml.readNext() != QXmlStreamReader::StartElement) { }
     if (w.m_xml.hasError() || !w.m_xml.isStartElement())
-        return {{}, u"keine %1-Datei (kein gültiges XML)"_s.arg(kind)};
+        return unreadable(ReadFailure::Kind::NotXml, kind.toString());
     const QStringView root = w.m_xml.name();
     const bool gpx = root == u"gpx"_s;
     if (!gpx && root != u"TrainingCenterDatabase"_s)
-        return {{}, u"keine %1-Datei (weder GPX noch TCX)"_s.arg(kind)};
+        return unreadable(ReadFailure::Kind::NeitherGpxNorTcx, kind.toString());
     w.m_path.append(root.toString());
     return gpx ? readGpx(w) : readTcx(w);
 }
@@ -338,12 +336,12 @@ FileActivities readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, u"Datei lässt sich nicht öffnen"_s};
+        return unreadable(ReadFailure::Kind::CannotOpen);
     if (file.size() > maxFileSize)
-        return {{}, u"Datei ist zu groß (über %1 MB)"_s.arg(maxFileSize / (1024 * 1024))};
+        return unreadable(ReadFailure::Kind::TooLarge, {}, maxFileSize / (1024 * 1024));
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
-        return {{}, u"Datei lässt sich nicht ganz lesen"_s};
+        return unreadable(ReadFailure::Kind::CannotReadAll);
     const QString suffix = QFileInfo(path).suffix().toLower();
     FileActivities read;
     if (suffix == u"fit"_s)
@@ -351,12 +349,12 @@ FileActivities readFile(const QString &path)
     else if (suffix == u"gpx"_s || suffix == u"tcx"_s)
         read = readXml(bytes, suffix.toUpper());
     else
-        return {{}, u"unbekanntes Dateiformat (erwartet: .fit, .gpx, .tcx)"_s};
-    if (read.ok()) {
+        return unreadable(ReadFailure::Kind::UnknownFormat);
+    if (read) {
         // The file once, for every activity it holds.
         const auto original = std::make_shared<const OriginalFile>(
             OriginalFile {QFileInfo(path).fileName(), suffix.toUpper(), bytes});
-        for (Activity &a : read.activities)
+        for (Activity &a : *read)
             a.original = original;
     }
     return read;

@@ -415,6 +415,42 @@ private Q_SLOTS:
         QCOMPARE(t.rows(u"SELECT count(*) FROM [Rad Training]"_s), QStringList({"6"}));
     }
 
+    // A range cell shows "from–to"; with only its first value that value alone, without it nothing.
+    void rangeCells_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("cell");
+        QTest::addRow("both") << "SELECT 0.75 AS Von, 0.85 AS Bis" << u"150\u2013170 /min"_s;
+        QTest::addRow("only the first") << "SELECT 0.75 AS Von, NULL AS Bis"
+                                        << "150 /min";
+        QTest::addRow("only the second") << "SELECT NULL AS Von, 0.85 AS Bis"
+                                         << "";
+        QTest::addRow("neither") << "SELECT NULL AS Von, NULL AS Bis"
+                                 << "";
+    }
+    void rangeCells()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, cell);
+        TestContext t;
+        Template tpl;
+        tpl.title = u"x"_s;
+        tpl.parameters << Parameter {u"HFmax"_s, u"SELECT 200"_s, 190};
+        Section s;
+        s.query = query;
+        Column puls;
+        puls.range = {u"Von"_s, u"Bis"_s};
+        puls.scale = u"HFmax"_s;
+        puls.format = u"0"_s;
+        puls.suffix = u" /min"_s;
+        s.columns << puls;
+        tpl.sections << s;
+        QString error;
+        const auto doc = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1), &error);
+        QVERIFY2(doc, qPrintable(error));
+        QCOMPARE(doc->cellText(0, 0, 0), cell);
+    }
+
     void renderingNeverWritesTheDiary()
     {
         TestContext t;

@@ -72,9 +72,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         const FileActivities read = fit::decode(fixtureBytes(file));
-        QVERIFY2(read.ok(), qPrintable(read.error));
-        QCOMPARE(read.activities.size(), 1);
-        const Activity &a = read.activities.first();
+        QVERIFY(read);
+        QCOMPARE(read->size(), 1);
+        const Activity &a = read->first();
         QTEST(a.sport, "sport");
         QFETCH(QString, start);
         QCOMPARE(a.start, QDateTime::fromString(start, Qt::ISODate));
@@ -88,13 +88,13 @@ private Q_SLOTS:
     void chainedTriathlonGivesOneRidePerCyclingSession()
     {
         const FileActivities read = fit::decode(fixtureBytes(u"sample_mulitple_header.fit"_s));
-        QVERIFY2(read.ok(), qPrintable(read.error));
+        QVERIFY(read);
         QStringList sports;
-        for (const Activity &a : read.activities)
+        for (const Activity &a : *read)
             sports << a.sport;
         QVERIFY2(sports.size() > 2, qPrintable(sports.join(u',')));
         QCOMPARE(sports.first(), u"swimming"_s);
-        QCOMPARE(qRound(read.activities.first().metres * 100), 164471);
+        QCOMPARE(qRound(read->first().metres * 100), 164471);
         const QList<ImportRow> rows = rowsOf(u"tri.fit"_s, read);
         QCOMPARE(rows.size(), sports.size());
         int rides = 0;
@@ -121,13 +121,13 @@ private Q_SLOTS:
         QFETCH(int, headerSize);
         FitWriter w(bigEndian, headerSize);
         const FileActivities read = fit::decode(smallRide(w));
-        QVERIFY2(read.ok(), qPrintable(read.error));
-        QCOMPARE(read.activities.size(), 1);
-        QCOMPARE(read.activities[0].start, start);
-        QCOMPARE(read.activities[0].metres, 1000.0);
-        QCOMPARE(read.activities[0].seconds, 120.0);
-        QCOMPARE(read.activities[0].maxHeartRate, 150);
-        QCOMPARE(read.activities[0].sport, u"cycling"_s);
+        QVERIFY(read);
+        QCOMPARE(read->size(), 1);
+        QCOMPARE((*read)[0].start, start);
+        QCOMPARE((*read)[0].metres, 1000.0);
+        QCOMPARE((*read)[0].seconds, 120.0);
+        QCOMPARE((*read)[0].maxHeartRate, 150);
+        QCOMPARE((*read)[0].sport, u"cycling"_s);
     }
 
     // Without a session the records are summed; compressed headers carry their time
@@ -145,9 +145,9 @@ private Q_SLOTS:
         w.compressed(1, 0x16, {165, 2100}); // t0 + 26: 1 m in 4 s is standing too
         w.compressed(1, 0x1A, {165, 3000}); // t0 + 30: riding again
         const FileActivities read = fit::decode(w.file());
-        QVERIFY2(read.ok(), qPrintable(read.error));
-        QCOMPARE(read.activities.size(), 1);
-        const Activity &a = read.activities.first();
+        QVERIFY(read);
+        QCOMPARE(read->size(), 1);
+        const Activity &a = read->first();
         QCOMPARE(a.start.toSecsSinceEpoch() - 631065600, qint64(t0));
         const RideFigures f = ridefigures::of(a.recording);
         QCOMPARE(f.metres, 30.0);
@@ -185,24 +185,24 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         const FileActivities read = fit::decode(bytes);
-        QVERIFY2(read.ok(), qPrintable(read.error));
-        QCOMPARE(read.activities.size(), 1);
-        QTEST(read.activities[0].start, "begin");
-        QTEST(read.activities[0].seconds, "seconds");
+        QVERIFY(read);
+        QCOMPARE(read->size(), 1);
+        QTEST((*read)[0].start, "begin");
+        QTEST((*read)[0].seconds, "seconds");
     }
 
     void chainOfOwnFiles()
     {
         FitWriter a, b(true);
         const FileActivities read = fit::decode(smallRide(a) + smallRide(b));
-        QVERIFY2(read.ok(), qPrintable(read.error));
-        QCOMPARE(read.activities.size(), 2);
+        QVERIFY(read);
+        QCOMPARE(read->size(), 2);
     }
 
     void badFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<ReadFailure::Kind>("reason");
         FitWriter ok;
         const QByteArray good = smallRide(ok);
         QByteArray badCrc = good;
@@ -215,33 +215,30 @@ private Q_SLOTS:
         undefined.data(3, {});
         QByteArray garbageAfter = good + QByteArray("trailing text that is no FIT header");
 
-        QTest::addRow("empty") << QByteArray() << u"Datei ist leer"_s;
+        QTest::addRow("empty") << QByteArray() << ReadFailure::Kind::Empty;
         QTest::addRow("text file") << QByteArray("Hallo, ich bin ein Text und keine Fahrt.\n")
-                                   << u"keine FIT-Datei"_s;
-        QTest::addRow("shorter than a header") << QByteArray(".FIT") << u"keine FIT-Datei"_s;
+                                   << ReadFailure::Kind::NotFit;
+        QTest::addRow("shorter than a header") << QByteArray(".FIT") << ReadFailure::Kind::NotFit;
         QTest::addRow("cut short") << fixtureBytes(u"activity-unexpected-eof.fit"_s)
-                                   << u"Datei ist unvollständig (kürzer als im Dateikopf angegeben)"_s;
+                                   << ReadFailure::Kind::ShorterThanHeader;
         QTest::addRow("cut by one byte")
-            << good.left(good.size() - 1) << u"Datei ist unvollständig (kürzer als im Dateikopf angegeben)"_s;
-        QTest::addRow("damaged header") << fixtureBytes(u"activity-settings-corruptheader.fit"_s)
-                                        << u"FIT-Dateikopf beschädigt (Kennung fehlt)"_s;
-        QTest::addRow("wrong header crc") << badHeaderCrc << u"FIT-Dateikopf beschädigt (Prüfsumme falsch)"_s;
-        QTest::addRow("wrong crc") << badCrc << u"Datei beschädigt (Prüfsumme falsch)"_s;
+            << good.left(good.size() - 1) << ReadFailure::Kind::ShorterThanHeader;
+        QTest::addRow("damaged header")
+            << fixtureBytes(u"activity-settings-corruptheader.fit"_s) << ReadFailure::Kind::FitIdMissing;
+        QTest::addRow("wrong header crc") << badHeaderCrc << ReadFailure::Kind::FitHeaderChecksum;
+        QTest::addRow("wrong crc") << badCrc << ReadFailure::Kind::Checksum;
         QTest::addRow("message without definition")
-            << undefined.file() << u"FIT-Daten beschädigt (Nachricht ohne Definition)"_s;
-        QTest::addRow("garbage after the file")
-            << garbageAfter << u"Datei beschädigt (unbekannte Daten am Ende)"_s;
-        QTest::addRow("settings") << fixtureBytes(u"Settings.fit"_s)
-                                  << u"keine Fahrt in der Datei (weder Einheit noch Aufzeichnung)"_s;
-        QTest::addRow("developer data") << fixtureBytes(u"DeveloperData.fit"_s)
-                                        << u"keine Fahrt in der Datei (weder Einheit noch Aufzeichnung)"_s;
+            << undefined.file() << ReadFailure::Kind::MessageWithoutDefinition;
+        QTest::addRow("garbage after the file") << garbageAfter << ReadFailure::Kind::UnknownDataAtEnd;
+        QTest::addRow("settings") << fixtureBytes(u"Settings.fit"_s) << ReadFailure::Kind::NoRide;
+        QTest::addRow("developer data") << fixtureBytes(u"DeveloperData.fit"_s) << ReadFailure::Kind::NoRide;
     }
     void badFiles()
     {
         QFETCH(QByteArray, bytes);
         const FileActivities read = fit::decode(bytes);
-        QVERIFY(read.activities.isEmpty());
-        QTEST(read.error, "reason");
+        QVERIFY(!read);
+        QTEST(read.error().kind, "reason");
     }
 
     // A huge file is refused before it is read; the extension is told without regard to case.
@@ -252,14 +249,18 @@ private Q_SLOTS:
         QVERIFY(huge.open(QIODevice::WriteOnly));
         QVERIFY(huge.resize(trackfile::maxFileSize + 1));
         huge.close();
-        QCOMPARE(trackfile::readFile(huge.fileName()).error, u"Datei ist zu groß (über 64 MB)"_s);
+        QCOMPARE(trackfile::readFile(huge.fileName()).error(),
+            (ReadFailure {ReadFailure::Kind::TooLarge, {}, 64}));
+        // The limit itself is allowed: such a file is read (and here found to be no FIT file).
+        QVERIFY(huge.resize(trackfile::maxFileSize));
+        QCOMPARE(trackfile::readFile(huge.fileName()).error().kind, ReadFailure::Kind::NotFit);
         QVERIFY(QFile::copy(fixture(u"garmin-edge-820-bike.fit"_s), dir.filePath(u"RIDE.FIT"_s)));
-        QVERIFY(trackfile::readFile(dir.filePath(u"RIDE.FIT"_s)).ok());
+        QVERIFY(trackfile::readFile(dir.filePath(u"RIDE.FIT"_s)));
         QVERIFY(QFile::copy(fixture(u"garmin-edge-820-bike.fit"_s), dir.filePath(u"ride.txt"_s)));
-        QCOMPARE(trackfile::readFile(dir.filePath(u"ride.txt"_s)).error,
-            u"unbekanntes Dateiformat (erwartet: .fit, .gpx, .tcx)"_s);
         QCOMPARE(
-            trackfile::readFile(dir.filePath(u"missing.fit"_s)).error, u"Datei lässt sich nicht öffnen"_s);
+            trackfile::readFile(dir.filePath(u"ride.txt"_s)).error().kind, ReadFailure::Kind::UnknownFormat);
+        QCOMPARE(
+            trackfile::readFile(dir.filePath(u"missing.fit"_s)).error().kind, ReadFailure::Kind::CannotOpen);
     }
 };
 

@@ -95,8 +95,8 @@ private Q_SLOTS:
         QFETCH(QString, figure);
         QFETCH(double, tolerance);
         const FileActivities read = readFixture(file);
-        QVERIFY2(read.ok(), qPrintable(read.error));
-        const Activity &a = read.activities.at(session);
+        QVERIFY(read);
+        const Activity &a = read->at(session);
         QVERIFY(a.recording.size() > 10);
         const RideFigures f = ridefigures::of(a.recording);
         double mine = 0, theirs = 0;
@@ -118,8 +118,8 @@ private Q_SLOTS:
     void figuresOfARide()
     {
         const FileActivities read = readFixture(u"devices/zwift-turbo.fit"_s);
-        QVERIFY(read.ok());
-        const Activity &a = read.activities.first();
+        QVERIFY(read);
+        const Activity &a = read->first();
         const RideFigures f = ridefigures::of(a.recording);
         QVERIFY(
             std::abs(f.start.secsTo(a.start)) <= 1); // the first record, a second after the session's start
@@ -148,11 +148,11 @@ private Q_SLOTS:
     void sessionFiguresStay()
     {
         const FileActivities edge = readFixture(u"devices/garmin-edge530-ride.fit"_s);
-        QVERIFY(edge.ok());
-        const ImportedRide ride = toRide(edge.activities.first(), u"e.fit"_s, QTimeZone::utc());
+        QVERIFY(edge);
+        const ImportedRide ride = toRide(edge->first(), u"e.fit"_s, QTimeZone::utc());
         QCOMPARE(ride.km, 38.8); // total_distance
         QCOMPARE(ride.minutes, 144); // total_timer_time 8 611 s
-        QVERIFY(!edge.activities.first().maxHeartRateWritten);
+        QVERIFY(!edge->first().maxHeartRateWritten);
         QCOMPARE(ride.pulsMax, 0); // no heart-rate sensor: nothing to take from the samples either
 
         // A file without a session: everything from the records.
@@ -161,8 +161,8 @@ private Q_SLOTS:
         for (int i = 0; i <= 600; ++i)
             w.data(0, {quint32(1000000000 + i), quint32(100 + i % 50), quint32(i * 500)});
         const FileActivities bare = fit::decode(w.file());
-        QVERIFY(bare.ok());
-        const ImportedRide fromRecords = toRide(bare.activities.first(), u"b.fit"_s, QTimeZone::utc());
+        QVERIFY(bare);
+        const ImportedRide fromRecords = toRide(bare->first(), u"b.fit"_s, QTimeZone::utc());
         QCOMPARE(fromRecords.km, 3.0);
         QCOMPARE(fromRecords.minutes, 10);
         QCOMPARE(fromRecords.pulsMax, 149);
@@ -180,15 +180,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         const FileActivities fit = readFixture(file);
-        QVERIFY(fit.ok());
-        const Activity &a = fit.activities.first();
+        QVERIFY(fit);
+        const Activity &a = fit->first();
         const FileActivities gpx = trackfile::readXml(trackwriter::gpx(a.recording));
         const FileActivities tcx = trackfile::readXml(trackwriter::tcx(a.recording, a.seconds, a.metres));
-        QVERIFY2(gpx.ok(), qPrintable(gpx.error));
-        QVERIFY2(tcx.ok(), qPrintable(tcx.error));
+        QVERIFY(gpx);
+        QVERIFY(tcx);
         const double minutes = ridefigures::of(a.recording).movingSeconds / 60;
         for (const FileActivities *other : {&gpx, &tcx}) {
-            const double theirs = ridefigures::of(other->activities.first().recording).movingSeconds / 60;
+            const double theirs = ridefigures::of((*other)->first().recording).movingSeconds / 60;
             QVERIFY2(std::abs(theirs - minutes) <= 1.0,
                 qPrintable(u"%1 against %2 minutes"_s.arg(theirs).arg(minutes)));
         }
@@ -196,9 +196,9 @@ private Q_SLOTS:
             + rowsOf(u"f.gpx"_s, gpx, QTimeZone::utc()) + rowsOf(u"f.tcx"_s, tcx, QTimeZone::utc());
         markInSelection(rows);
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[0].stateText(), u"neu"_s);
-        QCOMPARE(rows[1].stateText(), u"schon in dieser Auswahl"_s);
-        QCOMPARE(rows[2].stateText(), u"schon in dieser Auswahl"_s);
+        QCOMPARE(rows[0].state, ImportRow::State::New);
+        QCOMPARE(rows[1].state, ImportRow::State::InSelection);
+        QCOMPARE(rows[2].state, ImportRow::State::InSelection);
         QVERIFY(rows[0].checked && !rows[1].checked && !rows[2].checked);
     }
 
@@ -249,8 +249,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         const FileActivities read = readFixture(file);
-        QVERIFY(read.ok());
-        const Recording &r = read.activities.first().recording;
+        QVERIFY(read);
+        const Recording &r = read->first().recording;
         const QByteArray stored = recording::encode(r);
         const Result<Recording> back = recording::decode(stored);
         QVERIFY(back.has_value());

@@ -61,7 +61,7 @@ private Q_SLOTS:
         const QList<ImportRow> rows = rowsOfFile(fixture(file), berlin);
         QVERIFY(!rows.isEmpty());
         const ImportRow &r = rows.first();
-        QCOMPARE(r.stateText(), u"neu"_s);
+        QCOMPARE(r.state, ImportRow::State::New);
         QVERIFY(r.checked);
         QTEST(r.ride.datum, "datum");
         QTEST(r.ride.km, "km");
@@ -74,11 +74,11 @@ private Q_SLOTS:
     void gpxFigures()
     {
         const FileActivities read = trackfile::readFile(fixture(u"stop-with-pulse.gpx"_s));
-        QVERIFY(read.ok());
-        const RideFigures f = ridefigures::of(read.activities[0].recording);
+        QVERIFY(read);
+        const RideFigures f = ridefigures::of((*read)[0].recording);
         QCOMPARE(qRound(f.metres * 100), 333585);
         QCOMPARE(f.movingSeconds, 720.0);
-        QCOMPARE(read.activities[0].start, QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()));
+        QCOMPARE((*read)[0].start, QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()));
     }
 
     // Small documents where one value decides: the step between two segments is no
@@ -113,22 +113,22 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, xml);
         const FileActivities read = trackfile::readXml(xml);
-        QVERIFY2(read.ok(), qPrintable(read.error));
-        QCOMPARE(read.activities.size(), 1);
+        QVERIFY(read);
+        QCOMPARE(read->size(), 1);
         QFETCH(double, metres);
-        QCOMPARE(qRound(read.activities[0].metres * 100), qRound(metres * 100));
-        QTEST(read.activities[0].seconds, "seconds");
-        QTEST(read.activities[0].maxHeartRate, "maxHeartRate");
+        QCOMPARE(qRound((*read)[0].metres * 100), qRound(metres * 100));
+        QTEST((*read)[0].seconds, "seconds");
+        QTEST((*read)[0].maxHeartRate, "maxHeartRate");
     }
 
     void tcxRunIsNoRide()
     {
         const QList<ImportRow> rows = rowsOfFile(fixture(u"two-laps.tcx"_s), berlin);
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1].stateText(), u"keine Radfahrt"_s);
+        QCOMPARE(rows[1].state, ImportRow::State::NotCycling);
         QVERIFY(!rows[1].checked);
         QCOMPARE(rows[1].ride.km, 5.0);
-        QCOMPARE(sportText(rows[1].ride.sport), u"Laufen"_s);
+        QCOMPARE(rows[1].ride.sport, u"running"_s);
     }
 
     // The ride's date is the local day of the start; km to a tenth, minutes half up.
@@ -193,23 +193,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<ReadFailure>("reason");
         QTest::addRow("gpx that is no xml") << u"a.gpx"_s << QByteArray("lat;lon;time\n48;11;10:00\n")
-                                            << u"keine GPX-Datei (kein gültiges XML)"_s;
-        QTest::addRow("empty tcx") << u"b.TCX"_s << QByteArray("  \n") << u"Datei ist leer"_s;
+                                            << ReadFailure {ReadFailure::Kind::NotXml, u"GPX"_s};
+        QTest::addRow("empty tcx") << u"b.TCX"_s << QByteArray("  \n")
+                                   << ReadFailure {ReadFailure::Kind::Empty};
         QTest::addRow("other xml") << u"c.gpx"_s << QByteArray("<?xml version=\"1.0\"?><kml/>")
-                                   << u"keine GPX-Datei (weder GPX noch TCX)"_s;
+                                   << ReadFailure {ReadFailure::Kind::NeitherGpxNorTcx, u"GPX"_s};
         QTest::addRow("cut short") << u"d.gpx"_s
                                    << QByteArray("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-")
-                                   << u"keine gültige GPX-Datei (XML-Fehler in Zeile 1)"_s;
+                                   << ReadFailure {ReadFailure::Kind::BadXml, u"GPX"_s, 1};
         QTest::addRow("no points") << u"f.gpx"_s << QByteArray("<gpx version=\"1.1\"><metadata/></gpx>")
-                                   << u"keine Trackpunkte in der Datei"_s;
+                                   << ReadFailure {ReadFailure::Kind::NoTrackPoints};
         QTest::addRow("tcx without laps")
             << u"g.tcx"_s
             << QByteArray(
                    "<TrainingCenterDatabase><Activities><Activity Sport=\"Biking\"><Id>2024-05-04T07:00:00Z"
                    "</Id></Activity></Activities></TrainingCenterDatabase>")
-            << u"keine Runde mit Startzeit in der Datei"_s;
+            << ReadFailure {ReadFailure::Kind::NoTimedLap};
         QTest::addRow("entity bomb")
             << u"h.gpx"_s
             << QByteArray(
@@ -217,7 +218,7 @@ private Q_SLOTS:
                    "&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;"
                    "&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]><gpx><trk><type>"
                    "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</type></trk></gpx>")
-            << u"keine gültige GPX-Datei (XML-Fehler in Zeile 1)"_s;
+            << ReadFailure {ReadFailure::Kind::BadXml, u"GPX"_s, 1};
     }
     void badXml()
     {
@@ -232,8 +233,7 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].state, ImportRow::State::Unreadable);
         QVERIFY(!rows[0].checked);
-        QFETCH(QString, reason);
-        QCOMPARE(rows[0].stateText(), u"nicht lesbar: "_s + reason);
+        QTEST(rows[0].reason, "reason");
     }
 
     // A track or route without times was planned, not ridden.
@@ -254,7 +254,6 @@ private Q_SLOTS:
         const QList<ImportRow> rows = rowsOf(u"r.gpx"_s, trackfile::readXml(gpx), berlin);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].state, ImportRow::State::Planned);
-        QCOMPARE(rows[0].stateText(), u"geplante Route, keine aufgezeichnete Fahrt"_s);
         QVERIFY(!rows[0].checked);
         QVERIFY(!rows[0].hasRide());
     }
@@ -283,11 +282,11 @@ private Q_SLOTS:
         QCOMPARE(rows[0].ride.km, 1.1);
         QCOMPARE(rows[0].ride.minutes, 4);
         QCOMPARE(rows[0].ride.sport, u"cycling"_s);
-        QCOMPARE(rows[0].stateText(), u"neu"_s);
+        QCOMPARE(rows[0].state, ImportRow::State::New);
         QCOMPARE(rows[1].ride.datum, QDate(2024, 5, 2));
-        QCOMPARE(rows[1].stateText(), u"keine Radfahrt"_s);
+        QCOMPARE(rows[1].state, ImportRow::State::NotCycling);
         QCOMPARE(rows[2].ride.datum, QDate(2024, 5, 3));
-        QCOMPARE(rows[2].stateText(), u"leer"_s);
+        QCOMPARE(rows[2].state, ImportRow::State::Empty);
         QVERIFY(rows[0].checked && !rows[1].checked && !rows[2].checked);
     }
 

@@ -727,6 +727,33 @@ private Q_SLOTS:
         QVERIFY(w->isVisible());
     }
 
+    // Deleting a recorded ride in the browser takes its recording and original file with it,
+    // after the question; "No" keeps all three, and the other ride's recording stays.
+    void browserDeletesTheRecording_data()
+    {
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<QStringList>("left"); // rides, recordings, originals
+        QTest::addRow("Yes") << MsgAnswer::Yes << QStringList {u"1|1|1"_s};
+        QTest::addRow("No") << MsgAnswer::No << QStringList {u"2|2|2"_s};
+    }
+    void browserDeletesTheRecording()
+    {
+        using namespace recordedride;
+        QFETCH(MsgAnswer, answer);
+        QFETCH(QStringList, left);
+        TestContext t;
+        const qint64 kept = storeRide(t, handRide());
+        storeRide(t, handRide(false), "other bytes");
+        auto w = openBrowser(t);
+        t.dialogs.answer(answer);
+        click(*w, u"cmdDelete"_s);
+        QCOMPARE(t.rows(u"SELECT (SELECT count(*) FROM [Rad Training]), (SELECT count(*) FROM Aufzeichnung), "
+                        "(SELECT count(*) FROM Originaldatei)"_s),
+            left);
+        QCOMPARE(
+            t.rows(u"SELECT count(*) FROM Aufzeichnung WHERE Fahrt = %1"_s.arg(kept)), QStringList {u"1"_s});
+    }
+
     // The button "&Aufzeichnung..." follows the shown ride: off for a ride typed by hand, on
     // for one with a recording, also a damaged one (whose window then says so).
     void recordingButton()
