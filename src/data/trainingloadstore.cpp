@@ -127,7 +127,8 @@ Result<void> TrainingLoadStore::setHeartRateValues(const HeartRateValues &values
     return {};
 }
 
-Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::recordedRides(QDate from, QDate to)
+Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::recordedRides(
+    QDate from, QDate to, qint64 rideId)
 {
     QHash<qint64, RecordedRide> out;
     QSqlDatabase db = m_diary.readOnlyConnection();
@@ -141,13 +142,18 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
     q.setForwardOnly(true);
     QString sql = u"SELECT a.Fahrt, r.Datum, r.MIN, a.Kennzahlen FROM Aufzeichnung a "
                   "JOIN [Rad Training] r ON r.rowid = a.Fahrt"_s;
-    if (from.isValid() && to.isValid())
+    const bool span = from.isValid() && to.isValid();
+    if (span)
         sql += u" WHERE r.Datum >= ? AND r.Datum < ?"_s;
+    if (rideId >= 0)
+        sql += (span ? u" AND"_s : u" WHERE"_s) + u" a.Fahrt = ?"_s;
     q.prepare(sql);
-    if (from.isValid() && to.isValid()) {
+    if (span) {
         q.addBindValue(from.toString(Qt::ISODate));
         q.addBindValue(to.addDays(1).toString(Qt::ISODate));
     }
+    if (rideId >= 0)
+        q.addBindValue(rideId);
     if (!q.exec())
         return fail(failureOf(q));
     while (q.next()) {
@@ -269,7 +275,7 @@ Result<std::optional<RideLoad>> TrainingLoadStore::rideLoad(qint64 rideId, const
     if (!q.next())
         return fail(diary::Failure::Missing);
     const std::optional<double> minutes = minutesOf(q.value(0));
-    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides();
+    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides({}, {}, rideId);
     if (!recorded)
         return fail(recorded.error());
     const auto found = recorded->constFind(rideId);

@@ -69,7 +69,8 @@ private:
         std::optional<double> minutes;
         trainingload::HeartRateRecord record;
     };
-    Result<QHash<qint64, RecordedRide>> recordedRides(QDate from = {}, QDate to = {});
+    // Of the days from `from` to `to` when both are given; of one ride when `rideId` is.
+    Result<QHash<qint64, RecordedRide>> recordedRides(QDate from = {}, QDate to = {}, qint64 rideId = -1);
     Result<QList<Mark>> marks(const QString &sql);
 
     Database &m_diary;
