@@ -135,7 +135,7 @@ private:
     QList<const Binding *> changedBindings(bool all) const;
     Expected<void, RecordFault> write(bool all);
     // Tells the diary's listeners that a row of this table was stored or deleted.
-    void announceChange();
+    void announceChange(const QList<QDate> &days = {});
     void raiseError(int number, const RecordFault &fault);
     QSqlDatabase db() const;
 
