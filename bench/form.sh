@@ -12,12 +12,22 @@ folder=$(mktemp -d)/Spur
 trap 'rm -rf "$(dirname "$folder")"' EXIT
 "$bench" generate "$folder" "$rides"
 query=$("$bench" query)
-best=""
-for _ in 1 2 3 4 5; do
+day=$(date +%F)
+# The shell's figures: the median of five whole runs of the process.
+median() { sort -n | sed -n 3p; }
+sums=$(for _ in 1 2 3 4 5; do
     s=$(date +%s%N); sqlite3 "$folder/Spur.mdb" "$query" >/dev/null; e=$(date +%s%N)
-    ms=$(( (e - s) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-done
+    echo $(( (e - s) / 1000000 ))
+done | median)
+# A ride stored and its day summed again, as the open window reads it.
+stored=$(for _ in 1 2 3 4 5; do
+    s=$(date +%s%N)
+    sqlite3 "$folder/Spur.mdb" "INSERT INTO [Rad Training] (Datum, MIN) VALUES ('$day', 60);
+        SELECT Datum, TOTAL(MIN) FROM [Rad Training] WHERE Datum >= '$day' AND Datum < '$day~' GROUP BY Datum;" >/dev/null
+    e=$(date +%s%N)
+    echo $(( (e - s) / 1000000 ))
+done | median)
 echo "Form ($rides Fahrten, best of 5, ms)"
 "$bench" form "$folder" 5
-echo "sqlite3_tagessummen $best"
+echo "sqlite3_tagessummen $sums"
+echo "sqlite3_fahrt_und_tag $stored"

@@ -20,7 +20,6 @@ const QColor fitnessColor(0x1f, 0x5f, 0xbf);
 const QColor fatigueColor(0xc0, 0x39, 0x2b);
 const QColor formAbove(0x2e, 0x9e, 0x4f, 110);
 const QColor formBelow(0xe6, 0x7e, 0x22, 110);
-const QColor loadColor(0x7f, 0x8c, 0x99, 140);
 const QColor raceColor(0xd3, 0x54, 0x00);
 const QColor testColor(0x6c, 0x3f, 0xa0);
 
@@ -46,6 +45,26 @@ int monthsStep(int days, int room)
             return months;
     return 120;
 }
+
+// A vertical line as a filled rectangle on whole pixels: on a screen a dense chart draws
+// hundreds of them, and a plain rectangle is filled without any edge arithmetic.
+void verticalLine(QPainter &p, double x, double top, double bottom, double width, const QColor &color)
+{
+    const int w = std::max(1, int(std::lround(width)));
+    const int left = int(std::lround(x - w / 2.0));
+    const int t = int(std::lround(top));
+    p.fillRect(QRect(left, t, w, int(std::lround(bottom)) - t), color);
+}
+
+// A lighter shade of a colour, opaque (as it shows at `alpha` on white).
+QColor onWhite(const QColor &c, int alpha)
+{
+    const auto mix = [alpha](int v) { return 255 - (255 - v) * alpha / 255; };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
+
+// The load's grey as it shows on white: opaque, so that bars are plain filled rectangles.
+const QColor loadColor = onWhite(QColor(0x7f, 0x8c, 0x99), 140);
 
 QString weekdayShort(const QDate &day)
 {
@@ -185,8 +204,7 @@ void FormChart::paint(QPainter &p, const QRectF &area, double scale, QDate hover
     }
     for (const QDate &d : ticks) {
         const double x = plot.left() + m_from.daysTo(d) * dayWidth;
-        p.setPen(QPen(QColor(0xe8, 0xe8, 0xe8), scale));
-        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        verticalLine(p, x, plot.top(), plot.bottom(), scale, QColor(0xe8, 0xe8, 0xe8));
         p.setPen(Qt::black);
         p.drawText(QRectF(x - 40 * scale, plot.bottom() + 3 * scale, 80 * scale, fm.height()),
             Qt::AlignHCenter, regional::shortDate(d));
@@ -195,15 +213,11 @@ void FormChart::paint(QPainter &p, const QRectF &area, double scale, QDate hover
     p.save();
     p.setClipRect(plot);
     // Daily loads: one bar per day, or per pixel column on long spans (the highest day).
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(loadColor);
     const double barWidth = std::max(dayWidth * 0.6, 1.0 * scale);
     if (dayWidth >= 1) {
         for (qint64 i = 0; i < days; ++i)
             if (values.at(i).load > 0)
-                p.drawRect(QRectF(xOf(i) - barWidth / 2, yOfLoad(values.at(i).load), barWidth,
-                    plot.bottom() - yOfLoad(values.at(i).load)));
+                verticalLine(p, xOf(i), yOfLoad(values.at(i).load), plot.bottom(), barWidth, loadColor);
     } else {
         const int columns = int(std::ceil(plot.width()));
         QList<double> highest(columns, 0.0);
@@ -213,9 +227,14 @@ void FormChart::paint(QPainter &p, const QRectF &area, double scale, QDate hover
         }
         for (int c = 0; c < columns; ++c)
             if (highest.at(c) > 0)
-                p.drawRect(QRectF(
-                    plot.left() + c, yOfLoad(highest.at(c)), 1.0, plot.bottom() - yOfLoad(highest.at(c))));
+                verticalLine(p, plot.left() + c + 0.5, yOfLoad(highest.at(c)), plot.bottom(), 1, loadColor);
     }
+
+    // The days of races and tests, beneath the curves.
+    for (const Mark &m : m_marks)
+        if (m.day >= m_from && m.day <= m_to)
+            verticalLine(p, xOf(m_from.daysTo(m.day)), plot.top(), plot.bottom(), scale,
+                onWhite(m.race ? raceColor : testColor, 90));
 
     p.setRenderHint(QPainter::Antialiasing);
     // Form as an area about zero: green above, orange below.
@@ -249,20 +268,23 @@ void FormChart::paint(QPainter &p, const QRectF &area, double scale, QDate hover
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), scale));
     p.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
 
-    // Fitness and fatigue.
-    QPolygonF fitness;
-    QPolygonF fatigue;
+    // Fitness and fatigue, each as separate segments: the painter draws those on a fast path,
+    // a polyline of as many points it strokes as one outline, several times slower.
+    QList<QLineF> fitness;
+    QList<QLineF> fatigue;
     fitness.reserve(shown.size());
     fatigue.reserve(shown.size());
-    for (const qint64 i : shown) {
-        fitness.append(QPointF(xOf(i), yOf(values.at(i).fitness)));
-        fatigue.append(QPointF(xOf(i), yOf(values.at(i).fatigue)));
+    for (qsizetype k = 1; k < shown.size(); ++k) {
+        const qint64 i = shown.at(k - 1);
+        const qint64 j = shown.at(k);
+        fitness.append(QLineF(xOf(i), yOf(values.at(i).fitness), xOf(j), yOf(values.at(j).fitness)));
+        fatigue.append(QLineF(xOf(i), yOf(values.at(i).fatigue), xOf(j), yOf(values.at(j).fatigue)));
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(fatigueColor, 1.5 * scale));
-    p.drawPolyline(fatigue);
+    p.drawLines(fatigue);
     p.setPen(QPen(fitnessColor, 2.2 * scale));
-    p.drawPolyline(fitness);
+    p.drawLines(fitness);
 
     // Today and the day under the mouse.
     if (m_today >= m_from && m_today <= m_to) {
@@ -292,8 +314,7 @@ void FormChart::paint(QPainter &p, const QRectF &area, double scale, QDate hover
         p.setPen(Qt::NoPen);
         p.setBrush(m.race ? raceColor : testColor);
         p.drawPolygon(shape);
-        p.setPen(QPen(m.race ? raceColor : testColor, 0.8 * scale, Qt::DotLine));
-        p.drawLine(QPointF(x, y + s), QPointF(x, plot.bottom()));
+        verticalLine(p, x, y + s, plot.top(), scale, onWhite(m.race ? raceColor : testColor, 90));
     }
 
     // Legend in the upper left corner of the plot.

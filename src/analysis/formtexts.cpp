@@ -48,6 +48,13 @@ QString grouped(double v)
     return (v <= -0.5 ? QString(QChar(0x2212)) : QString()) + digits;
 }
 
+QString rideLoad(const std::optional<RideLoad> &load)
+{
+    if (!load)
+        return {};
+    return value(load->load) + (load->kind == LoadKind::Estimated ? u" (geschätzt)"_s : QString());
+}
+
 QString stateName(FormState state)
 {
     switch (state) {

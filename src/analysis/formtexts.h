@@ -5,6 +5,7 @@
 #include "core/trainingload.h"
 
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -20,6 +21,9 @@ QString fatigue(double v);
 QString form(double v);
 // A whole figure grouped by blanks: "1 234".
 QString grouped(double v);
+// One ride's load: "85,3", "60,0 (geschätzt)" when weighed by its riding time alone;
+// empty when it counts nothing.
+QString rideLoad(const std::optional<trainingload::RideLoad> &load);
 // "frisch", "ausgeglichen", "belastet", "überlastet".
 QString stateName(trainingload::FormState state);
 // The state with what it means for the rider now.

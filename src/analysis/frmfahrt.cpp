@@ -1,11 +1,13 @@
 #include "analysis/frmfahrt.h"
 
+#include "analysis/formtexts.h"
 #include "analysis/profileview.h"
 #include "analysis/ridesheet.h"
 #include "analysis/trackview.h"
 #include "core/regional.h"
 #include "data/database.h"
 #include "data/recordingstore.h"
+#include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
 
 #include <QCheckBox>
@@ -338,6 +340,22 @@ void FrmFahrt::fillFigures()
         m_figuresGrid->addWidget(value, row, 1);
         m_figuresGrid->addWidget(part, row, 2);
         ++row;
+    }
+    // The ride's training load, as the form counts it.
+    TrainingLoadStore loads(m_ctx.database);
+    const Result<trainingload::HeartRateValues> values = loads.heartRateValues();
+    const Result<std::optional<trainingload::RideLoad>> load
+        = values ? loads.rideLoad(m_rideId, *values) : fail(values.error());
+    const QString text = load ? formtexts::rideLoad(*load) : QString();
+    if (!text.isEmpty()) {
+        auto *name = figureLabel(u"lblName_belastung"_s);
+        name->setText(u"Belastung"_s);
+        name->setToolTip(formtexts::definitions());
+        auto *value = figureLabel(u"lblWert_belastung"_s);
+        value->setText(text);
+        m_whole.insert(u"belastung"_s, value);
+        m_figuresGrid->addWidget(name, row, 0);
+        m_figuresGrid->addWidget(value, row, 1);
     }
 }
 

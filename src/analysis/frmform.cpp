@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -130,7 +131,7 @@ FrmForm::FrmForm(AppContext &ctx, QWidget *owner)
 
     DiaryEvents &events = m_ctx.database.events();
     connect(&events, &DiaryEvents::ridesChanged, this, &FrmForm::ridesChanged);
-    connect(&events, &DiaryEvents::settingsChanged, this, &FrmForm::ridesChanged);
+    connect(&events, &DiaryEvents::settingsChanged, this, &FrmForm::settingsChanged);
     connect(&events, &DiaryEvents::racesChanged, this, &FrmForm::marksChanged);
     connect(&events, &DiaryEvents::testsChanged, this, &FrmForm::marksChanged);
 
@@ -166,11 +167,56 @@ bool FrmForm::reloadLoads()
         return false;
     }
     m_toldFailure = false;
-    m_withoutValidTime = loads->withoutValidTime;
     m_withoutDate = loads->withoutDate;
-    m_curve.setLoads(loads->loads, m_ctx.today());
-    showToday();
+    m_loads.clear();
+    for (const auto &[day, load] : loads->loads)
+        m_loads.insert(day, load);
+    m_withoutValidTimeOn = loads->withoutValidTimeOn;
+    applyLoads();
     return true;
+}
+
+bool FrmForm::reloadDays(const QList<QDate> &days)
+{
+    // Only the days that changed are read again; the heart-rate values are checked, since
+    // their defaults follow the rides and weigh every recorded ride.
+    TrainingLoadStore store(m_ctx.database);
+    const Result<HeartRateValues> values = store.heartRateValues();
+    if (!values) {
+        tell(m_ctx.database.failureText(values.error()));
+        return false;
+    }
+    if (*values != m_values)
+        return reloadLoads();
+    const QDate from = *std::min_element(days.cbegin(), days.cend());
+    const QDate to = *std::max_element(days.cbegin(), days.cend());
+    const Result<TrainingLoadStore::DailyLoads> loads = store.dailyLoads(m_values, from, to);
+    if (!loads) {
+        tell(m_ctx.database.failureText(loads.error()));
+        return false;
+    }
+    m_toldFailure = false;
+    m_loads.erase(m_loads.lowerBound(from), m_loads.upperBound(to));
+    for (const auto &[day, load] : loads->loads)
+        m_loads.insert(day, load);
+    m_withoutValidTimeOn.removeIf(
+        [&](const auto &entry) { return entry.key() >= from && entry.key() <= to; });
+    m_withoutValidTimeOn.insert(loads->withoutValidTimeOn);
+    applyLoads();
+    return true;
+}
+
+void FrmForm::applyLoads()
+{
+    m_withoutValidTime = 0;
+    for (const int n : std::as_const(m_withoutValidTimeOn))
+        m_withoutValidTime += n;
+    QList<std::pair<QDate, double>> loads;
+    loads.reserve(m_loads.size());
+    for (auto it = m_loads.cbegin(); it != m_loads.cend(); ++it)
+        loads.append({it.key(), it.value()});
+    m_curve.setLoads(loads, m_ctx.today());
+    showToday();
 }
 
 void FrmForm::reloadMarks()
@@ -250,11 +296,19 @@ void FrmForm::dtpVon_Change()
     m_chart->setSpan(from, to);
 }
 
-void FrmForm::ridesChanged()
+void FrmForm::ridesChanged(const QList<QDate> &days)
 {
-    if (!reloadLoads())
+    const bool known
+        = !days.isEmpty() && std::all_of(days.cbegin(), days.cend(), [](QDate d) { return d.isValid(); });
+    if (!(known ? reloadDays(days) : reloadLoads()))
         return;
     if (m_optAlles->isChecked())
+        optAlles_Click();
+}
+
+void FrmForm::settingsChanged()
+{
+    if (reloadLoads() && m_optAlles->isChecked())
         optAlles_Click();
 }
 

@@ -6,6 +6,8 @@
 #include "core/trainingload.h"
 
 #include <QDate>
+#include <QHash>
+#include <QMap>
 #include <QWidget>
 
 struct AppContext;
@@ -33,12 +35,16 @@ public:
     void cmdHilfe_Click();
     void cmdSchliessen_Click();
 
-    // The diary changed: rides or heart-rate values (the day sums), races or tests (the marks).
-    void ridesChanged();
+    // The diary changed: rides on `days` (all days when empty), the heart-rate values (every
+    // day's sum), races or tests (the marks).
+    void ridesChanged(const QList<QDate> &days);
+    void settingsChanged();
     void marksChanged();
 
 private:
     bool reloadLoads();
+    bool reloadDays(const QList<QDate> &days);
+    void applyLoads();
     void reloadMarks();
     void showToday();
     void setSpan(QDate from, QDate to);
@@ -47,6 +53,8 @@ private:
     AppContext &m_ctx;
     trainingload::HeartRateValues m_values;
     trainingload::FormCurve m_curve;
+    QMap<QDate, double> m_loads; // the day sums the curve is made of
+    QHash<QDate, int> m_withoutValidTimeOn;
     int m_withoutValidTime = 0;
     int m_withoutDate = 0;
     bool m_toldFailure = false;

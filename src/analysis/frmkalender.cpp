@@ -273,8 +273,9 @@ FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
 
     // Whatever another window stores, the shown month follows.
     DiaryEvents &events = ctx.database.events();
-    for (auto signal : {&DiaryEvents::ridesChanged, &DiaryEvents::racesChanged, &DiaryEvents::testsChanged,
-             &DiaryEvents::settingsChanged})
+    connect(&events, &DiaryEvents::ridesChanged, this, &FrmKalender::scheduleRefresh);
+    for (auto signal :
+        {&DiaryEvents::racesChanged, &DiaryEvents::testsChanged, &DiaryEvents::settingsChanged})
         connect(&events, signal, this, &FrmKalender::scheduleRefresh);
 
     const QDate now = ctx.today();

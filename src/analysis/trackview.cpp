@@ -192,41 +192,49 @@ void TrackView::draw(QPainter &p, const QRectF &area, const View &view, bool leg
     };
     // One path per colour, points closer than a pixel merged: a long ride draws as many
     // segments as the view has pixels along it, not one per sample.
+    const auto trace
+        = [&](qsizetype first, qsizetype last, QPainterPath(&paths)[colourClasses], QPainterPath *outline) {
+              QPointF from = toScreen(m_points[first], view);
+              if (outline)
+                  outline->moveTo(from);
+              int lastClass = -1;
+              for (qsizetype i = first + 1; i <= last; ++i) {
+                  const QPointF q = toScreen(m_points[i], view);
+                  if (std::abs(q.x() - from.x()) < 1.0 && std::abs(q.y() - from.y()) < 1.0 && i < last)
+                      continue;
+                  const int c = classOf(i);
+                  if (c != lastClass || paths[c].isEmpty()) {
+                      paths[c].moveTo(from);
+                      lastClass = c;
+                  }
+                  paths[c].lineTo(q);
+                  if (outline)
+                      outline->lineTo(q);
+                  from = q;
+              }
+          };
+    const auto drawPaths = [&](const QPainterPath(&paths)[colourClasses]) {
+        for (int c = 0; c < colourClasses; ++c) {
+            if (paths[c].isEmpty())
+                continue;
+            const double t = values.isEmpty() || hi <= lo ? 0.35 : (c + 0.5) / colourClasses;
+            p.setPen(QPen(trackcolours::ramp(t), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(paths[c]);
+        }
+    };
     QPainterPath paths[colourClasses];
-    QPainterPath selected;
-    QPointF last = toScreen(m_points.first(), view);
-    int lastClass = -1;
-    const bool hasSelection = m_selFrom <= m_selTo;
-    bool inSelection = false;
-    for (qsizetype i = 1; i < m_points.size(); ++i) {
-        const QPointF q = toScreen(m_points[i], view);
-        if (std::abs(q.x() - last.x()) < 1.0 && std::abs(q.y() - last.y()) < 1.0 && i + 1 < m_points.size())
-            continue;
-        const int c = classOf(i);
-        if (c != lastClass || paths[c].isEmpty()) {
-            paths[c].moveTo(last);
-            lastClass = c;
-        }
-        paths[c].lineTo(q);
-        const bool sel = hasSelection && m_sample[i] > m_selFrom && m_sample[i] <= m_selTo;
-        if (sel) {
-            if (!inSelection)
-                selected.moveTo(last);
-            selected.lineTo(q);
-        }
-        inSelection = sel;
-        last = q;
-    }
-    if (!selected.isEmpty()) {
-        p.setPen(QPen(QColor(0, 0, 0, 170), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(selected);
-    }
-    for (int c = 0; c < colourClasses; ++c) {
-        if (paths[c].isEmpty())
-            continue;
-        const double t = values.isEmpty() || hi <= lo ? 0.35 : (c + 0.5) / colourClasses;
-        p.setPen(QPen(trackcolours::ramp(t), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(paths[c]);
+    trace(0, m_points.size() - 1, paths, nullptr);
+    drawPaths(paths);
+    // The chosen stretch: its own samples, drawn over the rest with a dark border, so that
+    // where the ride comes back the same way only the stretch's direction stands out.
+    const auto [first, last] = stretchPoints();
+    if (first < last) {
+        QPainterPath stretch[colourClasses];
+        QPainterPath outline;
+        trace(first, last, stretch, &outline);
+        p.setPen(QPen(QColor(0, 0, 0, 190), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(outline);
+        drawPaths(stretch);
     }
 
     // Start: a ring; finish: a chequered square, told apart by shape as well as by colour.
@@ -244,14 +252,18 @@ void TrackView::draw(QPainter &p, const QRectF &area, const View &view, bool leg
     QFont bold = p.font();
     bold.setBold(true);
     p.setFont(bold);
-    const auto label = [&p](const QPointF &at, const QString &text) {
-        const QRectF box = p.fontMetrics().boundingRect(text).toRectF().translated(at + QPointF(10, -8));
-        p.fillRect(box.adjusted(-2, 0, 2, 0), QColor(255, 255, 255, 210));
+    const QFontMetricsF labelMetrics(p.font(), p.device());
+    const auto sizeOf = [&](const QString &text) {
+        return QSizeF(labelMetrics.horizontalAdvance(text) + 4, labelMetrics.height());
+    };
+    const auto [startBox, finishBox] = labelBoxes(start, finish, sizeOf(u"Start"_s), sizeOf(u"Ziel"_s));
+    const auto label = [&p](const QRectF &box, const QString &text) {
+        p.fillRect(box, QColor(255, 255, 255, 210));
         p.setPen(Qt::black);
         p.drawText(box, Qt::AlignCenter, text);
     };
-    label(start, u"Start"_s);
-    label(finish, u"Ziel"_s);
+    label(startBox, u"Start"_s);
+    label(finishBox, u"Ziel"_s);
 
     // A scale bar of a round length near a quarter of the width.
     const double metresWanted = area.width() / 4 / view.scale;
@@ -309,6 +321,41 @@ void TrackView::draw(QPainter &p, const QRectF &area, const View &view, bool leg
         p.drawText(QPointF(ramp.right() + 4, ramp.bottom()), hiText);
     }
     p.restore();
+}
+
+std::pair<qsizetype, qsizetype> TrackView::stretchPoints() const
+{
+    if (m_selFrom > m_selTo)
+        return {0, -1};
+    const qsizetype first
+        = std::lower_bound(m_sample.cbegin(), m_sample.cend(), m_selFrom) - m_sample.cbegin();
+    const qsizetype last
+        = std::upper_bound(m_sample.cbegin(), m_sample.cend(), m_selTo) - m_sample.cbegin() - 1;
+    return {first, last};
+}
+
+std::pair<QRectF, QRectF> TrackView::labelBoxes(
+    const QPointF &start, const QPointF &finish, const QSizeF &startText, const QSizeF &finishText)
+{
+    // Beside a mark of 7 pixels' radius, the word's middle a little above the mark's.
+    const double gap = 10;
+    const QRectF startBox(QPointF(start.x() + gap, start.y() - 8 - startText.height() / 2), startText);
+    // The start's mark and word, with a little air: the finish's word keeps off both.
+    const QRectF taken
+        = startBox.adjusted(-2, -2, 2, 2).united(QRectF(start - QPointF(8, 8), QSizeF(16, 16)));
+    const double w = finishText.width(), h = finishText.height();
+    const QList<QRectF> places = {
+        QRectF(QPointF(finish.x() + gap, finish.y() - 8 - h / 2), finishText), // right, as the start's
+        QRectF(QPointF(finish.x() - gap - w, finish.y() - 8 - h / 2), finishText), // left
+        QRectF(QPointF(finish.x() + gap, finish.y() + gap), finishText), // below right
+        QRectF(QPointF(finish.x() - gap - w, finish.y() + gap), finishText), // below left
+        QRectF(QPointF(finish.x() - w / 2, finish.y() - gap - 8 - h), finishText), // above
+    };
+    for (const QRectF &place : places)
+        if (!place.intersects(taken))
+            return {startBox, place};
+    // Marks far apart never get here; close ones take the word below the start's.
+    return {startBox, QRectF(QPointF(startBox.left(), taken.bottom() + 2), finishText)};
 }
 
 void TrackView::paintTrack(QPainter &painter, const QRectF &area) const

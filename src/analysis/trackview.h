@@ -7,7 +7,9 @@
 
 #include <QPixmap>
 #include <QPointF>
+#include <QRectF>
 #include <QWidget>
+#include <utility>
 
 class TrackView : public QWidget
 {
@@ -38,6 +40,15 @@ public:
 
     // The sample nearest to a point of the widget within a few pixels; -1 when none is near.
     qsizetype sampleAt(const QPointF &pos) const;
+
+    // The first and last point (of those with a position) of the chosen stretch; first >= last
+    // when no stretch of two points or more is chosen.
+    std::pair<qsizetype, qsizetype> stretchPoints() const;
+
+    // Where the words "Start" and "Ziel" (of the sizes given) go beside their marks: right of
+    // each; the finish's to another side where it would cover the start's, as on a round trip.
+    static std::pair<QRectF, QRectF> labelBoxes(
+        const QPointF &start, const QPointF &finish, const QSizeF &startText, const QSizeF &finishText);
 
 Q_SIGNALS:
     void hovered(qsizetype index);

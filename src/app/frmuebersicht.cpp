@@ -171,17 +171,18 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Whatever another window stores, the figures follow when the overview is next seen.
     DiaryEvents &events = ctx.database.events();
-    for (auto signal :
-        {&DiaryEvents::ridesChanged, &DiaryEvents::settingsChanged, &DiaryEvents::materialChanged})
-        connect(&events, signal, this, [this] {
+    const auto scheduleStatus = [this] {
+        if (m_statusPending)
+            return;
+        m_statusPending = true;
+        QTimer::singleShot(0, this, [this] {
             if (m_statusPending)
-                return;
-            m_statusPending = true;
-            QTimer::singleShot(0, this, [this] {
-                if (m_statusPending)
-                    updateStatus();
-            });
+                updateStatus();
         });
+    };
+    connect(&events, &DiaryEvents::ridesChanged, this, scheduleStatus);
+    for (auto signal : {&DiaryEvents::settingsChanged, &DiaryEvents::materialChanged})
+        connect(&events, signal, this, scheduleStatus);
     // Client area of the design, below the menu bar, and the status line below it.
     layoutStatus();
     auto *crystal = new CrystalReport(ctx, this);

@@ -18,6 +18,8 @@ struct HeartRateValues
     double maxPuls = 190;
     double ruhepuls = 60;
     Weighting weighting = Weighting::Mann;
+
+    bool operator==(const HeartRateValues &) const = default;
 };
 
 // a and b of the weighting a × e^(b × HRr).

@@ -11,6 +11,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The day of a stored `Datum` (an ISO text, perhaps with a time of day); invalid for none.
+QDate dayOf(const QVariant &stored)
+{
+    if (stored.typeId() == QMetaType::QDateTime || stored.typeId() == QMetaType::QDate)
+        return stored.toDate();
+    return QDate::fromString(stored.toString().left(10), Qt::ISODate);
+}
+
+} // namespace
+
 RecordSource::RecordSource(Database &database, QObject *parent)
     : QObject(parent)
     , m_database(database)
@@ -242,7 +254,10 @@ bool RecordSource::write(bool all, QString *error)
               "Programm. Die eingegebenen Werte bleiben sichtbar, bis Sie den Datensatz verlassen."_s;
         return false;
     }
-    announceChange();
+    // The days a ride left and took, for the listeners that keep figures per day.
+    QList<QDate> days;
+    if (!inserting)
+        days << dayOf(m_record.value(u"Datum"_s));
     if (inserting) {
         m_keys.append(q.lastInsertId().toLongLong());
         m_state = State::AtRow;
@@ -251,8 +266,14 @@ bool RecordSource::write(bool all, QString *error)
     // The stored values as the diary holds them; should that reading fail, the boxes show what was stored.
     QSqlRecord stored;
     bool found = false;
-    if (readRow(m_keys.at(m_pos), &stored, &found) && found)
+    if (readRow(m_keys.at(m_pos), &stored, &found) && found) {
         m_record = stored;
+        if (const QDate day = dayOf(stored.value(u"Datum"_s)); !days.contains(day))
+            days << day;
+    } else {
+        days.clear(); // not known
+    }
+    announceChange(days);
     m_lastFailure = diary::Failure::None;
     for (Binding &b : m_bindings)
         if (b.box)
@@ -260,12 +281,12 @@ bool RecordSource::write(bool all, QString *error)
     return true;
 }
 
-void RecordSource::announceChange()
+void RecordSource::announceChange(const QList<QDate> &days)
 {
     // Each statement commits by itself: the listeners read what was just written.
     DiaryEvents &events = m_database.events();
     if (m_table->name == u"Rad Training"_s)
-        Q_EMIT events.ridesChanged();
+        Q_EMIT events.ridesChanged(days);
     else if (m_table->name == u"NeuRennen"_s)
         Q_EMIT events.racesChanged();
     else if (m_table->name == u"ErgoTest"_s)
@@ -465,7 +486,7 @@ bool RecordSource::deleteRecord()
         raiseError(ErrWrite, failed(q.lastError(), u"Der Datensatz konnte nicht gelöscht werden."_s));
         return false;
     }
-    announceChange();
+    announceChange({dayOf(m_record.value(u"Datum"_s))});
     m_keys.removeAt(m_pos);
     m_state = State::Deleted;
     m_record.clear();

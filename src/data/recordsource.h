@@ -132,7 +132,7 @@ private:
     QList<const Binding *> changedBindings(bool all) const;
     bool write(bool all, QString *error);
     // Tells the diary's listeners that a row of this table was stored or deleted.
-    void announceChange();
+    void announceChange(const QList<QDate> &days = {});
     void raiseError(int number, const QString &description);
     QSqlDatabase db() const;
 

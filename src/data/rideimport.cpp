@@ -72,8 +72,13 @@ Result<> store(Database &database, const QList<ImportedRide> &rides, const QStri
         const int session = sessions[r.original.get()]++;
         return recordings.add(rideId, *file, session, r.recording, r.figures);
     });
-    if (stored)
-        Q_EMIT database.events().ridesChanged();
+    if (stored) {
+        QList<QDate> days;
+        for (const Ride &r : rows)
+            if (!days.contains(r.datum))
+                days << r.datum;
+        Q_EMIT database.events().ridesChanged(days);
+    }
     return stored;
 }
 

@@ -127,7 +127,8 @@ Result<void> TrainingLoadStore::setHeartRateValues(const HeartRateValues &values
     return {};
 }
 
-Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::recordedRides(QDate from, QDate to)
+Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::recordedRides(
+    QDate from, QDate to, qint64 rideId)
 {
     QHash<qint64, RecordedRide> out;
     QSqlDatabase db = m_diary.readOnlyConnection();
@@ -136,18 +137,24 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
         return fail(extended.error());
     if (!*extended)
         return out; // no ride has a recording yet
-    // The figures stored with each recording carry its heart-rate bins; no sample is read.
+    // Each recording's heart-rate bins are stored apart from its figures and samples: no
+    // sample is read and nothing is parsed.
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString sql = u"SELECT a.Fahrt, r.Datum, r.MIN, a.Puls FROM Aufzeichnung a "
                   "JOIN [Rad Training] r ON r.rowid = a.Fahrt WHERE a.Puls IS NOT NULL"_s;
-    if (from.isValid() && to.isValid())
+    const bool span = from.isValid() && to.isValid();
+    if (span)
         sql += u" AND r.Datum >= ? AND r.Datum < ?"_s;
+    if (rideId >= 0)
+        sql += u" AND a.Fahrt = ?"_s;
     q.prepare(sql);
-    if (from.isValid() && to.isValid()) {
+    if (span) {
         q.addBindValue(from.toString(Qt::ISODate));
         q.addBindValue(to.addDays(1).toString(Qt::ISODate));
     }
+    if (rideId >= 0)
+        q.addBindValue(rideId);
     if (!q.exec())
         return fail(failureOf(q));
     while (q.next()) {
@@ -169,14 +176,22 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
     return out;
 }
 
-Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartRateValues &values)
+Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(
+    const HeartRateValues &values, QDate from, QDate to)
 {
     // Grouped by the stored text, the query walks the index on Datum and needs no sorting;
     // a day stored with times of day comes in several rows, one after the other.
+    const bool span = from.isValid() && to.isValid();
     QSqlQuery q(m_diary.readOnlyConnection());
     q.setForwardOnly(true);
-    if (!q.exec(u"SELECT Datum, TOTAL(CASE WHEN %1 THEN MIN END), COUNT(CASE WHEN %1 THEN 1 END), COUNT(*) "
-                "FROM [Rad Training] GROUP BY Datum"_s.arg(validMin)))
+    q.prepare(u"SELECT Datum, TOTAL(CASE WHEN %1 THEN MIN END), COUNT(CASE WHEN %1 THEN 1 END), COUNT(*) "
+              "FROM [Rad Training] %2 GROUP BY Datum"_s.arg(
+                  validMin, span ? u"WHERE Datum >= ? AND Datum < ?"_s : QString()));
+    if (span) {
+        q.addBindValue(from.toString(Qt::ISODate));
+        q.addBindValue(to.addDays(1).toString(Qt::ISODate));
+    }
+    if (!q.exec())
         return fail(failureOf(q));
     DailyLoads out;
     QHash<QDate, qsizetype> rowOfDay;
@@ -190,6 +205,8 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartR
         }
         const int valid = q.value(2).toInt();
         out.withoutValidTime += rides - valid;
+        if (rides > valid)
+            out.withoutValidTimeOn[day] += rides - valid;
         out.estimated += valid;
         const double load = q.value(1).toDouble();
         if (const qsizetype row = rowOfDay.value(day, -1); row >= 0) {
@@ -202,7 +219,7 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartR
     if (q.lastError().isValid())
         return fail(failureOf(q));
 
-    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides();
+    const Result<QHash<qint64, RecordedRide>> recorded = span ? recordedRides(from, to) : recordedRides();
     if (!recorded)
         return fail(recorded.error());
     for (const RecordedRide &ride : *recorded) {
@@ -218,6 +235,8 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(const HeartR
             --out.estimated;
         } else {
             --out.withoutValidTime;
+            if (--out.withoutValidTimeOn[ride.day] <= 0)
+                out.withoutValidTimeOn.remove(ride.day);
         }
         out.loads[row].second += load->load;
     }
@@ -256,7 +275,7 @@ Result<std::optional<RideLoad>> TrainingLoadStore::rideLoad(qint64 rideId, const
     if (!q.next())
         return fail(diary::Failure::Missing);
     const std::optional<double> minutes = minutesOf(q.value(0));
-    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides();
+    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides({}, {}, rideId);
     if (!recorded)
         return fail(recorded.error());
     const auto found = recorded->constFind(rideId);

@@ -37,9 +37,11 @@ public:
         int withoutDate = 0; // rides without a readable day
         int estimated = 0; // rides weighed by their riding time alone
         int rides = 0;
+        QHash<QDate, int> withoutValidTimeOn; // the days of those rides, how many on each
     };
-    // Every day's summed load.
-    Result<DailyLoads> dailyLoads(const trainingload::HeartRateValues &values);
+    // Every day's summed load; with `from` and `to`, of those days only (both included).
+    Result<DailyLoads> dailyLoads(
+        const trainingload::HeartRateValues &values, QDate from = {}, QDate to = {});
     // The summed load of the rides from `from` to `to` (both included).
     Result<double> loadBetween(QDate from, QDate to, const trainingload::HeartRateValues &values);
     // One ride's load (by the rowid of "Rad Training"); nullopt when it counts nothing.
@@ -67,7 +69,8 @@ private:
         std::optional<double> minutes;
         trainingload::HeartRateRecord record;
     };
-    Result<QHash<qint64, RecordedRide>> recordedRides(QDate from = {}, QDate to = {});
+    // Of the days from `from` to `to` when both are given; of one ride when `rideId` is.
+    Result<QHash<qint64, RecordedRide>> recordedRides(QDate from = {}, QDate to = {}, qint64 rideId = -1);
     Result<QList<Mark>> marks(const QString &sql);
 
     Database &m_diary;

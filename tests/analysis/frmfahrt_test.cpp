@@ -20,8 +20,10 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTest>
@@ -106,6 +108,12 @@ private Q_SLOTS:
         QTest::newRow("no work without power") << false << u"arbeit"_s << QString();
         QTest::newRow("no cadence recorded") << false << u"trittfrequenz"_s << QString();
         QTest::newRow("distance without the rest") << false << u"strecke"_s << u"0,4 km"_s;
+        // The load: maximaler Puls 170 (the ride's PulsMax, no test), Ruhepuls 60; each
+        // interval 1/6 min × HRr × 0,64 × e^(1,92 × HRr) with HRr 70/110, 80/110, 1, 100/110:
+        // 0,2303 + 0,3135 + 0,7276 + 0,5555 = 1,8268.
+        QTest::newRow("load from the pulse") << true << u"belastung"_s << u"1,8"_s;
+        // Without pulse: MIN 1 × 1,0.
+        QTest::newRow("load estimated") << false << u"belastung"_s << u"1,0 (geschätzt)"_s;
     }
     void figures()
     {
@@ -333,6 +341,86 @@ private Q_SLOTS:
         const auto w = openRide(t, storeRide(t, handRide()));
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QVERIFY(!w->isVisible());
+    }
+
+    // "Start" and "Ziel" stay readable: their words never cover one another, nor the start's
+    // mark, wherever the finish lies from the start (on a round trip, on the same spot).
+    void startAndFinishWords_data()
+    {
+        QTest::addColumn<QPointF>("finish");
+        QTest::newRow("same spot") << QPointF(200, 150);
+        QTest::newRow("a pixel apart") << QPointF(201, 151);
+        QTest::newRow("just right") << QPointF(215, 150);
+        QTest::newRow("just left") << QPointF(185, 152);
+        QTest::newRow("just below") << QPointF(203, 162);
+        QTest::newRow("just above") << QPointF(198, 138);
+        QTest::newRow("far away") << QPointF(420, 40);
+    }
+    void startAndFinishWords()
+    {
+        QFETCH(QPointF, finish);
+        const QPointF start(200, 150);
+        const QSizeF startText(34, 16), finishText(26, 16);
+        const auto [startBox, finishBox] = TrackView::labelBoxes(start, finish, startText, finishText);
+        QVERIFY(!startBox.intersects(finishBox));
+        QVERIFY(!finishBox.contains(start));
+        QVERIFY(!startBox.contains(start));
+        QVERIFY(!finishBox.contains(finish));
+        QCOMPARE(finishBox.size(), finishText);
+        // A lone finish keeps its word on the right, as the start does.
+        if (QLineF(start, finish).length() > 200)
+            QCOMPARE(finishBox.left(), finish.x() + 10);
+    }
+
+    // Out and back on the same road, the way out chosen: the stretch's own line lies on top
+    // where the way back covers it (slow out, dark; fast back, light).
+    void stretchOverTheWayBack()
+    {
+        Recording r;
+        r.start = QDateTime(QDate(2026, 5, 10), QTime(8, 0), QTimeZone::utc());
+        for (int i = 0; i <= 20; ++i) {
+            const int along = i <= 10 ? i : 20 - i;
+            r.time << i * 20.0;
+            r.lat << 48.0 + along * 0.0009;
+            r.lon << 11.0;
+            r.distance << i * 100.0;
+            r.altitude << 100.0;
+            r.speed << (i <= 10 ? 5.0 : 15.0);
+        }
+        TrackView view;
+        view.resize(300, 300);
+        view.setRecording(r);
+        const auto colourAtMiddle = [&view] {
+            QImage image(300, 300, QImage::Format_RGB32);
+            QPainter p(&image);
+            view.paintTrack(p, QRectF(0, 0, 300, 300));
+            p.end();
+            // The middle of the line where it crosses the middle row.
+            const QColor ground = image.pixelColor(5, 150);
+            double sum = 0;
+            int count = 0;
+            for (int x = 0; x < 300; ++x) {
+                const QColor c = image.pixelColor(x, 150);
+                if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                        + std::abs(c.blue() - ground.blue())
+                    > 30) {
+                    sum += x;
+                    ++count;
+                }
+            }
+            return count ? image.pixelColor(int(std::lround(sum / count)), 150) : ground;
+        };
+        const QColor slow = trackcolours::ramp(0.5 / 12), fast = trackcolours::ramp(11.5 / 12);
+        const auto near = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                + std::abs(a.blue() - b.blue())
+                < 60;
+        };
+        QVERIFY(near(colourAtMiddle(), fast)); // without a stretch, the way back lies on top
+        view.setSelection(0, 10);
+        const QColor chosen = colourAtMiddle();
+        QVERIFY2(near(chosen, slow), qPrintable(chosen.name()));
+        QCOMPARE(view.stretchPoints(), (std::pair<qsizetype, qsizetype>(0, 10)));
     }
 
     // Thinning keeps each pixel column's lowest and highest sample.

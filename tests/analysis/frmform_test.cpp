@@ -8,7 +8,11 @@
 #include "analysis/frmpuls.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "core/recording.h"
 #include "core/regional.h"
+#include "core/ridefigures.h"
+#include "data/diaryschema.h"
+#include "data/recordingstore.h"
 #include "data/recordsource.h"
 #include "data/trainingloadstore.h"
 #include "ui/widgetboxes.h"
@@ -46,6 +50,29 @@ struct FormWindow
     void click(const QString &name) const
     {
         QTest::mouseClick(w->findChild<QAbstractButton *>(name), Qt::LeftButton);
+    }
+};
+
+// The entry window's way of storing: a record source on "Rad Training" with three boxes.
+struct RideEntry
+{
+    RecordSource source;
+    QLineEdit date, minutes, puls;
+    explicit RideEntry(Database &database)
+        : source(database)
+    {
+        source.setSource({&schema::rides(), {}});
+        source.bind(&date, u"Datum"_s, widgetBoxes());
+        source.bind(&minutes, u"MIN"_s, widgetBoxes());
+        source.bind(&puls, u"PulsMax"_s, widgetBoxes());
+        source.refresh();
+    }
+    bool store(const QDate &day, const QString &min, const QString &pulsMax = {})
+    {
+        date.setText(regional::shortDate(day));
+        minutes.setText(min);
+        puls.setText(pulsMax);
+        return source.updateRecord();
     }
 };
 
@@ -154,6 +181,82 @@ private Q_SLOTS:
         raceDate.setText(regional::shortDate(today));
         QVERIFY(raceSource.updateRecord());
         QCOMPARE(races.count(), 1);
+    }
+
+    // An open window reads only the days a change names; after each step its curve and its
+    // line of uncounted rides are those a window opened afresh reads from the whole diary.
+    void changedDaysAlone_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("new ride") << "new";
+        QTest::newRow("moved to another day") << "move";
+        QTest::newRow("moved before the first ride") << "early";
+        QTest::newRow("riding time made absurd") << "absurd";
+        QTest::newRow("the first day's only ride deleted") << "deleteFirst";
+        QTest::newRow("higher PulsMax moves the default maximaler Puls") << "puls";
+    }
+    void changedDaysAlone()
+    {
+        QFETCH(QString, step);
+        const QDate first = today.addDays(-30);
+        const QDate recorded = today.addDays(-20);
+        FormWindow f({ride(first, u"40"_s), ride(recorded, u"50"_s), ride(today.addDays(-10), u"70"_s),
+            u"UPDATE [Rad Training] SET PulsMax = 170"_s});
+        // The ride of day −20 carries a recorded heart rate, weighed by the maximaler Puls,
+        // which no test and no stored value fixes: the rides' highest PulsMax gives it.
+        QVERIFY(diaryschema::extend(f.t.ctx->database));
+        RecordingStore recordings(f.t.ctx->database);
+        const Result<qint64> file = recordings.addOriginal({u"a.fit"_s, u"FIT"_s, QByteArray("x")});
+        QVERIFY(file);
+        RideFigures pulse;
+        pulse.movingSeconds = 3000;
+        pulse.averageHeartRate = 140;
+        pulse.heartRateLowest = 140;
+        pulse.heartRateSeconds = {3000};
+        QVERIFY(recordings.add(2, *file, 0, Recording(), pulse));
+        f.w->ridesChanged({});
+        const double recordedBefore = f.w->curve().at(recorded).load;
+        QVERIFY(recordedBefore > 50);
+
+        QSignalSpy changes(&f.t.ctx->database.events(), &DiaryEvents::ridesChanged);
+        RideEntry entry(f.t.ctx->database);
+        QList<QDate> days;
+        if (step == u"new"_s || step == u"puls"_s) {
+            QVERIFY(entry.source.addNew());
+            QVERIFY(entry.store(today.addDays(-5), u"90"_s, step == u"puls"_s ? u"195"_s : u"150"_s));
+            days = {today.addDays(-5)};
+        } else {
+            QVERIFY(entry.source.moveToKey(step == u"deleteFirst"_s ? 1 : 3));
+            if (step == u"move"_s) {
+                QVERIFY(entry.store(today.addDays(-2), u"70"_s, u"170"_s));
+                days = {today.addDays(-10), today.addDays(-2)};
+            } else if (step == u"early"_s) {
+                QVERIFY(entry.store(first.addDays(-100), u"70"_s, u"170"_s));
+                days = {today.addDays(-10), first.addDays(-100)};
+            } else if (step == u"absurd"_s) {
+                QVERIFY(entry.store(today.addDays(-10), u"2000"_s, u"170"_s));
+                days = {today.addDays(-10)};
+            } else {
+                QVERIFY(entry.source.deleteRecord());
+                days = {first};
+            }
+        }
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.at(0).at(0).value<QList<QDate>>(), days);
+
+        FrmForm fresh(*f.t.ctx);
+        QCOMPARE(f.w->curve().firstDay(), fresh.curve().firstDay());
+        QCOMPARE(f.w->curve().days().size(), fresh.curve().days().size());
+        for (qsizetype i = 0; i < fresh.curve().days().size(); ++i) {
+            const trainingload::DayValues &a = f.w->curve().days().at(i);
+            const trainingload::DayValues &b = fresh.curve().days().at(i);
+            QVERIFY2(qAbs(a.load - b.load) < 1e-9 && qAbs(a.fitness - b.fitness) < 1e-9,
+                qPrintable(regional::shortDate(b.day)));
+        }
+        QCOMPARE(f.text(u"lblUngezaehlt"_s), fresh.findChild<QLabel *>(u"lblUngezaehlt"_s)->text());
+        QCOMPARE(f.text(u"lblForm"_s), fresh.findChild<QLabel *>(u"lblForm"_s)->text());
+        // 195 in place of 170: the recorded ride weighs less.
+        QCOMPARE(fresh.curve().at(recorded).load < recordedBefore - 1, step == u"puls"_s);
     }
 
     void hoverReadsTheDay()

@@ -95,6 +95,15 @@ private Q_SLOTS:
         QCOMPARE(loads->withoutDate, 1);
         QCOMPARE(loads->estimated, 5);
         QCOMPARE(loads->rides, 10);
+        QCOMPARE(loads->withoutValidTimeOn, (QHash<QDate, int> {{QDate(2026, 3, 5), 4}}));
+        // A span of days alone, the day stored with a time of day included.
+        const Result<TrainingLoadStore::DailyLoads> span
+            = store.dailyLoads({}, QDate(2026, 3, 4), QDate(2026, 3, 5));
+        QVERIFY(span);
+        QCOMPARE(span->loads, (Loads {{QDate(2026, 3, 4), 90}, {QDate(2026, 3, 5), 0}}));
+        QCOMPARE(span->withoutValidTime, 4);
+        QCOMPARE(span->withoutDate, 0);
+        QCOMPARE(span->rides, 5);
 
         QCOMPARE(*store.loadBetween(QDate(2026, 3, 2), QDate(2026, 3, 4), {}), 195.5);
         QCOMPARE(*store.loadBetween(QDate(2026, 3, 3), QDate(2026, 3, 3), {}), 0.0);
