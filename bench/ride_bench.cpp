@@ -1,7 +1,11 @@
 // The window of one recorded ride: shown with the Edge 530 ride of the fixtures and with a
 // ride of 13 000 samples, then the mouse moved over profile and track (read-out, marker in
 // the other view, repaint), each beside reading the recording alone.
-// Usage: ride_bench [runs]   (best of `runs`, default 5)
+// The diary holds `rides` further rides over twenty years (default 100 000) besides the two
+// recorded ones, since the window reads the ride's training load with the heart-rate values,
+// whose default comes from all rides. Beside it, the sqlite3 shell reads the same ride's row,
+// its samples, figures and original file (a whole run of the process, median of `runs`).
+// Usage: ride_bench [runs] [rides]   (best of `runs`, default 5)
 
 #include "analysis/frmfahrt.h"
 #include "analysis/profileview.h"
@@ -19,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cmath>
@@ -80,6 +85,52 @@ qint64 storeLongRide(Database &database, const Recording &r)
     return ride;
 }
 
+// Rides without recordings, four a day or so over twenty years before the recorded ones.
+void fillDiary(Database &database, int rides)
+{
+    QSqlDatabase c = database.connection();
+    c.transaction();
+    QSqlQuery q(c);
+    q.prepare(
+        u"INSERT INTO [Rad Training] (Datum, Strecke, Art, KM, MIN, PulsMax) VALUES (?, ?, ?, ?, ?, ?)"_s);
+    const QDate first(2006, 1, 1);
+    const qint64 days = first.daysTo(QDate(2026, 1, 1));
+    for (int i = 0; i < rides; ++i) {
+        q.addBindValue(first.addDays(days * i / std::max(1, rides)).toString(Qt::ISODate));
+        q.addBindValue(u"Runde %1"_s.arg(i % 40));
+        q.addBindValue(i % 3 ? u"RR"_s : u"MTB"_s);
+        q.addBindValue(20 + i % 80);
+        q.addBindValue(40 + i % 150);
+        q.addBindValue(150 + i % 40);
+        q.exec();
+    }
+    c.commit();
+}
+
+// The sqlite3 shell reading what the window reads of one ride; the median of `runs` whole runs.
+double shellReads(const QString &file, qint64 ride, int runs)
+{
+    const QString sql
+        = u"SELECT * FROM [Rad Training] WHERE rowid = %1; "
+          "SELECT Daten FROM Proben WHERE Fahrt = %1; SELECT Kennzahlen FROM Aufzeichnung WHERE Fahrt = %1; "
+          "SELECT o.Name, o.Inhalt FROM Aufzeichnung a JOIN Originaldatei o ON o.Id = a.Datei "
+          "WHERE a.Fahrt = %1; "
+          "SELECT MAX(PulsMax) FROM [Rad Training] WHERE typeof(PulsMax) IN ('integer', 'real');"_s.arg(ride);
+    QList<double> times;
+    for (int r = 0; r < runs; ++r) {
+        QProcess shell;
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        shell.start(u"sqlite3"_s, {file, sql});
+        if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
+            return -1;
+        times << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
 void moveMouse(QWidget *target, const QPointF &at)
 {
     QMouseEvent move(
@@ -133,6 +184,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int diaryRides = argc > 2 ? std::max(0, atoi(argv[2])) : 100000;
     QTemporaryDir dir;
     Paths folders(dir.filePath(u"Spur"_s), QCoreApplication::applicationDirPath());
     Database database(folders.resolve(AppContext::diaryWindowsPath()));
@@ -140,6 +192,8 @@ int main(int argc, char **argv)
     RecordingPrinter printer;
     AppContext ctx(folders, database, dialogs, printer);
     startup::prepareDataFolder(ctx);
+
+    fillDiary(database, diaryRides);
 
     QList<ImportedRide> rides;
     for (const ImportRow &row :
@@ -156,6 +210,7 @@ int main(int argc, char **argv)
     const qint64 edge = q.value(0).toLongLong();
     const qint64 long13000 = storeLongRide(database, longRide(13000));
 
+    std::printf("%d Fahrten im Tagebuch\n", diaryRides + 2);
     std::printf("%-58s %10s %10s\n", "Schritt", "Spurwerk", "Vergleich");
     for (const auto &[name, ride] : {std::pair {"Edge 530", edge}, std::pair {"13000 Proben", long13000}}) {
         const Figures f = measure(ctx, ride, runs);
@@ -166,6 +221,8 @@ int main(int argc, char **argv)
         std::printf("%-58s %7.2f ms\n",
             qPrintable(u"Maus im Profil, je Bewegung (%1 Punkte gezeichnet)"_s.arg(f.points)), f.profileMove);
         std::printf("%-58s %7.2f ms\n", "Maus auf der Strecke, je Bewegung", f.trackMove);
+        std::printf("%-58s %10s %7.2f ms\n", "  sqlite3: Fahrt, Proben, Datei, höchster Puls lesen", "",
+            shellReads(database.path(), ride, runs));
     }
     return 0;
 }

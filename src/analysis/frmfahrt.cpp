@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -233,7 +234,12 @@ void FrmFahrt::buildLayout()
     connect(m_profile, &ProfileView::hovered, this, &FrmFahrt::hoveredAt);
     connect(m_track, &TrackView::hovered, this, [this](qsizetype index) { m_profile->setMarker(index); });
     connect(m_profile, &ProfileView::selected, this, &FrmFahrt::selectStretch);
-    resize(1000, 720);
+    // The room it likes where the screen has it; a small screen gets what it has, but never
+    // less than its contents need.
+    QSize size(1000, 720);
+    if (const QScreen *s = screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 void FrmFahrt::hoveredAt(qsizetype index)
@@ -331,8 +337,12 @@ void FrmFahrt::fillFigures()
         name->setText(f.label);
         auto *value = figureLabel(u"lblWert_"_s + f.key);
         value->setText(f.text);
-        if (f.key == u"start"_s)
+        if (f.key == u"start"_s) {
+            // Date and time take two lines in the narrow column; the grid would give the
+            // wrapped word one line where the window is small.
             value->setWordWrap(true);
+            value->setMinimumHeight(int(std::ceil(2.2 * value->fontMetrics().lineSpacing())));
+        }
         auto *part = figureLabel(u"lblTeil_"_s + f.key);
         part->hide();
         m_whole.insert(f.key, value);

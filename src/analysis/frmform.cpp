@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
@@ -141,7 +142,12 @@ FrmForm::FrmForm(AppContext &ctx, QWidget *owner)
     reloadMarks();
     m_optJahr->setChecked(true);
     optJahr_Click();
-    resize(900, 560);
+    // The room it likes where the screen has it; a small screen gets what it has, but never
+    // less than its contents need.
+    QSize size(900, 560);
+    if (const QScreen *s = screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 void FrmForm::tell(const QString &text)

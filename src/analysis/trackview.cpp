@@ -256,14 +256,7 @@ void TrackView::draw(QPainter &p, const QRectF &area, const View &view, bool leg
     const auto sizeOf = [&](const QString &text) {
         return QSizeF(labelMetrics.horizontalAdvance(text) + 4, labelMetrics.height());
     };
-    const auto [startBox, finishBox] = labelBoxes(start, finish, sizeOf(u"Start"_s), sizeOf(u"Ziel"_s));
-    const auto label = [&p](const QRectF &box, const QString &text) {
-        p.fillRect(box, QColor(255, 255, 255, 210));
-        p.setPen(Qt::black);
-        p.drawText(box, Qt::AlignCenter, text);
-    };
-    label(startBox, u"Start"_s);
-    label(finishBox, u"Ziel"_s);
+    QList<QRectF> furniture; // the scale bar's and the legend's boxes, kept clear of the words
 
     // A scale bar of a round length near a quarter of the width.
     const double metresWanted = area.width() / 4 / view.scale;
@@ -276,9 +269,9 @@ void TrackView::draw(QPainter &p, const QRectF &area, const View &view, bool leg
     const QFontMetrics fm = p.fontMetrics();
     const QPointF base(area.left() + 12, area.bottom() - 12);
     const QString barText = regional::generalNumber(bar / 1000.0) + u" km"_s;
-    p.fillRect(QRectF(base.x() - 4, base.y() - fm.height() - 10,
-                   std::max<double>(barPixels, fm.horizontalAdvance(barText)) + 8, fm.height() + 14),
-        QColor(255, 255, 255, 210));
+    furniture << QRectF(base.x() - 4, base.y() - fm.height() - 10,
+        std::max<double>(barPixels, fm.horizontalAdvance(barText)) + 8, fm.height() + 14);
+    p.fillRect(furniture.constLast(), QColor(255, 255, 255, 210));
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(base, base + QPointF(barPixels, 0));
     p.drawLine(base, base - QPointF(0, 5));
@@ -309,9 +302,9 @@ void TrackView::draw(QPainter &p, const QRectF &area, const View &view, bool leg
         const double w = 90;
         const QRectF ramp(area.right() - w - 12 - fm.horizontalAdvance(hiText) - 6,
             area.bottom() - 12 - fm.height(), w, fm.height() * 0.6);
-        p.fillRect(ramp.adjusted(-fm.horizontalAdvance(loText) - 10, -4, fm.horizontalAdvance(hiText) + 10,
-                       fm.height() * 0.4 + 4),
-            QColor(255, 255, 255, 210));
+        furniture << ramp.adjusted(
+            -fm.horizontalAdvance(loText) - 10, -4, fm.horizontalAdvance(hiText) + 10, fm.height() * 0.4 + 4);
+        p.fillRect(furniture.constLast(), QColor(255, 255, 255, 210));
         QLinearGradient g(ramp.topLeft(), ramp.topRight());
         for (int k = 0; k <= 4; ++k)
             g.setColorAt(k / 4.0, trackcolours::ramp(k / 4.0));
@@ -320,6 +313,18 @@ void TrackView::draw(QPainter &p, const QRectF &area, const View &view, bool leg
         p.drawText(QPointF(ramp.left() - fm.horizontalAdvance(loText) - 4, ramp.bottom()), loText);
         p.drawText(QPointF(ramp.right() + 4, ramp.bottom()), hiText);
     }
+
+    // The words last, over the track and clear of the boxes.
+    const auto [startBox, finishBox]
+        = labelBoxes(start, finish, sizeOf(u"Start"_s), sizeOf(u"Ziel"_s), area, furniture);
+    const auto label = [&p](const QRectF &box, const QString &text) {
+        p.fillRect(box, QColor(255, 255, 255, 210));
+        p.setPen(Qt::black);
+        p.drawText(box, Qt::AlignCenter, text);
+    };
+    p.setFont(bold);
+    label(startBox, u"Start"_s);
+    label(finishBox, u"Ziel"_s);
     p.restore();
 }
 
@@ -334,23 +339,45 @@ std::pair<qsizetype, qsizetype> TrackView::stretchPoints() const
     return {first, last};
 }
 
-std::pair<QRectF, QRectF> TrackView::labelBoxes(
-    const QPointF &start, const QPointF &finish, const QSizeF &startText, const QSizeF &finishText)
+std::pair<QRectF, QRectF> TrackView::labelBoxes(const QPointF &start, const QPointF &finish,
+    const QSizeF &startText, const QSizeF &finishText, const QRectF &area, const QList<QRectF> &keepOff)
 {
-    // Beside a mark of 7 pixels' radius, the word's middle a little above the mark's.
+    const auto free = [&](const QRectF &place) {
+        return area.contains(place) && std::none_of(keepOff.cbegin(), keepOff.cend(), [&](const QRectF &r) {
+            return r.intersects(place);
+        });
+    };
+    // Beside a mark of 7 pixels' radius, the word's middle a little above the mark's; to the
+    // right, or to the left where the right edge of the view would cut it.
     const double gap = 10;
-    const QRectF startBox(QPointF(start.x() + gap, start.y() - 8 - startText.height() / 2), startText);
+    const auto beside = [&](const QPointF &at, const QSizeF &size) {
+        const double y = at.y() - 8 - size.height() / 2;
+        return QList<QRectF> {
+            QRectF(QPointF(at.x() + gap, y), size), // right
+            QRectF(QPointF(at.x() - gap - size.width(), y), size), // left
+            QRectF(QPointF(at.x() + gap, at.y() + gap), size), // below right
+            QRectF(QPointF(at.x() - gap - size.width(), at.y() + gap), size), // below left
+            QRectF(QPointF(at.x() - size.width() / 2, at.y() - gap - 8 - size.height()), size), // above
+        };
+    };
+    const QList<QRectF> startPlaces = beside(start, startText);
+    QRectF startBox = startPlaces.at(0);
+    if (!free(startBox))
+        for (const QRectF &place : startPlaces)
+            if (free(place)) {
+                startBox = place;
+                break;
+            }
     // The start's mark and word, with a little air: the finish's word keeps off both.
     const QRectF taken
         = startBox.adjusted(-2, -2, 2, 2).united(QRectF(start - QPointF(8, 8), QSizeF(16, 16)));
-    const double w = finishText.width(), h = finishText.height();
-    const QList<QRectF> places = {
-        QRectF(QPointF(finish.x() + gap, finish.y() - 8 - h / 2), finishText), // right, as the start's
-        QRectF(QPointF(finish.x() - gap - w, finish.y() - 8 - h / 2), finishText), // left
-        QRectF(QPointF(finish.x() + gap, finish.y() + gap), finishText), // below right
-        QRectF(QPointF(finish.x() - gap - w, finish.y() + gap), finishText), // below left
-        QRectF(QPointF(finish.x() - w / 2, finish.y() - gap - 8 - h), finishText), // above
-    };
+    const QList<QRectF> places = beside(finish, finishText);
+    for (const QRectF &place : places)
+        if (!place.intersects(taken) && free(place))
+            return {startBox, place};
+    for (const QRectF &place : places)
+        if (!place.intersects(taken) && area.contains(place))
+            return {startBox, place};
     for (const QRectF &place : places)
         if (!place.intersects(taken))
             return {startBox, place};

@@ -46,9 +46,11 @@ public:
     std::pair<qsizetype, qsizetype> stretchPoints() const;
 
     // Where the words "Start" and "Ziel" (of the sizes given) go beside their marks: right of
-    // each; the finish's to another side where it would cover the start's, as on a round trip.
-    static std::pair<QRectF, QRectF> labelBoxes(
-        const QPointF &start, const QPointF &finish, const QSizeF &startText, const QSizeF &finishText);
+    // each, inside `area` and off the boxes `keepOff` (scale bar, legend) where there is room;
+    // the finish's to another side where it would cover the start's, as on a round trip.
+    static std::pair<QRectF, QRectF> labelBoxes(const QPointF &start, const QPointF &finish,
+        const QSizeF &startText, const QSizeF &finishText, const QRectF &area,
+        const QList<QRectF> &keepOff = {});
 
 Q_SIGNALS:
     void hovered(qsizetype index);

@@ -250,7 +250,7 @@ private Q_SLOTS:
     {
         TestContext t;
         const qint64 damaged = storeRide(t, handRide());
-        t.exec({u"UPDATE Aufzeichnung SET Proben = x'535057310000ffff0102' WHERE Fahrt = %1"_s.arg(damaged)});
+        t.exec({u"UPDATE Proben SET Daten = x'535057310000ffff0102' WHERE Fahrt = %1"_s.arg(damaged)});
         const auto ride = openRide(t, damaged);
         QVERIFY(!ride->showsRecording());
         auto *line = qobject_cast<QLabel *>(findControl(ride.get(), u"lblFehler"_s));
@@ -345,31 +345,51 @@ private Q_SLOTS:
 
     // "Start" and "Ziel" stay readable: their words never cover one another, nor the start's
     // mark, wherever the finish lies from the start (on a round trip, on the same spot).
+    // On a small view, the words stay inside it (the marks 24 pixels from its edge, as the
+    // fitted track leaves them).
     void startAndFinishWords_data()
     {
+        QTest::addColumn<QPointF>("start");
         QTest::addColumn<QPointF>("finish");
-        QTest::newRow("same spot") << QPointF(200, 150);
-        QTest::newRow("a pixel apart") << QPointF(201, 151);
-        QTest::newRow("just right") << QPointF(215, 150);
-        QTest::newRow("just left") << QPointF(185, 152);
-        QTest::newRow("just below") << QPointF(203, 162);
-        QTest::newRow("just above") << QPointF(198, 138);
-        QTest::newRow("far away") << QPointF(420, 40);
+        const QPointF start(200, 150);
+        QTest::newRow("same spot") << start << QPointF(200, 150);
+        QTest::newRow("a pixel apart") << start << QPointF(201, 151);
+        QTest::newRow("just right") << start << QPointF(215, 150);
+        QTest::newRow("just left") << start << QPointF(185, 152);
+        QTest::newRow("just below") << start << QPointF(203, 162);
+        QTest::newRow("just above") << start << QPointF(198, 138);
+        QTest::newRow("far away") << start << QPointF(420, 40);
+        QTest::newRow("round trip at the left edge") << QPointF(24, 150) << QPointF(24, 150);
+        QTest::newRow("round trip at the right edge") << QPointF(476, 150) << QPointF(476, 150);
+        QTest::newRow("round trip in the lower left corner") << QPointF(24, 276) << QPointF(25, 276);
+        QTest::newRow("round trip above the scale bar") << QPointF(40, 230) << QPointF(41, 231);
+        QTest::newRow("round trip right of the scale bar") << QPointF(130, 262) << QPointF(130, 262);
     }
     void startAndFinishWords()
     {
+        QFETCH(QPointF, start);
         QFETCH(QPointF, finish);
-        const QPointF start(200, 150);
+        const QRectF area(0, 0, 500, 300);
         const QSizeF startText(34, 16), finishText(26, 16);
-        const auto [startBox, finishBox] = TrackView::labelBoxes(start, finish, startText, finishText);
+        // The scale bar's box in the lower left corner, unless the marks lie on it.
+        const QRectF scaleBar(8, 250, 110, 38);
+        const bool onBar = scaleBar.contains(start);
+        const auto [startBox, finishBox] = TrackView::labelBoxes(
+            start, finish, startText, finishText, area, onBar ? QList<QRectF> {} : QList<QRectF> {scaleBar});
+        QVERIFY(area.contains(startBox));
+        QVERIFY(area.contains(finishBox));
+        QVERIFY(onBar || !finishBox.intersects(scaleBar));
+        QVERIFY(onBar || !startBox.intersects(scaleBar));
         QVERIFY(!startBox.intersects(finishBox));
         QVERIFY(!finishBox.contains(start));
         QVERIFY(!startBox.contains(start));
         QVERIFY(!finishBox.contains(finish));
         QCOMPARE(finishBox.size(), finishText);
         // A lone finish keeps its word on the right, as the start does.
-        if (QLineF(start, finish).length() > 200)
+        if (QLineF(start, finish).length() > 200) {
+            QCOMPARE(startBox.left(), start.x() + 10);
             QCOMPARE(finishBox.left(), finish.x() + 10);
+        }
     }
 
     // Out and back on the same road, the way out chosen: the stretch's own line lies on top
