@@ -471,9 +471,9 @@ private Q_SLOTS:
         g.keepTogether = true;
         s.group = g;
         tpl.sections << s;
-        QString error;
-        const auto doc = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1), &error);
-        QVERIFY2(doc, qPrintable(error));
+        const auto built = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1));
+        QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error())));
+        const std::unique_ptr<Document> &doc = *built;
         QVERIFY(doc->pageCount() > 2);
         QList<int> printed, expected;
         for (const Page &page : doc->pages)
