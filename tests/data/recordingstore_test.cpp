@@ -251,8 +251,9 @@ private Q_SLOTS:
         QCOMPARE(summaries.size(), 1);
         QCOMPARE(summaries.first().averageHeartRate, figures.averageHeartRate);
         QCOMPARE(summaries.first().secondsAtBpm, figures.heartRateSeconds);
-        for (const QString &bins :
-            {u"x'4852423100'"_s, u"substr(Puls, 1, length(Puls) - 1)"_s, u"'HRB1'"_s}) {
+        // Cut short, only a head, only the mark, and an average heart rate of 0, which is none.
+        for (const QString &bins : {u"substr(Puls, 1, length(Puls) - 1)"_s, u"x'4852423100'"_s, u"'HRB1'"_s,
+                 u"x'48524231%1'"_s.arg(QString(48, u'0'))}) {
             t.exec({u"UPDATE Aufzeichnung SET Puls = %1"_s.arg(bins)});
             QCOMPARE(store.heartRateSummaries().value().size(), 0);
             QVERIFY(store.load(id).has_value());
