@@ -112,7 +112,7 @@ double shellReads(const QString &file, qint64 ride, int runs)
 {
     const QString sql
         = u"SELECT * FROM [Rad Training] WHERE rowid = %1; "
-          "SELECT Proben, Kennzahlen FROM Aufzeichnung WHERE Fahrt = %1; "
+          "SELECT Daten FROM Proben WHERE Fahrt = %1; SELECT Kennzahlen FROM Aufzeichnung WHERE Fahrt = %1; "
           "SELECT o.Name, o.Inhalt FROM Aufzeichnung a JOIN Originaldatei o ON o.Id = a.Datei "
           "WHERE a.Fahrt = %1; "
           "SELECT MAX(PulsMax) FROM [Rad Training] WHERE typeof(PulsMax) IN ('integer', 'real');"_s.arg(ride);

@@ -6,7 +6,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QtEndian>
 #include <cmath>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -308,6 +310,64 @@ Result<RideFigures> fromJson(const QByteArray &json)
     for (const QJsonValue &s : seconds)
         f.heartRateSeconds.append(s.toDouble());
     return f;
+}
+
+namespace {
+constexpr char binsMagic[4] = {'H', 'R', 'B', '1'};
+constexpr qsizetype binsHead = 4 + 8 + 8 + 4 + 4; // magic, moving, average, lowest, count
+constexpr int mostBins = 1000;
+
+template <typename T>
+void put(QByteArray &out, T value)
+{
+    value = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+template <typename T>
+T take(const char *p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return qFromLittleEndian(value);
+}
+} // namespace
+
+QByteArray toHeartRateBins(const RideFigures &figures)
+{
+    if (!(figures.averageHeartRate > 0))
+        return {};
+    QByteArray out;
+    out.reserve(binsHead + 8 * figures.heartRateSeconds.size());
+    out.append(binsMagic, 4);
+    put(out, figures.movingSeconds);
+    put(out, figures.averageHeartRate);
+    put(out, qint32(figures.heartRateLowest));
+    put(out, qint32(figures.heartRateSeconds.size()));
+    for (const double s : figures.heartRateSeconds)
+        put(out, s);
+    return out;
+}
+
+Result<HeartRateSummary> fromHeartRateBins(const QByteArray &bins)
+{
+    if (bins.size() < binsHead || std::memcmp(bins.constData(), binsMagic, 4) != 0)
+        return fail(diary::Failure::Damaged);
+    const char *p = bins.constData() + 4;
+    HeartRateSummary out;
+    out.movingSeconds = take<double>(p);
+    out.averageHeartRate = take<double>(p + 8);
+    const qint32 lowest = take<qint32>(p + 16);
+    const qint32 count = take<qint32>(p + 20);
+    if (lowest < 0 || lowest > mostBins || count < 0 || count > mostBins
+        || bins.size() != binsHead + 8 * qsizetype(count) || !std::isfinite(out.movingSeconds)
+        || !(out.averageHeartRate > 0))
+        return fail(diary::Failure::Damaged);
+    out.lowestBpm = lowest;
+    out.secondsAtBpm.reserve(count);
+    for (qint32 i = 0; i < count; ++i)
+        out.secondsAtBpm.append(take<double>(p + 24 + 8 * qsizetype(i)));
+    return out;
 }
 
 } // namespace ridefigures

@@ -59,3 +59,11 @@ struct HeartRateSummary
     int lowestBpm = 0; // secondsAtBpm[i] are the moving seconds at lowestBpm + i
     QList<double> secondsAtBpm;
 };
+
+namespace ridefigures {
+// The heart-rate summary of the figures in a small binary form, stored beside them, so that
+// the training load of every ride is read without parsing the figures; empty for a ride
+// without heart rate. Damaged for anything that is not such a form.
+QByteArray toHeartRateBins(const RideFigures &figures);
+Result<HeartRateSummary> fromHeartRateBins(const QByteArray &bins);
+} // namespace ridefigures

@@ -19,19 +19,24 @@ namespace {
 // Recordings of imported rides: the original file once (packed with zlib, its size beside
 // it), the figures and samples per ride. A recording is keyed by the rowid of its ride in
 // "Rad Training", which keeps its seven columns; SQLite keeps rowids through VACUUM (the
-// table copy of a VACUUM transfers them) and a backup is a copy of the file. The small
-// columns come before the blobs, so that reading them never walks a blob's pages.
+// table copy of a VACUUM transfers them) and a backup is a copy of the file. The samples
+// lie in a table of their own: a row of "Aufzeichnung" stays small, so the heart rate of
+// every ride (`Puls`, which the training load reads for all of them, in a form read without
+// parsing: ridefigures::toHeartRateBins) comes from a few pages, never past the samples.
 QStringList recordingStatements()
 {
     return {
         u"CREATE TABLE Originaldatei (Id INTEGER PRIMARY KEY, Name TEXT NOT NULL, Format TEXT NOT NULL, "
         "Groesse INTEGER NOT NULL, Inhalt BLOB NOT NULL)"_s,
         u"CREATE TABLE Aufzeichnung (Fahrt INTEGER PRIMARY KEY, Datei INTEGER NOT NULL REFERENCES "
-        "Originaldatei(Id), Sitzung INTEGER NOT NULL DEFAULT 0, Kennzahlen TEXT, Proben BLOB)"_s,
+        "Originaldatei(Id), Sitzung INTEGER NOT NULL DEFAULT 0, Kennzahlen TEXT, Puls BLOB)"_s,
         u"CREATE INDEX [Aufzeichnung Datei] ON Aufzeichnung (Datei)"_s,
+        u"CREATE TABLE Proben (Fahrt INTEGER PRIMARY KEY REFERENCES Aufzeichnung(Fahrt), Daten BLOB)"_s,
         // No recording outlives its ride, whoever deletes it; no original outlives its last recording.
         u"CREATE TRIGGER [Rad Training loescht Aufzeichnung] AFTER DELETE ON [Rad Training] "
         "BEGIN DELETE FROM Aufzeichnung WHERE Fahrt = old.rowid; END"_s,
+        u"CREATE TRIGGER [Aufzeichnung loescht Proben] AFTER DELETE ON Aufzeichnung "
+        "BEGIN DELETE FROM Proben WHERE Fahrt = old.Fahrt; END"_s,
         u"CREATE TRIGGER [Aufzeichnung loescht Originaldatei] AFTER DELETE ON Aufzeichnung "
         "WHEN NOT EXISTS (SELECT 1 FROM Aufzeichnung WHERE Datei = old.Datei) "
         "BEGIN DELETE FROM Originaldatei WHERE Id = old.Datei; END"_s,

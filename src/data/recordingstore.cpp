@@ -73,7 +73,9 @@ Result<QSqlQuery> RecordingStore::rowOf(const QString &sql, qint64 rideId) const
 
 Result<Recording> RecordingStore::load(qint64 rideId) const
 {
-    Result<QSqlQuery> found = rowOf(u"SELECT Proben FROM Aufzeichnung WHERE Fahrt = ?"_s, rideId);
+    Result<QSqlQuery> found = rowOf(
+        u"SELECT p.Daten FROM Aufzeichnung a LEFT JOIN Proben p ON p.Fahrt = a.Fahrt WHERE a.Fahrt = ?"_s,
+        rideId);
     if (!found)
         return fail(found.error());
     QSqlQuery &q = *found;
@@ -122,14 +124,14 @@ Result<QList<HeartRateSummary>> RecordingStore::heartRateSummaries() const
         return out;
     QSqlQuery q(m_diary.connection());
     q.setForwardOnly(true);
-    if (!q.exec(u"SELECT Fahrt, Kennzahlen FROM Aufzeichnung"_s))
+    if (!q.exec(u"SELECT Fahrt, Puls FROM Aufzeichnung WHERE Puls IS NOT NULL"_s))
         return fail(failureOf(q));
     while (q.next()) {
-        const Result<RideFigures> f = ridefigures::fromJson(q.value(1).toByteArray());
-        if (!f)
-            continue;
-        out.append({q.value(0).toLongLong(), f->movingSeconds, f->averageHeartRate, f->heartRateLowest,
-            f->heartRateSeconds});
+        Result<HeartRateSummary> summary = ridefigures::fromHeartRateBins(q.value(1).toByteArray());
+        if (!summary)
+            continue; // damaged: left out, the others read on
+        summary->rideId = q.value(0).toLongLong();
+        out.append(*summary);
     }
     return out;
 }
@@ -151,12 +153,17 @@ Result<void> RecordingStore::add(
     qint64 rideId, qint64 originalId, int session, const Recording &recording, const RideFigures &figures)
 {
     QSqlQuery q(m_diary.connection());
-    q.prepare(
-        u"INSERT INTO Aufzeichnung (Fahrt, Datei, Sitzung, Kennzahlen, Proben) VALUES (?, ?, ?, ?, ?)"_s);
+    q.prepare(u"INSERT INTO Aufzeichnung (Fahrt, Datei, Sitzung, Kennzahlen, Puls) VALUES (?, ?, ?, ?, ?)"_s);
     q.addBindValue(rideId);
     q.addBindValue(originalId);
     q.addBindValue(session);
     q.addBindValue(QString::fromUtf8(ridefigures::toJson(figures)));
+    const QByteArray bins = ridefigures::toHeartRateBins(figures);
+    q.addBindValue(bins.isEmpty() ? QVariant() : QVariant(bins));
+    if (!q.exec())
+        return fail(failureOf(q));
+    q.prepare(u"INSERT INTO Proben (Fahrt, Daten) VALUES (?, ?)"_s);
+    q.addBindValue(rideId);
     q.addBindValue(recording::encode(recording));
     if (!q.exec())
         return fail(failureOf(q));

@@ -137,16 +137,17 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
         return fail(extended.error());
     if (!*extended)
         return out; // no ride has a recording yet
-    // The figures stored with each recording carry its heart-rate bins; no sample is read.
+    // Each recording's heart-rate bins are stored apart from its figures and samples: no
+    // sample is read and nothing is parsed.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    QString sql = u"SELECT a.Fahrt, r.Datum, r.MIN, a.Kennzahlen FROM Aufzeichnung a "
-                  "JOIN [Rad Training] r ON r.rowid = a.Fahrt"_s;
+    QString sql = u"SELECT a.Fahrt, r.Datum, r.MIN, a.Puls FROM Aufzeichnung a "
+                  "JOIN [Rad Training] r ON r.rowid = a.Fahrt WHERE a.Puls IS NOT NULL"_s;
     const bool span = from.isValid() && to.isValid();
     if (span)
-        sql += u" WHERE r.Datum >= ? AND r.Datum < ?"_s;
+        sql += u" AND r.Datum >= ? AND r.Datum < ?"_s;
     if (rideId >= 0)
-        sql += (span ? u" AND"_s : u" WHERE"_s) + u" a.Fahrt = ?"_s;
+        sql += u" AND a.Fahrt = ?"_s;
     q.prepare(sql);
     if (span) {
         q.addBindValue(from.toString(Qt::ISODate));
@@ -157,18 +158,17 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
     if (!q.exec())
         return fail(failureOf(q));
     while (q.next()) {
-        const Result<RideFigures> figures = ridefigures::fromJson(q.value(3).toByteArray());
-        if (!figures || !(figures->averageHeartRate > 0))
-            continue; // damaged, or recorded without heart rate: weighed by its riding time
+        const Result<HeartRateSummary> summary = ridefigures::fromHeartRateBins(q.value(3).toByteArray());
+        if (!summary)
+            continue; // damaged: weighed by its riding time, as a ride recorded without heart rate
         RecordedRide ride;
         ride.day = dayOf(q.value(1));
         ride.minutes = minutesOf(q.value(2));
-        ride.record.movingSeconds = figures->movingSeconds;
-        ride.record.averagePuls = figures->averageHeartRate;
-        for (qsizetype i = 0; i < figures->heartRateSeconds.size(); ++i)
-            if (figures->heartRateSeconds.at(i) > 0)
-                ride.record.secondsAtPuls.append(
-                    {figures->heartRateLowest + int(i), figures->heartRateSeconds.at(i)});
+        ride.record.movingSeconds = summary->movingSeconds;
+        ride.record.averagePuls = summary->averageHeartRate;
+        for (qsizetype i = 0; i < summary->secondsAtBpm.size(); ++i)
+            if (summary->secondsAtBpm.at(i) > 0)
+                ride.record.secondsAtPuls.append({summary->lowestBpm + int(i), summary->secondsAtBpm.at(i)});
         out.insert(q.value(0).toLongLong(), ride);
     }
     if (q.lastError().isValid())

@@ -250,7 +250,7 @@ private Q_SLOTS:
     {
         TestContext t;
         const qint64 damaged = storeRide(t, handRide());
-        t.exec({u"UPDATE Aufzeichnung SET Proben = x'535057310000ffff0102' WHERE Fahrt = %1"_s.arg(damaged)});
+        t.exec({u"UPDATE Proben SET Daten = x'535057310000ffff0102' WHERE Fahrt = %1"_s.arg(damaged)});
         const auto ride = openRide(t, damaged);
         QVERIFY(!ride->showsRecording());
         auto *line = qobject_cast<QLabel *>(findControl(ride.get(), u"lblFehler"_s));

@@ -158,8 +158,10 @@ private Q_SLOTS:
         click(&w, u"cmdUebernehmen"_s);
         QCOMPARE(t.dialogs.lastMessage().text, u"3 Fahrten übernommen."_s);
         // Every ride keeps its file and its samples (the TCX without track points none but its time).
-        QCOMPARE(t.rows(u"SELECT r.Notizen, a.Fahrt IS NOT NULL, length(a.Proben) > 0 FROM [Rad Training] r "
-                        "LEFT JOIN Aufzeichnung a ON a.Fahrt = r.rowid ORDER BY r.Datum"_s),
+        QCOMPARE(
+            t.rows(u"SELECT r.Notizen, a.Fahrt IS NOT NULL, length(p.Daten) > 0 FROM [Rad Training] r "
+                   "LEFT JOIN Aufzeichnung a ON a.Fahrt = r.rowid LEFT JOIN Proben p ON p.Fahrt = a.Fahrt "
+                   "ORDER BY r.Datum"_s),
             (QStringList {u"garmin-fenix-5-bike.fit|1|1"_s, u"langsam.tcx|1|1"_s, u"midnight.gpx|1|1"_s}));
     }
 

@@ -451,6 +451,40 @@ private Q_SLOTS:
         QCOMPARE(doc->cellText(0, 0, 0), cell);
     }
 
+    // A group kept together that is longer than a page is split where it must: every row is
+    // printed once, in order, and each page after the first goes on with the group.
+    void longGroupKeptTogether()
+    {
+        TestContext t;
+        t.exec(
+            {u"INSERT INTO [Rad Training] (Datum, KM) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
+             "SELECT i + 1 FROM n WHERE i < 299) SELECT date('2024-01-01', '+' || i || ' days'), i FROM n"_s});
+        Template tpl;
+        tpl.title = u"x"_s;
+        Section s;
+        s.query = u"SELECT 'Gruppe' AS g, KM AS a FROM [Rad Training] ORDER BY Datum"_s;
+        Column a;
+        a.field = u"a"_s;
+        s.columns << a;
+        Group g;
+        g.field = u"g"_s;
+        g.keepTogether = true;
+        s.group = g;
+        tpl.sections << s;
+        QString error;
+        const auto doc = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1), &error);
+        QVERIFY2(doc, qPrintable(error));
+        QVERIFY(doc->pageCount() > 2);
+        QList<int> printed, expected;
+        for (const Page &page : doc->pages)
+            for (const Item &item : page.items)
+                if (item.kind == ItemKind::Row)
+                    printed << item.index;
+        for (int i = 0; i < 300; ++i)
+            expected << i;
+        QCOMPARE(printed, expected);
+    }
+
     void renderingNeverWritesTheDiary()
     {
         TestContext t;

@@ -157,6 +157,11 @@ private Q_SLOTS:
             t.rows(u"SELECT count(*) FROM Aufzeichnung a LEFT JOIN [Rad Training] r ON r.rowid = a.Fahrt "
                    "WHERE r.rowid IS NULL"_s),
             QStringList {"0"});
+        // The samples go with their recording.
+        QCOMPARE(t.rows(u"SELECT (SELECT count(*) FROM Proben), (SELECT count(*) FROM Aufzeichnung), "
+                        "(SELECT count(*) FROM Proben p LEFT JOIN Aufzeichnung a ON a.Fahrt = p.Fahrt "
+                        "WHERE a.Fahrt IS NULL)"_s),
+            QStringList {"1|1|0"});
     }
 
     // The link holds through deleting other rows, VACUUM, a copy of the file and new rides
@@ -203,8 +208,8 @@ private Q_SLOTS:
     void damagedRecording_data()
     {
         QTest::addColumn<QString>("statement");
-        QTest::newRow("samples") << u"UPDATE Aufzeichnung SET Proben = x'535057310000ffff0102'"_s;
-        QTest::newRow("samples not a blob") << u"UPDATE Aufzeichnung SET Proben = NULL"_s;
+        QTest::newRow("samples") << u"UPDATE Proben SET Daten = x'535057310000ffff0102'"_s;
+        QTest::newRow("samples not a blob") << u"UPDATE Proben SET Daten = NULL"_s;
         QTest::newRow("figures") << u"UPDATE Aufzeichnung SET Kennzahlen = '{kaputt'"_s;
         QTest::newRow("original") << u"UPDATE Originaldatei SET Inhalt = x'00000010789c'"_s;
         QTest::newRow("original size") << u"UPDATE Originaldatei SET Groesse = Groesse + 1"_s;
@@ -223,14 +228,35 @@ private Q_SLOTS:
         QCOMPARE(store.original(id).has_value(), samples || figures);
         if (samples)
             QCOMPARE(store.load(id).error(), diary::Failure::Damaged);
-        if (figures) {
+        if (figures)
             QCOMPARE(store.figures(id).error(), diary::Failure::Damaged);
-            QCOMPARE(store.heartRateSummaries().value().size(), 0); // left out, the others read on
-        }
         if (!samples && !figures)
             QCOMPARE(store.original(id).error(), diary::Failure::Damaged);
         QVERIFY(store.has(id).value());
         QCOMPARE(t.rows(u"SELECT KM, MIN FROM [Rad Training]"_s), QStringList {u"7.1|12"_s});
+    }
+
+    // The heart-rate bins the training load reads and the figures are stored apart: damaged
+    // figures leave the bins, damaged bins leave that ride out of the summaries and nothing else.
+    void heartRateBinsApart()
+    {
+        TestDiary t;
+        QVERIFY(rideimport::store(*t.database, ridesOf({deviceFixture(u"zwift-turbo.fit"_s)}), u"RR"_s));
+        RecordingStore store(*t.database);
+        const qint64 id = rideIdOf(t, u"zwift-turbo.fit"_s);
+        const RideFigures figures = store.figures(id).value();
+        QVERIFY(figures.averageHeartRate > 0);
+        t.exec({u"UPDATE Aufzeichnung SET Kennzahlen = '{kaputt'"_s});
+        const QList<HeartRateSummary> summaries = store.heartRateSummaries().value();
+        QCOMPARE(summaries.size(), 1);
+        QCOMPARE(summaries.first().averageHeartRate, figures.averageHeartRate);
+        QCOMPARE(summaries.first().secondsAtBpm, figures.heartRateSeconds);
+        for (const QString &bins :
+            {u"x'4852423100'"_s, u"substr(Puls, 1, length(Puls) - 1)"_s, u"'HRB1'"_s}) {
+            t.exec({u"UPDATE Aufzeichnung SET Puls = %1"_s.arg(bins)});
+            QCOMPARE(store.heartRateSummaries().value().size(), 0);
+            QVERIFY(store.load(id).has_value());
+        }
     }
 
     // On opening: a four-table diary stays version 1, one of an older version between is

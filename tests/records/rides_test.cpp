@@ -732,9 +732,9 @@ private Q_SLOTS:
     void browserDeletesTheRecording_data()
     {
         QTest::addColumn<MsgAnswer>("answer");
-        QTest::addColumn<QStringList>("left"); // rides, recordings, originals
-        QTest::addRow("Yes") << MsgAnswer::Yes << QStringList {u"1|1|1"_s};
-        QTest::addRow("No") << MsgAnswer::No << QStringList {u"2|2|2"_s};
+        QTest::addColumn<QStringList>("left"); // rides, recordings, samples, originals
+        QTest::addRow("Yes") << MsgAnswer::Yes << QStringList {u"1|1|1|1"_s};
+        QTest::addRow("No") << MsgAnswer::No << QStringList {u"2|2|2|2"_s};
     }
     void browserDeletesTheRecording()
     {
@@ -748,7 +748,7 @@ private Q_SLOTS:
         t.dialogs.answer(answer);
         click(*w, u"cmdDelete"_s);
         QCOMPARE(t.rows(u"SELECT (SELECT count(*) FROM [Rad Training]), (SELECT count(*) FROM Aufzeichnung), "
-                        "(SELECT count(*) FROM Originaldatei)"_s),
+                        "(SELECT count(*) FROM Proben), (SELECT count(*) FROM Originaldatei)"_s),
             left);
         QCOMPARE(
             t.rows(u"SELECT count(*) FROM Aufzeichnung WHERE Fahrt = %1"_s.arg(kept)), QStringList {u"1"_s});
@@ -765,7 +765,7 @@ private Q_SLOTS:
         const qint64 typed = lastRide(t);
         const qint64 recorded = storeRide(t, handRide());
         const qint64 damaged = storeRide(t, handRide());
-        t.exec({u"UPDATE Aufzeichnung SET Proben = x'535057310000ffff0102' WHERE Fahrt = %1"_s.arg(damaged)});
+        t.exec({u"UPDATE Proben SET Daten = x'535057310000ffff0102' WHERE Fahrt = %1"_s.arg(damaged)});
         QList<qint64> opened;
         t.ctx->showRide = [&opened](qint64 ride, QWidget *) { opened << ride; };
         std::unique_ptr<RecordWindow> w(createFrmAltTE(*t.ctx, nullptr));
