@@ -25,6 +25,7 @@
 #include "app/frmuebersicht.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
+#include "app/takeover.h"
 #include "common/scripteddialogs.h"
 #include "core/jetsql.h"
 #include "core/reporttemplate.h"
@@ -448,13 +449,13 @@ int takeOver(const QString &jetFile, int repeat)
             return 1;
         QElapsedTimer t;
         t.start();
-        const JetImport::Result r = JetImport::takeOver(diary, diary);
+        const auto r = JetImport::takeOver(diary, diary);
         const qint64 ns = t.nsecsElapsed();
-        if (!r.ok) {
-            std::fprintf(stderr, "takeover: %s\n", qPrintable(r.error));
+        if (!r) {
+            std::fprintf(stderr, "takeover: %s\n", qPrintable(takeover::failureText(r.error())));
             return 1;
         }
-        rides = r.rowsOf(u"Rad Training"_s);
+        rides = r->rowsOf(u"Rad Training"_s);
         best = best < 0 ? ns : std::min(best, ns);
     }
     std::printf("%.2f\n", best / 1e6);

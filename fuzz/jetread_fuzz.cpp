@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.write(reinterpret_cast<const char *>(data), qint64(size));
     file.close();
     const JetFile read = JetImport::read(path, {u"Table1"_s, u"Table3"_s, u"Table4"_s}, 5000);
-    if (read.ok == !read.error.isEmpty())
+    if (!read && read.error().path.isEmpty()) // every failure names the file
         __builtin_trap();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/rowreader.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 #include "ui/module1.h"
 
 #include <QComboBox>
@@ -224,7 +225,7 @@ bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &lo
     // A missing diary ends the export silently, as every other failure of it does.
     const auto tell = [&](diary::Failure failure) {
         if (failure != diary::Failure::None && failure != diary::Failure::Missing)
-            ctx.dialogs.message(parent, ctx.database.failureText(failure), Dialogs::appTitle(),
+            ctx.dialogs.message(parent, diary::failureText(failure, ctx.database.path()), Dialogs::appTitle(),
                 MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     };

@@ -9,6 +9,7 @@
 #include "data/recordingstore.h"
 #include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -263,7 +264,7 @@ void FrmFahrt::load()
         showDamaged(recording.error() == diary::Failure::Damaged
                 ? u"Die Aufzeichnung dieser Fahrt ist beschädigt und kann nicht gezeigt werden."_s
                 : u"Die Aufzeichnung dieser Fahrt kann nicht gelesen werden.\n"_s
-                    + m_ctx.database.failureText(recording.error()));
+                    + diary::failureText(recording.error(), m_ctx.database.path()));
         return;
     }
     m_recording = *recording;

@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -163,13 +164,13 @@ bool FrmForm::reloadLoads()
     TrainingLoadStore store(m_ctx.database);
     const Result<HeartRateValues> values = store.heartRateValues();
     if (!values) {
-        tell(m_ctx.database.failureText(values.error()));
+        tell(diary::failureText(values.error(), m_ctx.database.path()));
         return false;
     }
     m_values = *values;
     const Result<TrainingLoadStore::DailyLoads> loads = store.dailyLoads(m_values);
     if (!loads) {
-        tell(m_ctx.database.failureText(loads.error()));
+        tell(diary::failureText(loads.error(), m_ctx.database.path()));
         return false;
     }
     m_toldFailure = false;
@@ -189,7 +190,7 @@ bool FrmForm::reloadDays(const QList<QDate> &days)
     TrainingLoadStore store(m_ctx.database);
     const Result<HeartRateValues> values = store.heartRateValues();
     if (!values) {
-        tell(m_ctx.database.failureText(values.error()));
+        tell(diary::failureText(values.error(), m_ctx.database.path()));
         return false;
     }
     if (*values != m_values)
@@ -198,7 +199,7 @@ bool FrmForm::reloadDays(const QList<QDate> &days)
     const QDate to = *std::max_element(days.cbegin(), days.cend());
     const Result<TrainingLoadStore::DailyLoads> loads = store.dailyLoads(m_values, from, to);
     if (!loads) {
-        tell(m_ctx.database.failureText(loads.error()));
+        tell(diary::failureText(loads.error(), m_ctx.database.path()));
         return false;
     }
     m_toldFailure = false;
@@ -231,7 +232,7 @@ void FrmForm::reloadMarks()
     const Result<QList<TrainingLoadStore::Mark>> races = store.races();
     const Result<QList<TrainingLoadStore::Mark>> tests = store.tests();
     if (!races || !tests) {
-        tell(m_ctx.database.failureText(!races ? races.error() : tests.error()));
+        tell(diary::failureText(!races ? races.error() : tests.error(), m_ctx.database.path()));
         return;
     }
     QList<FormChart::Mark> marks;

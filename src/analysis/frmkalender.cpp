@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/goalstore.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -379,7 +380,7 @@ void FrmKalender::refresh()
         m_summary->setText(
             calendar::monthText(m_year, m_month, m_shown.month, yearGoal ? *yearGoal : std::nullopt));
     else
-        m_summary->setText(m_ctx.database.failureText(read.error()));
+        m_summary->setText(diary::failureText(read.error(), m_ctx.database.path()));
 }
 
 DayCell *FrmKalender::dayCell(const QDate &day) const

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -105,7 +106,8 @@ void FrmPuls::Form_Load()
     const Result<HeartRateValues> values = store.heartRateValues();
     const Result<HeartRateValues> defaults = store.defaultHeartRateValues();
     if (!values || !defaults) {
-        m_ctx.dialogs.message(this, m_ctx.database.failureText(!values ? values.error() : defaults.error()),
+        m_ctx.dialogs.message(this,
+            diary::failureText(!values ? values.error() : defaults.error(), m_ctx.database.path()),
             windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
@@ -127,8 +129,8 @@ void FrmPuls::cmdOK_Click()
     }
     TrainingLoadStore store(m_ctx.database);
     if (const Result<void> stored = store.setHeartRateValues(std::get<HeartRateValues>(read)); !stored) {
-        m_ctx.dialogs.message(this, m_ctx.database.failureText(stored.error()), windowTitle(), MsgButtons::Ok,
-            MsgIcon::Exclamation);
+        m_ctx.dialogs.message(this, diary::failureText(stored.error(), m_ctx.database.path()), windowTitle(),
+            MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     accept();

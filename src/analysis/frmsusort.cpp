@@ -11,6 +11,7 @@
 #include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
 #include "ui/controls.h"
+#include "ui/failuretext.h"
 #include "ui/menus.h"
 #include "ui/module1.h"
 #include "ui/twips.h"
@@ -189,8 +190,8 @@ void FrmSuSort::refresh()
             ? data->lastFailure()
             : m_ctx.database.problem(true);
         if (failure != diary::Failure::None)
-            m_ctx.dialogs.message(this, m_ctx.database.failureText(failure), Dialogs::appTitle(),
-                MsgButtons::Ok, MsgIcon::Exclamation);
+            m_ctx.dialogs.message(this, diary::failureText(failure, m_ctx.database.path()),
+                Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     // The totals come from the same rows the grid has just read.

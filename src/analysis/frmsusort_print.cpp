@@ -9,6 +9,7 @@
 #include "data/database.h"
 #include "data/rowreader.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 #include "ui/printfile.h"
 
 #include <QLineEdit>
@@ -76,8 +77,8 @@ void FrmSuSort::mnuDrucken_Click()
         const diary::Failure failure = diary::failureOf(rows.lastError());
         m_ctx.dialogs.message(this,
             u"Die Trainingseinheiten konnten nicht gelesen werden.\r\n"_s
-                + m_ctx.database.failureText(
-                    failure == diary::Failure::None ? diary::Failure::Other : failure)
+                + diary::failureText(
+                    failure == diary::Failure::None ? diary::Failure::Other : failure, m_ctx.database.path())
                 + u"\r\nEs wurde nichts gedruckt."_s,
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/goalstore.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -133,8 +134,8 @@ void FrmZiele::cmdSpeichern_Click()
     if (done && m_hours->text() != m_hoursLoaded)
         done = store.setWeekHours(*hours);
     if (!done) {
-        m_ctx.dialogs.message(
-            this, m_ctx.database.failureText(done.error()), u"Ziele"_s, MsgButtons::Ok, MsgIcon::Exclamation);
+        m_ctx.dialogs.message(this, diary::failureText(done.error(), m_ctx.database.path()), u"Ziele"_s,
+            MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     accept();

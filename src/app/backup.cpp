@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/readlock.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QDir>
 #include <QFile>

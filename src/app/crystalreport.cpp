@@ -5,6 +5,7 @@
 #include "report/reportengine.h"
 #include "ui/appcontext.h"
 #include "ui/cursor.h"
+#include "ui/failuretext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,19 +89,22 @@ void CrystalReport::showReport()
     if (readsDiary) {
         const diary::Failure problem = m_ctx.database.problem(true);
         if (problem != diary::Failure::None) {
-            fail(m_ctx.database.failureText(problem));
+            fail(diary::failureText(problem, m_ctx.database.path()));
             return;
         }
         db = m_ctx.database.readOnlyConnection();
     } else if (m_ctx.database.state() == Database::State::Ok) {
         db = m_ctx.database.readOnlyConnection(); // for the plans' parameters only
     }
-    std::unique_ptr<report::Document> doc = report::build(*tpl, db, m_ctx.today(), &error);
+    auto doc = report::build(*tpl, db, m_ctx.today());
     if (!doc) {
-        fail(u"Der Bericht \"%1\" kann nicht erstellt werden.\r\n%2"_s.arg(name, error));
+        const report::BuildFault &fault = doc.error();
+        fail(u"Der Bericht \"%1\" kann nicht erstellt werden.\r\n%2"_s.arg(name,
+            fault.diary != diary::Failure::None ? diary::failureText(fault.diary, fault.diaryPath)
+                                                : fault.text));
         return;
     }
-    auto *window = new ReportWindow(m_ctx, std::move(doc), m_windowTitle, m_owner);
+    auto *window = new ReportWindow(m_ctx, std::move(*doc), m_windowTitle, m_owner);
     m_lastWindow = window;
     window->show();
     window->raise();

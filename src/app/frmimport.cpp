@@ -7,6 +7,7 @@
 #include "data/rideimport.h"
 #include "ui/appcontext.h"
 #include "ui/cursor.h"
+#include "ui/failuretext.h"
 #include "ui/form.h"
 #include "ui/importtext.h"
 #include "ui/twips.h"
@@ -184,7 +185,7 @@ void FrmImport::cmdUebernehmen_Click()
     if (!stored) {
         m_ctx.dialogs.message(this,
             u"Die Fahrten konnten nicht übernommen werden; nichts wurde gespeichert.\r\n"_s
-                + m_ctx.database.failureText(stored.error()),
+                + diary::failureText(stored.error(), m_ctx.database.path()),
             {}, MsgButtons::Ok, MsgIcon::Critical);
         return;
     }

@@ -6,6 +6,7 @@
 #include "core/regional.h"
 #include "data/database.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -200,7 +201,7 @@ void FrmMaterial::refresh()
     const Result<MaterialFigures> read = MaterialStore(m_ctx.database).figures(m_ctx.today());
     if (!read) {
         tell(u"Die Räder und Teile konnten nicht gelesen werden.\r\n"_s
-            + m_ctx.database.failureText(read.error()));
+            + diary::failureText(read.error(), m_ctx.database.path()));
         return;
     }
     m_figures = *read;
@@ -358,7 +359,8 @@ void FrmMaterial::cmdRadLoeschen_Click()
             return;
     }
     if (const Result<void> done = MaterialStore(m_ctx.database).removeBike(id); !done)
-        tell(u"Das Rad wurde nicht gelöscht.\r\n"_s + m_ctx.database.failureText(done.error()));
+        tell(
+            u"Das Rad wurde nicht gelöscht.\r\n"_s + diary::failureText(done.error(), m_ctx.database.path()));
 }
 
 void FrmMaterial::cmdTeilNeu_Click()
@@ -393,7 +395,8 @@ void FrmMaterial::cmdTeilLoeschen_Click()
         != MsgAnswer::Yes)
         return;
     if (const Result<void> done = MaterialStore(m_ctx.database).removePart(part->part.id); !done)
-        tell(u"Das Teil wurde nicht gelöscht.\r\n"_s + m_ctx.database.failureText(done.error()));
+        tell(u"Das Teil wurde nicht gelöscht.\r\n"_s
+            + diary::failureText(done.error(), m_ctx.database.path()));
 }
 
 void FrmMaterial::cmdGewechselt_Click()
@@ -408,7 +411,8 @@ void FrmMaterial::cmdGewechselt_Click()
     }
     const Result<qint64> fresh = MaterialStore(m_ctx.database).replacePart(both->first, both->second);
     if (!fresh) {
-        tell(u"Das Teil wurde nicht gewechselt.\r\n"_s + m_ctx.database.failureText(fresh.error()));
+        tell(u"Das Teil wurde nicht gewechselt.\r\n"_s
+            + diary::failureText(fresh.error(), m_ctx.database.path()));
         return;
     }
     for (int row = 0; row < m_grdTeile->rowCount(); ++row)

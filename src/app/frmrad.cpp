@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/materialstore.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -103,7 +104,9 @@ void FrmRad::cmdOK_Click()
     MaterialStore store(m_ctx.database);
     const Result<MaterialFigures> all = store.figures(m_ctx.today());
     if (!all) {
-        tell(u"Das Rad wurde nicht gespeichert.\r\n"_s + m_ctx.database.failureText(all.error()), nullptr);
+        tell(u"Das Rad wurde nicht gespeichert.\r\n"_s
+                + diary::failureText(all.error(), m_ctx.database.path()),
+            nullptr);
         return;
     }
     if (const std::optional<material::Bike> other = material::clash(bike, all->bikeList())) {
@@ -112,7 +115,9 @@ void FrmRad::cmdOK_Click()
     }
     const Result<qint64> id = store.saveBike(bike);
     if (!id) {
-        tell(u"Das Rad wurde nicht gespeichert.\r\n"_s + m_ctx.database.failureText(id.error()), nullptr);
+        tell(
+            u"Das Rad wurde nicht gespeichert.\r\n"_s + diary::failureText(id.error(), m_ctx.database.path()),
+            nullptr);
         return;
     }
     bike.id = *id;

@@ -3,6 +3,7 @@
 #include "core/regional.h"
 #include "data/database.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

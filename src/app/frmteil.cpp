@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/materialstore.h"
 #include "ui/appcontext.h"
+#include "ui/failuretext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -98,7 +99,8 @@ void FrmTeil::cmdOK_Click()
     const Result<qint64> id = MaterialStore(m_ctx.database).savePart(part);
     if (!id) {
         m_ctx.dialogs.message(this,
-            u"Das Teil wurde nicht gespeichert.\r\n"_s + m_ctx.database.failureText(id.error()),
+            u"Das Teil wurde nicht gespeichert.\r\n"_s
+                + diary::failureText(id.error(), m_ctx.database.path()),
             Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }

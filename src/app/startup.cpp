@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/diaryschema.h"
+#include "ui/failuretext.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
@@ -34,7 +35,7 @@ QString upgradeDiary(AppContext &ctx)
     const Result<QString> copy = diaryschema::upgradeOnOpen(ctx.database);
     if (!copy)
         return u"Die Datenbank konnte nicht auf den neuen Stand gebracht werden: %1"_s.arg(
-            ctx.database.failureText(copy.error()).replace(u"\r\n"_s, u" "_s));
+            diary::failureText(copy.error(), ctx.database.path()).replace(u"\r\n"_s, u" "_s));
     if (copy->isEmpty())
         return {};
     return u"Die Datenbank wurde auf Version %1 gebracht; die vorige liegt in %2."_s.arg(

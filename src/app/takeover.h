@@ -15,6 +15,11 @@ namespace takeover {
 bool offerTakeOver(AppContext &ctx, QWidget *parent, int timeoutMs = JetImport::defaultTimeoutMs);
 
 // The closing message after a take-over ("Übernommen wurden 3 Fahrten, ...").
-QString summary(const JetImport::Result &result);
+QString summary(const JetImport::TakenOver &result);
+
+// Why an old diary could not be read or taken over, in German.
+QString failureText(const JetFailure &failure);
+// The message of a take-over that failed: the reason, and that the old file is unchanged.
+QString failureMessage(const JetFailure &failure);
 
 } // namespace takeover

@@ -182,11 +182,6 @@ diary::Failure Database::failureOf(State state)
     return diary::Failure::Other;
 }
 
-QString Database::stateMessage(State state, const QString &path)
-{
-    return diary::failureText(failureOf(state), path);
-}
-
 diary::Failure Database::problem(bool readOnly)
 {
     const State s = state();

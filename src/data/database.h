@@ -33,13 +33,9 @@ public:
     // A connection that only reads, for reports, statistics and the export.
     QSqlDatabase readOnlyConnection();
     static diary::Failure failureOf(State state);
-    static QString stateMessage(State state, const QString &path);
     // Why the diary cannot be used now: its state, or why opening the read-write
-    // (or read-only) connection failed.
+    // (or read-only) connection failed. Its German text: diary::failureText (ui/failuretext.h).
     diary::Failure problem(bool readOnly = false);
-    QString problemMessage() { return failureText(problem()); }
-    // The German text of a failure of this diary.
-    QString failureText(diary::Failure failure) const { return diary::failureText(failure, m_path); }
 
     // Where a copy goes before the schema is upgraded: the folder "sik" beside the diary
     // unless set (main sets the mapped C:\Spur\sik).

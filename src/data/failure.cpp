@@ -1,6 +1,5 @@
 #include "data/failure.h"
 
-#include <QDir>
 #include <QSqlError>
 
 using namespace Qt::StringLiterals;
@@ -41,36 +40,6 @@ Failure failureOf(const QSqlError &error)
     bool isCode = false;
     const int code = error.nativeErrorCode().toInt(&isCode);
     return isCode ? failureOf(code) : Failure::Other;
-}
-
-QString failureText(Failure failure, const QString &path)
-{
-    const QString file = QDir::toNativeSeparators(path);
-    switch (failure) {
-    case Failure::None:
-        return {};
-    case Failure::Busy:
-        return u"Die Datenbank %1 wird gerade von einem anderen Programm benutzt.\r\n"
-               "Bitte später noch einmal versuchen."_s.arg(file);
-    case Failure::Full:
-        return u"Der Datenträger der Datenbank %1 ist voll."_s.arg(file);
-    case Failure::ReadOnly:
-        return u"Die Datenbank %1 oder ihr Ordner ist schreibgeschützt oder nicht beschreibbar."_s.arg(file);
-    case Failure::Damaged:
-        return u"Die Datei %1 ist keine Spurwerk-Datenbank oder sie ist beschädigt.\r\n"
-               "Spurwerk verändert sie nicht."_s.arg(file);
-    case Failure::Missing:
-        return u"Die Datenbank %1 wurde nicht gefunden."_s.arg(file);
-    case Failure::OldFormat:
-        return u"Die Datenbank %1 liegt noch im alten Format vor.\r\n"
-               "Spurwerk kann sie so nicht öffnen und verändert sie nicht."_s.arg(file);
-    case Failure::Newer:
-        return u"Die Datenbank %1 wurde von einer neueren Spurwerk-Version geschrieben.\r\n"
-               "Diese Version kann sie nicht öffnen und verändert sie nicht."_s.arg(file);
-    case Failure::Other:
-        return u"Die Datenbank %1 kann nicht gelesen oder geschrieben werden."_s.arg(file);
-    }
-    return {};
 }
 
 } // namespace diary

@@ -1,10 +1,8 @@
 #pragma once
-// Why the diary failed, worked out in one place from SQLite's result codes, with one
-// German text for each kind. Callers decide by the kind, never by a message's wording.
+// Why the diary failed, worked out in one place from SQLite's result codes. Callers decide
+// by the kind, never by a message's wording; its German text is made in ui/failuretext.h.
 
 #include "core/failure.h"
-
-#include <QString>
 
 class QSqlError;
 
@@ -14,8 +12,5 @@ namespace diary {
 Failure failureOf(int sqliteCode);
 // The kind of a failure Qt SQL reports; its native code carries SQLite's result code.
 Failure failureOf(const QSqlError &error);
-
-// The one German text of a kind, naming the diary file (native separators).
-QString failureText(Failure failure, const QString &path);
 
 } // namespace diary

@@ -38,37 +38,37 @@ bool sameFile(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-// The German text of a failed step; a failure without a code of SQLite's counts as "other".
-QString failureText(const QSqlError &error, const QString &diaryPath)
-{
-    const diary::Failure failure = diary::failureOf(error);
-    return diary::failureText(failure == diary::Failure::None ? diary::Failure::Other : failure, diaryPath);
-}
-
-// Writes the converted tables into a new SQLite file and checks it; on failure why, in German,
-// naming the file the diary is meant for.
-QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables, const QString &diaryPath)
+// Writes the converted tables into a new SQLite file and checks it; on failure why, naming
+// the file the diary is meant for.
+Expected<void, JetFailure> writeDiary(
+    const QString &path, const QList<QList<QVariantList>> &tables, const QString &diaryPath)
 {
     const QString connection = u"jet-takeover-"_s + QUuid::createUuid().toString(QUuid::Id128);
-    QString error;
+    std::optional<JetFailure> failure;
+    // A failure without a code of SQLite's counts as "other".
+    const auto failed = [&](const QSqlError &error) {
+        const diary::Failure kind = diary::failureOf(error);
+        failure = JetFailure {JetFailure::Kind::NotWritten, diaryPath, {}, 0, 0,
+            kind == diary::Failure::None ? diary::Failure::Other : kind};
+    };
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
         db.setDatabaseName(path);
         QSqlQuery q(db);
         auto run = [&](const QString &sql) {
-            if (error.isEmpty() && !q.exec(sql))
-                error = failureText(q.lastError(), diaryPath);
-            return error.isEmpty();
+            if (!failure && !q.exec(sql))
+                failed(q.lastError());
+            return !failure;
         };
         if (!db.open())
-            error = failureText(db.lastError(), diaryPath);
+            failed(db.lastError());
         run(u"PRAGMA journal_mode=DELETE"_s);
         run(u"PRAGMA synchronous=FULL"_s);
-        if (error.isEmpty() && !db.transaction())
-            error = failureText(db.lastError(), diaryPath);
+        if (!failure && !db.transaction())
+            failed(db.lastError());
         for (const QString &sql : schema::createStatements())
             run(sql);
-        for (qsizetype t = 0; t < tables.size() && error.isEmpty(); ++t) {
+        for (qsizetype t = 0; t < tables.size() && !failure; ++t) {
             const TableDef &def = schema::tables().at(t);
             QStringList names, marks;
             for (const FieldDef &f : def.fields) {
@@ -77,41 +77,42 @@ QString writeDiary(const QString &path, const QList<QList<QVariantList>> &tables
             }
             if (!q.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
                     schema::quoted(def.name), names.join(u','), marks.join(u',')))) {
-                error = failureText(q.lastError(), diaryPath);
+                failed(q.lastError());
                 break;
             }
             for (const QVariantList &row : tables.at(t)) {
                 for (qsizetype i = 0; i < row.size(); ++i)
                     q.bindValue(int(i), row.at(i));
                 if (!q.exec()) {
-                    error = failureText(q.lastError(), diaryPath);
+                    failed(q.lastError());
                     break;
                 }
             }
         }
-        if (error.isEmpty() && !db.commit())
-            error = failureText(db.lastError(), diaryPath);
+        if (!failure && !db.commit())
+            failed(db.lastError());
         // The check reads the file anew: every table as many rows as the source, and a sound file.
-        for (qsizetype t = 0; t < tables.size() && error.isEmpty(); ++t) {
+        for (qsizetype t = 0; t < tables.size() && !failure; ++t) {
             const TableDef &def = schema::tables().at(t);
             if (run(u"SELECT count(*) FROM %1"_s.arg(schema::quoted(def.name))) && q.next()
                 && q.value(0).toLongLong() != tables.at(t).size())
-                error = u"Tabelle \"%1\": %2 statt %3 Datensätze"_s.arg(def.name)
-                            .arg(q.value(0).toLongLong())
-                            .arg(tables.at(t).size());
+                failure = JetFailure {JetFailure::Kind::NotWritten, diaryPath, {def.name},
+                    q.value(0).toLongLong(), tables.at(t).size(), diary::Failure::None};
         }
         if (run(u"PRAGMA integrity_check"_s) && (!q.next() || q.value(0).toString() != u"ok"))
-            error = diary::failureText(diary::Failure::Damaged, diaryPath);
+            failure = JetFailure {JetFailure::Kind::NotWritten, diaryPath, {}, 0, 0, diary::Failure::Damaged};
         q.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    return error;
+    if (failure)
+        return Unexpected(*failure);
+    return {};
 }
 
 } // namespace
 
-int JetImport::Result::rowsOf(const QString &table) const
+int JetImport::TakenOver::rowsOf(const QString &table) const
 {
     for (const Count &c : counts)
         if (c.table.compare(table, Qt::CaseInsensitive) == 0)
@@ -198,33 +199,24 @@ QString JetImport::freeKeepName(const QString &diaryPath)
     }
 }
 
-JetImport::Result JetImport::takeOver(const QString &jetPath, const QString &diaryPath, int timeoutMs)
+Expected<JetImport::TakenOver, JetFailure> JetImport::takeOver(
+    const QString &jetPath, const QString &diaryPath, int timeoutMs)
 {
     QStringList names;
     for (const TableDef &t : schema::tables())
         names << t.name;
     const JetFile file = read(jetPath, names, timeoutMs);
-    if (!file.ok) {
-        Result r;
-        r.error = file.error + u"\r\nDie alte Datenbank bleibt unverändert."_s;
-        return r;
-    }
-    return takeOver(file.tables, jetPath, diaryPath);
+    if (!file)
+        return Unexpected(file.error());
+    return takeOver(*file, jetPath, diaryPath);
 }
 
-JetImport::Result JetImport::takeOver(
+Expected<JetImport::TakenOver, JetFailure> JetImport::takeOver(
     const QList<JetTable> &tables, const QString &jetPath, const QString &diaryPath)
 {
-    Result r;
-    const QString jetFile = QDir::toNativeSeparators(jetPath);
-    auto fail = [&r](const QString &text) {
-        r.ok = false;
-        r.counts.clear();
-        r.leftOut.clear();
-        r.keptAs.clear();
-        r.cut.clear();
-        r.error = text + u"\r\nDie alte Datenbank bleibt unverändert."_s;
-        return r;
+    TakenOver r;
+    const auto fail = [](JetFailure::Kind kind, const QString &path, const QStringList &tables = {}) {
+        return Unexpected(JetFailure {kind, path, tables});
     };
 
     QStringList missing;
@@ -240,18 +232,15 @@ JetImport::Result JetImport::takeOver(
         for (const FieldDef &field : def.fields)
             for (const JetTable::Column &column : source->columns)
                 if (column.cutTexts > 0 && column.name.compare(field.name, Qt::CaseInsensitive) == 0) {
-                    r.cut << Result::Cut {def.name, field.name, column.cutTexts};
+                    r.cut << TakenOver::Cut {def.name, field.name, column.cutTexts};
                     break;
                 }
     }
-    if (missing.size() == 1)
-        return fail(u"In der alten Datenbank %1 fehlt die Tabelle %2."_s.arg(jetFile, missing.first()));
     if (!missing.isEmpty())
-        return fail(
-            u"In der alten Datenbank %1 fehlen die Tabellen %2."_s.arg(jetFile, missing.join(u", "_s)));
+        return fail(JetFailure::Kind::MissingTables, jetPath, missing);
     const bool inPlace = sameFile(jetPath, diaryPath);
     if (!inPlace && QFileInfo::exists(diaryPath))
-        return fail(u"Unter %1 liegt bereits eine Datei."_s.arg(QDir::toNativeSeparators(diaryPath)));
+        return fail(JetFailure::Kind::DiaryExists, diaryPath);
 
     // The new diary is built under a temporary name beside the old one and removed on any failure.
     QString temp;
@@ -260,18 +249,17 @@ JetImport::Result JetImport::takeOver(
             QFileInfo(diaryPath).completeBaseName() + u"-neu-XXXXXX.tmp"_s));
         reserve.setAutoRemove(false);
         if (!reserve.open())
-            return fail(u"Im Ordner %1 kann keine neue Datenbank angelegt werden."_s.arg(
-                QDir::toNativeSeparators(QFileInfo(diaryPath).absolutePath())));
+            return fail(JetFailure::Kind::CannotCreate, QFileInfo(diaryPath).absolutePath());
         temp = reserve.fileName();
     }
     auto dropTemp = [&temp] {
         QFile::remove(temp);
         QFile::remove(temp + u"-journal"_s);
     };
-    const QString error = writeDiary(temp, converted, diaryPath);
-    if (!error.isEmpty()) {
+    const Expected<void, JetFailure> written = writeDiary(temp, converted, diaryPath);
+    if (!written) {
         dropTemp();
-        return fail(u"Die neue Datenbank konnte nicht geschrieben werden.\r\n"_s + error);
+        return Unexpected(written.error());
     }
 
     // Keep the original under a free name, then give the new file the diary's name.
@@ -279,8 +267,7 @@ JetImport::Result JetImport::takeOver(
     const bool kept = inPlace ? QFile::rename(jetPath, keep) : QFile::copy(jetPath, keep);
     if (!kept) {
         dropTemp();
-        return fail(u"Die alte Datenbank konnte nicht als %1 aufbewahrt werden."_s.arg(
-            QDir::toNativeSeparators(keep)));
+        return fail(JetFailure::Kind::NotKept, keep);
     }
     if (!QFile::rename(temp, diaryPath)) {
         if (inPlace)
@@ -288,10 +275,8 @@ JetImport::Result JetImport::takeOver(
         else
             QFile::remove(keep);
         dropTemp();
-        return fail(u"Die neue Datenbank konnte nicht als %1 abgelegt werden."_s.arg(
-            QDir::toNativeSeparators(diaryPath)));
+        return fail(JetFailure::Kind::NotPlaced, diaryPath);
     }
-    r.ok = true;
     r.keptAs = keep;
     return r;
 }

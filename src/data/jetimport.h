@@ -3,6 +3,8 @@
 // written into a new diary beside it, checked, and only then put in its place.
 // The Jet original is kept under a name of its own in the data folder.
 
+#include "core/failure.h"
+#include "core/result.h"
 #include "core/schema.h"
 #include "data/jetstream.h"
 
@@ -11,12 +13,46 @@
 #include <QStringList>
 #include <QVariant>
 
-struct JetFile
+// Why an old diary could not be read or taken over, with what its text names; the German
+// text is made where the take-over is offered (app/takeover.h).
+struct JetFailure
 {
-    bool ok = false;
-    QString error; // German, for the user
-    QList<JetTable> tables;
+    enum class Kind {
+        NotFound, // no file at `path`
+        Incomplete, // `path` does not end on a whole page
+        TimedOut, // reading `path` took longer than `number` seconds
+        ReaderNotStarted, // the reader program `path` does not start
+        Unreadable, // `path` is damaged, protected by a password or of a newer format
+        Damaged, // `path` is damaged
+        LostRows, // `path`: in `tables`' one table `number` rows are listed, `count` readable
+        MissingTables, // `path` lacks the `tables` (quoted names)
+        DiaryExists, // there is a file at the diary's `path` already
+        CannotCreate, // no new diary can be made in the folder `path`
+        NotWritten, // the new diary at `path` failed: `diary`, or else in `tables`' one table
+                    // `number` rows were found instead of `count`
+        NotKept, // the original could not be kept as `path`
+        NotPlaced, // the new diary could not be put at `path`
+    };
+    JetFailure(Kind kind = Kind::Unreadable, QString path = {}, QStringList tables = {}, qint64 number = 0,
+        qint64 count = 0, diary::Failure diary = diary::Failure::None)
+        : kind(kind)
+        , path(std::move(path))
+        , tables(std::move(tables))
+        , number(number)
+        , count(count)
+        , diary(diary)
+    { }
+
+    Kind kind;
+    QString path;
+    QStringList tables;
+    qint64 number;
+    qint64 count;
+    diary::Failure diary;
 };
+
+// The tables read from an old diary, or why they could not be read.
+using JetFile = Expected<QList<JetTable>, JetFailure>;
 
 class JetImport
 {
@@ -26,10 +62,9 @@ public:
         QString table;
         int rows = 0;
     };
-    struct Result
+    // What a take-over did.
+    struct TakenOver
     {
-        bool ok = false;
-        QString error; // German, for the user; empty when ok
         QList<Count> counts; // in the order of schema::tables()
         QStringList leftOut; // "Rad Training.Wetter": old fields without a place in ours
         QString keptAs; // where the Jet original now lies
@@ -48,10 +83,12 @@ public:
     static constexpr int defaultTimeoutMs = 120000;
 
     // Converts the Jet file at jetPath into a new diary at diaryPath (usually the same path).
-    static Result takeOver(
+    // On any failure the old file stays as it was.
+    static Expected<TakenOver, JetFailure> takeOver(
         const QString &jetPath, const QString &diaryPath, int timeoutMs = defaultTimeoutMs);
     // The same from tables already read.
-    static Result takeOver(const QList<JetTable> &tables, const QString &jetPath, const QString &diaryPath);
+    static Expected<TakenOver, JetFailure> takeOver(
+        const QList<JetTable> &tables, const QString &jetPath, const QString &diaryPath);
 
     // Reads the named tables (matched without regard to case) of a Jet file. The reading
     // runs in the child process spurwerk-jetread, so a damaged file can neither crash nor hang us.

@@ -84,58 +84,35 @@ void JetImport::setReaderProgram(const QString &path)
 
 JetFile JetImport::read(const QString &path, const QStringList &tableNames, int timeoutMs)
 {
-    JetFile result;
-    const QString file = QDir::toNativeSeparators(path);
-    const QString unreadable = u"Die Datei %1 lässt sich nicht als alte Datenbank lesen: Sie ist "
-                               "beschädigt, durch ein Kennwort geschützt oder in einem neueren "
-                               "Format gespeichert."_s.arg(file);
-    if (!QFile::exists(path)) {
-        result.error = u"Die Datei %1 wurde nicht gefunden."_s.arg(file);
-        return result;
-    }
-    if (!wholePages(path)) {
-        result.error = u"Die alte Datenbank %1 ist unvollständig oder beschädigt."_s.arg(file);
-        return result;
-    }
+    const auto fail = [&path](JetFailure::Kind kind) { return Unexpected(JetFailure {kind, path}); };
+    if (!QFile::exists(path))
+        return fail(JetFailure::Kind::NotFound);
+    if (!wholePages(path))
+        return fail(JetFailure::Kind::Incomplete);
     QByteArray data;
     switch (readInChild(path, tableNames, timeoutMs, &data)) {
     case ChildEnd::Done:
         break;
     case ChildEnd::TimedOut:
-        result.error = u"Die alte Datenbank %1 ließ sich in %2 Sekunden nicht lesen; "
-                       "sie ist vermutlich beschädigt."_s.arg(file)
-                           .arg(qMax(1, timeoutMs / 1000));
-        return result;
+        return Unexpected(JetFailure {JetFailure::Kind::TimedOut, path, {}, qMax(1, timeoutMs / 1000)});
     case ChildEnd::NotStarted:
-        result.error = u"Das Programm %1, das alte Datenbanken liest, lässt sich nicht starten."_s.arg(
-            QDir::toNativeSeparators(readerProgram()));
-        return result;
+        return Unexpected(JetFailure {JetFailure::Kind::ReaderNotStarted, readerProgram()});
     case ChildEnd::Failed:
-        result.error = unreadable;
-        return result;
+        return fail(JetFailure::Kind::Unreadable);
     }
     const std::optional<jetstream::Outcome> outcome = jetstream::decode(data);
-    if (!outcome) {
-        result.error = unreadable;
-        return result;
-    }
+    if (!outcome)
+        return fail(JetFailure::Kind::Unreadable);
     switch (outcome->failure) {
     case jetstream::Failure::None:
-        result.ok = true;
-        result.tables = outcome->tables;
         break;
     case jetstream::Failure::Open:
-        result.error = unreadable;
-        break;
+        return fail(JetFailure::Kind::Unreadable);
     case jetstream::Failure::Damaged:
-        result.error = u"Die alte Datenbank %1 ist beschädigt."_s.arg(file);
-        break;
+        return fail(JetFailure::Kind::Damaged);
     case jetstream::Failure::RowCount:
-        result.error = u"Die alte Datenbank %1 ist beschädigt: In der Tabelle \"%2\" sind %3 "
-                       "Datensätze verzeichnet, lesbar sind %4."_s.arg(file, outcome->table)
-                           .arg(outcome->stored)
-                           .arg(outcome->readRows);
-        break;
+        return Unexpected(JetFailure {
+            JetFailure::Kind::LostRows, path, {outcome->table}, outcome->stored, outcome->readRows});
     }
-    return result;
+    return outcome->tables;
 }

@@ -98,24 +98,23 @@ std::optional<QVariant> RecordSource::storedValue(const QString &text, FieldKind
     return std::nullopt;
 }
 
-QString RecordSource::failed(const QSqlError &error, const QString &what)
+RecordFault RecordSource::failed(const QSqlError &error, RecordFault::Step step)
 {
     m_lastFailure = diary::failureOf(error);
     if (m_lastFailure == diary::Failure::None)
         m_lastFailure = diary::Failure::Other;
-    const QString text = m_database.failureText(m_lastFailure);
-    return what.isEmpty() ? text : what + u"\r\n"_s + text;
+    return {step, m_lastFailure};
 }
 
 bool RecordSource::refresh()
 {
-    m_lastError.clear();
+    m_lastFault = {};
     m_lastFailure = diary::Failure::None;
     const TableDef *table = m_source.table;
     QSqlDatabase connection = db();
     if (!table || !connection.isOpen()) {
         m_lastFailure = table ? m_database.problem() : diary::Failure::Other;
-        raiseError(ErrOpen, m_database.failureText(m_lastFailure));
+        raiseError(ErrOpen, {RecordFault::Step::Read, m_lastFailure});
         if (m_state == State::Closed)
             showValues(); // nothing was ever read: the boxes stay empty and locked
         return false;
@@ -182,11 +181,11 @@ QVariant RecordSource::value(int index) const
     return hasCurrent() && index >= 0 && index < m_record.count() ? m_record.value(index) : QVariant();
 }
 
-void RecordSource::raiseError(int number, const QString &description)
+void RecordSource::raiseError(int number, const RecordFault &fault)
 {
-    m_lastError = description;
+    m_lastFault = fault;
     int response = 1;
-    Q_EMIT error(number, description, &response);
+    Q_EMIT error(number, fault, &response);
 }
 
 QList<const RecordSource::Binding *> RecordSource::changedBindings(bool all) const
@@ -198,24 +197,22 @@ QList<const RecordSource::Binding *> RecordSource::changedBindings(bool all) con
     return out;
 }
 
-bool RecordSource::write(bool all, QString *error)
+Expected<void, RecordFault> RecordSource::write(bool all)
 {
     const bool inserting = m_state == State::New;
     if (!inserting && !hasCurrent())
-        return true;
+        return {};
     const QList<const Binding *> changed = changedBindings(all || inserting);
     if (changed.isEmpty() && !inserting)
-        return true;
+        return {};
     QStringList names;
     QVariantList values;
     for (const Binding *b : changed) {
         const QString text = b->access->text(b->box);
         const auto value = storedValue(text, b->kind);
-        if (!value) {
-            *error = u"Der Wert \"%1\" passt nicht in das Feld %2 (%3 erwartet)."_s.arg(
-                text, b->field, b->kind == FieldKind::Date ? u"Datum"_s : u"Zahl"_s);
-            return false;
-        }
+        if (!value)
+            return Unexpected(RecordFault {RecordFault::Step::Convert, diary::Failure::None, text, b->field,
+                b->kind == FieldKind::Date});
         names << schema::quoted(b->field);
         values << *value;
     }
@@ -232,27 +229,19 @@ bool RecordSource::write(bool all, QString *error)
         sql = u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(schema::quoted(m_table->name), sets.join(u", "_s));
         values << m_keys.at(m_pos);
     }
-    const QString what = u"Der Datensatz konnte nicht gespeichert werden."_s;
-    if (!q.prepare(sql)) {
-        *error = failed(q.lastError(), what);
-        return false;
-    }
+    if (!q.prepare(sql))
+        return Unexpected(failed(q.lastError(), RecordFault::Step::Store));
     for (const QVariant &v : values)
         q.addBindValue(v);
-    if (!q.exec()) {
-        *error = failed(q.lastError(), what);
-        return false;
-    }
+    if (!q.exec())
+        return Unexpected(failed(q.lastError(), RecordFault::Step::Store));
     if (!inserting && q.numRowsAffected() == 0) {
         // Another window or program deleted the record meanwhile: said once, the typed values
         // stay in the boxes, and the next move or closing leaves the record as a deleted one.
         m_keys.removeAt(m_pos);
         m_state = State::Deleted;
         m_lastFailure = diary::Failure::Other;
-        *error = what
-            + u"\r\nEr wurde inzwischen gelöscht, in einem anderen Fenster oder von einem anderen "
-              "Programm. Die eingegebenen Werte bleiben sichtbar, bis Sie den Datensatz verlassen."_s;
-        return false;
+        return Unexpected(RecordFault {RecordFault::Step::Vanished, m_lastFailure});
     }
     // The days a ride left and took, for the listeners that keep figures per day.
     QList<QDate> days;
@@ -278,7 +267,7 @@ bool RecordSource::write(bool all, QString *error)
     for (Binding &b : m_bindings)
         if (b.box)
             b.shown = b.access->text(b.box);
-    return true;
+    return {};
 }
 
 void RecordSource::announceChange(const QList<QDate> &days)
@@ -295,13 +284,13 @@ void RecordSource::announceChange(const QList<QDate> &days)
 
 bool RecordSource::updateRecord()
 {
-    m_lastError.clear();
+    m_lastFault = {};
     m_lastFailure = diary::Failure::None;
     if (m_state == State::Closed || !m_table)
         return false;
-    QString error;
-    if (!write(false, &error)) {
-        m_lastError = error;
+    const Expected<void, RecordFault> written = write(false);
+    if (!written) {
+        m_lastFault = written.error();
         return false;
     }
     return true;
@@ -314,9 +303,9 @@ bool RecordSource::storeChanges()
     if (m_state == State::New && !isDirty())
         return true; // an untouched new record is not stored
     m_lastFailure = diary::Failure::None;
-    QString error;
-    if (!write(false, &error)) {
-        raiseError(m_lastFailure == diary::Failure::None ? ErrConvert : ErrWrite, error);
+    const Expected<void, RecordFault> written = write(false);
+    if (!written) {
+        raiseError(m_lastFailure == diary::Failure::None ? ErrConvert : ErrWrite, written.error());
         return false;
     }
     return true;
@@ -385,7 +374,7 @@ bool RecordSource::moveTo(State state, int pos)
     bool found = false;
     if (state == State::AtRow) {
         if (!readRow(m_keys.at(pos), &record, &found)) {
-            raiseError(ErrRead, m_database.failureText(m_lastFailure));
+            raiseError(ErrRead, {RecordFault::Step::Read, m_lastFailure});
             return false;
         }
     } else if (record.isEmpty()) {
@@ -483,7 +472,7 @@ bool RecordSource::deleteRecord()
     q.prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(schema::quoted(m_table->name)));
     q.addBindValue(m_keys.at(m_pos));
     if (!q.exec()) {
-        raiseError(ErrWrite, failed(q.lastError(), u"Der Datensatz konnte nicht gelöscht werden."_s));
+        raiseError(ErrWrite, failed(q.lastError(), RecordFault::Step::Delete));
         return false;
     }
     announceChange({dayOf(m_record.value(u"Datum"_s))});

@@ -5,6 +5,8 @@
 // loaded into the boxes.
 
 #include "core/boxaccess.h"
+#include "core/recordfault.h"
+#include "core/result.h"
 #include "core/schema.h"
 #include "data/failure.h"
 
@@ -65,7 +67,7 @@ public:
     // An empty new record becomes current; it is stored only by updateRecord().
     bool addNew();
     // Writes the bound boxes into the current or new record; no validate, no error
-    // notification: the caller handles a false result (lastError()).
+    // notification: the caller handles a false result (lastFault()).
     bool updateRecord();
     // Removes the current record at once; nothing happens without one.
     bool deleteRecord();
@@ -90,7 +92,8 @@ public:
     QVariant value(const QString &field) const;
     QVariant value(int index) const;
     QString fieldName(int index) const { return m_record.fieldName(index); }
-    QString lastError() const { return m_lastError; }
+    // Why the last updateRecord() or notified step failed.
+    const RecordFault &lastFault() const { return m_lastFault; }
     // Why the diary refused the last failed operation; None when it failed on a value that does not convert.
     diary::Failure lastFailure() const { return m_lastFailure; }
     // The table the source writes to; nullptr for a source that only reads.
@@ -105,7 +108,7 @@ public:
 
 Q_SIGNALS:
     // response starts at 1; an answer of 0 keeps the record source from showing its own message.
-    void error(int dataErr, const QString &description, int *response);
+    void error(int dataErr, const RecordFault &fault, int *response);
     void reposition();
     void validate(int action, int *save);
 
@@ -126,14 +129,14 @@ private:
     bool moveTo(State state, int pos);
     // Reads the row of a key into *record; false, with m_lastFailure, when the diary could not be read.
     bool readRow(qint64 key, QSqlRecord *record, bool *found);
-    // The kind of a failed statement, kept as m_lastFailure, and its text with what failed before it.
-    QString failed(const QSqlError &error, const QString &what = {});
+    // The kind of a failed statement, kept as m_lastFailure, as a fault of the step.
+    RecordFault failed(const QSqlError &error, RecordFault::Step step = RecordFault::Step::Read);
     void showValues();
     QList<const Binding *> changedBindings(bool all) const;
-    bool write(bool all, QString *error);
+    Expected<void, RecordFault> write(bool all);
     // Tells the diary's listeners that a row of this table was stored or deleted.
     void announceChange(const QList<QDate> &days = {});
-    void raiseError(int number, const QString &description);
+    void raiseError(int number, const RecordFault &fault);
     QSqlDatabase db() const;
 
     Database &m_database;
@@ -145,6 +148,6 @@ private:
     QSqlRecord m_record;
     State m_state = State::Closed;
     int m_pos = -1;
-    QString m_lastError;
+    RecordFault m_lastFault;
     diary::Failure m_lastFailure = diary::Failure::None;
 };

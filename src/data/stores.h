@@ -1,7 +1,7 @@
 #pragma once
 // The typed stores of the diary's four tables: the only code that writes their SQL.
 // Each reads and writes its rows as values (data/rows.h) and answers with a Result;
-// the caller makes the German text of a failure (Database::failureText and the like).
+// the caller makes the German text of a failure (diary::failureText, ui/failuretext.h).
 
 #include "core/result.h"
 #include "data/rows.h"

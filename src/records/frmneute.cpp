@@ -8,6 +8,7 @@
 #include "records/frmneutepictures.h"
 #include "records/records_rides.h"
 #include "ui/controls.h"
+#include "ui/failuretext.h"
 #include "ui/twips.h"
 
 #include <QComboBox>

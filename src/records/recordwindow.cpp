@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "ui/controls.h"
 #include "ui/cursor.h"
+#include "ui/failuretext.h"
 #include "ui/module1.h"
 #include "ui/twips.h"
 #include "ui/widgetboxes.h"
@@ -147,11 +148,12 @@ bool RecordWindow::browserKey(const QKeyEvent *key)
     return true;
 }
 
-void RecordWindow::Data1_Error(int, const QString &description, int *response)
+void RecordWindow::Data1_Error(int, const RecordFault &fault, int *response)
 {
     // An action that failed raises no reposition: the hourglass of its validate goes here.
     cursor::setBusy(false);
-    m_ctx.dialogs.message(this, u"Errore di eventi dei dati:"_s + description, Dialogs::appTitle(),
+    m_ctx.dialogs.message(this,
+        u"Errore di eventi dei dati:"_s + recordFaultText(fault, m_ctx.database.path()), Dialogs::appTitle(),
         MsgButtons::Ok, MsgIcon::None);
     *response = 0;
 }
@@ -201,7 +203,7 @@ void RecordWindow::cmdClose_Click()
     // the diary refused (locked, read-only, disk full) is told. The typed values stay.
     if (m_data.lastFailure() != diary::Failure::None) {
         int response = 1;
-        Data1_Error(RecordSource::ErrWrite, m_data.lastError(), &response);
+        Data1_Error(RecordSource::ErrWrite, m_data.lastFault(), &response);
     }
 }
 

@@ -85,7 +85,7 @@ protected:
     AppContext &m_ctx;
 
 private:
-    void Data1_Error(int dataErr, const QString &description, int *response);
+    void Data1_Error(int dataErr, const RecordFault &fault, int *response);
     void Data1_RepositionCaption();
     void Data1_Validate(int action, int *save);
     // Page Up/Down and Ctrl+Home/End of a browser; false for any other key.

@@ -183,10 +183,12 @@ public:
     { }
 
     bool run(QString *error);
+    // The diary's kind when a query failed because of the diary; None otherwise.
+    diary::Failure diaryFailure() const { return m_diaryFailure; }
 
 private:
     bool read(const Section &section, Table &table, QString *error);
-    QString queryFailure(const QSqlError &error) const;
+    QString queryFailure(const QSqlError &error);
     bool resolveFields(int s, QString *error);
     QList<Line> tableLines(int s) const;
     void place(int s, const QList<Line> &lines);
@@ -200,17 +202,20 @@ private:
 
     Document &d;
     QSqlDatabase m_db;
+    diary::Failure m_diaryFailure = diary::Failure::None;
     double m_y = 0;
     double m_bottom = 0;
 };
 
-// A diary that fails is told by its kind; anything else is the template's own query at fault.
-QString Builder::queryFailure(const QSqlError &error) const
+// A diary that fails is told by its kind (kept for the caller, who makes its text); anything
+// else is the template's own query at fault.
+QString Builder::queryFailure(const QSqlError &error)
 {
     const diary::Failure failure = diary::failureOf(error);
     if (failure == diary::Failure::Other)
         return u"Eine Abfrage der Vorlage lässt sich nicht ausführen."_s;
-    return diary::failureText(failure, m_db.databaseName());
+    m_diaryFailure = failure;
+    return {};
 }
 
 bool Builder::read(const Section &section, Table &table, QString *error)
@@ -546,8 +551,8 @@ QString Document::cellText(int section, int column, int row) const
     return text.isEmpty() ? text : text + c.suffix;
 }
 
-std::unique_ptr<Document> build(
-    const Template &tpl, const QSqlDatabase &db, const QDate &printed, QString *error)
+Expected<std::unique_ptr<Document>, BuildFault> build(
+    const Template &tpl, const QSqlDatabase &db, const QDate &printed)
 {
     auto doc = std::make_unique<Document>();
     doc->tpl = tpl;
@@ -555,11 +560,9 @@ std::unique_ptr<Document> build(
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
     doc->pageSize = tpl.landscape ? a4.transposed() : a4;
     QString message;
-    if (!Builder(*doc, db).run(&message)) {
-        if (error)
-            *error = message;
-        return nullptr;
-    }
+    Builder builder(*doc, db);
+    if (!builder.run(&message))
+        return Unexpected(BuildFault {builder.diaryFailure(), db.databaseName(), message});
     return doc;
 }
 

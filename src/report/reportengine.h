@@ -5,6 +5,7 @@
 
 #include "core/reportformat.h"
 #include "core/reporttemplate.h"
+#include "core/result.h"
 
 #include <QCache>
 #include <QDate>
@@ -133,9 +134,18 @@ private:
     mutable int m_chartRenders = 0;
 };
 
-// Reads and lays out; on failure nothing and a German description in *error.
-std::unique_ptr<Document> build(
-    const Template &tpl, const QSqlDatabase &db, const QDate &printed, QString *error);
+// Why a report could not be made: the diary's kind, naming the diary's file (its text is
+// made by diary::failureText, ui/failuretext.h), or else the template's fault in German.
+struct BuildFault
+{
+    diary::Failure diary = diary::Failure::None;
+    QString diaryPath;
+    QString text; // when diary is None
+};
+
+// Reads and lays out.
+Expected<std::unique_ptr<Document>, BuildFault> build(
+    const Template &tpl, const QSqlDatabase &db, const QDate &printed);
 
 // Measures every table's values and sets its columns' spans and type scale.
 void fitColumns(Document &doc);

@@ -3,8 +3,18 @@
 // (core/failure.h, ReadFailure in core/activity.h), the windows show these texts.
 
 #include "core/activity.h"
+#include "core/failure.h"
+#include "core/recordfault.h"
 
 #include <QString>
 
 // Why a device file cannot be read, as the import preview shows it after "nicht lesbar: ".
 QString readFailureText(const ReadFailure &failure);
+
+namespace diary {
+// The one German text of a kind of the diary's failures, naming the diary file (native separators).
+QString failureText(Failure failure, const QString &path);
+} // namespace diary
+
+// A record window's failed step as its message tells it, the diary at diaryPath.
+QString recordFaultText(const RecordFault &fault, const QString &diaryPath);

@@ -9,6 +9,7 @@
 #include "core/printtext.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
+#include "ui/failuretext.h"
 #include "ui/printfile.h"
 
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "common/testmain.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
+#include "ui/failuretext.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -204,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.messages().size(), 1);
         QCOMPARE(t.dialogs.lastMessage().text,
             u"Die Fahrten konnten nicht übernommen werden; nichts wurde gespeichert.\r\n"_s
-                + t.database->failureText(diary::Failure::Other));
+                + diary::failureText(diary::Failure::Other, t.database->path()));
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QCOMPARE(t.rows(u"SELECT COUNT(*) FROM [Rad Training]"_s), QStringList {u"0"_s});
         QSqlDatabase db = t.database->connection();

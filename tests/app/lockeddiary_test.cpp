@@ -18,6 +18,7 @@
 #include "records/recordwindow.h"
 #include "ui/controls.h"
 #include "ui/cursor.h"
+#include "ui/failuretext.h"
 
 #include <QComboBox>
 #include <QDir>

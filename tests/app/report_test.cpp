@@ -405,8 +405,9 @@ private Q_SLOTS:
         km.field = u"KM"_s;
         s.columns << km;
         tpl.sections << s;
-        QString error;
-        QVERIFY(!build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1), &error));
+        const auto built = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1));
+        QVERIFY(!built);
+        const QString error = buildFaultText(built.error());
         QVERIFY2(error.contains(message), qPrintable(error));
         t.database->close();
         QFile f(t.diaryPath());
@@ -445,10 +446,9 @@ private Q_SLOTS:
         puls.suffix = u" /min"_s;
         s.columns << puls;
         tpl.sections << s;
-        QString error;
-        const auto doc = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1), &error);
-        QVERIFY2(doc, qPrintable(error));
-        QCOMPARE(doc->cellText(0, 0, 0), cell);
+        const auto built = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1));
+        QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error())));
+        QCOMPARE((*built)->cellText(0, 0, 0), cell);
     }
 
     // A group kept together that is longer than a page is split where it must: every row is
@@ -471,9 +471,9 @@ private Q_SLOTS:
         g.keepTogether = true;
         s.group = g;
         tpl.sections << s;
-        QString error;
-        const auto doc = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1), &error);
-        QVERIFY2(doc, qPrintable(error));
+        const auto built = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1));
+        QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error())));
+        const std::unique_ptr<Document> &doc = *built;
         QVERIFY(doc->pageCount() > 2);
         QList<int> printed, expected;
         for (const Page &page : doc->pages)

@@ -5,6 +5,7 @@
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "report/reportengine.h"
+#include "ui/failuretext.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,12 +65,25 @@ inline std::optional<report::Template> load(const QString &name, QString *error 
     return report::parseTemplate(file.readAll(), error);
 }
 
+// What the report window's caller shows for a report that could not be made.
+inline QString buildFaultText(const report::BuildFault &fault)
+{
+    return fault.diary != diary::Failure::None ? diary::failureText(fault.diary, fault.diaryPath)
+                                               : fault.text;
+}
+
 inline std::unique_ptr<report::Document> render(TestContext &t, const QString &name, QString *error)
 {
     const auto tpl = load(name, error);
     if (!tpl)
         return nullptr;
-    return report::build(*tpl, t.database->readOnlyConnection(), QDate(2026, 12, 15), error);
+    auto doc = report::build(*tpl, t.database->readOnlyConnection(), QDate(2026, 12, 15));
+    if (!doc) {
+        if (error)
+            *error = buildFaultText(doc.error());
+        return nullptr;
+    }
+    return std::move(*doc);
 }
 
 // Items of one kind, in page order.

@@ -174,8 +174,9 @@ private Q_SLOTS:
         const auto tpl = parseTemplate(json, &error);
         QVERIFY2(tpl, qPrintable(error));
         TestContext t;
-        const auto doc = build(*tpl, t.database->readOnlyConnection(), QDate(2026, 12, 15), &error);
-        QVERIFY2(doc, qPrintable(error));
+        const auto built = build(*tpl, t.database->readOnlyConnection(), QDate(2026, 12, 15));
+        QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error())));
+        const std::unique_ptr<Document> &doc = *built;
         QFETCH(bool, smallerType);
         QCOMPARE(doc->typeScale[0] < 1, smallerType);
         const QStringList cut = cutTexts(*doc);

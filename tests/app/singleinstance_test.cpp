@@ -7,6 +7,7 @@
 #include "common/testmain.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
+#include "ui/failuretext.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -48,6 +48,57 @@ class TakeOverTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every reason an old diary is refused for, as the message says it.
+    void failureTexts_data()
+    {
+        using Kind = JetFailure::Kind;
+        QTest::addColumn<JetFailure>("failure");
+        QTest::addColumn<QString>("text");
+        const QString file = u"/daten/Spur.mdb"_s;
+        const auto row = [](const char *name, const JetFailure &failure, const QString &text) {
+            QTest::newRow(name) << failure << text;
+        };
+        row("not found", {Kind::NotFound, file}, u"Die Datei /daten/Spur.mdb wurde nicht gefunden."_s);
+        row("incomplete", {Kind::Incomplete, file},
+            u"Die alte Datenbank /daten/Spur.mdb ist unvollständig oder beschädigt."_s);
+        row("timed out", {Kind::TimedOut, file, {}, 3},
+            u"Die alte Datenbank /daten/Spur.mdb ließ sich in 3 Sekunden nicht lesen; sie ist vermutlich "
+            "beschädigt."_s);
+        row("no reader", {Kind::ReaderNotStarted, u"/prog/spurwerk-jetread"_s},
+            u"Das Programm /prog/spurwerk-jetread, das alte Datenbanken liest, lässt sich nicht starten."_s);
+        row("unreadable", {Kind::Unreadable, file},
+            u"Die Datei /daten/Spur.mdb lässt sich nicht als alte Datenbank lesen: Sie ist beschädigt, durch "
+            "ein Kennwort geschützt oder in einem neueren Format gespeichert."_s);
+        row("damaged", {Kind::Damaged, file}, u"Die alte Datenbank /daten/Spur.mdb ist beschädigt."_s);
+        row("lost rows", {Kind::LostRows, file, {u"Table1"_s}, 2, 0},
+            u"Die alte Datenbank /daten/Spur.mdb ist beschädigt: In der Tabelle \"Table1\" sind 2 Datensätze "
+            "verzeichnet, lesbar sind 0."_s);
+        row("one table missing", {Kind::MissingTables, file, {u"\"ErgoTest\""_s}},
+            u"In der alten Datenbank /daten/Spur.mdb fehlt die Tabelle \"ErgoTest\"."_s);
+        row("tables missing", {Kind::MissingTables, file, {u"\"NeuRennen\""_s, u"\"ErgoTest\""_s}},
+            u"In der alten Datenbank /daten/Spur.mdb fehlen die Tabellen \"NeuRennen\", \"ErgoTest\"."_s);
+        row("diary exists", {Kind::DiaryExists, file}, u"Unter /daten/Spur.mdb liegt bereits eine Datei."_s);
+        row("cannot create", {Kind::CannotCreate, u"/daten"_s},
+            u"Im Ordner /daten kann keine neue Datenbank angelegt werden."_s);
+        row("not written, disk full", {Kind::NotWritten, file, {}, 0, 0, diary::Failure::Full},
+            u"Die neue Datenbank konnte nicht geschrieben werden.\r\nDer Datenträger der Datenbank "
+            "/daten/Spur.mdb ist voll."_s);
+        row("not written, rows", {Kind::NotWritten, file, {u"Strecken"_s}, 4, 5},
+            u"Die neue Datenbank konnte nicht geschrieben werden.\r\nTabelle \"Strecken\": 4 statt 5 "
+            "Datensätze"_s);
+        row("not kept", {Kind::NotKept, u"/daten/Spur-alt.mdb"_s},
+            u"Die alte Datenbank konnte nicht als /daten/Spur-alt.mdb aufbewahrt werden."_s);
+        row("not placed", {Kind::NotPlaced, file},
+            u"Die neue Datenbank konnte nicht als /daten/Spur.mdb abgelegt werden."_s);
+    }
+    void failureTexts()
+    {
+        QFETCH(JetFailure, failure);
+        QTEST(takeover::failureText(failure), "text");
+        QFETCH(QString, text);
+        QCOMPARE(takeover::failureMessage(failure), text + u"\r\nDie alte Datenbank bleibt unverändert."_s);
+    }
+
     void newDiaryIsNotAsked()
     {
         TestContext t;
@@ -157,9 +208,9 @@ private Q_SLOTS:
             table(u"NeuRennen"_s, {u"Zeit"_s}, 1),
             table(u"ErgoTest"_s, {u"KG"_s, u"Puls"_s}, 0),
         };
-        const JetImport::Result r = JetImport::takeOver(tables, t.diaryPath(), t.diaryPath());
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(takeover::summary(r),
+        const auto r = JetImport::takeOver(tables, t.diaryPath(), t.diaryPath());
+        QVERIFY(r);
+        QCOMPARE(takeover::summary(*r),
             u"Die alte Datenbank wurde übernommen: 3 Fahrten, 1 Strecke, 1 Rennen und 0 Tests.\r\n"
             "Nicht übernommen wurden die Felder Rad Training.Puls, ErgoTest.Puls.\r\n"
             "Die alte Datei liegt unverändert unter %1."_s.arg(

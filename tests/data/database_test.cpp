@@ -60,7 +60,6 @@ private Q_SLOTS:
         QCOMPARE(t.rows(u"PRAGMA journal_mode"_s), QStringList {"delete"});
         QCOMPARE(t.rows(u"PRAGMA synchronous"_s), QStringList {"2"}); // FULL
         QCOMPARE(t.database->problem(), diary::Failure::None);
-        QVERIFY(t.database->problemMessage().isEmpty());
     }
 
     void existingDiaryUnchanged()
@@ -80,9 +79,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture"); // a Jet sample, or empty for the given bytes
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Database::State>("state");
-        QTest::addColumn<QString>("message");
-        const QString legacy = u"liegt noch im alten Format vor"_s;
-        const QString foreign = u"ist keine Spurwerk-Datenbank oder sie ist besch"_s;
+        QTest::addColumn<diary::Failure>("failure");
+        const diary::Failure legacy = diary::Failure::OldFormat;
+        const diary::Failure foreign = diary::Failure::Damaged;
         QTest::newRow("Jet 4") << "jet4-empty.mdb" << QByteArray() << Database::State::Legacy << legacy;
         QTest::newRow("Jet 3") << "jet3-types.mdb" << QByteArray() << Database::State::Legacy << legacy;
         QTest::newRow("random bytes") << "" << randomBytes(4096) << Database::State::Foreign << foreign;
@@ -96,7 +95,6 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(QByteArray, bytes);
         QFETCH(Database::State, state);
-        QFETCH(QString, message);
         if (!fixture.isEmpty()) {
             QVERIFY2(QFileInfo::exists(jetFixtures() + u'/' + fixture), qPrintable(fixture));
             bytes = bytesOf(jetFixtures() + u'/' + fixture);
@@ -108,10 +106,8 @@ private Q_SLOTS:
         QCOMPARE(t.database->createIfMissing(), state);
         QVERIFY(!t.database->connection().isOpen());
         QVERIFY(!t.database->readOnlyConnection().isOpen());
-        // What the window's check shows (tests/records/diarycheck_test.cpp).
-        const QString problem = t.database->problemMessage();
-        QVERIFY2(problem.contains(message), qPrintable(problem));
-        QVERIFY(problem.contains(QDir::toNativeSeparators(t.diaryPath())));
+        // What the window's check shows (tests/records/diarycheck_test.cpp, tests/ui/failuretext_test.cpp).
+        QTEST(t.database->problem(), "failure");
         t.database->close();
         QCOMPARE(bytesOf(t.diaryPath()), bytes);
         QCOMPARE(QDir(t.dataDir()).entryList(QDir::Files), QStringList {"Spur.mdb"});
@@ -120,8 +116,7 @@ private Q_SLOTS:
     void missingDiaryMessage()
     {
         TestDiary t(false);
-        QCOMPARE(t.database->problemMessage(),
-            u"Die Datenbank %1 wurde nicht gefunden."_s.arg(QDir::toNativeSeparators(t.diaryPath())));
+        QCOMPARE(t.database->problem(), diary::Failure::Missing);
         QVERIFY(!QFileInfo::exists(t.diaryPath()));
     }
 

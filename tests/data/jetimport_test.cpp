@@ -109,9 +109,9 @@ private Q_SLOTS:
         QFETCH(bool, firstRowFirst);
         // Table names are matched without regard to case; other tables are not read.
         const JetFile read = JetImport::read(QDir(jetFixtures()).filePath(file), {u"TABLE1"_s});
-        QVERIFY2(read.ok, qPrintable(read.error));
-        QCOMPARE(read.tables.size(), 1);
-        const JetTable &t = read.tables.first();
+        QVERIFY(read);
+        QCOMPARE(read->size(), 1);
+        const JetTable &t = read->first();
         QCOMPARE(t.name, u"Table1"_s);
         using K = JetTable::Kind;
         const QList<K> kinds = {
@@ -128,13 +128,13 @@ private Q_SLOTS:
 
         // An empty table reads as its columns without rows.
         const JetFile empty = JetImport::read(QDir(jetFixtures()).filePath(file), {u"table3"_s});
-        QVERIFY2(empty.ok, qPrintable(empty.error));
-        QCOMPARE(empty.tables.size(), 1);
-        QCOMPARE(empty.tables.first().columns.size(), 2);
-        QCOMPARE(empty.tables.first().columns.at(0).kind, K::Number);
-        QCOMPARE(empty.tables.first().columns.at(1).kind, K::Text);
-        QCOMPARE(empty.tables.first().storedRows, 0);
-        QVERIFY(empty.tables.first().rows.isEmpty());
+        QVERIFY(empty);
+        QCOMPARE(empty->size(), 1);
+        QCOMPARE(empty->first().columns.size(), 2);
+        QCOMPARE(empty->first().columns.at(0).kind, K::Number);
+        QCOMPARE(empty->first().columns.at(1).kind, K::Text);
+        QCOMPARE(empty->first().storedRows, 0);
+        QVERIFY(empty->first().rows.isEmpty());
     }
 
     // The sample diary taken over value for value as diary.json holds what was written:
@@ -146,11 +146,11 @@ private Q_SLOTS:
         const QString fixture = QDir(jetFixtures()).filePath(u"diary.mdb"_s);
         QVERIFY(QFile::copy(fixture, t.diaryPath()));
         QFile::setPermissions(t.diaryPath(), QFile::ReadOwner | QFile::WriteOwner);
-        const JetImport::Result r = JetImport::takeOver(t.diaryPath(), t.diaryPath());
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QVERIFY(r.cut.isEmpty());
-        QVERIFY(r.leftOut.isEmpty());
-        QCOMPARE(bytesOf(r.keptAs), bytesOf(fixture));
+        const auto r = JetImport::takeOver(t.diaryPath(), t.diaryPath());
+        QVERIFY(r);
+        QVERIFY(r->cut.isEmpty());
+        QVERIFY(r->leftOut.isEmpty());
+        QCOMPARE(bytesOf(r->keptAs), bytesOf(fixture));
 
         QFile json(QDir(jetFixtures()).filePath(u"diary.json"_s));
         QVERIFY(json.open(QIODevice::ReadOnly));
@@ -159,7 +159,7 @@ private Q_SLOTS:
         for (auto it = tables.begin(); it != tables.end(); ++it) {
             const QJsonArray columns = it.value().toObject().value(u"columns"_s).toArray();
             const QJsonArray rows = it.value().toObject().value(u"rows"_s).toArray();
-            QCOMPARE(r.rowsOf(it.key()), rows.size());
+            QCOMPARE(r->rowsOf(it.key()), rows.size());
             QStringList names;
             for (const QJsonValue &c : columns)
                 names << u"[%1]"_s.arg(c.toArray().at(0).toString());
@@ -217,8 +217,8 @@ private Q_SLOTS:
             writeBytes(file, bytes);
         }
         const JetFile read = JetImport::read(file, {u"Rad Training"_s});
-        QVERIFY2(read.ok, qPrintable(read.error));
-        const JetTable &t = read.tables.first();
+        QVERIFY(read);
+        const JetTable &t = read->first();
         QCOMPARE(t.rows.size(), 21);
         QStringList cut;
         for (const JetTable::Column &c : t.columns)
@@ -227,13 +227,13 @@ private Q_SLOTS:
         QCOMPARE(cut, QStringList {u"Notizen:1"_s});
         const JetFile whole
             = JetImport::read(QDir(jetFixtures()).filePath(u"diary.mdb"_s), {u"Rad Training"_s});
-        QVERIFY2(whole.ok, qPrintable(whole.error));
-        for (const JetTable::Column &c : whole.tables.first().columns)
+        QVERIFY(whole);
+        for (const JetTable::Column &c : whole->first().columns)
             QCOMPARE(c.cutTexts, 0);
         // What was read is the beginning of the text as written.
         const qsizetype notes = 6;
         for (qsizetype row = 0; row < 21; ++row) {
-            const QString full = whole.tables.first().rows.at(row).at(notes).toString();
+            const QString full = whole->first().rows.at(row).at(notes).toString();
             const QString part = t.rows.at(row).at(notes).toString();
             if (row == shortened) {
                 QCOMPARE(full.size(), 4903);
@@ -249,9 +249,9 @@ private Q_SLOTS:
     {
         const JetFile read
             = JetImport::read(QDir(jetFixtures()).filePath(u"jet3-types.mdb"_s), {u"Table1"_s});
-        QVERIFY2(read.ok, qPrintable(read.error));
+        QVERIFY(read);
         QStringList leftOut;
-        const QList<QVariantList> rows = JetImport::convertTable(read.tables.first(), sampleDef, &leftOut);
+        const QList<QVariantList> rows = JetImport::convertTable(read->first(), sampleDef, &leftOut);
         QCOMPARE(leftOut, QStringList());
         QCOMPARE(rows.size(), 2);
         // Worked out from the export: dates at midnight keep no time, yes/no is 0 or -1.
@@ -265,7 +265,7 @@ private Q_SLOTS:
         TableDef narrow = sampleDef;
         narrow.fields.remove(2, 5); // C to G
         leftOut.clear();
-        const QList<QVariantList> narrowRows = JetImport::convertTable(read.tables.first(), narrow, &leftOut);
+        const QList<QVariantList> narrowRows = JetImport::convertTable(read->first(), narrow, &leftOut);
         QCOMPARE(
             leftOut, (QStringList {u"Probe.C"_s, u"Probe.D"_s, u"Probe.E"_s, u"Probe.F"_s, u"Probe.G"_s}));
         QCOMPARE(narrowRows.at(1), (QVariantList {u"abcdefg"_s, u"hijklmnop"_s, 3.5, -1.0, QVariant()}));
@@ -316,18 +316,18 @@ private Q_SLOTS:
         writeBytes(t.diaryPath(), original);
         writeBytes(QDir(t.dataDir()).filePath(u"spur-ALT.mdb"_s), "schon da");
 
-        const JetImport::Result r = JetImport::takeOver(oldDiary(), t.diaryPath(), t.diaryPath());
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(r.rowsOf(u"Rad Training"_s), 3);
-        QCOMPARE(r.rowsOf(u"Strecken"_s), 1);
-        QCOMPARE(r.rowsOf(u"NeuRennen"_s), 2);
-        QCOMPARE(r.rowsOf(u"ErgoTest"_s), 0);
-        QCOMPARE(
-            r.leftOut, (QStringList {u"Rad Training.Wetter"_s, u"NeuRennen.Bild"_s, u"ErgoTest.Gewertet"_s}));
+        const auto r = JetImport::takeOver(oldDiary(), t.diaryPath(), t.diaryPath());
+        QVERIFY(r);
+        QCOMPARE(r->rowsOf(u"Rad Training"_s), 3);
+        QCOMPARE(r->rowsOf(u"Strecken"_s), 1);
+        QCOMPARE(r->rowsOf(u"NeuRennen"_s), 2);
+        QCOMPARE(r->rowsOf(u"ErgoTest"_s), 0);
+        QCOMPARE(r->leftOut,
+            (QStringList {u"Rad Training.Wetter"_s, u"NeuRennen.Bild"_s, u"ErgoTest.Gewertet"_s}));
 
         // The original keeps its bytes under a name not yet taken, whatever the letter case.
-        QCOMPARE(r.keptAs, QDir(t.dataDir()).filePath(u"Spur-alt-2.mdb"_s));
-        QCOMPARE(bytesOf(r.keptAs), original);
+        QCOMPARE(r->keptAs, QDir(t.dataDir()).filePath(u"Spur-alt-2.mdb"_s));
+        QCOMPARE(bytesOf(r->keptAs), original);
         QCOMPARE(bytesOf(QDir(t.dataDir()).filePath(u"spur-ALT.mdb"_s)), QByteArray("schon da"));
         QCOMPARE(entries(t.dataDir()), (QStringList {u"Spur-alt-2.mdb"_s, u"Spur.mdb"_s, u"spur-ALT.mdb"_s}));
 
@@ -358,12 +358,10 @@ private Q_SLOTS:
         QList<JetTable> tables = oldDiary();
         tables.removeAt(3);
         tables.removeAt(2);
-        const JetImport::Result r = JetImport::takeOver(tables, t.diaryPath(), t.diaryPath());
-        QVERIFY(!r.ok);
-        QVERIFY2(
-            r.error.contains(u"fehlen die Tabellen \"NeuRennen\", \"ErgoTest\"."_s), qPrintable(r.error));
-        QVERIFY(r.error.endsWith(u"Die alte Datenbank bleibt unverändert."_s));
-        QCOMPARE(r.counts.size(), 0);
+        const auto r = JetImport::takeOver(tables, t.diaryPath(), t.diaryPath());
+        QVERIFY(!r);
+        QCOMPARE(r.error().kind, JetFailure::Kind::MissingTables);
+        QCOMPARE(r.error().tables, (QStringList {u"\"NeuRennen\""_s, u"\"ErgoTest\""_s}));
         QCOMPARE(bytesOf(t.diaryPath()), original);
         QCOMPARE(entries(t.dataDir()), QStringList {u"Spur.mdb"_s});
     }
@@ -376,29 +374,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("keepBytes"); // -1: all
         QTest::addColumn<int>("mutateFrom"); // -1: none
         QTest::addColumn<int>("stride"); // every so many bytes from there
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("kind"); // a JetFailure::Kind; -1: any
         QTest::addColumn<int>("timeoutMs");
-        const QString missingAll = u"fehlen die Tabellen \"Rad Training\", \"Strecken\", "
-                                   "\"NeuRennen\", \"ErgoTest\"."_s;
+        const int missingAll = int(JetFailure::Kind::MissingTables);
+        const int incomplete = int(JetFailure::Kind::Incomplete);
         QTest::newRow("Jet 3 without our tables")
             << u"jet3-types.mdb"_s << -1 << -1 << 1 << missingAll << 60000;
         QTest::newRow("Jet 4 without our tables")
             << u"jet4-types.mdb"_s << -1 << -1 << 1 << missingAll << 60000;
         QTest::newRow("Jet 4 without tables") << u"jet4-empty.mdb"_s << -1 << -1 << 1 << missingAll << 60000;
-        QTest::newRow("cut in a page")
-            << u"jet3-types.mdb"_s << 100000 << -1 << 1 << u"ist unvollständig oder beschädigt."_s << 60000;
-        QTest::newRow("header only") << u"jet4-types.mdb"_s << 4096 << -1 << 1
-                                     << u"ist unvollständig oder beschädigt."_s << 60000;
+        QTest::newRow("cut in a page") << u"jet3-types.mdb"_s << 100000 << -1 << 1 << incomplete << 60000;
+        QTest::newRow("header only") << u"jet4-types.mdb"_s << 4096 << -1 << 1 << incomplete << 60000;
         // Cut after 46 pages, libmdb reads this file for ever.
-        QTest::newRow("cut at a page, endless") << u"jet3-types.mdb"_s << 46 * 2048 << -1 << 1
-                                                << u"ließ sich in 3 Sekunden nicht lesen"_s << 3000;
-        QTest::newRow("random bytes, Jet 3") << u"jet3-types.mdb"_s << -1 << 0x200 << 1 << QString() << 60000;
-        QTest::newRow("random bytes, Jet 4")
-            << u"jet4-types.mdb"_s << 8 * 4096 << 0x200 << 1 << QString() << 60000;
-        QTest::newRow("bytes changed, Jet 3")
-            << u"jet3-types.mdb"_s << -1 << 2048 << 61 << QString() << 10000;
-        QTest::newRow("bytes changed, Jet 4")
-            << u"jet4-types.mdb"_s << -1 << 4096 << 997 << QString() << 10000;
+        QTest::newRow("cut at a page, endless")
+            << u"jet3-types.mdb"_s << 46 * 2048 << -1 << 1 << int(JetFailure::Kind::TimedOut) << 3000;
+        QTest::newRow("random bytes, Jet 3") << u"jet3-types.mdb"_s << -1 << 0x200 << 1 << -1 << 60000;
+        QTest::newRow("random bytes, Jet 4") << u"jet4-types.mdb"_s << 8 * 4096 << 0x200 << 1 << -1 << 60000;
+        QTest::newRow("bytes changed, Jet 3") << u"jet3-types.mdb"_s << -1 << 2048 << 61 << -1 << 10000;
+        QTest::newRow("bytes changed, Jet 4") << u"jet4-types.mdb"_s << -1 << 4096 << 997 << -1 << 10000;
     }
 
     // A table that lost rows is refused rather than taken over in part.
@@ -408,10 +401,12 @@ private Q_SLOTS:
         const QString path = dir.filePath(u"kurz.mdb"_s);
         writeBytes(path, bytesOf(QDir(jetFixtures()).filePath(u"jet3-types.mdb"_s)).left(30 * 2048));
         const JetFile read = JetImport::read(path, {u"Table1"_s}, 60000);
-        QVERIFY(!read.ok);
-        QVERIFY2(read.error.endsWith(u"ist beschädigt: In der Tabelle \"Table1\" sind 2 Datensätze "
-                                     "verzeichnet, lesbar sind 0."_s),
-            qPrintable(read.error));
+        QVERIFY(!read);
+        QCOMPARE(read.error().kind, JetFailure::Kind::LostRows);
+        QCOMPARE(read.error().path, path);
+        QCOMPARE(read.error().tables, QStringList {u"Table1"_s});
+        QCOMPARE(read.error().number, qint64(2)); // listed
+        QCOMPARE(read.error().count, qint64(0)); // readable
     }
 
     void unusableFilesChangeNothing()
@@ -420,7 +415,7 @@ private Q_SLOTS:
         QFETCH(int, keepBytes);
         QFETCH(int, mutateFrom);
         QFETCH(int, stride);
-        QFETCH(QString, message);
+        QFETCH(int, kind);
         QFETCH(int, timeoutMs);
         TestDiary t(false);
         QDir().mkpath(t.dataDir());
@@ -438,10 +433,16 @@ private Q_SLOTS:
         writeBytes(t.diaryPath(), bytes);
         QCOMPARE(t.database->state(), Database::State::Legacy);
 
-        const JetImport::Result r = JetImport::takeOver(t.diaryPath(), t.diaryPath(), timeoutMs);
-        QVERIFY(!r.ok);
-        QVERIFY2(r.error.contains(message), qPrintable(r.error));
-        QVERIFY(r.error.endsWith(u"Die alte Datenbank bleibt unverändert."_s));
+        const auto r = JetImport::takeOver(t.diaryPath(), t.diaryPath(), timeoutMs);
+        QVERIFY(!r);
+        if (kind >= 0)
+            QCOMPARE(int(r.error().kind), kind);
+        if (r.error().kind == JetFailure::Kind::MissingTables)
+            QCOMPARE(r.error().tables,
+                (QStringList {
+                    u"\"Rad Training\""_s, u"\"Strecken\""_s, u"\"NeuRennen\""_s, u"\"ErgoTest\""_s}));
+        if (r.error().kind == JetFailure::Kind::TimedOut)
+            QCOMPARE(r.error().number, qint64(timeoutMs / 1000));
         QCOMPARE(bytesOf(t.diaryPath()), bytes);
         QCOMPARE(entries(t.dataDir()), QStringList {u"Spur.mdb"_s});
     }

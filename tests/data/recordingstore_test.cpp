@@ -280,7 +280,6 @@ private Q_SLOTS:
             QVERIFY(!t.database->connection().isOpen());
             QVERIFY(!t.database->readOnlyConnection().isOpen());
             QVERIFY(!diaryschema::upgradeOnOpen(*t.database)); // refused, nothing copied or changed
-            QVERIFY(t.database->problemMessage().contains(u"neueren Spurwerk-Version"_s));
             QCOMPARE(rideimport::store(*t.database, ridesOf({deviceFixture(u"0134902991.fit"_s)}), u"RR"_s)
                          .error(),
                 diary::Failure::Newer);

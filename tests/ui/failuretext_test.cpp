@@ -1,5 +1,6 @@
 // The German texts made from the kinds that core and data answer with: why a device file
-// cannot be read, and the import preview's states and sports.
+// cannot be read, the diary's failures, a record window's failed step, and the import
+// preview's states and sports.
 
 #include "common/testmain.h"
 #include "ui/failuretext.h"
@@ -56,6 +57,70 @@ private Q_SLOTS:
     {
         QFETCH(ReadFailure, failure);
         QTEST(readFailureText(failure), "text");
+    }
+
+    // The diary's kinds, each naming the file; the windows add what failed before it.
+    void diaryFailures_data()
+    {
+        QTest::addColumn<diary::Failure>("failure");
+        QTest::addColumn<QString>("text");
+        using F = diary::Failure;
+        QTest::newRow("none") << F::None << QString();
+        QTest::newRow("busy")
+            << F::Busy
+            << u"Die Datenbank /daten/Spur.mdb wird gerade von einem anderen Programm benutzt.\r\n"
+               "Bitte später noch einmal versuchen."_s;
+        QTest::newRow("full") << F::Full << u"Der Datenträger der Datenbank /daten/Spur.mdb ist voll."_s;
+        QTest::newRow("read-only")
+            << F::ReadOnly
+            << u"Die Datenbank /daten/Spur.mdb oder ihr Ordner ist schreibgeschützt oder nicht beschreibbar."_s;
+        QTest::newRow("damaged")
+            << F::Damaged
+            << u"Die Datei /daten/Spur.mdb ist keine Spurwerk-Datenbank oder sie ist beschädigt.\r\n"
+               "Spurwerk verändert sie nicht."_s;
+        QTest::newRow("missing") << F::Missing << u"Die Datenbank /daten/Spur.mdb wurde nicht gefunden."_s;
+        QTest::newRow("old format") << F::OldFormat
+                                    << u"Die Datenbank /daten/Spur.mdb liegt noch im alten Format vor.\r\n"
+                                       "Spurwerk kann sie so nicht öffnen und verändert sie nicht."_s;
+        QTest::newRow("newer")
+            << F::Newer
+            << u"Die Datenbank /daten/Spur.mdb wurde von einer neueren Spurwerk-Version geschrieben.\r\n"
+               "Diese Version kann sie nicht öffnen und verändert sie nicht."_s;
+        QTest::newRow("other")
+            << F::Other << u"Die Datenbank /daten/Spur.mdb kann nicht gelesen oder geschrieben werden."_s;
+    }
+    void diaryFailures()
+    {
+        QFETCH(diary::Failure, failure);
+        QTEST(diary::failureText(failure, u"/daten/Spur.mdb"_s), "text");
+    }
+
+    void recordFaults_data()
+    {
+        QTest::addColumn<RecordFault>("fault");
+        QTest::addColumn<QString>("text");
+        using Step = RecordFault::Step;
+        const QString full = u"Der Datenträger der Datenbank /daten/Spur.mdb ist voll."_s;
+        QTest::newRow("none") << RecordFault() << QString();
+        QTest::newRow("read") << RecordFault(Step::Read, diary::Failure::Full) << full;
+        QTest::newRow("a date") << RecordFault(Step::Convert, diary::Failure::None, u"31.2."_s, u"Datum"_s,
+            true) << u"Der Wert \"31.2.\" passt nicht in das Feld Datum (Datum erwartet)."_s;
+        QTest::newRow("a number") << RecordFault(Step::Convert, diary::Failure::None, u"x"_s, u"KM"_s, false)
+                                  << u"Der Wert \"x\" passt nicht in das Feld KM (Zahl erwartet)."_s;
+        QTest::newRow("store") << RecordFault(Step::Store, diary::Failure::Full)
+                               << u"Der Datensatz konnte nicht gespeichert werden.\r\n"_s + full;
+        QTest::newRow("vanished")
+            << RecordFault(Step::Vanished, diary::Failure::Other)
+            << u"Der Datensatz konnte nicht gespeichert werden.\r\nEr wurde inzwischen "
+               "gelöscht, in einem anderen Fenster oder von einem anderen Programm. Die "
+               "eingegebenen Werte bleiben sichtbar, bis Sie den Datensatz verlassen."_s;
+        QTest::newRow("delete") << RecordFault(Step::Delete, diary::Failure::Full)
+                                << u"Der Datensatz konnte nicht gelöscht werden.\r\n"_s + full;
+    }
+    void recordFaults()
+    {
+        QFETCH(RecordFault, fault);
+        QTEST(recordFaultText(fault, u"/daten/Spur.mdb"_s), "text");
     }
 
     void importStates_data()
