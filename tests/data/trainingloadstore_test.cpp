@@ -73,6 +73,9 @@ private Q_SLOTS:
             (QStringList {"puls/gewichtung|Frau", "puls/max|178", "puls/ruhe|48"}));
         // The defaults still come from the diary.
         QCOMPARE(store.defaultHeartRateValues()->maxPuls, 185.0);
+        // Back to "Mann": read back as stored.
+        QVERIFY(store.setHeartRateValues({178, 48, Weighting::Mann}));
+        QCOMPARE(store.heartRateValues()->weighting, Weighting::Mann);
     }
 
     // MIN as stored: a number within 0…1440 counts one point a minute; empty, text,
