@@ -109,7 +109,7 @@ int main(int argc, char **argv)
     const double firstWrite = extend.nsecsElapsed() / 1e6;
 
     const double figures = bestOf(runs, [&] { store.figures(today).value(); });
-    const double worn = bestOf(runs, [&] { store.wornParts(today).value(); });
+    const double worn = bestOf(runs, [&] { store.wornParts().value(); });
     const double window = bestOf(runs, [&] {
         auto *w = new FrmMaterial(ctx, nullptr);
         w->show();

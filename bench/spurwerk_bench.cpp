@@ -7,7 +7,8 @@
 //                               printout (ms)
 //   export <folder> [repeat]    the table export of the ride diary to c:\daten.txt (ms)
 //   report <folder> [repeat]    the ride diary report from the overview's button to its first page shown (ms)
-//   kalender <folder> [repeat]  the overview's status line worked out; the calendar opened on
+//   kalender <folder> [repeat]  the overview's status line worked out (on a diary given a goal,
+//                               bikes, parts and recent recordings first); the calendar opened on
 //                               December 2026 until painted; a month turned until painted (ms)
 //   queries                     the SQL the sqlite3 shell runs beside susort and report, one statement a line
 //   recordings <folder> [samples]  gives every ride of the diary a recording of that many samples
@@ -20,6 +21,7 @@
 
 #include "analysis/expdb.h"
 #include "analysis/flexgrid.h"
+#include "analysis/formtexts.h"
 #include "analysis/frmkalender.h"
 #include "analysis/frmsusort.h"
 #include "app/frmuebersicht.h"
@@ -28,11 +30,15 @@
 #include "app/takeover.h"
 #include "common/scripteddialogs.h"
 #include "core/jetsql.h"
+#include "core/material.h"
 #include "core/reporttemplate.h"
 #include "core/ridefigures.h"
+#include "data/calendarstore.h"
 #include "data/database.h"
 #include "data/diaryschema.h"
+#include "data/goalstore.h"
 #include "data/jetimport.h"
+#include "data/materialstore.h"
 #include "data/recordingstore.h"
 #include "data/recordsource.h"
 #include "ui/twips.h"
@@ -371,11 +377,87 @@ int diaryReport(const QString &folder, int repeat)
     return pages > 0 && ms >= 0 && c.dialogs.messages().isEmpty() ? 0 : 1;
 }
 
-// The status line and the calendar on a day in the middle of the generated diary.
+Recording syntheticRide(int samples, int seed);
+
+// Gives the diary what every part of the status line reads, once: a goal for the year, ten
+// bikes of fifty parts with limits (each bike one era of the rides, its last part still
+// mounted), and a recording with heart rate for each ride of the last 100 days before `today`.
+bool completeForStatusLine(Context &c, const QDate &today)
+{
+    GoalStore goals(c.database);
+    if (const Result<std::optional<double>> goal = goals.yearKm(today.year()); goal && *goal)
+        return true;
+    if (!goals.setYearKm(today.year(), 100000))
+        return false;
+    MaterialStore material(c.database);
+    for (int i = 0; i < 10; ++i) {
+        const int era = i % 5;
+        material::Bike b;
+        b.name = u"Rad %1"_s.arg(i + 1);
+        b.art = i < 5 ? u"RR"_s : u"MTB"_s;
+        b.seit = QDate(1990 + 7 * era, 1, 1);
+        b.bis = era == 4 ? QDate() : QDate(1990 + 7 * (era + 1), 1, 1);
+        const Result<qint64> bike = material.saveBike(b);
+        if (!bike)
+            return false;
+        for (int j = 0; j < 5; ++j) {
+            material::Part p;
+            p.bike = *bike;
+            p.name = material::partNames().at(j);
+            p.montiert = b.seit.addYears(j);
+            p.entfernt = j == 4 ? QDate() : b.seit.addYears(j + 1);
+            p.limitKm = 3000;
+            if (!material.savePart(p))
+                return false;
+        }
+    }
+    QSqlDatabase db = c.database.connection();
+    QSqlQuery ids(db);
+    ids.prepare(u"SELECT rowid FROM [Rad Training] WHERE Datum >= ? AND Datum < ?"_s);
+    ids.addBindValue(jetsql::isoDate(today.addDays(-100)));
+    ids.addBindValue(jetsql::isoDate(today));
+    if (!ids.exec())
+        return false;
+    RecordingStore store(c.database);
+    db.transaction();
+    const Result<qint64> original = store.addOriginal({u"fahrt.fit"_s, u"FIT"_s, QByteArray(1000, 'x')});
+    int recorded = 0;
+    for (; original && ids.next(); ++recorded) {
+        const Recording r = syntheticRide(600, recorded % 97);
+        if (!store.add(ids.value(0).toLongLong(), *original, 0, r, ridefigures::of(r)))
+            return false;
+    }
+    db.commit();
+    std::fprintf(stderr, "status line: goal, 10 bikes, 50 parts, %d rides recorded\n", recorded);
+    return original.has_value();
+}
+
+// The status line and the calendar on a day in the middle of the generated diary, which
+// is first given goals, material and recordings (completeForStatusLine).
 int calendarSteps(const QString &folder, int repeat)
 {
     Context c(folder);
-    c.ctx.today = [] { return QDate(2026, 12, 16); };
+    const QDate today(2026, 12, 16);
+    c.ctx.today = [today] { return today; };
+    if (!completeForStatusLine(c, today))
+        return 1;
+    // Where the status line's time goes, each part on its own.
+    const auto best = [repeat](const std::function<void()> &step) {
+        qint64 ns = -1;
+        for (int i = 0; i < repeat; ++i) {
+            QElapsedTimer t;
+            t.start();
+            step();
+            ns = ns < 0 ? t.nsecsElapsed() : std::min(ns, t.nsecsElapsed());
+        }
+        return ns / 1e6;
+    };
+    const double sums = best([&] { CalendarStore(c.database).statusFigures(2026, QDate(2026, 12, 14)); });
+    const double goal = best([&] { GoalStore(c.database).yearKm(2026); });
+    const double form = best([&] { formtexts::todaysForm(c.database, today); });
+    const double worn = best([&] { MaterialStore(c.database).wornParts(); });
+    std::fprintf(stderr, "status parts: sums %.2f, goal %.2f, form %.2f (%s), worn parts %.2f ms\n", sums,
+        goal, form, qPrintable(formtexts::todaysForm(c.database, today)), worn);
     FrmUebersicht overview(c.ctx);
     overview.quit = [] {};
     overview.show();

@@ -111,11 +111,13 @@ QString definitions()
 
 QString todaysForm(Database &diary, const QDate &today)
 {
+    // Only the days that still weigh: the loads before them are lost in rounding. A diary
+    // without a ride in those days is read whole, for the little form that is left.
     TrainingLoadStore store(diary);
-    const Result<HeartRateValues> values = store.heartRateValues();
-    if (!values)
-        return {};
-    const Result<TrainingLoadStore::DailyLoads> loads = store.dailyLoads(*values);
+    Result<TrainingLoadStore::DailyLoads> loads
+        = store.dailyLoads(today.addDays(-trainingload::formHorizonDays), today);
+    if (loads && loads->loads.isEmpty())
+        loads = store.dailyLoads(QDate(), QDate());
     if (!loads || loads->loads.isEmpty())
         return {};
     FormCurve curve;

@@ -197,8 +197,8 @@ const QList<StatusPart> &statusParts()
     static const QList<StatusPart> all = {
         [](AppContext &ctx, const QDate &today) { return formtexts::todaysForm(ctx.database, today); },
         // "Kette (Rennrad) bald wechseln · Reifen hinten (MTB) wechseln", worst first.
-        [](AppContext &ctx, const QDate &today) {
-            const Result<QList<WornPart>> worn = MaterialStore(ctx.database).wornParts(today);
+        [](AppContext &ctx, const QDate &) {
+            const Result<QList<WornPart>> worn = MaterialStore(ctx.database).wornParts();
             if (!worn)
                 return QString();
             QStringList out;

@@ -86,6 +86,12 @@ struct DayValues
 double fitnessRate();
 double fatigueRate();
 
+// A load weighs e^(−d/42) of itself in fitness d days later, e^(−d/7) in fatigue: after
+// this many days less than e^(−40), 4·10^(−18). The form of a day worked out from the loads
+// of this many days before it is the form from the first ride on, to the last digit a
+// double keeps for any load a rider can ride.
+constexpr int formHorizonDays = 42 * 40;
+
 // Fitness and fatigue per day from the first day with a load up to a last day. Both start
 // at 0 on the day before the first; a day without rides has a load of 0. Changing the
 // loads recomputes only from the first day that changed.

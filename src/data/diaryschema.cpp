@@ -64,6 +64,13 @@ QStringList materialStatements()
     };
 }
 
+// The training load's default maximal heart rate is the highest plausible `PulsMax` of the
+// rides: the index finds it at its end instead of reading every ride.
+QStringList trainingLoadStatements()
+{
+    return {u"CREATE INDEX [Rad Training PulsMax] ON [Rad Training] (PulsMax)"_s};
+}
+
 diary::Failure failureOf(const QSqlQuery &q)
 {
     const diary::Failure f = diary::failureOf(q.lastError());
@@ -125,7 +132,7 @@ Result<void> upgrade(QSqlDatabase db, int from)
 
 QStringList extensionStatements()
 {
-    return recordingStatements() + settingsStatements() + materialStatements();
+    return recordingStatements() + settingsStatements() + materialStatements() + trainingLoadStatements();
 }
 
 Result<int> version(QSqlDatabase db)

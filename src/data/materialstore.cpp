@@ -40,22 +40,47 @@ QDate dayOf(const QVariant &value)
 constexpr auto ridesOfBike = u"(SELECT SUM(f.KM) FROM [Rad Training] f WHERE lower(trim(f.Art)) = b.k "
                              "AND f.Datum >= %1 AND f.Datum < %2)";
 
+// The bikes with their kind and span of days, for the sums below.
+constexpr auto bikesWithSpan
+    = u"WITH b AS (SELECT Id, Name, Art, StartKm, Seit, Bis, Notizen, "
+      "lower(trim(Art)) AS k, ifnull(Seit, '') AS von, ifnull(Bis, '9999-12-31') AS ende "
+      "FROM Rad) ";
+
+// A row of kind 1 per part, with its bike's name and the km ridden on it while mounted.
+QString partsSql()
+{
+    return u" SELECT 1, t.Id, t.Rad, t.Name, t.Montiert, t.KmUebernommen, t.LimitKm, t.Entfernt, b.Name, "_s
+        + QString::fromUtf16(ridesOfBike)
+              .arg(u"max(b.von, t.Montiert)"_s, u"min(b.ende, ifnull(t.Entfernt, '9999-12-31'))"_s)
+        + u", NULL FROM Teil t JOIN b ON b.Id = t.Rad"_s;
+}
+
 // Bikes (kind 0) and parts (kind 1) in one statement, the km summed by the database.
 // Bound: the first day of today's year and of the next.
 QString figuresSqlText()
 {
-    const QString bikes = u"WITH b AS (SELECT Id, Name, Art, StartKm, Seit, Bis, Notizen, "
-                          "lower(trim(Art)) AS k, ifnull(Seit, '') AS von, ifnull(Bis, '9999-12-31') AS ende "
-                          "FROM Rad) "
-                          "SELECT 0, b.Id, NULL, b.Name, b.Art, b.StartKm, b.Seit, b.Bis, b.Notizen, "_s
+    const QString bikes = QString::fromUtf16(bikesWithSpan)
+        + u"SELECT 0, b.Id, NULL, b.Name, b.Art, b.StartKm, b.Seit, b.Bis, b.Notizen, "_s
         + QString::fromUtf16(ridesOfBike).arg(u"b.von"_s, u"b.ende"_s) + u", "_s
         + QString::fromUtf16(ridesOfBike).arg(u"max(b.von, ?)"_s, u"min(b.ende, ?)"_s) + u" FROM b"_s;
-    const QString parts = u" UNION ALL SELECT 1, t.Id, t.Rad, t.Name, t.Montiert, t.KmUebernommen, "
-                          "t.LimitKm, t.Entfernt, NULL, "_s
-        + QString::fromUtf16(ridesOfBike)
-              .arg(u"max(b.von, t.Montiert)"_s, u"min(b.ende, ifnull(t.Entfernt, '9999-12-31'))"_s)
-        + u", NULL FROM Teil t JOIN b ON b.Id = t.Rad"_s;
-    return bikes + parts;
+    return bikes + u" UNION ALL"_s + partsSql();
+}
+
+// A part's row of partsSql().
+PartFigures partOf(const QSqlQuery &q)
+{
+    PartFigures f;
+    f.part.id = q.value(1).toLongLong();
+    f.part.bike = q.value(2).toLongLong();
+    f.part.name = q.value(3).toString();
+    f.part.montiert = dayOf(q.value(4));
+    f.part.kmUebernommen = q.value(5).toDouble();
+    if (!q.value(6).isNull())
+        f.part.limitKm = q.value(6).toDouble();
+    f.part.entfernt = dayOf(q.value(7));
+    f.km = f.part.kmUebernommen + q.value(9).toDouble();
+    f.state = material::state(f.part, f.km);
+    return f;
 }
 
 bool bikeBefore(const BikeFigures &a, const BikeFigures &b)
@@ -131,18 +156,7 @@ Result<MaterialFigures> MaterialStore::figures(const QDate &today) const
             f.kmThisYear = q.value(10).toDouble();
             out.bikes << f;
         } else {
-            PartFigures f;
-            f.part.id = q.value(1).toLongLong();
-            f.part.bike = q.value(2).toLongLong();
-            f.part.name = q.value(3).toString();
-            f.part.montiert = dayOf(q.value(4));
-            f.part.kmUebernommen = q.value(5).toDouble();
-            if (!q.value(6).isNull())
-                f.part.limitKm = q.value(6).toDouble();
-            f.part.entfernt = dayOf(q.value(7));
-            f.km = f.part.kmUebernommen + q.value(9).toDouble();
-            f.state = material::state(f.part, f.km);
-            out.parts << f;
+            out.parts << partOf(q);
         }
     }
     if (q.lastError().isValid())
@@ -152,21 +166,32 @@ Result<MaterialFigures> MaterialStore::figures(const QDate &today) const
     return out;
 }
 
-Result<QList<WornPart>> MaterialStore::wornParts(const QDate &today) const
+Result<QList<WornPart>> MaterialStore::wornParts() const
 {
-    const Result<MaterialFigures> all = figures(today);
-    if (!all)
-        return fail(all.error());
+    QSqlDatabase db = m_diary.connection();
+    const Result<bool> extended = diaryschema::isExtended(db);
+    if (!extended)
+        return fail(extended.error());
+    if (!*extended)
+        return QList<WornPart>();
+    // Only a mounted part with a limit can be due: the others are not summed.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromUtf16(bikesWithSpan) + partsSql()
+            + u" WHERE t.Entfernt IS NULL AND t.LimitKm IS NOT NULL"_s)
+        || !q.exec())
+        return fail(failureOf(q));
+    QList<std::pair<PartFigures, QString>> parts;
+    while (q.next())
+        parts.append({partOf(q), q.value(8).toString()});
+    if (q.lastError().isValid())
+        return fail(failureOf(q));
+    std::sort(parts.begin(), parts.end(),
+        [](const auto &a, const auto &b) { return partBefore(a.first, b.first); });
     QList<WornPart> out;
-    for (const PartFigures &p : all->parts) {
-        if (p.state != material::State::Soon && p.state != material::State::Due)
-            continue;
-        QString bike;
-        for (const BikeFigures &b : all->bikes)
-            if (b.bike.id == p.part.bike)
-                bike = b.bike.name;
-        out << WornPart {p.part.name, bike, p.state, p.km, p.part.limitKm.value_or(0)};
-    }
+    for (const auto &[p, bike] : std::as_const(parts))
+        if (p.state == material::State::Soon || p.state == material::State::Due)
+            out << WornPart {p.part.name, bike, p.state, p.km, p.part.limitKm.value_or(0)};
     std::stable_sort(out.begin(), out.end(), [](const WornPart &a, const WornPart &b) {
         return (a.state == material::State::Due) > (b.state == material::State::Due);
     });

@@ -58,8 +58,8 @@ public:
 
     // One query: every bike and part with its km as of `today`.
     Result<MaterialFigures> figures(const QDate &today) const;
-    // The mounted parts due or soon due, worst first (one query).
-    Result<QList<WornPart>> wornParts(const QDate &today) const;
+    // The mounted parts due or soon due, worst first (one query over the parts with a limit).
+    Result<QList<WornPart>> wornParts() const;
     // The kinds of the bikes not retired on `today`, other than "RR" and "MTB", each once.
     Result<QStringList> kindsInUse(const QDate &today) const;
 

@@ -66,12 +66,14 @@ Result<HeartRateValues> TrainingLoadStore::defaultHeartRateValues()
 {
     HeartRateValues values;
     QSqlQuery q(m_diary.readOnlyConnection());
-    // Plausible heart rates only: a typing slip of 1800 must not set the scale.
+    // Plausible heart rates only: a typing slip of 1800 must not set the scale. Texts sort
+    // after every number, so the range leaves them out and the index on PulsMax (of an
+    // extended diary) answers from its end.
     const QStringList sources = {
-        u"SELECT MAX(maxPuls) FROM ErgoTest WHERE typeof(maxPuls) IN ('integer', 'real') "
-        "AND maxPuls > 0 AND maxPuls <= 250"_s,
-        u"SELECT MAX(PulsMax) FROM [Rad Training] WHERE typeof(PulsMax) IN ('integer', 'real') "
-        "AND PulsMax > 0 AND PulsMax <= 250"_s,
+        u"SELECT maxPuls FROM ErgoTest WHERE maxPuls > 0 AND maxPuls <= 250 "
+        "AND typeof(maxPuls) IN ('integer', 'real') ORDER BY maxPuls DESC LIMIT 1"_s,
+        u"SELECT PulsMax FROM [Rad Training] WHERE PulsMax > 0 AND PulsMax <= 250 "
+        "AND typeof(PulsMax) IN ('integer', 'real') ORDER BY PulsMax DESC LIMIT 1"_s,
     };
     for (const QString &sql : sources) {
         if (!q.exec(sql))
@@ -179,6 +181,17 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
 Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(
     const HeartRateValues &values, QDate from, QDate to)
 {
+    return dailyLoadsWith([&values]() -> Result<HeartRateValues> { return values; }, from, to);
+}
+
+Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(QDate from, QDate to)
+{
+    return dailyLoadsWith([this] { return heartRateValues(); }, from, to);
+}
+
+Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoadsWith(
+    const std::function<Result<HeartRateValues>()> &valuesOf, QDate from, QDate to)
+{
     // Grouped by the stored text, the query walks the index on Datum and needs no sorting;
     // a day stored with times of day comes in several rows, one after the other.
     const bool span = from.isValid() && to.isValid();
@@ -222,8 +235,13 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(
     const Result<QHash<qint64, RecordedRide>> recorded = span ? recordedRides(from, to) : recordedRides();
     if (!recorded)
         return fail(recorded.error());
+    if (recorded->isEmpty())
+        return out;
+    const Result<HeartRateValues> values = valuesOf();
+    if (!values)
+        return fail(values.error());
     for (const RecordedRide &ride : *recorded) {
-        const std::optional<RideLoad> load = trainingload::rideLoad(ride.record, ride.minutes, values);
+        const std::optional<RideLoad> load = trainingload::rideLoad(ride.record, ride.minutes, *values);
         if (!ride.day.isValid() || !load || load->kind == LoadKind::Estimated)
             continue;
         // The grouped sum weighed this ride by its riding time: put its heart rate in place.

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -42,6 +43,9 @@ public:
     // Every day's summed load; with `from` and `to`, of those days only (both included).
     Result<DailyLoads> dailyLoads(
         const trainingload::HeartRateValues &values, QDate from = {}, QDate to = {});
+    // The same of the days from `from` to `to`, reading the heart-rate values only when a ride
+    // recorded with heart rate needs them: their defaults read every ride of the diary.
+    Result<DailyLoads> dailyLoads(QDate from, QDate to);
     // The summed load of the rides from `from` to `to` (both included).
     Result<double> loadBetween(QDate from, QDate to, const trainingload::HeartRateValues &values);
     // One ride's load (by the rowid of "Rad Training"); nullopt when it counts nothing.
@@ -71,6 +75,8 @@ private:
     };
     // Of the days from `from` to `to` when both are given; of one ride when `rideId` is.
     Result<QHash<qint64, RecordedRide>> recordedRides(QDate from = {}, QDate to = {}, qint64 rideId = -1);
+    Result<DailyLoads> dailyLoadsWith(
+        const std::function<Result<trainingload::HeartRateValues>()> &values, QDate from, QDate to);
     Result<QList<Mark>> marks(const QString &sql);
 
     Database &m_diary;

@@ -351,6 +351,49 @@ private Q_SLOTS:
         }
     }
 
+    // The overview's status line reads only the days that still weigh; its form is the window's.
+    void statusLineFormIsTheWindows_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("recorded"); // yesterday's ride recorded with heart rate
+        // Ten years of rides up to yesterday, a longer one each fourth day, in one statement.
+        QStringList days;
+        for (QDate d = today.addYears(-10); d < today; d = d.addDays(1))
+            days << u"('%1', %2)"_s.arg(d.toString(Qt::ISODate))
+                        .arg(d.dayOfYear() % 4 == 0 ? 150 : 40 + d.day());
+        const QStringList years {u"INSERT INTO [Rad Training] (Datum, MIN) VALUES "_s + days.join(u", "_s)};
+        QTest::newRow("ten years") << years << false;
+        QTest::newRow("ten years, recorded") << years << true;
+        QTest::newRow("rides only long ago")
+            << QStringList {ride(today.addYears(-7), u"300"_s), ride(today.addYears(-6), u"200"_s)} << false;
+        QTest::newRow("rides after today only") << QStringList {ride(today.addDays(3), u"60"_s)} << false;
+    }
+    void statusLineFormIsTheWindows()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(bool, recorded);
+        FormWindow f(rows);
+        if (recorded) {
+            QVERIFY(diaryschema::extend(*f.t.database));
+            RecordingStore recordings(*f.t.database);
+            const Result<qint64> file = recordings.addOriginal({u"a.fit"_s, u"FIT"_s, QByteArray("x")});
+            RideFigures pulse; // yesterday's ride: an hour at 150 /min, weighed with the default 190
+            pulse.movingSeconds = 3600;
+            pulse.averageHeartRate = 150;
+            pulse.heartRateLowest = 150;
+            pulse.heartRateSeconds = {3600};
+            const qint64 last = f.t.rows(u"SELECT MAX(rowid) FROM [Rad Training]"_s).value(0).toLongLong();
+            QVERIFY(file && recordings.add(last, *file, 0, Recording(), pulse));
+            f.w->close();
+            delete f.w;
+            f.w = new FrmForm(*f.t.ctx);
+        }
+        const QString window = f.text(u"lblForm"_s);
+        QCOMPARE(formtexts::todaysForm(*f.t.database, today), window);
+        if (recorded) // the heart rate counted: not the 90 minutes of the estimate
+            QCOMPARE_NE(window, FormWindow(rows).text(u"lblForm"_s));
+    }
+
     void formTexts_data()
     {
         QTest::addColumn<double>("value");

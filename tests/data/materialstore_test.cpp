@@ -196,7 +196,7 @@ private Q_SLOTS:
         store.savePart(partOf(bike, u"2020-01-01"_s, u""_s, 0, 300)).value(); // past the limit
         store.savePart(partOf(bike, u"2020-01-01"_s, u""_s, 0, 1000)).value(); // fine
         store.savePart(partOf(bike, u"2019-01-01"_s, u"2021-01-02"_s, 0, 10)).value(); // removed
-        const QList<WornPart> worn = store.wornParts(today).value();
+        const QList<WornPart> worn = store.wornParts().value();
         QCOMPARE(worn.size(), 2);
         QCOMPARE(worn[0].state, State::Due);
         QCOMPARE(worn[0].limitKm, 300.0);

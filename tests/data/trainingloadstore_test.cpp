@@ -41,6 +41,10 @@ private Q_SLOTS:
             << QStringList {u"INSERT INTO [Rad Training] (Datum, PulsMax) VALUES ('2026-01-02', 1750), "
                             "('2026-01-03', 172), ('2026-01-04', 'hoch'), ('2026-01-05', -3)"_s}
             << 172.0;
+        QTest::newRow("fractions")
+            << QStringList {u"INSERT INTO [Rad Training] (Datum, PulsMax) VALUES "
+                            "('2026-01-02', 181), ('2026-01-03', 181.5), ('2026-01-04', 250.5)"_s}
+            << 181.5;
     }
     void defaultMaxPuls()
     {
@@ -54,6 +58,9 @@ private Q_SLOTS:
         QCOMPARE(values->maxPuls, maxPuls);
         QCOMPARE(values->ruhepuls, 60.0);
         QCOMPARE(values->weighting, Weighting::Mann);
+        QCOMPARE(store.defaultHeartRateValues()->maxPuls, maxPuls);
+        // The same from the index an extended diary has.
+        QVERIFY(diaryschema::extend(*t.database));
         QCOMPARE(store.defaultHeartRateValues()->maxPuls, maxPuls);
     }
 
