@@ -4,6 +4,7 @@
 #include "core/regional.h"
 #include "data/database.h"
 #include "data/goalstore.h"
+#include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
 #include "ui/failuretext.h"
 
@@ -186,6 +187,12 @@ FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
     setObjectName(u"frmKalender"_s);
     setWindowTitle(u"Kalender"_s);
     setAttribute(Qt::WA_DeleteOnClose);
+    weekLoad = [this](const QDate &monday) -> std::optional<double> {
+        const Result<double> load = TrainingLoadStore(m_ctx.database).loadBetween(monday, monday.addDays(6));
+        if (!load || *load <= 0)
+            return std::nullopt;
+        return *load;
+    };
 
     auto button = [this](const QString &name, const QString &text, const QString &tip) {
         auto *b = new QPushButton(text, this);

@@ -59,7 +59,8 @@ class FrmKalender : public QWidget
 public:
     FrmKalender(AppContext &ctx, QWidget *parent = nullptr);
 
-    // Where known, the training load of the week from `monday` (set by whoever computes it).
+    // The training load of the week from `monday`, where it has one (the form's load of
+    // its rides, TrainingLoadStore); a test may put its own.
     std::function<std::optional<double>(const QDate &monday)> weekLoad;
 
     int year() const { return m_year; }

@@ -190,7 +190,7 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(QDate from, 
 }
 
 Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoadsWith(
-    const std::function<Result<HeartRateValues>()> &valuesOf, QDate from, QDate to)
+    const ValuesOf &valuesOf, QDate from, QDate to)
 {
     // Grouped by the stored text, the query walks the index on Datum and needs no sorting;
     // a day stored with times of day comes in several rows, one after the other.
@@ -263,6 +263,16 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoadsWith(
 
 Result<double> TrainingLoadStore::loadBetween(QDate from, QDate to, const HeartRateValues &values)
 {
+    return loadBetweenWith(from, to, [&values]() -> Result<HeartRateValues> { return values; });
+}
+
+Result<double> TrainingLoadStore::loadBetween(QDate from, QDate to)
+{
+    return loadBetweenWith(from, to, [this] { return heartRateValues(); });
+}
+
+Result<double> TrainingLoadStore::loadBetweenWith(QDate from, QDate to, const ValuesOf &valuesOf)
+{
     QSqlQuery q(m_diary.readOnlyConnection());
     q.prepare(u"SELECT TOTAL(CASE WHEN %1 THEN MIN END) FROM [Rad Training] "
               "WHERE Datum >= ? AND Datum < ?"_s.arg(validMin));
@@ -274,8 +284,13 @@ Result<double> TrainingLoadStore::loadBetween(QDate from, QDate to, const HeartR
     const Result<QHash<qint64, RecordedRide>> recorded = recordedRides(from, to);
     if (!recorded)
         return fail(recorded.error());
+    if (recorded->isEmpty())
+        return sum;
+    const Result<HeartRateValues> values = valuesOf();
+    if (!values)
+        return fail(values.error());
     for (const RecordedRide &ride : *recorded) {
-        const std::optional<RideLoad> load = trainingload::rideLoad(ride.record, ride.minutes, values);
+        const std::optional<RideLoad> load = trainingload::rideLoad(ride.record, ride.minutes, *values);
         if (!load || load->kind == LoadKind::Estimated)
             continue;
         sum += load->load - validMinutes(ride.minutes).value_or(0);

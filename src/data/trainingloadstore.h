@@ -48,6 +48,8 @@ public:
     Result<DailyLoads> dailyLoads(QDate from, QDate to);
     // The summed load of the rides from `from` to `to` (both included).
     Result<double> loadBetween(QDate from, QDate to, const trainingload::HeartRateValues &values);
+    // The same, reading the heart-rate values only when a ride recorded with heart rate needs them.
+    Result<double> loadBetween(QDate from, QDate to);
     // One ride's load (by the rowid of "Rad Training"); nullopt when it counts nothing.
     Result<std::optional<trainingload::RideLoad>> rideLoad(
         qint64 rideId, const trainingload::HeartRateValues &values);
@@ -75,8 +77,9 @@ private:
     };
     // Of the days from `from` to `to` when both are given; of one ride when `rideId` is.
     Result<QHash<qint64, RecordedRide>> recordedRides(QDate from = {}, QDate to = {}, qint64 rideId = -1);
-    Result<DailyLoads> dailyLoadsWith(
-        const std::function<Result<trainingload::HeartRateValues>()> &values, QDate from, QDate to);
+    using ValuesOf = std::function<Result<trainingload::HeartRateValues>()>;
+    Result<DailyLoads> dailyLoadsWith(const ValuesOf &valuesOf, QDate from, QDate to);
+    Result<double> loadBetweenWith(QDate from, QDate to, const ValuesOf &valuesOf);
     Result<QList<Mark>> marks(const QString &sql);
 
     Database &m_diary;

@@ -276,9 +276,9 @@ private Q_SLOTS:
         for (int w = 0; w < 6; ++w)
             weeks << k->weekCell(w)->text().replace(u'\n', u'|');
         QCOMPARE(weeks,
-            (QStringList {u"KW 9|51 km|2:15 h|Ziel 8 h"_s, u"KW 10|68 km|2:00 h|Ziel 8 h"_s,
+            (QStringList {u"KW 9|51 km|2:15 h|Ziel 8 h|Last 135"_s, u"KW 10|68 km|2:00 h|Ziel 8 h|Last 120"_s,
                 u"KW 11|0 km|0:00 h|Ziel 8 h"_s, u"KW 12|0 km|0:00 h|Ziel 8 h"_s,
-                u"KW 13|0 km|0:00 h|Ziel 8 h"_s, u"KW 14|70 km|2:20 h|Ziel 8 h"_s}));
+                u"KW 13|0 km|0:00 h|Ziel 8 h"_s, u"KW 14|70 km|2:20 h|Ziel 8 h|Last 140"_s}));
         QCOMPARE(k->findChild<QLabel *>(u"lblSumme"_s)->text(),
             u"März 2026: 138 km, 4:55 h, 5 Fahrten, 6,9 % des Jahresziels von 2 000 km"_s);
     }
@@ -333,10 +333,10 @@ private Q_SLOTS:
         FrmKalender k(*o.t.ctx);
         QCOMPARE(k.weeksShown(), 5);
         QCOMPARE(k.dayCell(QDate(2027, 1, 2))->entries(), u"25 km RR"_s);
-        QCOMPARE(k.weekCell(4)->text(), u"KW 53\n65 km\n2:20 h"_s);
+        QCOMPARE(k.weekCell(4)->text(), u"KW 53\n65 km\n2:20 h\nLast 140"_s);
         QCOMPARE(k.findChild<QLabel *>(u"lblSumme"_s)->text(), u"Dezember 2026: 40 km, 1:20 h, 1 Fahrt"_s);
         k.turn(1);
-        QCOMPARE(k.weekCell(0)->text(), u"KW 53\n65 km\n2:20 h"_s);
+        QCOMPARE(k.weekCell(0)->text(), u"KW 53\n65 km\n2:20 h\nLast 140"_s);
         QCOMPARE(k.findChild<QLabel *>(u"lblSumme"_s)->text(), u"Januar 2027: 25 km, 1:00 h, 1 Fahrt"_s);
     }
 

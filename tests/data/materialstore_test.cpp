@@ -250,10 +250,13 @@ private Q_SLOTS:
         const qint64 kept = store.saveBike(bikeOf(u"Bleibt"_s, u"MTB"_s, u""_s, u""_s)).value();
         store.savePart(partOf(gone, u"2020-01-01"_s, u""_s)).value();
         store.savePart(partOf(kept, u"2020-01-01"_s, u""_s)).value();
+        const qint64 single = store.savePart(partOf(kept, u"2021-01-01"_s, u""_s)).value();
         const QStringList rides = t.rows(u"SELECT * FROM [Rad Training] ORDER BY rowid"_s);
         QSignalSpy changed(&t.database->events(), &DiaryEvents::materialChanged);
-        QVERIFY(store.removeBike(gone));
+        QVERIFY(store.removePart(single));
         QCOMPARE(changed.count(), 1);
+        QVERIFY(store.removeBike(gone));
+        QCOMPARE(changed.count(), 2);
         QCOMPARE(t.rows(u"SELECT Name FROM Rad"_s), QStringList {u"Bleibt"_s});
         QCOMPARE(t.rows(u"SELECT Rad FROM Teil"_s), QStringList {QString::number(kept)});
         QCOMPARE(t.rows(u"SELECT * FROM [Rad Training] ORDER BY rowid"_s), rides);

@@ -151,6 +151,15 @@ private Q_SLOTS:
         QCOMPARE((*seven)->kind, LoadKind::Samples);
         QVERIFY(qAbs((*seven)->load - fromPulse) < 1e-9);
         QVERIFY(qAbs(*store.loadBetween(QDate(2026, 3, 2), QDate(2026, 3, 3), {}) - (fromPulse + 90)) < 1e-9);
+        // Without values given, the diary's own count: its defaults, then the stored ones.
+        const QDate from(2026, 3, 2), to(2026, 3, 3);
+        QVERIFY(qAbs(*store.loadBetween(from, to) - (fromPulse + 90)) < 1e-9);
+        QVERIFY(qAbs(store.dailyLoads(from, to)->loads.at(0).second - (fromPulse + 40)) < 1e-9);
+        QVERIFY(store.setHeartRateValues({165, 60, Weighting::Mann}));
+        const double hrr = 65.0 / 105;
+        const double stored = 30 * hrr * 0.64 * std::exp(1.92 * hrr);
+        QVERIFY(qAbs(*store.loadBetween(from, to) - (stored + 90)) < 1e-9);
+        QVERIFY(qAbs(store.dailyLoads(from, to)->loads.at(0).second - (stored + 40)) < 1e-9);
     }
 
     void rideLoad()
