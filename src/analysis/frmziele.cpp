@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/goalstore.h"
 #include "ui/appcontext.h"
+#include "ui/editdialog.h"
 #include "ui/failuretext.h"
 
 #include <QDialogButtonBox>
@@ -54,16 +55,11 @@ FrmZiele::FrmZiele(AppContext &ctx, int year, QWidget *parent)
     form->addRow(u"Jahr"_s, m_year);
     form->addRow(u"Kilometer im Jahr"_s, m_km);
     form->addRow(u"Stunden pro Woche"_s, m_hours);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *save = buttons->addButton(u"&Speichern"_s, QDialogButtonBox::AcceptRole);
-    save->setObjectName(u"cmdSpeichern"_s);
-    save->setDefault(true);
-    buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole)->setObjectName(u"cmdAbbrechen"_s);
-    connect(buttons, &QDialogButtonBox::accepted, this, &FrmZiele::cmdSpeichern_Click);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const editdialog::Buttons buttons = editdialog::buttonRow(
+        this, u"&Speichern"_s, u"cmdSpeichern"_s, [this] { cmdSpeichern_Click(); }, u"Abbrechen"_s);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 
     GoalStore store(ctx.database);
     const Result<std::optional<double>> km = store.yearKm(year);

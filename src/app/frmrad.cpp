@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/materialstore.h"
 #include "ui/appcontext.h"
+#include "ui/editdialog.h"
 #include "ui/failuretext.h"
 
 #include <QComboBox>
@@ -17,22 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString dayText(const QDate &day)
-{
-    return day.isNull() ? QString() : regional::shortDate(day);
-}
-
-template <typename T>
-T *named(T *widget, const QString &name, const QString &toolTip = {})
-{
-    widget->setObjectName(name);
-    widget->setToolTip(toolTip);
-    return widget;
-}
-
-} // namespace
+using editdialog::dayText;
+using editdialog::named;
 
 FrmRad::FrmRad(AppContext &ctx, const material::Bike &bike, QWidget *owner)
     : QDialog(owner)
@@ -69,28 +56,19 @@ FrmRad::FrmRad(AppContext &ctx, const material::Bike &bike, QWidget *owner)
     form->addRow(u"Ausgemustert a&m:"_s, m_txtBis);
     form->addRow(u"N&otizen:"_s, m_txtNotizen);
 
-    auto *ok = named(new QPushButton(u"OK"_s, this), u"cmdOK"_s);
-    ok->setDefault(true);
-    auto *cancel = named(new QPushButton(u"Abbrechen"_s, this), u"cmdAbbrechen"_s);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    connect(ok, &QPushButton::clicked, this, &FrmRad::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const editdialog::Buttons buttons = editdialog::buttonRow(
+        this, u"OK"_s, u"cmdOK"_s, [this] { cmdOK_Click(); }, u"Abbrechen"_s);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     resize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 50, 0)));
 }
 
 void FrmRad::cmdOK_Click()
 {
-    const auto tell = [this](const QString &text, QWidget *box) {
-        m_ctx.dialogs.message(this, text, Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
-        if (box)
-            box->setFocus();
-    };
+    const auto tell
+        = [this](const QString &text, QWidget *box) { editdialog::tell(m_ctx.dialogs, this, text, box); };
     const auto read
         = material::readBike({m_txtName->text(), m_cboArt->currentText(), m_txtStartKm->text(),
                                  m_txtSeit->text(), m_txtBis->text(), m_txtNotizen->toPlainText()},

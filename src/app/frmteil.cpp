@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/materialstore.h"
 #include "ui/appcontext.h"
+#include "ui/editdialog.h"
 #include "ui/failuretext.h"
 
 #include <QComboBox>
@@ -16,22 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString dayText(const QDate &day)
-{
-    return day.isNull() ? QString() : regional::shortDate(day);
-}
-
-template <typename T>
-T *named(T *widget, const QString &name, const QString &toolTip = {})
-{
-    widget->setObjectName(name);
-    widget->setToolTip(toolTip);
-    return widget;
-}
-
-} // namespace
+using editdialog::dayText;
+using editdialog::named;
 
 FrmTeil::FrmTeil(AppContext &ctx, const material::Part &part, QWidget *owner)
     : QDialog(owner)
@@ -64,19 +51,13 @@ FrmTeil::FrmTeil(AppContext &ctx, const material::Part &part, QWidget *owner)
     form->addRow(u"&Limit (km):"_s, m_txtLimit);
     form->addRow(u"&Entfernt am:"_s, m_txtEntfernt);
 
-    auto *ok = named(new QPushButton(u"OK"_s, this), u"cmdOK"_s);
-    ok->setDefault(true);
-    auto *cancel = named(new QPushButton(u"Abbrechen"_s, this), u"cmdAbbrechen"_s);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    connect(ok, &QPushButton::clicked, this, &FrmTeil::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const editdialog::Buttons buttons = editdialog::buttonRow(
+        this, u"OK"_s, u"cmdOK"_s, [this] { cmdOK_Click(); }, u"Abbrechen"_s);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     resize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 45, 0)));
 }
 
@@ -87,10 +68,8 @@ void FrmTeil::cmdOK_Click()
                                  m_txtLimit->text(), m_txtEntfernt->text()},
             m_ctx.today());
     if (!read) {
-        m_ctx.dialogs.message(this, materialtext::fault(read.error()), Dialogs::appTitle(), MsgButtons::Ok,
-            MsgIcon::Exclamation);
-        if (auto *box = findChild<QWidget *>(read.error().box))
-            box->setFocus();
+        editdialog::tell(
+            m_ctx.dialogs, this, materialtext::fault(read.error()), findChild<QWidget *>(read.error().box));
         return;
     }
     material::Part part = *read;
@@ -98,10 +77,9 @@ void FrmTeil::cmdOK_Click()
     part.bike = m_part.bike;
     const Result<qint64> id = MaterialStore(m_ctx.database).savePart(part);
     if (!id) {
-        m_ctx.dialogs.message(this,
+        editdialog::tell(m_ctx.dialogs, this,
             u"Das Teil wurde nicht gespeichert.\r\n"_s
-                + diary::failureText(id.error(), m_ctx.database.path()),
-            Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+                + diary::failureText(id.error(), m_ctx.database.path()));
         return;
     }
     part.id = *id;
