@@ -503,11 +503,13 @@ int queries()
     const QString rows = search.left(orderBy);
     const QString totals = u"SELECT Sum(KM), Sum(Min), Count(*)"_s + search.mid(from, orderBy - from);
     QFile file(QCoreApplication::applicationDirPath() + u"/Tagebu.rpt"_s);
-    QString error;
-    const auto tpl
-        = file.open(QIODevice::ReadOnly) ? report::parseTemplate(file.readAll(), &error) : std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Tagebu.rpt: %s\n", qPrintable(file.errorString()));
+        return 1;
+    }
+    const auto tpl = report::parseTemplate(file.readAll());
     if (!tpl || tpl->sections.isEmpty()) {
-        std::fprintf(stderr, "Tagebu.rpt: %s\n", qPrintable(error));
+        std::fprintf(stderr, "Tagebu.rpt: refused\n");
         return 1;
     }
     const QStringList statements = {search, totals, rows + u" ORDER BY KM"_s, rows + u" ORDER BY Strecke"_s,

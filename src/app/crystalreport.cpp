@@ -76,10 +76,9 @@ void CrystalReport::showReport()
         fail(u"Die Berichtsvorlage \"%1\" kann nicht gelesen werden."_s.arg(name));
         return;
     }
-    QString error;
-    const std::optional<report::Template> tpl = report::parseTemplate(file.readAll(), &error);
+    const auto tpl = report::parseTemplate(file.readAll());
     if (!tpl) {
-        fail(u"Die Berichtsvorlage \"%1\" ist fehlerhaft:\r\n%2"_s.arg(name, error));
+        fail(templateFaultText(tpl.error(), name));
         return;
     }
     bool readsDiary = false;

@@ -11,26 +11,33 @@ namespace report {
 
 namespace {
 
-// A template fault, carried up to the one message that names the template.
-struct Fault
+using Kind = TemplateFault::Kind;
+using Place = TemplateFault::Place;
+
+// Thrown at the first fault, caught where parseTemplate answers.
+[[noreturn]] void refuse(Kind kind, const QString &name = {}, Place place = Place::Template)
 {
-    QString text;
-};
+    TemplateFault fault;
+    fault.kind = kind;
+    fault.name = name;
+    fault.place = place;
+    throw fault;
+}
 
 QString str(const QJsonObject &o, const QString &key)
 {
     const QJsonValue v = o.value(key);
     if (!v.isUndefined() && !v.isNull() && !v.isString())
-        throw Fault {u"\"%1\" muss ein Text sein."_s.arg(key)};
+        refuse(Kind::NotText, key);
     return v.toString();
 }
 
 // A misspelt key would silently fall back to a default: every key must be one the engine reads.
-void checkKeys(const QJsonObject &o, const QStringList &known, const QString &where)
+void checkKeys(const QJsonObject &o, const QStringList &known, Place where)
 {
     for (auto it = o.begin(); it != o.end(); ++it) {
         if (!known.contains(it.key()))
-            throw Fault {u"Unbekannter Schlüssel \"%1\" in %2."_s.arg(it.key(), where)};
+            refuse(Kind::UnknownKey, it.key(), where);
     }
 }
 
@@ -40,7 +47,7 @@ double num(const QJsonObject &o, const QString &key, double fallback)
     if (v.isUndefined() || v.isNull())
         return fallback;
     if (!v.isDouble())
-        throw Fault {u"\"%1\" muss eine Zahl sein."_s.arg(key)};
+        refuse(Kind::NotNumber, key);
     return v.toDouble();
 }
 
@@ -54,7 +61,7 @@ Align alignOf(const QString &text, Align fallback)
         return Align::Right;
     if (text == u"center"_s)
         return Align::Center;
-    throw Fault {u"Unbekannte Ausrichtung \"%1\"."_s.arg(text)};
+    refuse(Kind::UnknownAlignment, text);
 }
 
 bool isNumberFormat(const QString &format)
@@ -67,14 +74,14 @@ void checkFormat(const QString &format)
     static const QStringList known
         = {u"text"_s, u"date"_s, u"weekday"_s, u"month"_s, u"monthYear"_s, u"h:mm"_s, u"general"_s};
     if (!format.isEmpty() && !known.contains(format) && !isNumberFormat(format))
-        throw Fault {u"Unbekanntes Format \"%1\"."_s.arg(format)};
+        refuse(Kind::UnknownFormat, format);
 }
 
 Column parseColumn(const QJsonObject &o)
 {
     checkKeys(o,
         {u"field"_s, u"header"_s, u"format"_s, u"width"_s, u"align"_s, u"suffix"_s, u"scale"_s, u"range"_s},
-        u"einer Spalte"_s);
+        Place::Column);
     Column c;
     c.field = str(o, u"field"_s);
     c.header = str(o, u"header"_s);
@@ -82,7 +89,7 @@ Column parseColumn(const QJsonObject &o)
     checkFormat(c.format);
     c.width = num(o, u"width"_s, 10);
     if (c.width <= 0)
-        throw Fault {u"Die Spalte \"%1\" hat keine Breite."_s.arg(c.header)};
+        refuse(Kind::NoWidth, c.header);
     c.align = alignOf(
         str(o, u"align"_s), isNumberFormat(c.format) || c.format == u"h:mm"_s ? Align::Right : Align::Left);
     c.suffix = str(o, u"suffix"_s);
@@ -90,9 +97,9 @@ Column parseColumn(const QJsonObject &o)
     for (const QJsonValue &v : o.value(u"range"_s).toArray())
         c.range << v.toString();
     if (!c.range.isEmpty() && c.range.size() != 2)
-        throw Fault {u"Ein Bereich nennt genau zwei Felder."_s};
+        refuse(Kind::RangeNotTwoFields);
     if (c.field.isEmpty() && c.range.isEmpty())
-        throw Fault {u"Die Spalte \"%1\" nennt kein Feld."_s.arg(c.header)};
+        refuse(Kind::ColumnWithoutField, c.header);
     return c;
 }
 
@@ -111,8 +118,7 @@ int columnIndex(const QList<Column> &columns, const QJsonValue &ref)
             if (columns[i].header.compare(name, Qt::CaseInsensitive) == 0)
                 return i;
     }
-    throw Fault {u"Die Summe steht unter einer unbekannten Spalte \"%1\"."_s.arg(
-        ref.isDouble() ? QString::number(ref.toInt()) : ref.toString())};
+    refuse(Kind::UnknownColumn, ref.isDouble() ? QString::number(ref.toInt()) : ref.toString());
 }
 
 Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
@@ -120,7 +126,7 @@ Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
     static const QList<std::pair<QString, Aggregate>> aggregates
         = {{u"count"_s, Aggregate::Count}, {u"sum"_s, Aggregate::Sum}, {u"avg"_s, Aggregate::Avg},
             {u"min"_s, Aggregate::Min}, {u"max"_s, Aggregate::Max}, {u"ratio"_s, Aggregate::Ratio}};
-    checkKeys(o, {u"label"_s, u"cells"_s}, u"einer Summenzeile"_s);
+    checkKeys(o, {u"label"_s, u"cells"_s}, Place::Totals);
     Summary s;
     s.label = str(o, u"label"_s);
     for (const QJsonValue &v : o.value(u"cells"_s).toArray()) {
@@ -128,14 +134,14 @@ Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
         checkKeys(c,
             {u"column"_s, u"aggregate"_s, u"field"_s, u"denominator"_s, u"factor"_s, u"format"_s, u"prefix"_s,
                 u"suffix"_s, u"suffixOne"_s},
-            u"einem Summenwert"_s);
+            Place::TotalsCell);
         SummaryCell cell;
         cell.column = columnIndex(columns, c.value(u"column"_s));
         const QString kind = str(c, u"aggregate"_s);
         auto it = std::find_if(
             aggregates.begin(), aggregates.end(), [&](const auto &a) { return a.first == kind; });
         if (it == aggregates.end())
-            throw Fault {u"Unbekannte Zusammenfassung \"%1\"."_s.arg(kind)};
+            refuse(Kind::UnknownAggregate, kind);
         cell.aggregate = it->second;
         cell.field = str(c, u"field"_s);
         // A count without a field counts every row; with one, the rows where it is filled.
@@ -143,7 +149,7 @@ Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
             cell.field = columns[cell.column].field;
         cell.denominator = str(c, u"denominator"_s);
         if (cell.aggregate == Aggregate::Ratio && cell.denominator.isEmpty())
-            throw Fault {u"Ein Verhältnis braucht einen Nenner (\"denominator\")."_s};
+            refuse(Kind::RatioWithoutDenominator);
         cell.factor = num(c, u"factor"_s, 1);
         cell.format = str(c, u"format"_s);
         checkFormat(cell.format);
@@ -162,7 +168,7 @@ Chart parseChart(const QJsonObject &o)
     checkKeys(o,
         {u"title"_s, u"category"_s, u"categoryFormat"_s, u"byYear"_s, u"last"_s, u"stacked"_s, u"axisTitle"_s,
             u"height"_s, u"series"_s},
-        u"einem Diagramm"_s);
+        Place::Chart);
     Chart c;
     c.title = str(o, u"title"_s);
     c.category = str(o, u"category"_s);
@@ -175,13 +181,13 @@ Chart parseChart(const QJsonObject &o)
     c.height = num(o, u"height"_s, 250);
     for (const QJsonValue &v : o.value(u"series"_s).toArray()) {
         const QJsonObject s = v.toObject();
-        checkKeys(s, {u"field"_s, u"label"_s, u"color"_s}, u"einer Diagrammreihe"_s);
+        checkKeys(s, {u"field"_s, u"label"_s, u"color"_s}, Place::Series);
         c.series << Series {str(s, u"field"_s), str(s, u"label"_s), str(s, u"color"_s)};
     }
     if (c.category.isEmpty() || c.series.isEmpty())
-        throw Fault {u"Ein Diagramm braucht eine Kategorie und mindestens eine Reihe."_s};
-    if (c.height < 60)
-        throw Fault {u"Ein Diagramm ist mindestens 60 Punkte hoch."_s};
+        refuse(Kind::ChartWithoutSeries);
+    if (c.height < minChartHeight)
+        refuse(Kind::ChartTooLow);
     return c;
 }
 
@@ -190,7 +196,7 @@ Section parseSection(const QJsonObject &o)
     checkKeys(o,
         {u"heading"_s, u"query"_s, u"data"_s, u"columns"_s, u"group"_s, u"totals"_s, u"empty"_s, u"chart"_s,
             u"newPage"_s},
-        u"einem Abschnitt"_s);
+        Place::Section);
     Section s;
     s.heading = str(o, u"heading"_s);
     s.query = str(o, u"query"_s);
@@ -198,19 +204,23 @@ Section parseSection(const QJsonObject &o)
     s.newPage = o.value(u"newPage"_s).toBool();
     if (o.contains(u"data"_s)) {
         const QJsonObject data = o.value(u"data"_s).toObject();
-        checkKeys(data, {u"fields"_s, u"rows"_s}, u"festen Zeilen"_s);
+        checkKeys(data, {u"fields"_s, u"rows"_s}, Place::FixedRows);
         for (const QJsonValue &f : data.value(u"fields"_s).toArray())
             s.dataFields << f.toString();
         for (const QJsonValue &r : data.value(u"rows"_s).toArray()) {
             const QVariantList row = r.toArray().toVariantList();
-            if (row.size() != s.dataFields.size())
-                throw Fault {
-                    u"Eine feste Zeile hat %1 statt %2 Werte."_s.arg(row.size()).arg(s.dataFields.size())};
+            if (row.size() != s.dataFields.size()) {
+                TemplateFault fault;
+                fault.kind = Kind::FixedRowSize;
+                fault.number = row.size();
+                fault.expected = s.dataFields.size();
+                throw fault;
+            }
             s.dataRows << row;
         }
     }
     if (s.query.isEmpty() == s.dataFields.isEmpty())
-        throw Fault {u"Ein Abschnitt braucht entweder eine Abfrage oder feste Zeilen."_s};
+        refuse(Kind::NeitherQueryNorRows);
     if (o.contains(u"chart"_s)) {
         s.chart = parseChart(o.value(u"chart"_s).toObject());
         return s;
@@ -218,23 +228,22 @@ Section parseSection(const QJsonObject &o)
     for (const QJsonValue &v : o.value(u"columns"_s).toArray())
         s.columns << parseColumn(v.toObject());
     if (s.columns.isEmpty())
-        throw Fault {u"Ein Abschnitt ohne Spalten."_s};
+        refuse(Kind::NoColumns);
     if (o.contains(u"group"_s)) {
         const QJsonObject g = o.value(u"group"_s).toObject();
-        checkKeys(
-            g, {u"field"_s, u"by"_s, u"header"_s, u"keepTogether"_s, u"footer"_s}, u"der Gruppierung"_s);
+        checkKeys(g, {u"field"_s, u"by"_s, u"header"_s, u"keepTogether"_s, u"footer"_s}, Place::Group);
         Group group;
         group.field = str(g, u"field"_s);
         const QString by = str(g, u"by"_s);
         group.by = by == u"month"_s ? GroupBy::Month : by == u"year"_s ? GroupBy::Year : GroupBy::Value;
         if (!by.isEmpty() && by != u"month"_s && by != u"year"_s && by != u"value"_s)
-            throw Fault {u"Unbekannte Gruppierung \"%1\"."_s.arg(by)};
+            refuse(Kind::UnknownGrouping, by);
         group.header = str(g, u"header"_s);
         group.keepTogether = g.value(u"keepTogether"_s).toBool();
         if (g.contains(u"footer"_s))
             group.footer = parseSummary(g.value(u"footer"_s).toObject(), s.columns);
         if (group.field.isEmpty())
-            throw Fault {u"Die Gruppierung nennt kein Feld."_s};
+            refuse(Kind::GroupWithoutField);
         s.group = group;
     }
     if (o.contains(u"totals"_s))
@@ -244,44 +253,46 @@ Section parseSection(const QJsonObject &o)
 
 } // namespace
 
-std::optional<Template> parseTemplate(const QByteArray &json, QString *error)
+Expected<Template, TemplateFault> parseTemplate(const QByteArray &json)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (doc.isNull() || !doc.isObject()) {
-        if (error)
-            *error = doc.isNull() ? u"Sie ist kein gültiges JSON (Zeichen %1: %2)."_s.arg(parseError.offset)
-                                        .arg(parseError.errorString())
-                                  : u"Sie enthält kein JSON-Objekt."_s;
-        return std::nullopt;
+    if (doc.isNull()) {
+        TemplateFault fault;
+        fault.number = parseError.offset;
+        fault.jsonError = parseError.error;
+        return Unexpected(fault);
+    }
+    if (!doc.isObject()) {
+        TemplateFault fault;
+        fault.kind = Kind::NotAnObject;
+        return Unexpected(fault);
     }
     try {
         const QJsonObject o = doc.object();
         checkKeys(o, {u"title"_s, u"subtitle"_s, u"orientation"_s, u"parameters"_s, u"sections"_s},
-            u"der Vorlage"_s);
+            Place::Template);
         Template t;
         t.title = str(o, u"title"_s);
         t.subtitle = str(o, u"subtitle"_s);
         const QString orientation = str(o, u"orientation"_s);
         if (!orientation.isEmpty() && orientation != u"portrait"_s && orientation != u"landscape"_s)
-            throw Fault {u"Unbekannte Ausrichtung \"%1\"."_s.arg(orientation)};
+            refuse(Kind::UnknownOrientation, orientation);
         t.landscape = orientation == u"landscape"_s;
         for (const QJsonValue &v : o.value(u"parameters"_s).toArray()) {
             const QJsonObject p = v.toObject();
-            checkKeys(p, {u"name"_s, u"query"_s, u"default"_s}, u"einem Parameter"_s);
+            checkKeys(p, {u"name"_s, u"query"_s, u"default"_s}, Place::Parameter);
             t.parameters << Parameter {str(p, u"name"_s), str(p, u"query"_s), num(p, u"default"_s, 0)};
         }
         for (const QJsonValue &v : o.value(u"sections"_s).toArray())
             t.sections << parseSection(v.toObject());
         if (t.title.isEmpty())
-            throw Fault {u"Sie nennt keinen Titel."_s};
+            refuse(Kind::NoTitle);
         if (t.sections.isEmpty())
-            throw Fault {u"Sie enthält keinen Abschnitt."_s};
+            refuse(Kind::NoSection);
         return t;
-    } catch (const Fault &fault) {
-        if (error)
-            *error = fault.text;
-        return std::nullopt;
+    } catch (const TemplateFault &fault) {
+        return Unexpected(fault);
     }
 }
 

@@ -11,7 +11,10 @@
 //              chart {title, category, categoryFormat, byYear, last, stacked, axisTitle, height,
 //                     series [{field, label, color}]}}]
 
+#include "core/result.h"
+
 #include <QByteArray>
+#include <QJsonParseError>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -118,7 +121,63 @@ struct Template
     QList<Section> sections;
 };
 
-// Parses a template; on failure returns nothing and a German description in *error.
-std::optional<Template> parseTemplate(const QByteArray &json, QString *error);
+// A chart is at least this many points high.
+inline constexpr double minChartHeight = 60;
+
+// Why a template was refused: the kind of fault and what its text names
+// (templateFaultText, ui/failuretext.h, makes the text the template's author reads).
+struct TemplateFault
+{
+    enum class Kind {
+        NotJson, // `number`: the offset where the JSON fails, `jsonError`: how it fails
+        NotAnObject, // JSON, but no object at the top
+        NotText, // `name`: the key whose value is no text
+        NotNumber, // `name`: the key whose value is no number
+        UnknownKey, // `name`: a key the engine does not read, `place`: where it stands
+        UnknownOrientation, // `name`: the template's orientation
+        UnknownAlignment, // `name`: a column's alignment
+        UnknownFormat, // `name`: a column's, sum's or chart category's format
+        NoWidth, // `name`: the header of a column of width 0 or less
+        RangeNotTwoFields, // a column's range names other than two fields
+        ColumnWithoutField, // `name`: the header of a column with neither field nor range
+        UnknownColumn, // `name`: a sum's column, by field, header or index
+        UnknownAggregate, // `name`: the aggregate asked for
+        RatioWithoutDenominator, // a ratio without its denominator
+        ChartWithoutSeries, // a chart without category or without series
+        ChartTooLow, // a chart lower than minChartHeight
+        FixedRowSize, // `number`: the values of a fixed row, `expected`: the fields named
+        NeitherQueryNorRows, // a section with both a query and fixed rows, or neither
+        NoColumns, // a table section without columns
+        UnknownGrouping, // `name`: the grouping's "by"
+        GroupWithoutField, // a grouping without field
+        NoTitle, // the template names no title
+        NoSection, // the template has no section
+    };
+    // The object an unknown key stands in.
+    enum class Place {
+        Template,
+        Parameter,
+        Section,
+        FixedRows,
+        Column,
+        Group,
+        Totals,
+        TotalsCell,
+        Chart,
+        Series
+    };
+
+    Kind kind = Kind::NotJson;
+    QString name;
+    Place place = Place::Template;
+    qint64 number = 0;
+    qint64 expected = 0;
+    QJsonParseError::ParseError jsonError = QJsonParseError::NoError;
+
+    bool operator==(const TemplateFault &) const = default;
+};
+
+// Parses a template, or tells the first fault found.
+Expected<Template, TemplateFault> parseTemplate(const QByteArray &json);
 
 } // namespace report

@@ -64,7 +64,8 @@ public:
     bool moveToKey(qint64 key);
     bool moveNext();
     bool movePrevious();
-    // An empty new record becomes current; it is stored only by updateRecord().
+    // An empty new record becomes current; updateRecord() stores it, and so does leaving it
+    // (storeChanges()) once something was typed.
     bool addNew();
     // Writes the bound boxes into the current or new record; no validate, no error
     // notification: the caller handles a false result (lastFault()).

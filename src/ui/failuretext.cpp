@@ -1,8 +1,100 @@
 #include "ui/failuretext.h"
 
 #include <QDir>
+#include <QJsonParseError>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where an unknown key stands, as "Unbekannter Schlüssel … in %1." names it.
+QString placeText(report::TemplateFault::Place place)
+{
+    using Place = report::TemplateFault::Place;
+    switch (place) {
+    case Place::Template:
+        return u"der Vorlage"_s;
+    case Place::Parameter:
+        return u"einem Parameter"_s;
+    case Place::Section:
+        return u"einem Abschnitt"_s;
+    case Place::FixedRows:
+        return u"festen Zeilen"_s;
+    case Place::Column:
+        return u"einer Spalte"_s;
+    case Place::Group:
+        return u"der Gruppierung"_s;
+    case Place::Totals:
+        return u"einer Summenzeile"_s;
+    case Place::TotalsCell:
+        return u"einem Summenwert"_s;
+    case Place::Chart:
+        return u"einem Diagramm"_s;
+    case Place::Series:
+        return u"einer Diagrammreihe"_s;
+    }
+    return {};
+}
+
+// What is wrong with a template, the line under "… ist fehlerhaft:".
+QString templateFaultDetail(const report::TemplateFault &fault)
+{
+    using Kind = report::TemplateFault::Kind;
+    switch (fault.kind) {
+    case Kind::NotJson: {
+        QJsonParseError parse;
+        parse.offset = int(fault.number);
+        parse.error = fault.jsonError;
+        return u"Sie ist kein gültiges JSON (Zeichen %1: %2)."_s.arg(fault.number).arg(parse.errorString());
+    }
+    case Kind::NotAnObject:
+        return u"Sie enthält kein JSON-Objekt."_s;
+    case Kind::NotText:
+        return u"\"%1\" muss ein Text sein."_s.arg(fault.name);
+    case Kind::NotNumber:
+        return u"\"%1\" muss eine Zahl sein."_s.arg(fault.name);
+    case Kind::UnknownKey:
+        return u"Unbekannter Schlüssel \"%1\" in %2."_s.arg(fault.name, placeText(fault.place));
+    case Kind::UnknownOrientation:
+    case Kind::UnknownAlignment:
+        return u"Unbekannte Ausrichtung \"%1\"."_s.arg(fault.name);
+    case Kind::UnknownFormat:
+        return u"Unbekanntes Format \"%1\"."_s.arg(fault.name);
+    case Kind::NoWidth:
+        return u"Die Spalte \"%1\" hat keine Breite."_s.arg(fault.name);
+    case Kind::RangeNotTwoFields:
+        return u"Ein Bereich nennt genau zwei Felder."_s;
+    case Kind::ColumnWithoutField:
+        return u"Die Spalte \"%1\" nennt kein Feld."_s.arg(fault.name);
+    case Kind::UnknownColumn:
+        return u"Die Summe steht unter einer unbekannten Spalte \"%1\"."_s.arg(fault.name);
+    case Kind::UnknownAggregate:
+        return u"Unbekannte Zusammenfassung \"%1\"."_s.arg(fault.name);
+    case Kind::RatioWithoutDenominator:
+        return u"Ein Verhältnis braucht einen Nenner (\"denominator\")."_s;
+    case Kind::ChartWithoutSeries:
+        return u"Ein Diagramm braucht eine Kategorie und mindestens eine Reihe."_s;
+    case Kind::ChartTooLow:
+        return u"Ein Diagramm ist mindestens %1 Punkte hoch."_s.arg(report::minChartHeight);
+    case Kind::FixedRowSize:
+        return u"Eine feste Zeile hat %1 statt %2 Werte."_s.arg(fault.number).arg(fault.expected);
+    case Kind::NeitherQueryNorRows:
+        return u"Ein Abschnitt braucht entweder eine Abfrage oder feste Zeilen."_s;
+    case Kind::NoColumns:
+        return u"Ein Abschnitt ohne Spalten."_s;
+    case Kind::UnknownGrouping:
+        return u"Unbekannte Gruppierung \"%1\"."_s.arg(fault.name);
+    case Kind::GroupWithoutField:
+        return u"Die Gruppierung nennt kein Feld."_s;
+    case Kind::NoTitle:
+        return u"Sie nennt keinen Titel."_s;
+    case Kind::NoSection:
+        return u"Sie enthält keinen Abschnitt."_s;
+    }
+    return {};
+}
+
+} // namespace
 
 QString readFailureText(const ReadFailure &failure)
 {
@@ -114,4 +206,10 @@ QString recordFaultText(const RecordFault &fault, const QString &diaryPath)
             + diary::failureText(fault.failure, diaryPath);
     }
     return {};
+}
+
+QString templateFaultText(const report::TemplateFault &fault, const QString &templateName)
+{
+    return u"Die Berichtsvorlage \"%1\" ist fehlerhaft:\r\n%2"_s.arg(
+        templateName, templateFaultDetail(fault));
 }

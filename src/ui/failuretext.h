@@ -1,10 +1,12 @@
 #pragma once
 // The German texts of failures, made in one place: core and data answer with kinds
-// (core/failure.h, ReadFailure in core/activity.h), the windows show these texts.
+// (core/failure.h, ReadFailure in core/activity.h, TemplateFault in core/reporttemplate.h),
+// the windows show these texts.
 
 #include "core/activity.h"
 #include "core/failure.h"
 #include "core/recordfault.h"
+#include "core/reporttemplate.h"
 
 #include <QString>
 
@@ -18,3 +20,6 @@ QString failureText(Failure failure, const QString &path);
 
 // A record window's failed step as its message tells it, the diary at diaryPath.
 QString recordFaultText(const RecordFault &fault, const QString &diaryPath);
+
+// A report template the engine refused, as the report's caller tells it, naming the template's file.
+QString templateFaultText(const report::TemplateFault &fault, const QString &templateName);

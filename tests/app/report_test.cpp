@@ -365,8 +365,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, message);
-        QString error;
-        QVERIFY(!parseTemplate(json, &error));
+        const auto parsed = parseTemplate(json);
+        QVERIFY(!parsed);
+        const QString error = templateFaultText(parsed.error(), u"x.rpt"_s);
         QVERIFY2(error.contains(message), qPrintable(error));
     }
 

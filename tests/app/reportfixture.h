@@ -62,7 +62,13 @@ inline std::optional<report::Template> load(const QString &name, QString *error 
             *error = u"cannot open "_s + file.fileName();
         return std::nullopt;
     }
-    return report::parseTemplate(file.readAll(), error);
+    auto parsed = report::parseTemplate(file.readAll());
+    if (!parsed) {
+        if (error)
+            *error = templateFaultText(parsed.error(), name);
+        return std::nullopt;
+    }
+    return std::move(*parsed);
 }
 
 // What the report window's caller shows for a report that could not be made.

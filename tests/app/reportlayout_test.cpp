@@ -170,9 +170,8 @@ private Q_SLOTS:
     void ownTemplatesFit()
     {
         QFETCH(QByteArray, json);
-        QString error;
-        const auto tpl = parseTemplate(json, &error);
-        QVERIFY2(tpl, qPrintable(error));
+        const auto tpl = parseTemplate(json);
+        QVERIFY2(tpl, qPrintable(tpl ? QString() : templateFaultText(tpl.error(), u"x.rpt"_s)));
         TestContext t;
         const auto built = build(*tpl, t.database->readOnlyConnection(), QDate(2026, 12, 15));
         QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error())));

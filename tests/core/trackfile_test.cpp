@@ -82,13 +82,15 @@ private Q_SLOTS:
     }
 
     // Small documents where one value decides: the step between two segments is no
-    // distance, the highest lap pulse counts whichever lap has it.
+    // distance, the highest lap pulse counts whichever lap has it, the earliest lap start
+    // starts the activity, and only a lap's own DistanceMeters is its distance.
     void documents_data()
     {
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<double>("metres");
         QTest::addColumn<double>("seconds");
         QTest::addColumn<int>("maxHeartRate");
+        QTest::addColumn<QDateTime>("start");
         const auto point = [](const char *lat, const char *time) -> QByteArray {
             return QByteArray("<trkpt lat=\"") + lat + "\" lon=\"11\"><time>2024-05-01T" + time
                 + "Z</time></trkpt>";
@@ -96,18 +98,36 @@ private Q_SLOTS:
         const QByteArray gpx = QByteArray("<gpx version=\"1.1\"><trk><trkseg>") + point("48.00", "10:00:00")
             + point("48.01", "10:04:00") + "</trkseg><trkseg>" + point("48.02", "10:10:00")
             + point("48.03", "10:14:00") + "</trkseg></trk></gpx>";
-        QTest::addRow("gpx, two segments 0,01 degrees apart") << gpx << 2 * 1111.95 << 480.0 << 0;
-        const auto lap = [](const char *startTime, int pulse) -> QByteArray {
-            return QByteArray("<Lap StartTime=\"2024-05-04T") + startTime
-                + "Z\"><TotalTimeSeconds>600</TotalTimeSeconds><DistanceMeters>5000</DistanceMeters>"
-                  "<MaximumHeartRateBpm><Value>"
-                + QByteArray::number(pulse) + "</Value></MaximumHeartRateBpm></Lap>";
+        const auto utc = [](int hour, int minute) {
+            return QDateTime(QDate(2024, 5, 4), QTime(hour, minute), QTimeZone::utc());
         };
-        const QByteArray tcx = QByteArray("<TrainingCenterDatabase><Activities><Activity Sport=\"Biking\">"
-                                          "<Id>2024-05-04T07:00:00Z</Id>")
-            + lap("07:00:00", 171) + lap("07:10:00", 160)
-            + "</Activity></Activities></TrainingCenterDatabase>";
-        QTest::addRow("tcx, the first lap's pulse the highest") << tcx << 10000.0 << 1200.0 << 171;
+        QTest::addRow("gpx, two segments 0,01 degrees apart")
+            << gpx << 2 * 1111.95 << 480.0 << 0
+            << QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc());
+        const auto lap
+            = [](const QByteArray &startTime, int pulse, const QByteArray &more = {}) -> QByteArray {
+            return "<Lap"
+                + (startTime.isEmpty() ? QByteArray() : " StartTime=\"2024-05-04T" + startTime + "Z\"")
+                + "><TotalTimeSeconds>600</TotalTimeSeconds><DistanceMeters>5000</DistanceMeters>"
+                  "<MaximumHeartRateBpm><Value>"
+                + QByteArray::number(pulse) + "</Value></MaximumHeartRateBpm>" + more + "</Lap>";
+        };
+        const auto tcx = [](const QByteArray &id, const QByteArray &laps) -> QByteArray {
+            return "<TrainingCenterDatabase><Activities><Activity Sport=\"Biking\">"
+                + (id.isEmpty() ? QByteArray() : "<Id>2024-05-04T" + id + "Z</Id>") + laps
+                + "</Activity></Activities></TrainingCenterDatabase>";
+        };
+        QTest::addRow("tcx, the first lap's pulse the highest")
+            << tcx("07:00:00", lap("07:00:00", 171) + lap("07:10:00", 160)) << 10000.0 << 1200.0 << 171
+            << utc(7, 0);
+        QTest::addRow("tcx without Id, the laps out of order")
+            << tcx({}, lap("07:10:00", 160) + lap("07:00:00", 150)) << 10000.0 << 1200.0 << 160 << utc(7, 0);
+        QTest::addRow("tcx, a lap without start time")
+            << tcx("07:00:00", lap("07:00:00", 150) + lap({}, 160)) << 10000.0 << 1200.0 << 160 << utc(7, 0);
+        QTest::addRow("tcx, a lap's other values are no distance") << tcx("07:00:00",
+            lap("07:00:00", 150,
+                "<MaximumSpeed>12.5</MaximumSpeed><Calories>512</Calories><Intensity>Active</Intensity>"))
+                                                                   << 5000.0 << 600.0 << 150 << utc(7, 0);
     }
     void documents()
     {
@@ -119,6 +139,7 @@ private Q_SLOTS:
         QCOMPARE(qRound((*read)[0].metres * 100), qRound(metres * 100));
         QTEST((*read)[0].seconds, "seconds");
         QTEST((*read)[0].maxHeartRate, "maxHeartRate");
+        QTEST((*read)[0].start, "start");
     }
 
     void tcxRunIsNoRide()

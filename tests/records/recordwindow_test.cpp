@@ -332,6 +332,10 @@ private Q_SLOTS:
         QCOMPARE(w.dataControl().caption(), u"Strecke Nr.: 0"_s);
         QCOMPARE(text(w, u"txtFields(0)"_s), QString());
         QVERIFY(w.control<QLineEdit>(u"txtFields(0)"_s)->isReadOnly());
+        // The first of no records lies past the end.
+        barClick(w, "cmdFirst");
+        QVERIFY(w.data().eof());
+        QVERIFY(!w.data().bof());
         t.dialogs.answer(MsgAnswer::Yes);
         click(w, u"cmdDelete"_s);
         QCOMPARE(t.dialogs.messages().size(), 1);
@@ -443,6 +447,29 @@ private Q_SLOTS:
         QCOMPARE(events,
             (QStringList {u"reposition"_s, u"validate 3"_s, u"reposition"_s, u"validate 3"_s, u"reposition"_s,
                 u"validate 5"_s, u"reposition"_s}));
+    }
+
+    // Leaving a new record stores it once something was typed, never an untouched one; a
+    // record gone behind the source's back is no place to move to.
+    void sourceStoresATypedNewRecordOnLeaving()
+    {
+        TestContext t;
+        RecordSource source(t.ctx->database);
+        source.setSource({&schema::routes(), {}});
+        QLineEdit name;
+        source.bind(&name, u"Strecke"_s, widgetBoxes());
+        QVERIFY(source.refresh());
+        QVERIFY(source.addNew());
+        QVERIFY(source.storeChanges());
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Strecken"_s), QStringList {u"0"_s});
+        name.setText(u"Hausrunde"_s);
+        QVERIFY(source.storeChanges());
+        QCOMPARE(t.rows(u"SELECT Strecke FROM Strecken"_s), QStringList {u"Hausrunde"_s});
+        QVERIFY(source.hasCurrent());
+        const qint64 key = source.currentKey();
+        t.exec({u"DELETE FROM Strecken"_s});
+        QVERIFY(!source.moveToKey(key));
+        QVERIFY(!source.hasCurrent());
     }
 
     void missingDiaryRaisesError()

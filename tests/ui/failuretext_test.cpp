@@ -1,6 +1,6 @@
 // The German texts made from the kinds that core and data answer with: why a device file
-// cannot be read, the diary's failures, a record window's failed step, and the import
-// preview's states and sports.
+// cannot be read, the diary's failures, a record window's failed step, a refused report
+// template, and the import preview's states and sports.
 
 #include "common/testmain.h"
 #include "ui/failuretext.h"
@@ -121,6 +121,125 @@ private Q_SLOTS:
     {
         QFETCH(RecordFault, fault);
         QTEST(recordFaultText(fault, u"/daten/Spur.mdb"_s), "text");
+    }
+
+    // Every fault the template parser finds, from a small template with that fault to the
+    // message the report's caller shows.
+    void templateFaults_data()
+    {
+        using Kind = report::TemplateFault::Kind;
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<report::TemplateFault::Kind>("kind");
+        QTest::addColumn<QString>("text");
+        const QByteArray table = R"("query": "SELECT 1 AS a, 2 AS b")";
+        const auto withSection = [](const QByteArray &section) -> QByteArray {
+            return R"({"title": "x", "sections": [)" + section + "]}";
+        };
+        const auto withColumn = [&](const QByteArray &column) -> QByteArray {
+            return withSection("{" + table + R"(, "columns": [)" + column + "]}");
+        };
+        const auto withTotals = [&](const QByteArray &totals) -> QByteArray {
+            return withSection("{" + table + R"(, "columns": [{"field": "a"}], "totals": )" + totals + "}");
+        };
+        const auto withChart = [&](const QByteArray &chart) -> QByteArray {
+            return withSection("{" + table + R"(, "chart": )" + chart + "}");
+        };
+        const QByteArray okSection = "{" + table + R"(, "columns": [{"field": "a"}]})";
+        const auto row = [](const char *name, const QByteArray &json, Kind kind, const QString &why) {
+            QTest::newRow(name) << json << kind
+                                << u"Die Berichtsvorlage \"Tagebu.rpt\" ist fehlerhaft:\r\n"_s + why;
+        };
+        row("not json", R"({"title": )", Kind::NotJson,
+            u"Sie ist kein gültiges JSON (Zeichen 10: unterminated object)."_s);
+        row("no object", R"(["x"])", Kind::NotAnObject, u"Sie enthält kein JSON-Objekt."_s);
+        row("title no text", R"({"title": 1, "sections": [)" + okSection + "]}", Kind::NotText,
+            u"\"title\" muss ein Text sein."_s);
+        row("width no number", withColumn(R"({"field": "a", "width": "3"})"), Kind::NotNumber,
+            u"\"width\" muss eine Zahl sein."_s);
+        row("unknown key in the template",
+            R"({"title": "x", "subtitel": "y", "sections": [)" + okSection + "]}", Kind::UnknownKey,
+            u"Unbekannter Schlüssel \"subtitel\" in der Vorlage."_s);
+        row("unknown key in a parameter",
+            R"({"title": "x", "parameters": [{"name": "p", "qeury": "SELECT 1"}], "sections": [)" + okSection
+                + "]}",
+            Kind::UnknownKey, u"Unbekannter Schlüssel \"qeury\" in einem Parameter."_s);
+        row("unknown key in a section",
+            withSection("{" + table + R"(, "heding": "x", "columns": [{"field": "a"}]})"), Kind::UnknownKey,
+            u"Unbekannter Schlüssel \"heding\" in einem Abschnitt."_s);
+        row("unknown key in fixed rows",
+            withSection(
+                R"({"data": {"fields": ["a"], "rows": [[1]], "row": []}, "columns": [{"field": "a"}]})"),
+            Kind::UnknownKey, u"Unbekannter Schlüssel \"row\" in festen Zeilen."_s);
+        row("unknown key in a column", withColumn(R"({"field": "a", "widht": 3})"), Kind::UnknownKey,
+            u"Unbekannter Schlüssel \"widht\" in einer Spalte."_s);
+        row("unknown key in a grouping",
+            withSection(
+                "{" + table + R"(, "columns": [{"field": "a"}], "group": {"field": "a", "bi": "month"}})"),
+            Kind::UnknownKey, u"Unbekannter Schlüssel \"bi\" in der Gruppierung."_s);
+        row("unknown key in a sum line", withTotals(R"({"lable": "Summe"})"), Kind::UnknownKey,
+            u"Unbekannter Schlüssel \"lable\" in einer Summenzeile."_s);
+        row("unknown key in a sum", withTotals(R"({"cells": [{"column": "a", "fromat": "0.0"}]})"),
+            Kind::UnknownKey, u"Unbekannter Schlüssel \"fromat\" in einem Summenwert."_s);
+        row("unknown key in a chart",
+            withChart(R"({"category": "a", "series": [{"field": "b"}], "stapled": true})"), Kind::UnknownKey,
+            u"Unbekannter Schlüssel \"stapled\" in einem Diagramm."_s);
+        row("unknown key in a series",
+            withChart(R"({"category": "a", "series": [{"field": "b", "colour": "red"}]})"), Kind::UnknownKey,
+            u"Unbekannter Schlüssel \"colour\" in einer Diagrammreihe."_s);
+        row("unknown orientation",
+            R"({"title": "x", "orientation": "sideways", "sections": [)" + okSection + "]}",
+            Kind::UnknownOrientation, u"Unbekannte Ausrichtung \"sideways\"."_s);
+        row("unknown alignment", withColumn(R"({"field": "a", "align": "middle"})"), Kind::UnknownAlignment,
+            u"Unbekannte Ausrichtung \"middle\"."_s);
+        row("unknown format", withColumn(R"({"field": "a", "format": "xyz"})"), Kind::UnknownFormat,
+            u"Unbekanntes Format \"xyz\"."_s);
+        row("no width", withColumn(R"({"field": "a", "header": "KM", "width": 0})"), Kind::NoWidth,
+            u"Die Spalte \"KM\" hat keine Breite."_s);
+        row("range of three fields", withColumn(R"({"range": ["a", "b", "a"]})"), Kind::RangeNotTwoFields,
+            u"Ein Bereich nennt genau zwei Felder."_s);
+        row("column without field", withColumn(R"({"header": "KM"})"), Kind::ColumnWithoutField,
+            u"Die Spalte \"KM\" nennt kein Feld."_s);
+        row("sum under an unknown name", withTotals(R"({"cells": [{"column": "b"}]})"), Kind::UnknownColumn,
+            u"Die Summe steht unter einer unbekannten Spalte \"b\"."_s);
+        row("sum under an unknown number", withTotals(R"({"cells": [{"column": 3}]})"), Kind::UnknownColumn,
+            u"Die Summe steht unter einer unbekannten Spalte \"3\"."_s);
+        row("unknown aggregate", withTotals(R"({"cells": [{"column": "a", "aggregate": "median"}]})"),
+            Kind::UnknownAggregate, u"Unbekannte Zusammenfassung \"median\"."_s);
+        row("ratio without denominator", withTotals(R"({"cells": [{"column": "a", "aggregate": "ratio"}]})"),
+            Kind::RatioWithoutDenominator, u"Ein Verhältnis braucht einen Nenner (\"denominator\")."_s);
+        row("chart without series", withChart(R"({"category": "a"})"), Kind::ChartWithoutSeries,
+            u"Ein Diagramm braucht eine Kategorie und mindestens eine Reihe."_s);
+        row("chart too low", withChart(R"({"category": "a", "series": [{"field": "b"}], "height": 59.5})"),
+            Kind::ChartTooLow, u"Ein Diagramm ist mindestens 60 Punkte hoch."_s);
+        row("fixed row too short",
+            withSection(
+                R"({"data": {"fields": ["a", "b"], "rows": [[1, 2], [3]]}, "columns": [{"field": "a"}]})"),
+            Kind::FixedRowSize, u"Eine feste Zeile hat 1 statt 2 Werte."_s);
+        row("query and fixed rows",
+            withSection(
+                "{" + table + R"(, "data": {"fields": ["a"], "rows": [[1]]}, "columns": [{"field": "a"}]})"),
+            Kind::NeitherQueryNorRows, u"Ein Abschnitt braucht entweder eine Abfrage oder feste Zeilen."_s);
+        row("neither query nor fixed rows", withSection(R"({"columns": [{"field": "a"}]})"),
+            Kind::NeitherQueryNorRows, u"Ein Abschnitt braucht entweder eine Abfrage oder feste Zeilen."_s);
+        row("no columns", withSection("{" + table + "}"), Kind::NoColumns, u"Ein Abschnitt ohne Spalten."_s);
+        row("unknown grouping",
+            withSection(
+                "{" + table + R"(, "columns": [{"field": "a"}], "group": {"field": "a", "by": "week"}})"),
+            Kind::UnknownGrouping, u"Unbekannte Gruppierung \"week\"."_s);
+        row("grouping without field",
+            withSection("{" + table + R"(, "columns": [{"field": "a"}], "group": {"by": "month"}})"),
+            Kind::GroupWithoutField, u"Die Gruppierung nennt kein Feld."_s);
+        row("no title", R"({"sections": [)" + okSection + "]}", Kind::NoTitle, u"Sie nennt keinen Titel."_s);
+        row("no section", R"({"title": "x", "sections": []})", Kind::NoSection,
+            u"Sie enthält keinen Abschnitt."_s);
+    }
+    void templateFaults()
+    {
+        QFETCH(QByteArray, json);
+        const auto parsed = report::parseTemplate(json);
+        QVERIFY(!parsed);
+        QTEST(parsed.error().kind, "kind");
+        QTEST(templateFaultText(parsed.error(), u"Tagebu.rpt"_s), "text");
     }
 
     void importStates_data()
