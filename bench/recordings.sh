@@ -21,16 +21,7 @@ mkdir -p "$(dirname "$recorded")"
 cp -r "$plain" "$recorded"
 "$bench" recordings "$recorded" "$samples"
 
-best_ms() {
-    local best=""
-    for _ in 1 2 3 4 5; do
-        local s e
-        s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N)
-        local ms=$(( (e - s) / 1000000 ))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-    done
-    echo "$best"
-}
+. bench/best_ms.sh
 step() { "$bench" "$@" 5 2>/dev/null; }
 
 row() {

@@ -15,17 +15,7 @@ folder=$(mktemp -d)/Spur
 trap 'rm -rf "$(dirname "$folder")"' EXIT
 "$bench" generate "$folder" "$rides" >/dev/null
 
-# Best of five wall-clock runs of a command, in milliseconds.
-best_ms() {
-    local best=""
-    for _ in 1 2 3 4 5; do
-        local s e
-        s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N)
-        local ms=$(( (e - s) / 1000000 ))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-    done
-    echo "$best"
-}
+. bench/best_ms.sh
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 # A window step of the bench (best of five inside the process); its notes go to

@@ -441,7 +441,7 @@ int calendarSteps(const QString &folder, int repeat)
     c.ctx.today = [today] { return today; };
     if (!completeForStatusLine(c, today))
         return 1;
-    // Where the status line's time goes, each part on its own.
+    // The best of `repeat` runs of a step that paints nothing, in ms.
     const auto best = [repeat](const std::function<void()> &step) {
         qint64 ns = -1;
         for (int i = 0; i < repeat; ++i) {
@@ -452,6 +452,7 @@ int calendarSteps(const QString &folder, int repeat)
         }
         return ns / 1e6;
     };
+    // Where the status line's time goes, each part on its own.
     const double sums = best([&] { CalendarStore(c.database).statusFigures(2026, QDate(2026, 12, 14)); });
     const double goal = best([&] { GoalStore(c.database).yearKm(2026); });
     const double form = best([&] { formtexts::todaysForm(c.database, today); });
@@ -462,14 +463,7 @@ int calendarSteps(const QString &folder, int repeat)
     overview.quit = [] {};
     overview.show();
     QCoreApplication::processEvents();
-    qint64 status = -1;
-    for (int i = 0; i < repeat; ++i) {
-        QElapsedTimer t;
-        t.start();
-        overview.updateStatus();
-        const qint64 ns = t.nsecsElapsed();
-        status = status < 0 ? ns : std::min(status, ns);
-    }
+    const double status = best([&] { overview.updateStatus(); });
     std::fprintf(stderr, "status: %s\n", qPrintable(overview.statusText()));
 
     std::unique_ptr<FrmKalender> calendar;
@@ -487,7 +481,7 @@ int calendarSteps(const QString &folder, int repeat)
         repeat, [] {}, [&] { calendar->turn(++month % 2 ? 1 : -1); },
         [&](QObject *o) { return calendar && o == calendar->findChild<QLabel *>(u"lblSumme"_s); });
     std::fprintf(stderr, "calendar: %s\n", qPrintable(calendar->findChild<QLabel *>(u"lblSumme"_s)->text()));
-    std::printf("%.2f %.2f %.2f\n", status / 1e6, open, turn);
+    std::printf("%.2f %.2f %.2f\n", status, open, turn);
     return open >= 0 && turn >= 0 && !overview.statusText().isEmpty() ? 0 : 1;
 }
 

@@ -187,12 +187,6 @@ FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
     setObjectName(u"frmKalender"_s);
     setWindowTitle(u"Kalender"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    weekLoad = [this](const QDate &monday) -> std::optional<double> {
-        const Result<double> load = TrainingLoadStore(m_ctx.database).loadBetween(monday, monday.addDays(6));
-        if (!load || *load <= 0)
-            return std::nullopt;
-        return *load;
-    };
 
     auto button = [this](const QString &name, const QString &text, const QString &tip) {
         auto *b = new QPushButton(text, this);
@@ -373,21 +367,45 @@ void FrmKalender::refresh()
         cell->setDay(day, day.month() == m_month, day == today, calendar::dayText(entries));
         cell->show();
     }
+    const QList<std::optional<double>> loads = weekLoads();
     for (int w = 0; w < m_weeks.size(); ++w) {
         QLabel *cell = m_weeks.at(w);
         cell->setVisible(w < m_shown.weeks);
         if (w >= m_shown.weeks)
             continue;
         const QDate monday = m_shown.firstMonday.addDays(7 * w);
-        static_cast<WrapLabel *>(cell)->setWrappedText(
-            calendar::weekText(monday.weekNumber(), m_shown.weekSums.value(w),
-                weekGoal ? *weekGoal : std::nullopt, weekLoad ? weekLoad(monday) : std::nullopt));
+        static_cast<WrapLabel *>(cell)->setWrappedText(calendar::weekText(monday.weekNumber(),
+            m_shown.weekSums.value(w), weekGoal ? *weekGoal : std::nullopt, loads.value(w)));
     }
     if (read)
         m_summary->setText(
             calendar::monthText(m_year, m_month, m_shown.month, yearGoal ? *yearGoal : std::nullopt));
     else
         m_summary->setText(diary::failureText(read.error(), m_ctx.database.path()));
+}
+
+QList<std::optional<double>> FrmKalender::weekLoads() const
+{
+    QList<std::optional<double>> out(m_shown.weeks);
+    if (weekLoad) {
+        for (int w = 0; w < m_shown.weeks; ++w)
+            out[w] = weekLoad(m_shown.firstMonday.addDays(7 * w));
+        return out;
+    }
+    const Result<TrainingLoadStore::DailyLoads> days
+        = TrainingLoadStore(m_ctx.database)
+              .dailyLoads(m_shown.firstMonday, m_shown.firstMonday.addDays(7 * m_shown.weeks - 1));
+    if (!days)
+        return out;
+    for (const auto &[day, load] : days->loads) {
+        const qint64 w = m_shown.firstMonday.daysTo(day) / 7;
+        if (w >= 0 && w < out.size())
+            out[w] = out[w].value_or(0) + load;
+    }
+    for (std::optional<double> &load : out)
+        if (load && *load <= 0)
+            load.reset(); // a week of rides without a valid time has none
+    return out;
 }
 
 DayCell *FrmKalender::dayCell(const QDate &day) const

@@ -59,8 +59,7 @@ class FrmKalender : public QWidget
 public:
     FrmKalender(AppContext &ctx, QWidget *parent = nullptr);
 
-    // The training load of the week from `monday`, where it has one (the form's load of
-    // its rides, TrainingLoadStore); a test may put its own.
+    // In place of the diary's training load of the week from `monday` (a test puts its own).
     std::function<std::optional<double>(const QDate &monday)> weekLoad;
 
     int year() const { return m_year; }
@@ -93,6 +92,9 @@ private:
     // A list of the day's rides; the one chosen opens.
     void chooseRide(const QList<CalendarEntry> &rides);
     void scheduleRefresh();
+    // The training load of each shown week, where it has one: the form's load of its rides,
+    // from one read of the grid's days.
+    QList<std::optional<double>> weekLoads() const;
 
     AppContext &m_ctx;
     int m_year = 0;

@@ -201,9 +201,7 @@ void FrmSuSort::refresh()
 
 void FrmSuSort::showLoad(const QDate &start, const QDate &end)
 {
-    TrainingLoadStore store(m_ctx.database);
-    const Result<trainingload::HeartRateValues> values = store.heartRateValues();
-    const Result<double> load = values ? store.loadBetween(start, end, *values) : fail(values.error());
+    const Result<double> load = TrainingLoadStore(m_ctx.database).loadBetween(start, end);
     // Without the figure the box stays empty rather than show the last range's.
     auto *box = m_form.get<QLineEdit>(u"txtBelastung"_s);
     box->setText(load ? u"Belastung "_s + formtexts::grouped(*load) : QString());
