@@ -63,6 +63,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -632,6 +633,8 @@ int deleteRide(const QString &folder, int repeat)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The figures printed here are read by the bench scripts: a point, whatever the desktop.
+    std::setlocale(LC_NUMERIC, "C");
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     if (mode == u"generate"_s && args.size() == 4)
