@@ -557,8 +557,8 @@ private Q_SLOTS:
             if (leap == u"pause"_s && i > 120)
                 t += 300; // five minutes without a point
             north += 3;
-            if (leap == u"pause"_s && i == 121)
-                north += 82;
+            if (leap == u"pause"_s && i == 122)
+                north += 82; // in the second after the first point after the pause
             const double off = leap == u"amid"_s && (i == 150 || i == 151) ? 60 : 0;
             r.appendTime(t);
             r.setLast(r.lat, 48.0 + (north + off) / 111195.0);
