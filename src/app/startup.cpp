@@ -1,13 +1,17 @@
 #include "app/startup.h"
 
 #include "data/database.h"
+#include "data/diaryevents.h"
 #include "data/diaryschema.h"
+#include "data/recordingstore.h"
+#include "data/rideimport.h"
 #include "ui/failuretext.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +44,40 @@ QString upgradeDiary(AppContext &ctx)
         return {};
     return u"Die Datenbank wurde auf Version %1 gebracht; die vorige liegt in %2."_s.arg(
         QString::number(diaryschema::currentVersion), QDir::toNativeSeparators(*copy));
+}
+
+void refreshFigures(AppContext &ctx, QObject *owner, std::function<void(int)> done)
+{
+    if (ctx.database.state() != Database::State::Ok || ctx.database.isReadOnly()
+        || ctx.database.problem() != diary::Failure::None)
+        return;
+    const Result<QList<qint64>> stale = RecordingStore(ctx.database).staleFigures();
+    if (!stale || stale->isEmpty())
+        return;
+    struct Job
+    {
+        QList<qint64> rides;
+        qsizetype next = 0;
+        int worked = 0;
+    };
+    auto job = std::make_shared<Job>(Job {*stale});
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [&ctx, owner, job, step, done] {
+        if (job->next < job->rides.size()) {
+            // A ride that cannot be worked on now keeps its figures until the next start.
+            if (const Result<bool> worked = rideimport::refigure(ctx.database, job->rides[job->next++]);
+                worked && *worked)
+                ++job->worked;
+            QTimer::singleShot(0, owner, *step);
+            return;
+        }
+        if (job->worked > 0)
+            Q_EMIT ctx.database.events().ridesChanged({});
+        if (done)
+            done(job->worked);
+        *step = nullptr; // the job no longer holds itself
+    };
+    QTimer::singleShot(0, owner, *step);
 }
 
 QString alreadyOpenMessage(const QString &diaryPath)

@@ -3,6 +3,10 @@
 
 #include "ui/appcontext.h"
 
+#include <QObject>
+
+#include <functional>
+
 namespace startup {
 // Never changes a file that is already there.
 void prepareDataFolder(AppContext &ctx);
@@ -10,6 +14,11 @@ void prepareDataFolder(AppContext &ctx);
 // folder. Returns the one line the start-up shows about it, empty when nothing was done;
 // a diary of a newer Spurwerk is left untouched (its windows say why they cannot open it).
 QString upgradeDiary(AppContext &ctx);
+// Works out again, one ride per turn of the event loop, the figures of the recorded rides that
+// older rules made (ridefigures::rulesVersion), so that no window waits for it; tells the
+// open windows once done. `done` gets the number of rides worked on. Nothing in a copy that
+// only reads.
+void refreshFigures(AppContext &ctx, QObject *owner, std::function<void(int)> done = {});
 
 // Told when another copy of the program holds the diary and cannot be brought to the front.
 QString alreadyOpenMessage(const QString &diaryPath);

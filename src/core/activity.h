@@ -24,6 +24,11 @@ struct Activity
     bool secondsWritten = false;
     bool maxHeartRateWritten = false;
     double ascentWritten = qQNaN(); // the summary's total ascent in metres, NaN when none
+    int session = 0; // the activity's place among those of its file (FIT session, GPX track, TCX activity)
+    // A file that is not whole: the byte at which it breaks off (the activity holds what came
+    // before), -1 when it does not; whether its checksum disagrees with bytes that read whole.
+    qint64 cutAt = -1;
+    bool checksumWrong = false;
 
     Recording recording; // the samples of this activity; empty when the file has none
     RideFigures figures; // worked out from the samples by the reader (ridefigures::complete)

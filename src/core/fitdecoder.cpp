@@ -13,7 +13,7 @@ namespace {
 constexpr qint64 fitEpoch = 631065600; // 1989-12-31 00:00:00 UTC in Unix seconds
 constexpr int maxLocalTypes = 16;
 
-enum Global : quint16 { Session = 18, Record = 20 };
+enum Global : quint16 { Session = 18, Lap = 19, Record = 20, Event = 21 };
 
 struct FieldDef
 {
@@ -83,6 +83,8 @@ struct RecordSum
     Recording samples;
     int lastTicks = -1; // the last compressed distance, in 1/16 m
     double compressedMetres = 0; // the compressed distances summed
+    QList<std::pair<quint32, quint32>> timer; // FIT times in which the timer ran
+    std::optional<quint32> timerStarted; // a timer start not yet stopped
 };
 
 // A session and the span of time its records fall in.
@@ -90,7 +92,15 @@ struct SessionSpan
 {
     Activity activity;
     std::optional<quint32> start, end;
+    bool ranWhole = false; // its timer time is its elapsed time: the timer never stopped
 };
+
+// A lap or session whose timer ran all its elapsed time is a span of running timer.
+void timerOf(std::optional<quint32> start, std::optional<quint32> end, bool ranWhole, RecordSum &sum)
+{
+    if (start && end && ranWhole && *end > *start)
+        sum.timer.append({*start, *end});
+}
 
 // One FIT file of a chain: its data messages between header and CRC.
 class Messages
@@ -104,6 +114,7 @@ public:
     Expected<void, ReadFailure> read(QList<SessionSpan> &sessions, RecordSum &records)
     {
         while (m_p < m_end) {
+            m_message = m_p;
             const uchar header = *m_p++;
             if (header & 0x80) { // compressed timestamp header: local type 0..3, 5-bit time offset
                 const quint32 offset = header & 0x1F;
@@ -122,6 +133,9 @@ public:
         }
         return {};
     }
+
+    // Where the message that was read last, or that could not be read, begins.
+    const uchar *messageStart() const { return m_message; }
 
 private:
     bool have(qsizetype n) const { return m_end - m_p >= n; }
@@ -179,10 +193,16 @@ private:
             }
             p += f.size;
         }
-        if (d.global == Session)
+        if (d.global == Session) {
             sessions.append(session(d, m_p - d.size, time));
-        else if (d.global == Record)
+            timerOf(sessions.last().start, sessions.last().end, sessions.last().ranWhole, records);
+        } else if (d.global == Record) {
             record(d, m_p - d.size, time, records);
+        } else if (d.global == Lap) {
+            lap(d, m_p - d.size, time, records);
+        } else if (d.global == Event) {
+            event(d, m_p - d.size, time, records);
+        }
         return {};
     }
 
@@ -223,6 +243,7 @@ private:
                 break;
             }
         }
+        s.ranWhole = timer && elapsed && *timer + 1000 >= *elapsed;
         a.seconds = (timer ? *timer : elapsed.value_or(0)) / 1000.0;
         a.secondsWritten = timer || elapsed;
         const quint32 span = quint32(elapsed.value_or(timer.value_or(0)) / 1000);
@@ -234,6 +255,50 @@ private:
             s.end = *start + span;
         }
         return s;
+    }
+
+    static void lap(const Definition &d, const uchar *p, std::optional<quint32> time, RecordSum &sum)
+    {
+        std::optional<quint32> start, timer, elapsed;
+        for (const FieldDef &f : d.fields) {
+            const auto v = f.size == 4 ? unsignedValue(p, f.size, d.bigEndian) : std::nullopt;
+            p += f.size;
+            if (f.number == 2)
+                start = v;
+            else if (f.number == 7)
+                elapsed = v;
+            else if (f.number == 8)
+                timer = v;
+        }
+        if (!start && time && elapsed)
+            start = *time - *elapsed / 1000;
+        if (start && elapsed && timer)
+            timerOf(start, *start + (*elapsed + 999) / 1000, *timer + 1000 >= *elapsed, sum);
+    }
+
+    // The timer's start and stop events (event 0: timer; type 0 start, 1 stop, 4 stop all,
+    // 8 and 9 stop and disable).
+    static void event(const Definition &d, const uchar *p, std::optional<quint32> time, RecordSum &sum)
+    {
+        std::optional<quint32> event, type;
+        for (const FieldDef &f : d.fields) {
+            const auto v = f.size == 1 ? unsignedValue(p, f.size, d.bigEndian) : std::nullopt;
+            p += f.size;
+            if (f.number == 0)
+                event = v;
+            else if (f.number == 1)
+                type = v;
+        }
+        if (!time || event != 0u || !type)
+            return;
+        if (*type == 0) {
+            if (!sum.timerStarted)
+                sum.timerStarted = time;
+        } else if (*type == 1 || *type == 4 || *type == 8 || *type == 9) {
+            if (sum.timerStarted && *time > *sum.timerStarted)
+                sum.timer.append({*sum.timerStarted, *time});
+            sum.timerStarted.reset();
+        }
     }
 
     static void record(const Definition &d, const uchar *p, std::optional<quint32> time, RecordSum &sum)
@@ -309,6 +374,7 @@ private:
 
     const uchar *m_p;
     const uchar *m_end;
+    const uchar *m_message = nullptr;
     std::array<Definition, maxLocalTypes> m_defs;
     quint32 m_lastTime = 0;
 };
@@ -335,6 +401,14 @@ Recording slice(const RecordSum &sum, std::optional<quint32> from, std::optional
             r.column(c) = col.mid(first, last - first);
     for (double &t : r.time)
         t -= offset;
+    // The timer's spans within the slice, in its seconds.
+    const double end = r.time.last();
+    for (const auto &[a, b] : sum.timer) {
+        const double from = std::max(0.0, double(qint64(a) - qint64(*sum.first)) - offset);
+        const double to = std::min(end, double(qint64(b) - qint64(*sum.first)) - offset);
+        if (to > from)
+            r.timer.append({from, to});
+    }
     return r;
 }
 
@@ -373,6 +447,11 @@ FileActivities decode(const QByteArray &bytes)
     const qsizetype n = bytes.size();
     if (n == 0)
         return unreadable(ReadFailure::Kind::Empty);
+    // A file that is not whole is read up to its first damaged byte: what came before is the
+    // ride, as far as it goes. Only a file without a whole record is refused.
+    std::optional<ReadFailure> damage;
+    qint64 cutAt = -1;
+    bool checksumWrong = false;
     qsizetype pos = 0;
     while (pos < n) {
         const uchar *h = base + pos;
@@ -381,32 +460,56 @@ FileActivities decode(const QByteArray &bytes)
             // Only the first file of a chain tells a FIT file from another; later on it is damage.
             if (pos == 0)
                 return unreadable(ReadFailure::Kind::NotFit);
-            return unreadable(left >= 12 && (h[0] == 12 || h[0] == 14) ? ReadFailure::Kind::FitIdMissing
+            damage
+                = ReadFailure(left >= 12 && (h[0] == 12 || h[0] == 14) ? ReadFailure::Kind::FitIdMissing
                                                                        : ReadFailure::Kind::UnknownDataAtEnd);
+            cutAt = pos;
+            break;
         }
         const int headerSize = h[0];
-        if (headerSize != 12 && headerSize != 14)
-            return unreadable(ReadFailure::Kind::FitHeaderDamaged);
-        if (headerSize == 14) {
-            if (left < 14)
-                return unreadable(ReadFailure::Kind::Incomplete);
-            const quint16 headerCrc = quint16(h[12] | h[13] << 8);
-            if (headerCrc != 0 && headerCrc != crc16(reinterpret_cast<const char *>(h), 12))
-                return unreadable(ReadFailure::Kind::FitHeaderChecksum);
+        if (headerSize != 12 && headerSize != 14) {
+            damage = ReadFailure(ReadFailure::Kind::FitHeaderDamaged);
+            cutAt = pos;
+            break;
         }
-        const qint64 dataSize = le32(h + 4);
-        if (qint64(headerSize) + dataSize + 2 > left)
-            return unreadable(ReadFailure::Kind::ShorterThanHeader);
+        if (headerSize == 14) {
+            if (left < 14) {
+                damage = ReadFailure(ReadFailure::Kind::Incomplete);
+                cutAt = pos;
+                break;
+            }
+            const quint16 headerCrc = quint16(h[12] | h[13] << 8);
+            if (headerCrc != 0 && headerCrc != crc16(reinterpret_cast<const char *>(h), 12)) {
+                damage = damage.value_or(ReadFailure(ReadFailure::Kind::FitHeaderChecksum));
+                checksumWrong = true;
+            }
+        }
+        qint64 dataSize = le32(h + 4);
+        bool whole = true;
+        if (qint64(headerSize) + dataSize + 2 > left) {
+            damage = damage.value_or(ReadFailure(ReadFailure::Kind::ShorterThanHeader));
+            dataSize = left - headerSize;
+            whole = false;
+        }
         const qsizetype end = headerSize + qsizetype(dataSize);
-        const quint16 fileCrc = quint16(h[end] | h[end + 1] << 8);
-        if (crc16(reinterpret_cast<const char *>(h), end) != fileCrc)
-            return unreadable(ReadFailure::Kind::Checksum);
+        if (whole && crc16(reinterpret_cast<const char *>(h), end) != quint16(h[end] | h[end + 1] << 8)) {
+            damage = damage.value_or(ReadFailure(ReadFailure::Kind::Checksum));
+            checksumWrong = true;
+        }
 
         QList<SessionSpan> sessions;
         RecordSum records;
-        if (auto done = Messages(h + headerSize, qsizetype(dataSize)).read(sessions, records); !done)
-            return Unexpected(done.error());
+        Messages messages(h + headerSize, qsizetype(dataSize));
+        if (auto done = messages.read(sessions, records); !done) {
+            damage = done.error();
+            cutAt = pos + (messages.messageStart() - h);
+        } else if (!whole) {
+            cutAt = n;
+        }
         records.samples.pad();
+        if (records.timerStarted && records.first && !records.samples.isEmpty())
+            records.timer.append(
+                {*records.timerStarted, *records.first + quint32(records.samples.time.last())});
         if (sessions.size() == 1) {
             sessions[0].activity.recording = slice(records, {}, {});
         } else {
@@ -414,21 +517,28 @@ FileActivities decode(const QByteArray &bytes)
                 if (s.start)
                     s.activity.recording = slice(records, s.start, s.end);
         }
+        if (sessions.isEmpty() && !records.samples.isEmpty()) {
+            // A file without a session (or cut before it): its records are the ride; the
+            // figures come from them.
+            SessionSpan s;
+            s.activity.recording = slice(records, {}, {});
+            sessions.append(s);
+        }
         for (SessionSpan &s : sessions) {
+            s.activity.session = int(out->size());
             ridefigures::complete(s.activity);
             out->append(s.activity);
         }
-        if (sessions.isEmpty() && !records.samples.isEmpty()) {
-            // A file without a session: its records are the ride; the figures come from them.
-            Activity a;
-            a.recording = slice(records, {}, {});
-            ridefigures::complete(a);
-            out->append(a);
-        }
+        if (cutAt >= 0)
+            break;
         pos += end + 2;
     }
     if (out->isEmpty())
-        return unreadable(ReadFailure::Kind::NoRide);
+        return Unexpected(damage.value_or(ReadFailure(ReadFailure::Kind::NoRide)));
+    for (Activity &a : *out) {
+        a.cutAt = cutAt;
+        a.checksumWrong = checksumWrong && cutAt < 0;
+    }
     return out;
 }
 

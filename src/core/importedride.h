@@ -16,6 +16,9 @@ struct ImportedRide
     int pulsMax = 0; // 0: the file has none, the field stays empty
     QString sport; // Activity::sport
     QString notizen; // the file's name, cut to the field's 50 characters
+    int session = 0; // Activity::session
+    qint64 cutAt = -1; // Activity::cutAt
+    bool checksumWrong = false; // Activity::checksumWrong
 
     QDateTime start; // UTC; invalid when the file does not say
     Recording recording; // the samples; empty when the file has none
@@ -52,6 +55,11 @@ struct ImportRow
     State state = State::New;
     ReadFailure reason; // why the file cannot be read (Unreadable)
     bool checked = false;
+    // InSelection: the row of the same ride that is offered instead, and why that one.
+    enum class Better { Earlier, Distance, Columns, Samples };
+    qsizetype betterRow = -1;
+    QString betterFile; // that row's file
+    Better better = Better::Earlier;
 
     // Whether the row stands for a ride of the file (not an unreadable file or a planned route).
     bool hasRide() const { return state != State::Unreadable && state != State::Planned; }
@@ -63,6 +71,8 @@ QList<ImportRow> rowsOfFile(const QString &path, const QTimeZone &zone = QTimeZo
 // The same from a reading already done.
 QList<ImportRow> rowsOf(
     const QString &fileName, const FileActivities &read, const QTimeZone &zone = QTimeZone::systemTimeZone());
-// Marks each new ride that an earlier row of the selection holds already (InSelection,
-// unchecked).
+// Of new rides that are one ride, keeps the one that carries most (a distance before none,
+// then more columns, then more samples, then the earlier row) and marks the others
+// InSelection, unchecked, naming it; a new ride that an earlier row of the diary holds is
+// InSelection too.
 void markInSelection(QList<ImportRow> &rows);

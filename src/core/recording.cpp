@@ -48,6 +48,7 @@ constexpr char magic[4] = {'S', 'P', 'W', '1'};
 constexpr double scale[Recording::columnCount] = {1000, 1e7, 1e7, 100, 100, 1000, 10, 10, 10, 10};
 constexpr double largest = 1e15; // beyond this a scaled value is not kept
 constexpr qsizetype mostUnpacked = 256 * 1024 * 1024;
+constexpr quint64 timerBit = 1u << Recording::columnCount; // the timer's spans follow the columns
 
 void putVarint(QByteArray &out, quint64 v)
 {
@@ -109,6 +110,8 @@ QByteArray encode(const Recording &r)
     for (int c = 1; c < Recording::columnCount; ++c)
         if (r.column(c).size() == n && n > 0)
             mask |= 1u << c;
+    if (!r.timer.isEmpty())
+        mask |= timerBit;
     putVarint(body, mask);
     for (int c = 0; c < Recording::columnCount; ++c) {
         if (!(mask & (1u << c)))
@@ -123,6 +126,13 @@ QByteArray encode(const Recording &r)
             const qint64 value = qint64(scaled);
             putVarint(body, zigzag(value - last) + 1);
             last = value;
+        }
+    }
+    if (mask & timerBit) {
+        putVarint(body, quint64(r.timer.size()));
+        for (const auto &[from, to] : r.timer) {
+            putVarint(body, zigzag(qint64(std::llround(from * 1000))));
+            putVarint(body, zigzag(qint64(std::llround(to * 1000))));
         }
     }
     return QByteArray(magic, 4) + qCompress(body, 6);
@@ -144,7 +154,7 @@ Result<Recording> decode(const QByteArray &stored)
     const auto n = in.varint();
     const auto start = in.varint();
     const auto mask = in.varint();
-    if (!n || !start || !mask || !(*mask & 1) || *mask >> Recording::columnCount)
+    if (!n || !start || !mask || !(*mask & 1) || *mask >> (Recording::columnCount + 1))
         return fail(diary::Failure::Damaged);
     // Every value takes at least one byte.
     if (*n > quint64(in.left()))
@@ -170,6 +180,18 @@ Result<Recording> decode(const QByteArray &stored)
             if (std::abs(double(last)) > largest)
                 return fail(diary::Failure::Damaged);
             col.append(double(last) / scale[c]);
+        }
+    }
+    if (*mask & timerBit) {
+        const auto spans = in.varint();
+        if (!spans || *spans > quint64(in.left()))
+            return fail(diary::Failure::Damaged);
+        for (quint64 i = 0; i < *spans; ++i) {
+            const auto from = in.varint();
+            const auto to = in.varint();
+            if (!from || !to)
+                return fail(diary::Failure::Damaged);
+            r.timer.append({double(unzigzag(*from)) / 1000.0, double(unzigzag(*to)) / 1000.0});
         }
     }
     if (in.left() != 0)

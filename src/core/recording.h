@@ -12,6 +12,7 @@
 #include <QTimeZone>
 
 #include <memory>
+#include <utility>
 
 struct Recording
 {
@@ -25,6 +26,9 @@ struct Recording
     QList<double> cadence; // revolutions per minute
     QList<double> power; // watts
     QList<double> temperature; // degrees Celsius
+    // The spans in which the device's timer ran (seconds since start, from its start/stop
+    // events or laps); empty when the file does not say.
+    QList<std::pair<double, double>> timer;
 
     qsizetype size() const { return time.size(); }
     bool isEmpty() const { return time.isEmpty(); }
@@ -55,7 +59,8 @@ namespace recording {
 
 // The stored form: the columns one after the other, each value as the difference to the
 // value before in a fixed resolution (time 1 ms, degrees 1e-7, metres 1 cm, m/s 1 mm/s,
-// the others 0,1), compressed with zlib. Values round to that resolution.
+// the others 0,1), then the timer's spans in milliseconds where there are any, compressed
+// with zlib. Values round to that resolution.
 QByteArray encode(const Recording &recording);
 // Damaged for anything that is not a whole stored form.
 Result<Recording> decode(const QByteArray &stored);

@@ -80,6 +80,7 @@ private:
 struct Mean
 {
     double sum = 0, seconds = 0, max = qQNaN();
+    int values = 0; // the values counted in the riding time
     bool seen = false;
 
     void sample(double v)
@@ -95,20 +96,160 @@ struct Mean
             return;
         sum += v * dt;
         seconds += dt;
+        ++values;
     }
-    double average() const { return seen && seconds > 0 ? sum / seconds : (seen ? 0.0 : qQNaN()); }
+    bool enough() const { return values >= fewestValues && seconds > 0; }
+    double average() const { return enough() ? sum / seconds : qQNaN(); }
 };
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Whether the recording was ridden on the spot: positions that never leave a small circle
+// for five minutes and more, or for a shorter while crept along slower than a walk or stayed
+// put while the device's distance or speed says the rider covered far more.
+bool ridesInPlace(const Recording &r)
+{
+    qsizetype first = -1, last = -1, count = 0;
+    double radius = 0, along = 0;
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        if (!valid(r.lat, i) || !valid(r.lon, i))
+            continue;
+        if (first < 0)
+            first = i;
+        else
+            radius = std::max(radius, trackfile::haversine(r.lat[first], r.lon[first], r.lat[i], r.lon[i]));
+        if (last >= 0)
+            along += trackfile::haversine(r.lat[last], r.lon[last], r.lat[i], r.lon[i]);
+        last = i;
+        ++count;
+    }
+    if (count < 2 || radius > placeRadius)
+        return false;
+    const double seconds = r.time[last] - r.time[first];
+    if (seconds >= placeSeconds || (seconds > 0 && along / seconds < standingSpeed))
+        return true;
+    double covered = 0; // by the device's distance, else its speed
+    double lo = qQNaN(), hi = qQNaN();
+    for (const double d : r.distance)
+        if (!std::isnan(d)) {
+            lo = std::isnan(lo) ? d : std::min(lo, d);
+            hi = std::isnan(hi) ? d : std::max(hi, d);
+        }
+    if (!std::isnan(hi))
+        covered = hi - lo;
+    else
+        for (qsizetype i = 1; i < r.size(); ++i)
+            if (valid(r.speed, i) && r.time[i] - r.time[i - 1] <= longestGap)
+                covered += r.speed[i] * (r.time[i] - r.time[i - 1]);
+    return covered > 4 * placeRadius && covered > 4 * along;
+}
+
+bool inTimer(const Recording &r, double from, double to)
+{
+    return std::any_of(r.timer.cbegin(), r.timer.cend(),
+        [&](const std::pair<double, double> &span) { return span.first <= from && to <= span.second; });
+}
+
+// The fastest speed along the positions (or the device's distance), as a device smooths it:
+// each interval's speed is the median of it and its two neighbours on either side, so that a
+// single leap of the positions is no top speed, and the first and last seconds of a stretch
+// (where the receiver loses and finds its fix around a pause) count for nothing. A gap over
+// longestGap ends a stretch.
+double fastestAlongTheWay(const Recording &r, const Way &way)
+{
+    struct Step
+    {
+        double speed, from, to;
+    };
+    QList<Step> steps;
+    double best = 0;
+    const auto flush = [&] {
+        if (steps.isEmpty())
+            return;
+        const double first = steps.first().from, last = steps.last().to;
+        for (qsizetype k = 0; k < steps.size(); ++k) {
+            if (steps[k].from < first + settling || steps[k].to > last - settling)
+                continue;
+            const qsizetype a = std::max<qsizetype>(0, k - 2), b = std::min(steps.size(), k + 3);
+            QList<double> around;
+            for (qsizetype j = a; j < b; ++j)
+                around.append(steps[j].speed);
+            best = std::max(best, median(around));
+        }
+        steps.clear();
+    };
+    for (qsizetype i = 1; i < r.size(); ++i) {
+        const double dt = r.time[i] - r.time[i - 1];
+        const double metres = way.between(i - 1, i);
+        if (!(dt > 0) || dt > longestGap || std::isnan(metres)) {
+            flush();
+            continue;
+        }
+        steps.append({metres / dt, r.time[i - 1], r.time[i]});
+    }
+    flush();
+    return best;
+}
 
 } // namespace
 
-RideFigures of(const Recording &r)
+std::array<int, Recording::columnCount> screen(Recording &r)
+{
+    std::array<int, Recording::columnCount> dropped {};
+    for (const Plausible &p : plausible) {
+        for (double &v : r.column(p.column))
+            if (!std::isnan(v) && !(v >= p.low && v <= p.high)) {
+                v = qQNaN();
+                ++dropped[p.column];
+            }
+    }
+    // Heights in runs: a leap of hundreds of metres between neighbours starts a new run.
+    struct Run
+    {
+        qsizetype from, count;
+    };
+    QList<Run> runs;
+    qsizetype last = -1, heights = 0;
+    QList<qsizetype> runOf(r.altitude.size(), -1);
+    for (qsizetype i = 0; i < r.altitude.size(); ++i) {
+        if (std::isnan(r.altitude[i]))
+            continue;
+        const bool leap = last < 0
+            || std::abs(r.altitude[i] - r.altitude[last])
+                > leapMetres + leapRate * (r.time[i] - r.time[last]);
+        if (leap)
+            runs.append({i, 0});
+        ++runs.last().count;
+        runOf[i] = runs.size() - 1;
+        last = i;
+        ++heights;
+    }
+    for (qsizetype i = 0; i < r.altitude.size(); ++i)
+        if (runOf[i] >= 0 && runs.size() > 1 && runs[runOf[i]].count * 10 < heights) {
+            r.altitude[i] = qQNaN();
+            ++dropped[3];
+        }
+    return dropped;
+}
+
+RideFigures of(const Recording &raw)
 {
     RideFigures f;
-    f.start = r.start;
-    const qsizetype n = r.size();
+    f.rules = rulesVersion;
+    f.start = raw.start;
+    const qsizetype n = raw.size();
     if (n == 0)
         return f;
+    Recording r = raw;
+    f.dropped = screen(r);
     f.elapsedSeconds = r.time.last() - r.time.first();
+    f.inPlace = ridesInPlace(r);
+    if (f.inPlace)
+        r.lat.clear(), r.lon.clear(); // drift, no way
     const Way way(r);
     f.metres = way.total();
 
@@ -119,7 +260,23 @@ RideFigures of(const Recording &r)
         = std::any_of(r.speed.cbegin(), r.speed.cend(), [](double v) { return v >= standingSpeed; });
     Mean hr, power, cadence, speed;
     QMap<int, double> atBpm;
-    double standing = 0; // seconds of the stop under way
+    double bySpeed = 0; // metres by the device's speed, for a ride in place without distance
+    // Every interval of riding time counts with its values (README: riding time): those of
+    // a short stop too, once the rider moves on.
+    const auto count = [&](qsizetype i, double dt) {
+        f.movingSeconds += dt;
+        if (valid(r.heartRate, i)) {
+            hr.interval(r.heartRate[i], dt);
+            atBpm[int(std::lround(r.heartRate[i]))] += dt;
+        }
+        power.interval(valid(r.power, i) ? r.power[i] : qQNaN(), dt);
+        if (valid(r.cadence, i) && r.cadence[i] > 0)
+            cadence.interval(r.cadence[i], dt);
+        if (valid(r.speed, i))
+            bySpeed += r.speed[i] * dt;
+    };
+    QList<std::pair<qsizetype, double>> stop; // the intervals of the stop under way
+    double standing = 0; // its seconds
     for (qsizetype i = 0; i < n; ++i) {
         hr.sample(valid(r.heartRate, i) ? r.heartRate[i] : qQNaN());
         power.sample(valid(r.power, i) ? r.power[i] : qQNaN());
@@ -137,64 +294,51 @@ RideFigures of(const Recording &r)
             moving = metres / dt >= standingSpeed;
         else if (knowsSpeed && valid(r.speed, i))
             moving = r.speed[i] >= standingSpeed;
-        else
-            moving = dt <= longestGap; // indoors, or a sample without a position amid a track
+        else // indoors, or a sample without a position amid a track: the gap, or the timer ran
+            moving = dt <= longestGap || inTimer(r, r.time[i - 1], r.time[i]);
         if (!moving) {
             standing += dt;
+            stop.append({i, dt});
             continue;
         }
-        if (standing < shortStop)
-            f.movingSeconds += standing; // a short stop counts as riding, as on the device
+        if (standing < shortStop) // a short stop counts as riding, as on the device
+            for (const auto &[j, seconds] : std::as_const(stop))
+                count(j, seconds);
         standing = 0;
-        f.movingSeconds += dt;
-        if (valid(r.heartRate, i)) {
-            hr.interval(r.heartRate[i], dt);
-            atBpm[int(std::lround(r.heartRate[i]))] += dt;
-        }
-        power.interval(valid(r.power, i) ? r.power[i] : qQNaN(), dt);
-        if (valid(r.cadence, i) && r.cadence[i] > 0)
-            cadence.interval(r.cadence[i], dt);
+        stop.clear();
+        count(i, dt);
     }
+    if (f.inPlace && !knowsWay && knowsSpeed)
+        f.metres = bySpeed;
     if (f.movingSeconds > 0)
         f.averageSpeed = f.metres / f.movingSeconds;
     else if (f.metres == 0)
         f.averageSpeed = 0;
     f.maxSpeed = speed.max;
-    if (std::isnan(f.maxSpeed) && knowsWay) {
-        // Without the device's speed: the fastest stretch of at least 10 s, which evens out
-        // the scatter of the positions.
-        double best = 0;
-        qsizetype a = 0;
-        for (qsizetype b = 1; b < n; ++b) {
-            while (a + 1 < b && r.time[b] - r.time[a + 1] >= 10)
-                ++a;
-            const double dt = r.time[b] - r.time[a];
-            const double metres = way.between(a, b);
-            if (dt >= 10 && !std::isnan(metres))
-                best = std::max(best, metres / dt);
-        }
-        f.maxSpeed = best;
-    }
+    if (std::isnan(f.maxSpeed) && knowsWay && !f.inPlace)
+        f.maxSpeed = fastestAlongTheWay(r, way);
     f.averageHeartRate = hr.average();
     f.maxHeartRate = hr.max;
     f.averagePower = power.average();
     f.maxPower = power.max;
-    if (power.seen)
+    if (power.enough())
         f.workKilojoules = power.sum / 1000.0;
     f.averageCadence = cadence.average();
-    if (!atBpm.isEmpty()) {
+    if (hr.enough()) {
         f.heartRateLowest = atBpm.firstKey();
         f.heartRateSeconds.fill(0, atBpm.lastKey() - atBpm.firstKey() + 1);
         for (auto it = atBpm.cbegin(); it != atBpm.cend(); ++it)
             f.heartRateSeconds[it.key() - f.heartRateLowest] = it.value();
     }
+    if (f.inPlace)
+        return f; // heights of a ride in place drift: no ascent
 
     // Ascent and descent with a hysteresis: a climb (or a descent) begins once the height
     // has risen (fallen) by the hysteresis, and ends at its highest (lowest) point once the
     // height has turned back by the hysteresis; it counts from its start to that point.
     double from = qQNaN(), extreme = qQNaN(), low = qQNaN(), high = qQNaN();
     int direction = 0; // +1 climbing, -1 descending, 0 not yet known
-    for (const double h : r.altitude) {
+    for (const double h : std::as_const(r.altitude)) {
         if (std::isnan(h))
             continue;
         if (direction == 0) {
@@ -241,6 +385,10 @@ double numberOf(const QJsonObject &o, QLatin1StringView key)
 void complete(Activity &a)
 {
     a.figures = of(a.recording);
+    // A device that writes 0 m over a ride that climbed did not sum its ascent.
+    if (a.ascentWritten > 0 || a.figures.ascent == 0)
+        a.figures.deviceAscent = a.ascentWritten;
+    screen(a.recording); // what the figures left out stays out of the profile too
     if (!a.start.isValid())
         a.start = a.figures.start;
     if (!a.metresWritten)
@@ -273,6 +421,16 @@ QByteArray toJson(const RideFigures &f)
     for (const double s : f.heartRateSeconds)
         seconds.append(s);
     o.insert("hrSeconds"_L1, seconds);
+    o.insert("deviceAscent"_L1, number(f.deviceAscent));
+    if (f.inPlace)
+        o.insert("inPlace"_L1, true);
+    QJsonObject dropped;
+    for (int c = 0; c < Recording::columnCount; ++c)
+        if (f.dropped[c] > 0)
+            dropped.insert(QString::number(c), f.dropped[c]);
+    if (!dropped.isEmpty())
+        o.insert("dropped"_L1, dropped);
+    o.insert("rules"_L1, f.rules);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -309,6 +467,16 @@ Result<RideFigures> fromJson(const QByteArray &json)
         return fail(diary::Failure::Damaged);
     for (const QJsonValue &s : seconds)
         f.heartRateSeconds.append(s.toDouble());
+    f.deviceAscent = numberOf(o, "deviceAscent"_L1);
+    f.inPlace = o.value("inPlace"_L1).toBool();
+    const QJsonObject dropped = o.value("dropped"_L1).toObject();
+    for (auto it = dropped.constBegin(); it != dropped.constEnd(); ++it) {
+        bool ok = false;
+        const int c = it.key().toInt(&ok);
+        if (ok && c > 0 && c < Recording::columnCount)
+            f.dropped[c] = std::max(0, it.value().toInt());
+    }
+    f.rules = o.value("rules"_L1).toInt(1); // figures before the rules had a version: 1
     return f;
 }
 

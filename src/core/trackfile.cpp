@@ -151,6 +151,20 @@ double numberIn(const QString &text, double low, double high)
     return ok && v >= low && v <= high ? v : qQNaN();
 }
 
+// A measured value as the file has it; whether it is plausible is the figures' rule
+// (ridefigures::plausible), which counts what it drops.
+double measured(const QString &text)
+{
+    return numberIn(text, -1e12, 1e12);
+}
+
+// A heart rate of 0 is a strap that reads nothing, not a value.
+double heartRate(const QString &text)
+{
+    const double v = measured(text);
+    return v == 0 ? qQNaN() : v;
+}
+
 FileActivities readGpx(XmlWalk &w)
 {
     FileActivities out;
@@ -201,23 +215,23 @@ FileActivities readGpx(XmlWalk &w)
         } else if (name == u"trk"_s) {
             current.recording.pad();
             if (!current.recording.isEmpty()) {
+                current.session = int(out->size());
                 ridefigures::complete(current);
                 out->append(current);
             }
         } else if (name == u"time"_s && w.parent(u"trkpt"_s)) {
             point.time = xmlTime(w.m_text);
         } else if (name == u"ele"_s && w.parent(u"trkpt"_s)) {
-            point.altitude = numberIn(w.m_text, -1000, 10000);
+            point.altitude = measured(w.m_text);
         } else if (w.inside(u"trkpt"_s)) {
             if (name == u"hr"_s) {
-                const double hr = numberIn(w.m_text, 1, 299);
-                point.heartRate = hr;
+                point.heartRate = heartRate(w.m_text);
             } else if (name == u"cad"_s) {
-                point.cadence = numberIn(w.m_text, 0, 300);
+                point.cadence = measured(w.m_text);
             } else if (name == u"power"_s || name == u"PowerInWatts"_s) {
-                point.power = numberIn(w.m_text, 0, 5000);
+                point.power = measured(w.m_text);
             } else if (name == u"atemp"_s || name == u"temp"_s) {
-                point.temperature = numberIn(w.m_text, -100, 100);
+                point.temperature = measured(w.m_text);
             }
         } else if (name == u"type"_s && w.parent(u"trk"_s) && !sportSeen) {
             current.sport = gpxSport(w.m_text);
@@ -270,17 +284,17 @@ FileActivities readTcx(XmlWalk &w)
             else if (name == u"LongitudeDegrees"_s)
                 point.lon = numberIn(w.m_text, -180, 180);
             else if (name == u"AltitudeMeters"_s)
-                point.altitude = numberIn(w.m_text, -1000, 10000);
+                point.altitude = measured(w.m_text);
             else if (name == u"DistanceMeters"_s && w.parent(u"Trackpoint"_s))
                 point.distance = numberIn(w.m_text, 0, 1e8);
             else if (name == u"Value"_s && w.parent(u"HeartRateBpm"_s))
-                point.heartRate = numberIn(w.m_text, 1, 299);
+                point.heartRate = heartRate(w.m_text);
             else if (name == u"Cadence"_s && w.parent(u"Trackpoint"_s))
-                point.cadence = numberIn(w.m_text, 0, 300);
+                point.cadence = measured(w.m_text);
             else if (name == u"Speed"_s)
-                point.speed = numberIn(w.m_text, 0, 1000);
+                point.speed = measured(w.m_text);
             else if (name == u"Watts"_s)
-                point.power = numberIn(w.m_text, 0, 5000);
+                point.power = measured(w.m_text);
         } else if (name == u"Id"_s && w.parent(u"Activity"_s)) {
             if (const QDateTime t = xmlTime(w.m_text); t.isValid())
                 current.start = t;
@@ -292,6 +306,7 @@ FileActivities readTcx(XmlWalk &w)
             current.maxHeartRate = std::max(current.maxHeartRate, int(std::min(number(), 299.0)));
             current.maxHeartRateWritten = true;
         } else if (name == u"Activity"_s && laps > 0 && current.start.isValid()) {
+            current.session = int(out->size());
             current.recording.pad();
             ridefigures::complete(current);
             out->append(current);
@@ -332,6 +347,16 @@ FileActivities readXml(const QByteArray &xml, QStringView kind)
     return gpx ? readGpx(w) : readTcx(w);
 }
 
+FileActivities readBytes(const QByteArray &bytes, QStringView format)
+{
+    const QString kind = format.toString().toUpper();
+    if (kind == u"FIT"_s)
+        return fit::decode(bytes);
+    if (kind == u"GPX"_s || kind == u"TCX"_s)
+        return readXml(bytes, kind);
+    return unreadable(ReadFailure::Kind::UnknownFormat);
+}
+
 FileActivities readFile(const QString &path)
 {
     QFile file(path);
@@ -343,13 +368,7 @@ FileActivities readFile(const QString &path)
     if (bytes.size() != file.size())
         return unreadable(ReadFailure::Kind::CannotReadAll);
     const QString suffix = QFileInfo(path).suffix().toLower();
-    FileActivities read;
-    if (suffix == u"fit"_s)
-        read = fit::decode(bytes);
-    else if (suffix == u"gpx"_s || suffix == u"tcx"_s)
-        read = readXml(bytes, suffix.toUpper());
-    else
-        return unreadable(ReadFailure::Kind::UnknownFormat);
+    FileActivities read = readBytes(bytes, suffix);
     if (read) {
         // The file once, for every activity it holds.
         const auto original = std::make_shared<const OriginalFile>(

@@ -13,6 +13,8 @@ namespace trackfile {
 constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 
 FileActivities readFile(const QString &path);
+// The bytes of a file of the given kind ("FIT", "GPX", "TCX", without regard to case).
+FileActivities readBytes(const QByteArray &bytes, QStringView format);
 // A GPX or TCX document, told apart by its root element.
 FileActivities readXml(const QByteArray &xml, QStringView kind = u"GPX");
 

@@ -169,3 +169,52 @@ Result<void> RecordingStore::add(
         return fail(failureOf(q));
     return {};
 }
+
+Result<QList<qint64>> RecordingStore::staleFigures() const
+{
+    const Result<bool> ours = extended();
+    if (!ours)
+        return fail(ours.error());
+    QList<qint64> rides;
+    if (!*ours)
+        return rides;
+    QSqlQuery q(m_diary.connection());
+    q.setForwardOnly(true);
+    // Figures without a version are of the first rules.
+    q.prepare(u"SELECT Fahrt FROM Aufzeichnung WHERE json_valid(Kennzahlen) = 0 "
+              "OR coalesce(json_extract(Kennzahlen, '$.rules'), 1) < ? ORDER BY Fahrt"_s);
+    q.addBindValue(ridefigures::rulesVersion);
+    if (!q.exec())
+        return fail(failureOf(q));
+    while (q.next())
+        rides.append(q.value(0).toLongLong());
+    return rides;
+}
+
+Result<int> RecordingStore::session(qint64 rideId) const
+{
+    Result<QSqlQuery> found = rowOf(u"SELECT Sitzung FROM Aufzeichnung WHERE Fahrt = ?"_s, rideId);
+    if (!found)
+        return fail(found.error());
+    return found->value(0).toInt();
+}
+
+Result<void> RecordingStore::replace(
+    qint64 rideId, int session, const Recording &recording, const RideFigures &figures)
+{
+    QSqlQuery q(m_diary.connection());
+    q.prepare(u"UPDATE Aufzeichnung SET Sitzung = ?, Kennzahlen = ?, Puls = ? WHERE Fahrt = ?"_s);
+    q.addBindValue(session);
+    q.addBindValue(QString::fromUtf8(ridefigures::toJson(figures)));
+    const QByteArray bins = ridefigures::toHeartRateBins(figures);
+    q.addBindValue(bins.isEmpty() ? QVariant() : QVariant(bins));
+    q.addBindValue(rideId);
+    if (!q.exec())
+        return fail(failureOf(q));
+    q.prepare(u"UPDATE Proben SET Daten = ? WHERE Fahrt = ?"_s);
+    q.addBindValue(recording::encode(recording));
+    q.addBindValue(rideId);
+    if (!q.exec())
+        return fail(failureOf(q));
+    return {};
+}

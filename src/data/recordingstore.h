@@ -32,11 +32,19 @@ public:
     // Every ride's heart-rate summary, without reading any sample; damaged ones left out.
     Result<QList<HeartRateSummary>> heartRateSummaries() const;
 
+    // The rides whose stored figures were worked out by rules older than
+    // ridefigures::rulesVersion, without reading a sample.
+    Result<QList<qint64>> staleFigures() const;
+    // The session's place in its original file.
+    Result<int> session(qint64 rideId) const;
+
     // Writing, inside a transaction the caller holds on the diary's connection, on a
     // diary that diaryschema::extend() made ours. Returns the original's id.
     Result<qint64> addOriginal(const OriginalFile &file);
     Result<void> add(qint64 rideId, qint64 originalId, int session, const Recording &recording,
         const RideFigures &figures);
+    // Puts new samples and figures (and the session's place) in place of the ride's.
+    Result<void> replace(qint64 rideId, int session, const Recording &recording, const RideFigures &figures);
 
 private:
     Result<bool> extended() const;

@@ -1,12 +1,16 @@
 #include "data/rideimport.h"
 
+#include "core/trackfile.h"
 #include "data/database.h"
 #include "data/diaryevents.h"
 #include "data/diaryschema.h"
+#include "data/failure.h"
 #include "data/recordingstore.h"
 #include "data/stores.h"
 
 #include <QMultiHash>
+#include <QSqlDatabase>
+#include <QSqlError>
 
 using namespace Qt::StringLiterals;
 
@@ -57,7 +61,6 @@ Result<> store(Database &database, const QList<ImportedRide> &rides, const QStri
             r.pulsMax > 0 ? std::optional<double>(r.pulsMax) : std::nullopt, r.notizen};
     RecordingStore recordings(database);
     QHash<const OriginalFile *, qint64> originals; // the rides of one file share its copy
-    QHash<const OriginalFile *, int> sessions;
     const Result<> stored = RideStore(database).insert(rows, [&](qsizetype i, qint64 rideId) -> Result<> {
         const ImportedRide &r = rides[i];
         if (!r.original)
@@ -69,8 +72,8 @@ Result<> store(Database &database, const QList<ImportedRide> &rides, const QStri
                 return fail(id.error());
             file = originals.insert(r.original.get(), *id);
         }
-        const int session = sessions[r.original.get()]++;
-        return recordings.add(rideId, *file, session, r.recording, r.figures);
+        // The session's own place in its file, so that it is found there again.
+        return recordings.add(rideId, *file, r.session, r.recording, r.figures);
     });
     if (stored) {
         QList<QDate> days;
@@ -80,6 +83,57 @@ Result<> store(Database &database, const QList<ImportedRide> &rides, const QStri
         Q_EMIT database.events().ridesChanged(days);
     }
     return stored;
+}
+
+Result<bool> refigure(Database &database, qint64 rideId)
+{
+    RecordingStore recordings(database);
+    const Result<RideFigures> old = recordings.figures(rideId);
+    const Result<int> place = recordings.session(rideId);
+    if (!place)
+        return place.error() == diary::Failure::Missing ? Result<bool>(false) : fail(place.error());
+    std::optional<Activity> found;
+    if (const Result<OriginalFile> original = recordings.original(rideId)) {
+        if (const FileActivities read = trackfile::readBytes(original->bytes, original->format)) {
+            // Rides stored before the session's place was kept name their place among the
+            // stored rides of the file: the start tells the activity.
+            for (const Activity &a : *read)
+                if (old && old->start.isValid() && a.recording.start == old->start)
+                    found = a;
+            if (!found && *place < read->size())
+                found = read->at(*place);
+        }
+    }
+    if (!found) {
+        // No original to read: the stored samples, with what the file said of its ascent.
+        const Result<Recording> samples = recordings.load(rideId);
+        if (!samples)
+            return samples.error() == diary::Failure::Missing ? Result<bool>(false) : fail(samples.error());
+        found = Activity();
+        found->recording = *samples;
+        found->ascentWritten = old ? old->deviceAscent : qQNaN();
+        found->session = *place;
+        ridefigures::complete(*found);
+    }
+    QSqlDatabase db = database.connection();
+    const auto failure = [&db] {
+        const diary::Failure f = diary::failureOf(db.lastError());
+        return f == diary::Failure::None ? diary::Failure::Other : f;
+    };
+    if (!db.transaction())
+        return fail(failure());
+    if (const Result<> replaced
+        = recordings.replace(rideId, found->session, found->recording, found->figures);
+        !replaced) {
+        db.rollback();
+        return fail(replaced.error());
+    }
+    if (!db.commit()) {
+        const diary::Failure f = failure();
+        db.rollback();
+        return fail(f);
+    }
+    return true;
 }
 
 } // namespace rideimport

@@ -20,4 +20,10 @@ Result<> markInDiary(QList<ImportRow> &rows, Database &database);
 // them (diaryschema::extend). Emits ridesChanged after the commit.
 Result<> store(Database &database, const QList<ImportedRide> &rides, const QString &art);
 
+// Works out the figures of a stored ride again by the current rules: from its original file
+// (the activity that starts where the stored one does, else the one at its stored place),
+// else from its stored samples; samples and figures are replaced in one transaction. True
+// when the ride had a recording to work on.
+Result<bool> refigure(Database &database, qint64 rideId);
+
 } // namespace rideimport

@@ -10,6 +10,7 @@
 #include "ui/appcontext.h"
 #include "ui/failuretext.h"
 #include "ui/formtexts.h"
+#include "ui/importtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,10 +35,11 @@ bool hasValues(const QList<double> &values)
     return std::any_of(values.cbegin(), values.cend(), [](double v) { return !std::isnan(v); });
 }
 
-// Figures as the window shows them: without heights, no ascent rather than a false 0 m.
+// Figures as the window shows them: without heights (or with the drifting heights of a ride in
+// place), no ascent of ours rather than a false 0 m.
 QList<ridesheet::Figure> shownFigures(RideFigures figures, const Recording &recording, bool withStart)
 {
-    if (!hasValues(recording.altitude)) {
+    if (!hasValues(recording.altitude) || figures.inPlace) {
         figures.ascent = qQNaN();
         figures.descent = qQNaN();
     }
@@ -351,6 +353,13 @@ void FrmFahrt::fillFigures()
         m_figuresGrid->addWidget(value, row, 1);
         m_figuresGrid->addWidget(part, row, 2);
         ++row;
+    }
+    // What the figures left out, never silently.
+    if (const QString dropped = importtext::droppedText(m_figures); !dropped.isEmpty()) {
+        auto *note = figureLabel(u"lblVerworfen"_s);
+        note->setText(dropped);
+        note->setWordWrap(true);
+        m_figuresGrid->addWidget(note, row++, 0, 1, 3);
     }
     // The ride's training load, as the form counts it.
     TrainingLoadStore loads(m_ctx.database);

@@ -64,8 +64,14 @@ QList<Figure> figures(const RideFigures &f, const QDateTime &startLocal, bool wi
         out.append({u"maxspeed"_s, u"max. Geschwindigkeit"_s, speedText(f.maxSpeed)});
     // Without heights the figures hold 0 for both: a flat ride and no altimeter look alike, so
     // the caller passes heights only when the recording has them (see ascentKnown).
-    if (known(f.ascent))
+    // The device's own sum where the file has one, ours beside it.
+    if (known(f.deviceAscent)) {
+        out.append({u"anstieg"_s, u"Anstieg"_s, number(f.deviceAscent, u"##0"_s, u"m"_s) + u" (Gerät)"_s});
+        if (known(f.ascent))
+            out.append({u"anstiegberechnet"_s, u"Anstieg berechnet"_s, number(f.ascent, u"##0"_s, u"m"_s)});
+    } else if (known(f.ascent)) {
         out.append({u"anstieg"_s, u"Anstieg"_s, number(f.ascent, u"##0"_s, u"m"_s)});
+    }
     if (known(f.descent))
         out.append({u"abstieg"_s, u"Abstieg"_s, number(f.descent, u"##0"_s, u"m"_s)});
     if (known(f.averageHeartRate))

@@ -3,6 +3,7 @@
 
 #include "app/frmimport.h"
 #include "app/frmuebersicht.h"
+#include "common/fitwriter.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "records/records_rides.h"
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(column(w, FrmImport::Zustand),
             (QStringList {u"schon im Tagebuch"_s, u"keine Radfahrt"_s, u"neu"_s, u"keine Radfahrt"_s,
                 u"nicht lesbar: keine gültige GPX-Datei (XML-Fehler in Zeile 1)"_s, u"neu"_s,
-                u"nicht lesbar: Datei ist unvollständig (kürzer als im Dateikopf angegeben)"_s}));
+                u"keine Radfahrt"_s})); // cut short: what it holds up to the damage is a walk
         QCOMPARE(checks(w), (QStringList {u"-"_s, u"-"_s, u"x"_s, u"-"_s, u"-"_s, u"x"_s, u"-"_s}));
         QCOMPARE(column(w, FrmImport::Datum)[2], u"04.05.24"_s);
         QCOMPARE(column(w, FrmImport::Wochentag)[2], u"Samstag"_s);
@@ -241,7 +242,9 @@ private Q_SLOTS:
         FrmImport w(*t.ctx, paths, nullptr);
         const QStringList states = column(w, FrmImport::Zustand);
         QCOMPARE(states.size(), 7);
-        for (int i = 0; i < 6; ++i) {
+        // The file with a damaged second header is read up to it: a walk, not refused.
+        QCOMPARE(states[4], u"keine Radfahrt"_s);
+        for (const int i : {0, 1, 2, 3, 5}) {
             QVERIFY2(states[i].startsWith(u"nicht lesbar: "_s), qPrintable(states[i]));
             QVERIFY(!(w.grid()->item(i, FrmImport::Datei)->flags() & Qt::ItemIsUserCheckable));
         }
@@ -249,6 +252,44 @@ private Q_SLOTS:
         click(&w, u"cmdUebernehmen"_s);
         QCOMPARE(t.dialogs.lastMessage().text, u"1 Fahrten übernommen."_s);
         QCOMPARE(t.rows(u"SELECT Notizen FROM [Rad Training]"_s), QStringList {u"midnight.gpx"_s});
+    }
+
+    // A row says what the figures left out, where a file breaks off, and why the other copy
+    // of a ride is not the one offered; the incomplete ride is checked and goes in.
+    void rowsSayWhy()
+    {
+        TestContext t;
+        Recording r;
+        r.start = QDateTime(QDate(2024, 6, 1), QTime(7, 0), QTimeZone::utc());
+        for (int i = 0; i <= 600; ++i) {
+            r.appendTime(i);
+            r.setLast(r.distance, i * 8.0);
+            r.setLast(r.power, i >= 100 && i < 104 ? 21733 : 200);
+        }
+        FitWriter spikes;
+        spikes.records(0, r);
+        FitWriter cut;
+        r.start = r.start.addDays(1);
+        cut.records(0, r);
+        const QByteArray whole = cut.file();
+        const auto device = [](const QString &name) {
+            QFile f(testmain::sourcePath(u"tests/fixtures/devices/"_s + name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QStringList paths {writeFile(t, u"spitzen.fit"_s, spikes.file()),
+            writeFile(t, u"akku.fit"_s, whole.left(whole.size() / 2)),
+            writeFile(t, u"uhr.fit"_s, device(u"garmin-fenix6-turbo.fit"_s)),
+            writeFile(t, u"app.fit"_s, device(u"zwift-turbo.fit"_s))};
+        FrmImport w(*t.ctx, paths, nullptr);
+        const QStringList states = column(w, FrmImport::Zustand);
+        QCOMPARE(states[0], u"neu; 4 unplausible Leistungswerte verworfen"_s);
+        QVERIFY2(states[1].startsWith(u"unvollständig: Datei bricht bei Byte "_s), qPrintable(states[1]));
+        QCOMPARE(states[2], u"schon in dieser Auswahl: app.fit hat die Strecke"_s);
+        QCOMPARE(states[3], u"neu"_s);
+        QCOMPARE(checks(w), (QStringList {u"x"_s, u"x"_s, u"-"_s, u"x"_s}));
+        QCOMPARE(column(w, FrmImport::KM)[3], u"28,3"_s);
+        click(&w, u"cmdUebernehmen"_s);
+        QCOMPARE(t.dialogs.lastMessage().text, u"3 Fahrten übernommen."_s);
     }
 
     // Through the menu: the file dialog, the diary's state, the flag, the browser afterwards.

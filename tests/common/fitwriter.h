@@ -3,9 +3,11 @@
 // in either byte order, compressed timestamp headers and developer fields.
 
 #include "core/fitdecoder.h"
+#include "core/recording.h"
 
 #include <QByteArray>
 #include <QList>
+#include <cmath>
 #include <utility>
 
 class FitWriter
@@ -53,6 +55,28 @@ public:
     {
         m_data.append(char(0x80 | (local << 5) | (offset & 0x1F)));
         body(local, values, {});
+    }
+
+    // The samples as record messages of local type `local`, each column as FIT keeps it
+    // (whole seconds after the recording's start; a missing value as the field's invalid).
+    void records(int local, const Recording &r)
+    {
+        define(
+            local, 20, {{253, 4}, {0, 4}, {1, 4}, {2, 2}, {5, 4}, {6, 2}, {3, 1}, {4, 1}, {7, 2}, {13, 1}});
+        const quint32 t0 = quint32(r.start.toSecsSinceEpoch() - 631065600);
+        const auto at = [&r](const QList<double> &column, qsizetype i, double scale, double offset,
+                            quint32 invalid = 0xFFFFFFFF) {
+            return i < column.size() && !std::isnan(column[i])
+                ? quint32(qint64(std::llround((column[i] + offset) * scale)))
+                : invalid;
+        };
+        constexpr double semicircles = 2147483648.0 / 180.0;
+        for (qsizetype i = 0; i < r.size(); ++i)
+            data(local,
+                {t0 + quint32(std::llround(r.time[i])), at(r.lat, i, semicircles, 0, 0x7FFFFFFF),
+                    at(r.lon, i, semicircles, 0, 0x7FFFFFFF), at(r.altitude, i, 5, 500),
+                    at(r.distance, i, 100, 0), at(r.speed, i, 1000, 0), at(r.heartRate, i, 1, 0),
+                    at(r.cadence, i, 1, 0), at(r.power, i, 1, 0), at(r.temperature, i, 1, 0, 0x7F)});
     }
 
     QByteArray file() const

@@ -1,6 +1,7 @@
 #pragma once
-// Writes a recording as GPX 1.1 (with the TrackPointExtension's heart rate and cadence) or as
-// TCX, for the tests and the bench: the same ride in another format.
+// Writes a recording as GPX 1.1 (with the TrackPointExtension's heart rate, cadence and
+// temperature, and power) or as TCX (with the ActivityExtension's speed and power), for the tests and the
+// bench: the same ride in another format.
 
 #include "core/recording.h"
 
@@ -38,8 +39,13 @@ inline QByteArray gpx(const Recording &r, const QByteArray &type = "cycling")
         if (has(r.altitude, i))
             out += "<ele>" + number(r.altitude[i], 1) + "</ele>";
         out += "<time>" + timeOf(r, i) + "</time>";
-        if (has(r.heartRate, i) || has(r.cadence, i)) {
-            out += "<extensions><gpxtpx:TrackPointExtension>";
+        if (has(r.heartRate, i) || has(r.cadence, i) || has(r.temperature, i) || has(r.power, i)) {
+            out += "<extensions>";
+            if (has(r.power, i))
+                out += "<power>" + number(r.power[i], 0) + "</power>";
+            out += "<gpxtpx:TrackPointExtension>";
+            if (has(r.temperature, i))
+                out += "<gpxtpx:atemp>" + number(r.temperature[i], 1) + "</gpxtpx:atemp>";
             if (has(r.heartRate, i))
                 out += "<gpxtpx:hr>" + number(r.heartRate[i], 0) + "</gpxtpx:hr>";
             if (has(r.cadence, i))
@@ -75,6 +81,14 @@ inline QByteArray tcx(const Recording &r, double lapSeconds, double lapMetres)
             out += "<HeartRateBpm><Value>" + number(r.heartRate[i], 0) + "</Value></HeartRateBpm>";
         if (has(r.cadence, i))
             out += "<Cadence>" + number(r.cadence[i], 0) + "</Cadence>";
+        if (has(r.speed, i) || has(r.power, i)) {
+            out += "<Extensions><TPX xmlns=\"http://www.garmin.com/xmlschemas/ActivityExtension/v2\">";
+            if (has(r.speed, i))
+                out += "<Speed>" + number(r.speed[i], 3) + "</Speed>";
+            if (has(r.power, i))
+                out += "<Watts>" + number(r.power[i], 0) + "</Watts>";
+            out += "</TPX></Extensions>";
+        }
         out += "</Trackpoint>\n";
     }
     return out + "</Track></Lap></Activity></Activities>\n</TrainingCenterDatabase>\n";

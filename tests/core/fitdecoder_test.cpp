@@ -199,37 +199,89 @@ private Q_SLOTS:
         QCOMPARE(read->size(), 2);
     }
 
-    void badFiles_data()
+    // A file that is not whole gives what it holds up to its first damaged byte, says where
+    // it breaks off (or that its checksum disagrees), and the figures come from its samples.
+    void readUpToTheDamage_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<ReadFailure::Kind>("reason");
+        QTest::addColumn<qint64>("cutAt"); // -1: read whole
+        QTest::addColumn<bool>("checksumWrong");
+        QTest::addColumn<int>("samples");
+
         FitWriter ok;
         const QByteArray good = smallRide(ok);
+        // A ride of 60 records without its end: the battery died in the 41st record.
+        FitWriter cut;
+        cut.define(0, 20, {{253, 4}, {3, 1}, {5, 4}});
+        qsizetype forty = 0;
+        for (int i = 0; i < 60; ++i) {
+            if (i == 40)
+                forty = 14 + cut.dataSize();
+            cut.data(0, {fitTime(start) + quint32(i), quint32(120 + i), quint32(i * 800)});
+        }
+        const QByteArray battery = cut.file().left(forty + 3);
         QByteArray badCrc = good;
         badCrc[30] = char(badCrc[30] ^ 0x01);
         QByteArray badHeaderCrc = good;
         badHeaderCrc[12] = char(badHeaderCrc[12] ^ 0xFF);
         FitWriter undefined;
         undefined.define(0, 20, {{253, 4}});
-        undefined.data(0, {1});
+        undefined.data(0, {fitTime(start)});
+        const qsizetype undefinedAt = 14 + undefined.dataSize();
         undefined.data(3, {});
-        QByteArray garbageAfter = good + QByteArray("trailing text that is no FIT header");
+
+        QTest::addRow("battery died in a record") << battery << qint64(forty) << false << 40;
+        QTest::addRow("cut by one byte")
+            << good.left(good.size() - 1) << qint64(good.size() - 2) << false << 3;
+        QTest::addRow("garbage after the file")
+            << good + QByteArray("trailing text that is no FIT header") << qint64(good.size()) << false << 3;
+        QTest::addRow("second file of a chain without its id")
+            << good + good.left(8) + QByteArray("XFIT") + good.mid(12) << qint64(good.size()) << false << 3;
+        QTest::addRow("message without definition") << undefined.file() << qint64(undefinedAt) << false << 1;
+        QTest::addRow("wrong crc") << badCrc << qint64(-1) << true << 3;
+        QTest::addRow("wrong header crc") << badHeaderCrc << qint64(-1) << true << 3;
+        QTest::addRow("whole") << good << qint64(-1) << false << 3;
+    }
+    void readUpToTheDamage()
+    {
+        QFETCH(QByteArray, bytes);
+        const FileActivities read = fit::decode(bytes);
+        QVERIFY(read);
+        const Activity &a = read->first();
+        QTEST(a.cutAt, "cutAt");
+        QTEST(a.checksumWrong, "checksumWrong");
+        QTEST(int(a.recording.size()), "samples");
+        const QList<ImportRow> rows = rowsOf(u"f.fit"_s, read);
+        QVERIFY(rows.first().hasRide());
+        QCOMPARE(rows.first().ride.cutAt, a.cutAt);
+        QCOMPARE(rows.first().ride.checksumWrong, a.checksumWrong);
+    }
+
+    // Only a file without a whole record is refused.
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ReadFailure::Kind>("reason");
+        FitWriter ok;
+        const QByteArray good = smallRide(ok);
+        FitWriter undefined;
+        undefined.define(0, 20, {{253, 4}});
+        undefined.data(3, {});
+        FitWriter first;
+        first.define(0, 20, {{253, 4}, {3, 1}, {5, 4}});
+        first.data(0, {fitTime(start), 100, 0});
 
         QTest::addRow("empty") << QByteArray() << ReadFailure::Kind::Empty;
         QTest::addRow("text file") << QByteArray("Hallo, ich bin ein Text und keine Fahrt.\n")
                                    << ReadFailure::Kind::NotFit;
         QTest::addRow("shorter than a header") << QByteArray(".FIT") << ReadFailure::Kind::NotFit;
-        QTest::addRow("cut short") << fixtureBytes(u"activity-unexpected-eof.fit"_s)
-                                   << ReadFailure::Kind::ShorterThanHeader;
-        QTest::addRow("cut by one byte")
-            << good.left(good.size() - 1) << ReadFailure::Kind::ShorterThanHeader;
-        QTest::addRow("damaged header")
-            << fixtureBytes(u"activity-settings-corruptheader.fit"_s) << ReadFailure::Kind::FitIdMissing;
-        QTest::addRow("wrong header crc") << badHeaderCrc << ReadFailure::Kind::FitHeaderChecksum;
-        QTest::addRow("wrong crc") << badCrc << ReadFailure::Kind::Checksum;
+        QTest::addRow("cut in the first record")
+            << first.file().left(14 + first.dataSize() - 2) << ReadFailure::Kind::EndsInMessage;
+        QTest::addRow("header cut short") << good.left(13) << ReadFailure::Kind::Incomplete;
+        QTest::addRow("damaged header size")
+            << QByteArray(1, char(13)) + good.mid(1) << ReadFailure::Kind::FitHeaderDamaged;
         QTest::addRow("message without definition")
             << undefined.file() << ReadFailure::Kind::MessageWithoutDefinition;
-        QTest::addRow("garbage after the file") << garbageAfter << ReadFailure::Kind::UnknownDataAtEnd;
         QTest::addRow("settings") << fixtureBytes(u"Settings.fit"_s) << ReadFailure::Kind::NoRide;
         QTest::addRow("developer data") << fixtureBytes(u"DeveloperData.fit"_s) << ReadFailure::Kind::NoRide;
     }

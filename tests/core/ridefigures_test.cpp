@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -57,7 +58,67 @@ Recording sample()
     return r;
 }
 
+// A ride as the tests build it: one sample a second from 7:00 on 1 June 2024.
+Recording ride()
+{
+    Recording r;
+    r.start = QDateTime(QDate(2024, 6, 1), QTime(7, 0), QTimeZone::utc());
+    return r;
+}
+
+// The first activity of a FIT file made by the tests' writer: the recording's records and
+// whatever `extra` adds (laps, events).
+Activity viaFit(const Recording &r, const std::function<void(FitWriter &, quint32 t0)> &extra = {})
+{
+    FitWriter w;
+    w.records(0, r);
+    if (extra)
+        extra(w, fitTime(r.start));
+    const FileActivities read = fit::decode(w.file());
+    [&] { QVERIFY(read); }();
+    return read ? read->first() : Activity();
+}
+
+// The same through the GPX or TCX writer and reader.
+Activity viaFormat(const Recording &r, const QString &format)
+{
+    if (format == u"FIT"_s)
+        return viaFit(r);
+    const FileActivities read = trackfile::readXml(
+        format == u"GPX"_s ? trackwriter::gpx(r) : trackwriter::tcx(r, r.time.last(), 0), format);
+    [&] { QVERIFY(read); }();
+    return read ? read->first() : Activity();
+}
+
+// A small reproducible noise in [-1, 1].
+double noise(quint32 &seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return double(seed >> 8) / double(1 << 23) - 1.0;
+}
+
+// A ride northwards at `speed` m/s for `seconds`, with all columns steady.
+Recording steadyRide(int seconds, double speed = 8)
+{
+    Recording r = ride();
+    for (int i = 0; i <= seconds; ++i) {
+        r.appendTime(i);
+        r.setLast(r.lat, 48.0 + i * speed / 111195.0);
+        r.setLast(r.lon, 11.0);
+        r.setLast(r.distance, i * speed);
+        r.setLast(r.speed, speed);
+        r.setLast(r.altitude, 300 + 20 * std::sin(i / 60.0));
+        r.setLast(r.heartRate, 140);
+        r.setLast(r.cadence, 90);
+        r.setLast(r.power, 200);
+        r.setLast(r.temperature, 20);
+    }
+    return r;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Recording)
 
 class RideFiguresTest : public QObject
 {
@@ -233,8 +294,339 @@ private Q_SLOTS:
         for (const double h : {100.0, 100.4, 99.8, 100.6, 103.0, 102.5, 104.0, 103.2, 100.0, 100.8, 100.2})
             hills.setLast(hills.altitude, (hills.appendTime(hills.size()), h));
         const RideFigures climb = ridefigures::of(hills);
-        QCOMPARE(climb.ascent, 4.2); // 99,8 to 104,0: the wiggles below 1 m do not count
+        QCOMPARE(climb.ascent, 4.2); // 99,8 to 104,0: the wiggles below 2 m do not count
         QCOMPARE(climb.descent, 4.0); // 104,0 to 100,0; the last 0,8 m up are no climb
+    }
+
+    // Whatever counts as riding time counts with its samples in every average, sum and bin:
+    // a stop under 10 s too, a longer one with neither its time nor its samples.
+    void shortStopsCountWithTheirSamples_data()
+    {
+        QTest::addColumn<Recording>("recording");
+        QTest::addColumn<double>("moving");
+        QTest::addColumn<double>("power");
+        QTest::addColumn<double>("work");
+
+        // Distance in 30-m steps every 5 s: four of five seconds look like a stop.
+        Recording steps = ride();
+        for (int i = 0; i <= 300; ++i) {
+            steps.appendTime(i);
+            steps.setLast(steps.distance, (i / 5) * 30.0);
+            steps.setLast(steps.power, i % 5 == 0 ? 300 : 150);
+            steps.setLast(steps.heartRate, 140);
+        }
+        QTest::newRow("distance in steps every 5 s") << steps << 300.0 << 180.0 << 54.0;
+
+        const auto withStop = [](int stop) {
+            Recording r = ride();
+            double metres = 0;
+            for (int i = 0; i <= 120 + stop; ++i) {
+                const bool standing = i > 60 && i <= 60 + stop;
+                metres += standing ? 0 : 8;
+                r.appendTime(i);
+                r.setLast(r.distance, metres);
+                r.setLast(r.power, standing ? 50 : 200);
+                r.setLast(r.heartRate, 140);
+            }
+            return r;
+        };
+        QTest::newRow("8 s at the lights") << withStop(8) << 128.0 << (200 * 120 + 50 * 8) / 128.0 << 24.4;
+        QTest::newRow("12 s at the lights: left out") << withStop(12) << 120.0 << 200.0 << 24.0;
+    }
+    void shortStopsCountWithTheirSamples()
+    {
+        QFETCH(Recording, recording);
+        QFETCH(double, moving);
+        const RideFigures f = viaFit(recording).figures;
+        QCOMPARE(f.movingSeconds, moving);
+        QFETCH(double, power);
+        QCOMPARE(qRound(f.averagePower * 1000), qRound(power * 1000));
+        QFETCH(double, work);
+        QCOMPARE(qRound(f.workKilojoules * 10), qRound(work * 10));
+        double binned = 0;
+        for (const double seconds : f.heartRateSeconds)
+            binned += seconds;
+        QCOMPARE(binned, moving);
+    }
+
+    // One plausible range per column in every format; what lies outside is dropped from the
+    // figures and counted, never silently.
+    void implausibleValuesDropped_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<double>("value");
+        const struct
+        {
+            const char *format;
+            int column;
+            double value;
+        } rows[] = {{"FIT", 8, 21733}, {"FIT", 6, 254}, {"FIT", 7, 254}, {"FIT", 5, 65}, {"FIT", 9, 100},
+            {"FIT", 3, 9500}, {"GPX", 8, 6000}, {"GPX", 6, 300}, {"GPX", 7, 300}, {"GPX", 9, 99},
+            {"GPX", 3, 12000}, {"TCX", 8, 6000}, {"TCX", 6, 300}, {"TCX", 5, 50}, {"TCX", 3, 12000}};
+        for (const auto &row : rows)
+            QTest::addRow("%s column %d: %g", row.format, row.column, row.value)
+                << QString::fromLatin1(row.format) << row.column << row.value;
+    }
+    void implausibleValuesDropped()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, column);
+        QFETCH(double, value);
+        Recording r = steadyRide(600);
+        if (format != u"TCX"_s)
+            r.speed.clear(); // GPX has none; FIT's own speed would hide the fault of another column
+        if (column == 5)
+            r.speed = QList<double>(r.size(), 8.0);
+        const RideFigures clean = viaFormat(r, format).figures;
+        for (const int i : {100, 101, 102, 103})
+            r.column(column)[i] = value;
+        const Activity read = viaFormat(r, format);
+        const RideFigures &f = read.figures;
+        QCOMPARE(f.dropped[column], 4);
+        QCOMPARE(f.maxPower, clean.maxPower);
+        QCOMPARE(f.averagePower, clean.averagePower);
+        // A dropped power leaves its seconds out of the work: 4 s of 200 W.
+        QCOMPARE(f.workKilojoules, clean.workKilojoules - (column == 8 ? 0.8 : 0));
+        QCOMPARE(f.maxHeartRate, clean.maxHeartRate);
+        QCOMPARE(f.averageCadence, clean.averageCadence);
+        QCOMPARE(f.maxSpeed, clean.maxSpeed);
+        QCOMPARE(f.ascent, clean.ascent);
+        QVERIFY(std::isnan(read.recording.column(column)[101])); // nor in the profile
+    }
+
+    // A height far from what the rest of the ride says (a FIT altitude of raw 0, -500 m,
+    // a leap of hundreds of metres in a second) enters neither the profile nor the ascent.
+    void heightsThatLeap_data()
+    {
+        QTest::addColumn<QList<int>>("planted");
+        QTest::addColumn<double>("height");
+        QTest::newRow("first height raw 0") << QList<int> {0} << -500.0;
+        QTest::newRow("two heights 600 m up amid the ride") << QList<int> {300, 301} << 900.0;
+        QTest::newRow("last three heights at 0 m") << QList<int> {597, 598, 599} << 0.0;
+    }
+    void heightsThatLeap()
+    {
+        QFETCH(QList<int>, planted);
+        QFETCH(double, height);
+        Recording r = steadyRide(599);
+        Recording without = r;
+        for (const int i : planted) {
+            r.altitude[i] = height;
+            without.altitude[i] = qQNaN();
+        }
+        const RideFigures clean = viaFit(without).figures;
+        const Activity read = viaFit(r);
+        QCOMPARE(read.figures.ascent, clean.ascent);
+        QCOMPARE(read.figures.descent, clean.descent);
+        for (const int i : planted)
+            QVERIFY(std::isnan(read.recording.altitude[i]));
+        QCOMPARE(read.figures.dropped[3], planted.size());
+    }
+    void tomtomFirstHeight()
+    {
+        const FileActivities read = readFixture(u"devices/tomtom-runner3-ride.fit"_s);
+        QVERIFY(read);
+        const Activity &a = read->first();
+        QVERIFY(std::isnan(a.recording.altitude.first()));
+        QVERIFY2(a.figures.ascent < 400, QByteArray::number(a.figures.ascent));
+    }
+
+    // A watch that records every 90 s: where its laps or its timer events say the timer ran,
+    // the gaps count; without them they do not.
+    void sparseSamplesInARunningTimer_data()
+    {
+        QTest::addColumn<QString>("timer");
+        QTest::addColumn<double>("moving");
+        QTest::newRow("laps whose timer ran throughout") << u"laps"_s << 3600.0;
+        QTest::newRow("timer stopped for 5 minutes") << u"events"_s << 3300.0;
+        QTest::newRow("no laps, no timer") << u"none"_s << 0.0;
+    }
+    void sparseSamplesInARunningTimer()
+    {
+        QFETCH(QString, timer);
+        // The paused 5 minutes hold no sample.
+        Recording r = ride();
+        for (int t = 0; t <= 3600; t += 90) {
+            if (timer == u"events"_s && t > 1800 && t < 2100)
+                continue;
+            r.appendTime(t);
+            r.setLast(r.heartRate, 130);
+        }
+        if (timer == u"events"_s) {
+            r.time.insert(21, 2100);
+            r.heartRate.insert(21, 130);
+        }
+        const Activity a = viaFit(r, [&](FitWriter &w, quint32 t0) {
+            if (timer == u"laps"_s) {
+                w.define(1, 19, {{253, 4}, {2, 4}, {7, 4}, {8, 4}}); // lap: end, start, elapsed, timer
+                w.data(1, {t0 + 1800, t0, 1800000, 1800000});
+                w.data(1, {t0 + 3600, t0 + 1800, 1800000, 1800000});
+            } else if (timer == u"events"_s) {
+                w.define(1, 21, {{253, 4}, {0, 1}, {1, 1}}); // event: time, event, type
+                w.data(1, {t0, 0, 0});
+                w.data(1, {t0 + 1800, 0, 4});
+                w.data(1, {t0 + 2100, 0, 0});
+                w.data(1, {t0 + 3600, 0, 4});
+            }
+        });
+        QTEST(a.figures.movingSeconds, "moving");
+    }
+
+    // A ride on the spot: positions that drift in a small circle, heights that wander. The
+    // riding time comes from the speed or the gaps, there is no ascent.
+    void rideInPlace_data()
+    {
+        QTest::addColumn<bool>("withSpeed");
+        QTest::addColumn<double>("metres");
+        QTest::newRow("positions creep, no speed") << false << 0.0;
+        QTest::newRow("speed says 8 m/s, positions stay") << true << 8.0 * 1800;
+    }
+    void rideInPlace()
+    {
+        QFETCH(bool, withSpeed);
+        Recording r = ride();
+        quint32 seed = 37;
+        double lat = 48.0, lon = 11.0, height = 400;
+        for (int i = 0; i <= 1800; ++i) {
+            r.appendTime(i);
+            // Without speed the positions creep about a metre a second; with it they jitter.
+            lat = std::clamp(lat + noise(seed) * (withSpeed ? 0.3 : 1.5) / 111195.0, 47.9996, 48.0004);
+            lon = std::clamp(lon + noise(seed) * (withSpeed ? 0.3 : 1.5) / 74000.0, 10.9995, 11.0005);
+            height += noise(seed) * 1.5;
+            r.setLast(r.lat, lat);
+            r.setLast(r.lon, lon);
+            r.setLast(r.altitude, height);
+            r.setLast(r.heartRate, 130);
+            if (withSpeed)
+                r.setLast(r.speed, 8);
+        }
+        const RideFigures f = viaFit(r).figures;
+        QVERIFY(f.inPlace);
+        QCOMPARE(f.movingSeconds, 1800.0);
+        QCOMPARE(f.ascent, 0.0);
+        QCOMPARE(f.descent, 0.0);
+        QFETCH(double, metres);
+        QCOMPARE(qRound(f.metres), qRound(metres));
+    }
+
+    // A column with a single value in the riding time has no average (nor work, nor bins).
+    void fewValuesNoAverage_data()
+    {
+        QTest::addColumn<int>("values");
+        QTest::addColumn<double>("average");
+        QTest::newRow("one value") << 1 << qQNaN();
+        QTest::newRow("two values") << 2 << 85.0;
+    }
+    void fewValuesNoAverage()
+    {
+        QFETCH(int, values);
+        QFETCH(double, average);
+        Recording r = steadyRide(120);
+        r.cadence = r.power = r.heartRate = QList<double>(r.size(), qQNaN());
+        for (int k = 0; k < values; ++k)
+            r.cadence[r.size() - 1 - k] = r.power[r.size() - 1 - k] = r.heartRate[r.size() - 1 - k] = 85;
+        const RideFigures f = viaFit(r).figures;
+        QCOMPARE(std::isnan(f.averageCadence), std::isnan(average));
+        QCOMPARE(std::isnan(f.averagePower), std::isnan(average));
+        QCOMPARE(std::isnan(f.workKilojoules), std::isnan(average));
+        QCOMPARE(std::isnan(f.averageHeartRate), std::isnan(average));
+        QCOMPARE(f.heartRateSeconds.isEmpty(), std::isnan(average));
+        if (!std::isnan(average))
+            QCOMPARE(f.averageCadence, average);
+        QCOMPARE(f.maxPower, 85.0); // the values are there, only too few to average
+    }
+
+    // Top speed from positions alone (GPX): smoothed over a few seconds, so that a leap of the
+    // positions is none.
+    void topSpeedFromPositions_data()
+    {
+        QTest::addColumn<QString>("leap");
+        QTest::addColumn<double>("kmh");
+        QTest::newRow("steady 10,8 km/h") << u"none"_s << 10.8;
+        QTest::newRow("82 m in a second after a pause") << u"pause"_s << 10.8;
+        QTest::newRow("two samples 60 m off amid the run") << u"amid"_s << 10.8;
+    }
+    void topSpeedFromPositions()
+    {
+        QFETCH(QString, leap);
+        Recording r = ride();
+        double north = 0;
+        for (int i = 0; i <= 240; ++i) {
+            double t = i;
+            if (leap == u"pause"_s && i > 120)
+                t += 300; // five minutes without a point
+            north += 3;
+            if (leap == u"pause"_s && i == 122)
+                north += 82; // in the second after the first point after the pause
+            const double off = leap == u"amid"_s && (i == 150 || i == 151) ? 60 : 0;
+            r.appendTime(t);
+            r.setLast(r.lat, 48.0 + (north + off) / 111195.0);
+            r.setLast(r.lon, 11.0);
+        }
+        const FileActivities read = trackfile::readXml(trackwriter::gpx(r));
+        QVERIFY(read);
+        QFETCH(double, kmh);
+        const double top = read->first().figures.maxSpeed * 3.6;
+        QVERIFY2(std::abs(top - kmh) < 0.3, QByteArray::number(top));
+    }
+
+    // Of the same ride in two files, the one that carries most is offered (a distance before
+    // none, then more columns, then more samples), the other names it; in either order.
+    void betterOfTwoCopies_data()
+    {
+        QTest::addColumn<Recording>("poorer");
+        QTest::addColumn<Recording>("richer");
+        QTest::addColumn<int>("why");
+        const Recording full = steadyRide(600);
+        Recording noWay = full;
+        noWay.distance.clear();
+        noWay.lat.clear();
+        noWay.lon.clear();
+        Recording noPower = full;
+        noPower.power.clear();
+        Recording everyOther = ride();
+        for (qsizetype i = 0; i < full.size(); i += 2) {
+            everyOther.appendTime(full.time[i]);
+            for (int c = 1; c < Recording::columnCount; ++c)
+                everyOther.setLast(everyOther.column(c), full.column(c)[i]);
+        }
+        QTest::newRow("distance before none") << noWay << noPower << int(ImportRow::Better::Distance);
+        QTest::newRow("more columns") << noPower << full << int(ImportRow::Better::Columns);
+        QTest::newRow("more samples") << everyOther << full << int(ImportRow::Better::Samples);
+    }
+    void betterOfTwoCopies()
+    {
+        QFETCH(Recording, poorer);
+        QFETCH(Recording, richer);
+        QFETCH(int, why);
+        FitWriter a, b;
+        a.records(0, poorer);
+        b.records(0, richer);
+        for (const bool richerFirst : {false, true}) {
+            const QList<ImportRow> poor = rowsOf(u"arm.fit"_s, fit::decode(a.file()), QTimeZone::utc());
+            const QList<ImportRow> rich = rowsOf(u"reich.fit"_s, fit::decode(b.file()), QTimeZone::utc());
+            QList<ImportRow> rows = richerFirst ? rich + poor : poor + rich;
+            markInSelection(rows);
+            const ImportRow &kept = rows[richerFirst ? 0 : 1];
+            const ImportRow &other = rows[richerFirst ? 1 : 0];
+            QCOMPARE(kept.state, ImportRow::State::New);
+            QVERIFY(kept.checked && !other.checked);
+            QCOMPARE(other.state, ImportRow::State::InSelection);
+            QCOMPARE(other.betterFile, u"reich.fit"_s);
+            QCOMPARE(int(other.better), why);
+        }
+    }
+    void betterOfTwoDeviceCopies()
+    {
+        QList<ImportRow> rows
+            = rowsOf(u"garmin-fenix6-turbo.fit"_s, readFixture(u"devices/garmin-fenix6-turbo.fit"_s))
+            + rowsOf(u"zwift-turbo.fit"_s, readFixture(u"devices/zwift-turbo.fit"_s));
+        markInSelection(rows);
+        QCOMPARE(rows[0].state, ImportRow::State::InSelection);
+        QCOMPARE(rows[0].better, ImportRow::Better::Distance);
+        QCOMPARE(rows[1].state, ImportRow::State::New);
+        QCOMPARE(rows[1].ride.km, 28.3);
     }
 
     // The stored form gives back every column within its resolution.

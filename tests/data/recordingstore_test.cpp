@@ -164,6 +164,75 @@ private Q_SLOTS:
             QStringList {"1|1|0"});
     }
 
+    // A ride keeps its session's own place in the file, whichever of the file's sessions are
+    // stored, so that the file's other sessions and laps are found again.
+    void sessionKeepsItsPlace()
+    {
+        TestDiary t;
+        const QList<ImportedRide> all = ridesOf({fitFixture(u"sample_mulitple_header.fit"_s)});
+        QList<ImportedRide> bikes;
+        QStringList places;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (isCycling(all[i].sport)) {
+                bikes.append(all[i]);
+                places.append(QString::number(i));
+            }
+        QVERIFY(!bikes.isEmpty() && places.first() != u"0"_s);
+        QVERIFY(rideimport::store(*t.database, bikes, u"RR"_s));
+        QCOMPARE(
+            t.rows(u"SELECT group_concat(Sitzung) FROM Aufzeichnung"_s), QStringList {places.join(u',')});
+    }
+
+    // Figures stored by older rules are found without reading a sample and worked out again
+    // from the original file: the new figures, the session's place mended, the rules' version.
+    void figuresOfOlderRulesWorkedOutAgain()
+    {
+        TestDiary t;
+        QList<ImportedRide> rides = ridesOf(
+            {fitFixture(u"sample_mulitple_header.fit"_s), deviceFixture(u"tomtom-runner3-ride.fit"_s)});
+        rides.removeIf([](const ImportedRide &r) { return !isCycling(r.sport); });
+        QVERIFY(rideimport::store(*t.database, rides, u"RR"_s));
+        RecordingStore store(*t.database);
+        QCOMPARE(store.staleFigures().value(), QList<qint64> {});
+        // As the first rules stored them: no version, the place among the stored rides, the
+        // first height of raw 0 in the samples.
+        const qint64 multi = rideIdOf(t, u"sample_mulitple_header.fit"_s);
+        const qint64 tomtom = rideIdOf(t, u"tomtom-runner3-ride.fit"_s);
+        const RideFigures now = store.figures(tomtom).value();
+        Recording raw = store.load(tomtom).value();
+        raw.altitude[0] = -500;
+        QSqlDatabase db = t.database->connection();
+        QSqlQuery q(db);
+        for (const qint64 ride : {tomtom, multi}) {
+            RideFigures old = store.figures(ride).value();
+            old.ascent = 1047;
+            QByteArray json = ridefigures::toJson(old);
+            json.replace(",\"rules\":2", "");
+            q.prepare(u"UPDATE Aufzeichnung SET Kennzahlen = ?, Sitzung = 0 WHERE Fahrt = ?"_s);
+            q.addBindValue(QString::fromUtf8(json));
+            q.addBindValue(ride);
+            QVERIFY(q.exec());
+        }
+        q.prepare(u"UPDATE Proben SET Daten = ? WHERE Fahrt = ?"_s);
+        q.addBindValue(recording::encode(raw));
+        q.addBindValue(tomtom);
+        QVERIFY(q.exec());
+        QCOMPARE(store.staleFigures().value(), (QList<qint64> {multi, tomtom}));
+
+        QCOMPARE(rideimport::refigure(*t.database, tomtom).value(), true);
+        QCOMPARE(store.figures(tomtom)->ascent, now.ascent);
+        QCOMPARE(store.figures(tomtom)->rules, ridefigures::rulesVersion);
+        QVERIFY(std::isnan(store.load(tomtom)->altitude.first()));
+        QCOMPARE(store.staleFigures().value(), QList<qint64> {multi});
+        // The first rules stored the place among the stored rides (0): the start finds the session.
+        QCOMPARE(rideimport::refigure(*t.database, multi).value(), true);
+        QCOMPARE(store.session(multi).value(), rides.first().session);
+        QVERIFY(store.staleFigures()->isEmpty());
+        QCOMPARE(rideimport::refigure(*t.database, 9999).value(), false);
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Aufzeichnung WHERE Kennzahlen LIKE '%1047%'"_s),
+            QStringList {u"0"_s});
+    }
+
     // The link holds through deleting other rows, VACUUM, a copy of the file and new rides
     // stored after the last one was deleted (whose rowid SQLite hands out again).
     void linkHolds()

@@ -142,7 +142,10 @@ private Q_SLOTS:
         const int minutes = int(std::lround(f.movingSeconds / 60));
         QCOMPARE(w->figureText(u"fahrzeit"_s),
             u"%1:%2 h"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0')));
-        QCOMPARE(w->figureText(u"anstieg"_s), QString::number(qRound(f.ascent)) + u" m"_s);
+        // The device's own sum, ours beside it.
+        QVERIFY(f.deviceAscent > 0);
+        QCOMPARE(w->figureText(u"anstieg"_s), QString::number(qRound(f.deviceAscent)) + u" m (Gerät)"_s);
+        QCOMPARE(w->figureText(u"anstiegberechnet"_s), QString::number(qRound(f.ascent)) + u" m"_s);
         QVERIFY(std::isnan(f.maxHeartRate)); // this device recorded no pulse: no line for it
         QCOMPARE(w->figureText(u"pulsmax"_s), QString());
         const QDateTime local = f.start.toLocalTime();
@@ -151,6 +154,21 @@ private Q_SLOTS:
         QVERIFY(w->track()->hasTrack());
         QVERIFY(w->profile()->hasCurve(ProfileView::Height));
         QVERIFY(!w->profile()->hasCurve(ProfileView::HeartRate));
+    }
+
+    // What the figures left out is said under them, never silently.
+    void droppedValuesNoted()
+    {
+        TestContext t;
+        Recording r = handRide();
+        r.power[2] = 21733;
+        const auto w = openRide(t, storeRide(t, r));
+        const auto *note = w->findChild<QLabel *>(u"lblVerworfen"_s);
+        QVERIFY(note);
+        QCOMPARE(note->text(), u"1 unplausibler Leistungswert verworfen"_s);
+        QCOMPARE(w->figureText(u"leistungmax"_s), u"240 W"_s);
+        TestContext clean;
+        QVERIFY(!openRide(clean, storeRide(clean, handRide()))->findChild<QLabel *>(u"lblVerworfen"_s));
     }
 
     // A stretch has its own figures beside the whole ride's, summed by hand from its samples.
