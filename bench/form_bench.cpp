@@ -10,12 +10,12 @@
 //   query                       the statement the sqlite3 shell runs beside it
 // Each figure is the best of `repeat` runs.
 
-#include "analysis/formchart.h"
-#include "analysis/frmform.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "data/database.h"
 #include "data/recordsource.h"
+#include "training/formchart.h"
+#include "training/frmform.h"
 #include "ui/appcontext.h"
 #include "ui/widgetboxes.h"
 

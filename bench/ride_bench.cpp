@@ -7,9 +7,6 @@
 // its samples, figures and original file (a whole run of the process, median of `runs`).
 // Usage: ride_bench [runs] [rides]   (best of `runs`, default 5)
 
-#include "analysis/frmfahrt.h"
-#include "analysis/profileview.h"
-#include "analysis/trackview.h"
 #include "app/startup.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
@@ -18,6 +15,9 @@
 #include "data/diaryschema.h"
 #include "data/recordingstore.h"
 #include "data/rideimport.h"
+#include "ride/frmfahrt.h"
+#include "ride/profileview.h"
+#include "ride/trackview.h"
 #include "ui/appcontext.h"
 
 #include <QApplication>

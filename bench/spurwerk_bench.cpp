@@ -19,14 +19,10 @@
 // opened once; a step that changes what a window shows counts until that is
 // painted. Each prints the best of `repeat` runs.
 
-#include "analysis/expdb.h"
-#include "analysis/flexgrid.h"
-#include "analysis/formtexts.h"
-#include "analysis/frmkalender.h"
-#include "analysis/frmsusort.h"
 #include "app/frmuebersicht.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
+#include "app/statusline.h"
 #include "app/takeover.h"
 #include "common/scripteddialogs.h"
 #include "core/jetsql.h"
@@ -41,6 +37,11 @@
 #include "data/materialstore.h"
 #include "data/recordingstore.h"
 #include "data/recordsource.h"
+#include "data/trainingloadstore.h"
+#include "search/expdb.h"
+#include "search/flexgrid.h"
+#include "search/frmsusort.h"
+#include "training/frmkalender.h"
 #include "ui/twips.h"
 #include "ui/widgetboxes.h"
 
@@ -456,10 +457,12 @@ int calendarSteps(const QString &folder, int repeat)
     // Where the status line's time goes, each part on its own.
     const double sums = best([&] { CalendarStore(c.database).statusFigures(2026, QDate(2026, 12, 14)); });
     const double goal = best([&] { GoalStore(c.database).yearKm(2026); });
-    const double form = best([&] { formtexts::todaysForm(c.database, today); });
+    const double form = best([&] { TrainingLoadStore(c.database).todaysForm(today); });
     const double worn = best([&] { MaterialStore(c.database).wornParts(); });
     std::fprintf(stderr, "status parts: sums %.2f, goal %.2f, form %.2f (%s), worn parts %.2f ms\n", sums,
-        goal, form, qPrintable(formtexts::todaysForm(c.database, today)), worn);
+        goal, form,
+        qPrintable(statusline::form(TrainingLoadStore(c.database).todaysForm(today).value_or(std::nullopt))),
+        worn);
     FrmUebersicht overview(c.ctx);
     overview.quit = [] {};
     overview.show();

@@ -1,9 +1,9 @@
 #include "app/frmuebersicht.h"
 
-#include "analysis/statusline.h"
 #include "app/crystalreport.h"
 #include "app/frmimport.h"
 #include "app/reportwindow.h"
+#include "app/statusline.h"
 #include "core/regional.h"
 #include "data/calendarstore.h"
 #include "data/database.h"
@@ -335,7 +335,7 @@ void FrmUebersicht::runCommand(const overview::Command &command)
     }
 }
 
-void FrmUebersicht::showRide(qint64 row)
+void FrmUebersicht::browseRide(qint64 row)
 {
     if (const WindowCommand *c = overview::windowCommand(u"frmAltTE"_s))
         openWindow(*c, [row](QWidget *w) {

@@ -37,9 +37,9 @@ public:
     // Runs a command of the menu table: a window id, "report:<n>", "import", "backup", "about", "quit".
     void runCommand(const overview::Command &command);
     void cmdbut_Click(int index);
-    // The ride browser opened on one ride (from the calendar).
-    void showRide(qint64 row);
-    // The new-ride window with a day in its date box (from the calendar).
+    // The ride browser opened on one ride (the program's AppContext::navigate.browseRide).
+    void browseRide(qint64 row);
+    // The new-ride window with a day in its date box (AppContext::navigate.enterRide).
     void enterRide(const QDate &day);
 
     // Puts another window behind a command (tests open stand-ins this way).

@@ -1,8 +1,8 @@
-#include "analysis/frmfahrt.h"
 #include "app/backup.h"
 #include "app/frmsikzurueck.h"
 #include "app/frmuebersicht.h"
 #include "app/logo.h"
+#include "app/navigation.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "app/takeover.h"
@@ -35,10 +35,6 @@ int main(int argc, char **argv)
     QtDialogs dialogs;
     QtPrinter printer;
     AppContext ctx {paths, database, dialogs, printer};
-    // The browser and the search ask for a ride's window; it stays with the window that opened it.
-    ctx.showRide = [&ctx](qint64 ride, QWidget *from) {
-        (new FrmFahrt(ctx, ride, from ? from->window() : nullptr))->show();
-    };
     // A second start on the same diary brings the running copy to the front; where that copy
     // does not answer, this one only reads, so two writers never work unaware of each other.
     SingleInstance instance(QFileInfo(database.path()).absolutePath());
@@ -64,6 +60,7 @@ int main(int argc, char **argv)
     logo->setAttribute(Qt::WA_DeleteOnClose);
     logo->showOverview = [&] {
         overview = std::make_unique<FrmUebersicht>(ctx);
+        ctx.navigate = navigation::through(ctx, *overview);
         overview->startBackup = [&](bool dbOpened) { mnuSikKopie_Click(ctx, dbOpened, overview.get()); };
         overview->startRestore = [&](bool dbOpened) { mnuSikZurueck_Click(ctx, dbOpened, overview.get()); };
         overview->show();

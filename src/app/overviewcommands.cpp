@@ -1,32 +1,26 @@
 #include "app/overviewcommands.h"
 
-#include "analysis/expdb.h"
-#include "analysis/formtexts.h"
-#include "analysis/frmform.h"
-#include "analysis/frmkalender.h"
-#include "analysis/frmpuls.h"
-#include "analysis/frmsusort.h"
 #include "app/frmmaterial.h"
-#include "app/frmuebersicht.h"
+#include "app/statusline.h"
 #include "calc/calculators.h"
 #include "data/materialstore.h"
+#include "data/trainingloadstore.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
+#include "search/expdb.h"
+#include "search/frmsusort.h"
+#include "training/frmform.h"
+#include "training/frmkalender.h"
+#include "training/frmpuls.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The calendar opens rides through the overview, which keeps the record windows.
 QWidget *createFrmKalender(AppContext &ctx, QWidget *owner)
 {
-    auto *calendar = new FrmKalender(ctx, owner);
-    if (auto *overview = qobject_cast<FrmUebersicht *>(owner)) {
-        QObject::connect(calendar, &FrmKalender::openRide, overview, &FrmUebersicht::showRide);
-        QObject::connect(calendar, &FrmKalender::newRide, overview, &FrmUebersicht::enterRide);
-    }
-    return calendar;
+    return new FrmKalender(ctx, owner);
 }
 
 } // namespace
@@ -195,17 +189,14 @@ const QList<MenuDef> &menus()
 const QList<StatusPart> &statusParts()
 {
     static const QList<StatusPart> all = {
-        [](AppContext &ctx, const QDate &today) { return formtexts::todaysForm(ctx.database, today); },
-        // "Kette (Rennrad) bald wechseln · Reifen hinten (MTB) wechseln", worst first.
+        [](AppContext &ctx, const QDate &today) {
+            const Result<std::optional<double>> form = TrainingLoadStore(ctx.database).todaysForm(today);
+            return form ? statusline::form(*form) : QString();
+        },
+        // The worn parts, worst first.
         [](AppContext &ctx, const QDate &) {
             const Result<QList<WornPart>> worn = MaterialStore(ctx.database).wornParts();
-            if (!worn)
-                return QString();
-            QStringList out;
-            for (const WornPart &p : *worn)
-                out << u"%1 (%2) %3"_s.arg(
-                    p.part, p.bike, p.state == material::State::Due ? u"wechseln"_s : u"bald wechseln"_s);
-            return out.join(u" · "_s);
+            return worn ? statusline::wornParts(*worn) : QString();
         },
     };
     return all;

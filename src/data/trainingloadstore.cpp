@@ -189,6 +189,22 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(QDate from, 
     return dailyLoadsWith([this] { return heartRateValues(); }, from, to);
 }
 
+Result<std::optional<double>> TrainingLoadStore::todaysForm(const QDate &today)
+{
+    // Only the days that still weigh: the loads before them are lost in rounding. A diary
+    // without a ride in those days is read whole, for the little form that is left.
+    Result<DailyLoads> loads = dailyLoads(today.addDays(-formHorizonDays), today);
+    if (loads && loads->loads.isEmpty())
+        loads = dailyLoads(QDate(), QDate());
+    if (!loads)
+        return fail(loads.error());
+    if (loads->loads.isEmpty())
+        return std::optional<double>();
+    FormCurve curve;
+    curve.setLoads(loads->loads, today);
+    return std::optional<double>(curve.at(today).form);
+}
+
 Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoadsWith(
     const ValuesOf &valuesOf, QDate from, QDate to)
 {

@@ -50,6 +50,9 @@ public:
     Result<double> loadBetween(QDate from, QDate to, const trainingload::HeartRateValues &values);
     // The same, reading the heart-rate values only when a ride recorded with heart rate needs them.
     Result<double> loadBetween(QDate from, QDate to);
+    // The form of `today` on the curve of every ride up to it; nullopt when the diary has no
+    // ride. Reads only the days that still weigh (trainingload::formHorizonDays).
+    Result<std::optional<double>> todaysForm(const QDate &today);
     // One ride's load (by the rowid of "Rad Training"); nullopt when it counts nothing.
     Result<std::optional<trainingload::RideLoad>> rideLoad(
         qint64 rideId, const trainingload::HeartRateValues &values);

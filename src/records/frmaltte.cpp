@@ -77,7 +77,7 @@ void FrmAltTE::cmdAufzeichnung_Click()
 {
     const qint64 ride = data().currentKey();
     if (ride >= 0 && control(u"cmdAufzeichnung"_s)->isEnabled())
-        m_ctx.showRide(ride, this);
+        m_ctx.navigate.openRecording(ride, this);
 }
 
 void FrmAltTE::Data1_Reposition()

@@ -33,9 +33,19 @@ struct AppContext : Services
 
     Database &database;
 
-    // Opens the window of a ride's recording (the rowid of "Rad Training"); the browser and
-    // the search call it, the program's start-up supplies it, as they may not know the window.
-    std::function<void(qint64 rideId, QWidget *from)> showRide = [](qint64, QWidget *) {};
+    // The ways to a ride that lie in another room than the window asking: main() fills them,
+    // tests put recorders in their place. Rides are named by the rowid of "Rad Training";
+    // `from` is the asking window. A way that opens a modal window returns once it is closed.
+    struct Navigation
+    {
+        // The window of a ride's recording (from the browser and the search).
+        std::function<void(qint64 rideId, QWidget *from)> openRecording = [](qint64, QWidget *) {};
+        // The ride browser on that ride (from the calendar).
+        std::function<void(qint64 rideId, QWidget *from)> browseRide = [](qint64, QWidget *) {};
+        // The window for a new ride with `day` in its date box (from the calendar).
+        std::function<void(const QDate &day, QWidget *from)> enterRide = [](const QDate &, QWidget *) {};
+    };
+    Navigation navigate;
 
     // The diary file, C:\Spur\Spur.mdb on this machine.
     static QString diaryWindowsPath()

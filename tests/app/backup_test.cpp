@@ -1,10 +1,10 @@
 // "&Datensicherung": names of the copies, the folder look-ups by stored name, the
 // refusal, the confirmation, and the older copies surviving every failure.
 
-#include "analysis/expdb.h"
 #include "app/backup.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "search/expdb.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -5,9 +5,6 @@
 
 #include "reportfixture.h"
 
-#include "analysis/expdb.h"
-#include "analysis/flexgrid.h"
-#include "analysis/frmsusort.h"
 #include "app/backup.h"
 #include "app/crystalreport.h"
 #include "app/reportwindow.h"
@@ -16,6 +13,9 @@
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
+#include "search/expdb.h"
+#include "search/flexgrid.h"
+#include "search/frmsusort.h"
 #include "ui/controls.h"
 #include "ui/cursor.h"
 #include "ui/failuretext.h"

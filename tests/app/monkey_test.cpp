@@ -6,6 +6,7 @@
 
 #include "app/crystalreport.h"
 #include "app/frmuebersicht.h"
+#include "app/navigation.h"
 #include "app/overviewcommands.h"
 #include "app/reportwindow.h"
 #include "common/testcontext.h"
@@ -279,6 +280,7 @@ private Q_SLOTS:
 
         FrmUebersicht w(*t.ctx);
         w.quit = [] {};
+        t.ctx->navigate = navigation::through(*t.ctx, w);
         w.show();
         QList<overview::Command> ids;
         for (const WindowCommand &c : overview::windowCommands())

@@ -1,10 +1,10 @@
 // Sharp on a scaled screen: the overview's picture buttons and the message boxes' symbols
 // come at twice the density and more; the search grid's columns are as wide as their texts.
 
-#include "analysis/flexgrid.h"
 #include "app/frmuebersicht.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "search/flexgrid.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
 

@@ -13,25 +13,31 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(layers core data report ui records analysis calc app)
+set(layers core data report ui records search ride training calc app)
 set(allowed_core core)
 set(allowed_data core data)
 set(allowed_report core data report)
 set(allowed_ui core ui)
+# The rooms (records, search, ride, training, calc) never include one another: what two
+# share moves down, and one opens another's window through AppContext::navigate.
 set(allowed_records core data report ui records)
-set(allowed_analysis core data report ui analysis)
+set(allowed_search core data report ui search)
+set(allowed_ride core data report ui ride)
+set(allowed_training core data report ui training)
 set(allowed_calc core ui calc)
 set(allowed_app ${layers})
 
 # The Qt modules each layer may include and link. Qt Charts draws on a QGraphicsScene
-# and links Qt Widgets publicly: whatever links Charts (report, analysis, calc) gets Widgets with it,
+# and links Qt Widgets publicly: whatever links Charts (report, ride, calc) gets Widgets with it,
 # so report may name Widgets classes for the chart's scene, never to show a window.
 set(qt_core Core)
 set(qt_data Core Sql)
 set(qt_report Core Gui Sql Charts Widgets)
 set(qt_ui Core Gui Widgets PrintSupport)
 set(qt_records Core Gui Widgets PrintSupport Sql)
-set(qt_analysis Core Gui Widgets PrintSupport Sql Charts)
+set(qt_search Core Gui Widgets PrintSupport Sql)
+set(qt_ride Core Gui Widgets PrintSupport Sql Charts)
+set(qt_training Core Gui Widgets PrintSupport Sql)
 set(qt_calc Core Gui Widgets PrintSupport Charts)
 set(qt_app Core Gui Widgets PrintSupport Sql Charts Network)
 set(qt_modules Core Gui Widgets Sql PrintSupport Charts Test Network Xml Concurrent Svg OpenGL DBus Qml Quick)

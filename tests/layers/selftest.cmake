@@ -73,7 +73,27 @@ if(QT_INCLUDE)
     plant(module-class-lower "core/lower.h: core may not use the Qt module Sql: #include <qsqlquery.h>"
           core/lower.h "#include <qsqlquery.h>\n")
 endif()
+# The rooms beside one another: each refuses the others' headers and libraries, and a
+# room may include what lies below it.
+plant(rooms-below "" training/frm.cpp "#include \"core/good.h\"\n#include \"data/x.h\"\n#include \"ui/good.h\"\n"
+      LINKS "search: data,ui\nride: data,ui,Qt6::Charts\ntraining: data,ui\n")
+plant(room-search "search/frmsusort.cpp: search may not include the layer ride: #include \"ride/frmfahrt.h\""
+      search/frmsusort.cpp "#include \"ride/frmfahrt.h\"\n")
+plant(room-ride "ride/frmfahrt.cpp: ride may not include the layer training: #include <training/formchart.h>"
+      ride/frmfahrt.cpp "#include <training/formchart.h>\n")
+plant(room-training "training/frmkalender.cpp: training may not include the layer records"
+      training/frmkalender.cpp "#include \"records/recordwindow.h\"\n")
+plant(room-training-search "training/frmform.cpp: training may not include the layer search"
+      training/frmform.cpp "#include \"../search/flexgrid.h\"\n")
+plant(room-records "records/frmaltte.cpp: records may not include the layer ride"
+      records/frmaltte.cpp "#include \"ride/frmfahrt.h\"\n")
+plant(room-calc "calc/frmbmi.cpp: calc may not include the layer training"
+      calc/frmbmi.cpp "#include \"training/frmform.h\"\n")
+plant(room-module "search/flexgrid.h: search may not use the Qt module Charts: #include <QtCharts/QChartView>"
+      search/flexgrid.h "#include <QtCharts/QChartView>\n")
 plant(link-layer "library calc may not link data" "" "" LINKS "calc: ui,data\n")
+plant(link-room "library ride may not link search" "" "" LINKS "ride: data,ui,search\n")
+plant(link-room-module "library training may not link Qt6::Charts" "" "" LINKS "training: data,ui,Qt6::Charts\n")
 plant(link-module "library data may not link Qt6::Widgets" "" "" LINKS "data: core,Qt6::Sql,Qt6::Widgets\n")
 plant(link-other "library ui may not link SQLite::SQLite3" "" "" LINKS "ui: core,SQLite::SQLite3\n")
 

@@ -767,7 +767,7 @@ private Q_SLOTS:
         const qint64 damaged = storeRide(t, handRide());
         t.exec({u"UPDATE Proben SET Daten = x'535057310000ffff0102' WHERE Fahrt = %1"_s.arg(damaged)});
         QList<qint64> opened;
-        t.ctx->showRide = [&opened](qint64 ride, QWidget *) { opened << ride; };
+        t.ctx->navigate.openRecording = [&opened](qint64 ride, QWidget *) { opened << ride; };
         std::unique_ptr<RecordWindow> w(createFrmAltTE(*t.ctx, nullptr));
         w->refreshAndMoveLast();
         w->show();

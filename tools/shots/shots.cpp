@@ -7,10 +7,6 @@
 
 #include "cuttexts.h"
 
-#include "analysis/expdb.h"
-#include "analysis/frmfahrt.h"
-#include "analysis/frmziele.h"
-#include "analysis/profileview.h"
 #include "app/backup.h"
 #include "app/crystalreport.h"
 #include "app/frmmaterial.h"
@@ -30,6 +26,10 @@
 #include "data/materialstore.h"
 #include "data/rideimport.h"
 #include "records/recordwindow.h"
+#include "ride/frmfahrt.h"
+#include "ride/profileview.h"
+#include "search/expdb.h"
+#include "training/frmziele.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"

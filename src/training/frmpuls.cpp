@@ -1,0 +1,142 @@
+#include "training/frmpuls.h"
+
+#include "core/regional.h"
+#include "data/database.h"
+#include "data/trainingloadstore.h"
+#include "ui/appcontext.h"
+#include "ui/failuretext.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+using namespace Qt::StringLiterals;
+using namespace trainingload;
+
+namespace {
+
+// A heart rate a person can have; anything else is a typing slip.
+constexpr double highestPuls = 250;
+
+// `subject` names the value as a sentence starts ("Der Ruhepuls"), `object` as it is asked for.
+std::variant<double, QString> readPuls(const QString &text, const QString &subject, const QString &object)
+{
+    const std::optional<double> v = regional::localeToNumber(text);
+    if (!v)
+        return u"Bitte für %1 eine Zahl eingeben."_s.arg(object);
+    if (*v <= 0)
+        return u"%1 muss größer als 0 sein."_s.arg(subject);
+    if (*v > highestPuls)
+        return u"%1 kann nicht über %2 liegen."_s.arg(subject, regional::generalNumber(highestPuls));
+    return *v;
+}
+
+} // namespace
+
+std::variant<HeartRateValues, QString> readPulswerte(
+    const QString &maxPuls, const QString &ruhepuls, Weighting weighting)
+{
+    const auto max = readPuls(maxPuls, u"Der maximale Puls"_s, u"den maximalen Puls"_s);
+    if (const auto *message = std::get_if<QString>(&max))
+        return *message;
+    const auto rest = readPuls(ruhepuls, u"Der Ruhepuls"_s, u"den Ruhepuls"_s);
+    if (const auto *message = std::get_if<QString>(&rest))
+        return *message;
+    if (std::get<double>(max) <= std::get<double>(rest))
+        return u"Der maximale Puls muss über dem Ruhepuls liegen."_s;
+    return HeartRateValues {std::get<double>(max), std::get<double>(rest), weighting};
+}
+
+FrmPuls::FrmPuls(AppContext &ctx, QWidget *owner)
+    : QDialog(owner)
+    , m_ctx(ctx)
+{
+    setObjectName(u"frmPuls"_s);
+    setWindowTitle(u"Pulswerte"_s);
+    m_txtMaxPuls = new QLineEdit(this);
+    m_txtMaxPuls->setObjectName(u"txtMaxPuls"_s);
+    m_txtRuhepuls = new QLineEdit(this);
+    m_txtRuhepuls->setObjectName(u"txtRuhepuls"_s);
+    for (QLineEdit *box : {m_txtMaxPuls, m_txtRuhepuls})
+        box->setMaxLength(6);
+    m_optMann = new QRadioButton(u"&Mann"_s, this);
+    m_optMann->setObjectName(u"optMann"_s);
+    m_optFrau = new QRadioButton(u"&Frau"_s, this);
+    m_optFrau->setObjectName(u"optFrau"_s);
+    m_lblVorgabe = new QLabel(this);
+    m_lblVorgabe->setObjectName(u"lblVorgabe"_s);
+    m_lblVorgabe->setWordWrap(true);
+    m_cmdOK = new QPushButton(u"OK"_s, this);
+    m_cmdOK->setObjectName(u"cmdOK"_s);
+    m_cmdOK->setDefault(true);
+    m_cmdAbbrechen = new QPushButton(u"Abbrechen"_s, this);
+    m_cmdAbbrechen->setObjectName(u"cmdAbbrechen"_s);
+
+    auto *weighting = new QHBoxLayout;
+    weighting->addWidget(m_optMann);
+    weighting->addWidget(m_optFrau);
+    weighting->addStretch();
+    auto *fields = new QFormLayout;
+    fields->addRow(u"maximaler &Puls"_s, m_txtMaxPuls);
+    fields->addRow(u"&Ruhepuls"_s, m_txtRuhepuls);
+    fields->addRow(u"Gewichtung"_s, weighting);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdAbbrechen);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(m_lblVorgabe);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(m_cmdOK, &QPushButton::clicked, this, &FrmPuls::cmdOK_Click);
+    connect(m_cmdAbbrechen, &QPushButton::clicked, this, &FrmPuls::cmdAbbrechen_Click);
+    Form_Load();
+    resize(380, 200);
+}
+
+void FrmPuls::Form_Load()
+{
+    TrainingLoadStore store(m_ctx.database);
+    const Result<HeartRateValues> values = store.heartRateValues();
+    const Result<HeartRateValues> defaults = store.defaultHeartRateValues();
+    if (!values || !defaults) {
+        m_ctx.dialogs.message(this,
+            diary::failureText(!values ? values.error() : defaults.error(), m_ctx.database.path()),
+            windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    m_txtMaxPuls->setText(regional::generalNumber(values->maxPuls));
+    m_txtRuhepuls->setText(regional::generalNumber(values->ruhepuls));
+    (values->weighting == Weighting::Frau ? m_optFrau : m_optMann)->setChecked(true);
+    m_lblVorgabe->setText(
+        u"Ohne eigene Werte gelten maximaler Puls %1 (aus ErgoTests oder Fahrten), Ruhepuls %2."_s.arg(
+            regional::generalNumber(defaults->maxPuls), regional::generalNumber(defaults->ruhepuls)));
+}
+
+void FrmPuls::cmdOK_Click()
+{
+    const auto read = readPulswerte(m_txtMaxPuls->text(), m_txtRuhepuls->text(),
+        m_optFrau->isChecked() ? Weighting::Frau : Weighting::Mann);
+    if (const auto *message = std::get_if<QString>(&read)) {
+        m_ctx.dialogs.message(this, *message, windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    TrainingLoadStore store(m_ctx.database);
+    if (const Result<void> stored = store.setHeartRateValues(std::get<HeartRateValues>(read)); !stored) {
+        m_ctx.dialogs.message(this, diary::failureText(stored.error(), m_ctx.database.path()), windowTitle(),
+            MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    accept();
+}
+
+void FrmPuls::cmdAbbrechen_Click()
+{
+    reject();
+}
