@@ -11,7 +11,7 @@ if [ "${1:-}" = --packages ]; then
     packages=("$@")
 else
     packages=(cmake g++ qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev mdbtools-dev libsqlite3-dev
-          sqlite3 poppler-utils clang-format fonts-dejavu-core fonts-liberation qt6-translations-l10n xvfb xauth desktop-file-utils appstream ccache)
+          sqlite3 poppler-utils clang-format fonts-dejavu-core fonts-liberation qt6-translations-l10n xvfb xauth desktop-file-utils appstream ccache locales)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -26,6 +26,26 @@ if ((${#missing[@]})); then
 fi
 
 [ "$only_packages" = 0 ] || exit 0
+
+# The tests run under the German locale, as the users do, and a second pass of the number
+# and date tests under two others whose conventions differ again (C, and Turkish: its
+# capital I has no dot).
+wanted_locales=(de_DE.UTF-8 en_US.UTF-8 tr_TR.UTF-8)
+have_locales=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+generate=()
+for l in "${wanted_locales[@]}"; do
+    short=$(echo "$l" | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+    grep -qx "$short" <<<"$have_locales" || generate+=("$l")
+done
+if ((${#generate[@]})); then
+    echo "Erzeuge Gebietsschemata: ${generate[*]}"
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    for l in "${generate[@]}"; do
+        grep -q "^$l UTF-8" /etc/locale.gen 2>/dev/null || echo "$l UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    done
+    "${as_root[@]}" locale-gen >/dev/null
+fi
 
 build_type=${BUILD_TYPE:-Release}
 # ccache keeps rebuilds of unchanged files cheap across build folders and clones: paths

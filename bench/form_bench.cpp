@@ -29,6 +29,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <clocale>
 #include <cstdio>
 #include <functional>
 
@@ -182,6 +183,8 @@ int shot(const QString &folder, const QString &png)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The figures printed here are read by the bench scripts: a point, whatever the desktop.
+    std::setlocale(LC_NUMERIC, "C");
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     if (mode == u"generate"_s && args.size() >= 4)

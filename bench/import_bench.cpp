@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <clocale>
 #include <cstdio>
 #include <functional>
 
@@ -84,6 +85,8 @@ QByteArray readAll(const QString &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The figures printed here are read by the bench scripts: a point, whatever the desktop.
+    std::setlocale(LC_NUMERIC, "C");
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir dir;
     const QByteArray ride = fourHourRide(13000);

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -183,6 +184,8 @@ Figures measure(AppContext &ctx, qint64 ride, int runs)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The figures printed here are read by the bench scripts: a point, whatever the desktop.
+    std::setlocale(LC_NUMERIC, "C");
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int diaryRides = argc > 2 ? std::max(0, atoi(argv[2])) : 100000;
     QTemporaryDir dir;

@@ -62,6 +62,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -629,6 +630,8 @@ int deleteRide(const QString &folder, int repeat)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The figures printed here are read by the bench scripts: a point, whatever the desktop.
+    std::setlocale(LC_NUMERIC, "C");
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     if (mode == u"generate"_s && args.size() == 4)

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -18,9 +18,24 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
+// Reads the C form ("-12.5", "72.", ".5") whatever the process locale says. The text holds
+// only a sign, digits and one point, so out of range means too large (infinity) unless no
+// digit before the point is other than 0 (too small: 0).
 double parseCNumber(const QByteArray &ascii)
 {
-    return std::strtod(ascii.constData(), nullptr);
+    const char *first = ascii.constData();
+    const char *last = first + ascii.size();
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '-' || *first == '+'))
+        ++first;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (ec == std::errc::result_out_of_range) {
+        const char *point = std::find(first, last, '.');
+        const bool large = std::any_of(first, point, [](char c) { return c != '0'; });
+        value = large ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -value : value;
 }
 
 // The decimal digits of |value| to 15 significant places, as "d.ddd...e±x".
@@ -33,8 +48,8 @@ struct Decimal
 Decimal toDecimal(double magnitude)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", magnitude);
-    QByteArray s(buf);
+    const auto written = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    QByteArray s(buf, written.ptr - buf);
     const int e = s.indexOf('e');
     Decimal d;
     d.digits = s.left(e).replace(".", "");
@@ -134,8 +149,8 @@ QString generalNumber(double value)
     if (value == 0 || !std::isfinite(value))
         return value == 0 ? u"0"_s : QString::number(value);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    QString s = QString::fromLatin1(buf);
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    QString s = QString::fromLatin1(buf, written.ptr - buf).toUpper();
     // %G keeps trailing zeros only in the exponent form's mantissa; drop them there too.
     const int e = s.indexOf(u'E');
     QString mantissa = e < 0 ? s : s.left(e);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <clocale>
 #include <cstdio>
 #include <fcntl.h>
 
@@ -26,6 +27,8 @@ static const char *const nullDevice = "/dev/null";
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // libmdb writes a decimal with the C library's printf family: keep its point a point.
+    std::setlocale(LC_NUMERIC, "C");
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fputs("usage: spurwerk-jetread FILE TABLE...\n", stderr);

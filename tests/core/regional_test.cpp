@@ -4,8 +4,10 @@
 #include "core/regional.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 #include <bit>
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -194,6 +196,32 @@ private Q_SLOTS:
         QFETCH(QString, pattern);
         QFETCH(QString, text);
         QCOMPARE(regional::formatNumber(value, pattern), text);
+    }
+
+    // The C library's locale, which Qt sets from the desktop, must not reach a figure: the
+    // same texts under every locale the suite runs with, whatever the process was started in.
+    void sameUnderEveryProcessLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8");
+        QTest::newRow("Turkish") << QByteArray("tr_TR.UTF-8");
+        QTest::newRow("C") << QByteArray("C.UTF-8");
+    }
+
+    void sameUnderEveryProcessLocale()
+    {
+        QFETCH(QByteArray, locale);
+        const QByteArray before = std::setlocale(LC_ALL, nullptr);
+        QVERIFY2(std::setlocale(LC_ALL, locale.constData()), locale.constData());
+        const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, before.constData()); });
+        QCOMPARE(regional::localeToNumber(u"42,5"_s), 42.5);
+        QCOMPARE(regional::localeToNumber(u"1.000,25"_s), 1000.25);
+        QCOMPARE(regional::leadingNumber(u"72.5 kg"_s), 72.5);
+        QCOMPARE(regional::generalNumber(5.4), u"5,4"_s);
+        QCOMPARE(regional::generalNumber(1.5e20), u"1,5E+20"_s);
+        QCOMPARE(regional::formatNumber(25.0, u"##.0"_s), u"25,0"_s);
+        QCOMPARE(regional::formatNumber(134, u"#####"_s), u"134"_s);
+        QCOMPARE(regional::formatNumber(0.5, u"##.00"_s), u",50"_s);
     }
 
     void toInt16_data()

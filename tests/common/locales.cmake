@@ -1,0 +1,12 @@
+# Fails unless the locales the tests run under are installed (setup.sh generates them).
+execute_process(COMMAND locale -a OUTPUT_VARIABLE installed RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "locale -a failed: the test locales cannot be checked")
+endif()
+string(TOLOWER "${installed}" installed)
+string(REPLACE "utf-8" "utf8" installed "${installed}")
+foreach(wanted de_de.utf8 tr_tr.utf8)
+    if(NOT installed MATCHES "(^|\n)${wanted}(\n|$)")
+        message(FATAL_ERROR "locale ${wanted} is not installed; run ./setup.sh")
+    endif()
+endforeach()
