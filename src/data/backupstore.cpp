@@ -1,30 +1,21 @@
 #include "data/backupstore.h"
 
 #include "data/database.h"
+#include "data/diarycopy.h"
+#include "data/failure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::filesystem::path fsPath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 // A read-only connection of its own on a file for one piece of work; gone afterwards.
 template <typename T>
@@ -39,7 +30,7 @@ Result<T> withFile(const QString &path, const std::function<Result<T>(QSqlDataba
         db.setDatabaseName(path);
         db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"_s);
         if (!db.open())
-            result = fail(diary::failureOf(db.lastError()));
+            result = fail(diary::failureOf(db));
         else
             result = work(db);
         db.close();
@@ -48,24 +39,10 @@ Result<T> withFile(const QString &path, const std::function<Result<T>(QSqlDataba
     return *result;
 }
 
-diary::Failure failureOfQuery(const QSqlQuery &q)
+// A file that fails a read for no reason SQLite names is no diary of ours.
+diary::Failure asDamage(diary::Failure failure)
 {
-    const diary::Failure f = diary::failureOf(q.lastError());
-    return f == diary::Failure::None || f == diary::Failure::Other ? diary::Failure::Damaged : f;
-}
-
-// Copies a file under a temporary name in the target's folder and gives it the name only
-// when it is complete, so no half-written file ever bears it.
-bool copyTo(const QString &source, const QString &target)
-{
-    const QString temp = target + u".neu"_s;
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp)) {
-        QFile::remove(temp);
-        return false;
-    }
-    QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
-    return true;
+    return failure == diary::Failure::Other ? diary::Failure::Damaged : failure;
 }
 
 } // namespace
@@ -97,7 +74,7 @@ Result<int> BackupStore::rideCount(const QString &path)
     return withFile<int>(path, [](QSqlDatabase &db) -> Result<int> {
         QSqlQuery q(db);
         if (!q.exec(u"SELECT count(*) FROM [Rad Training]"_s) || !q.next())
-            return fail(failureOfQuery(q));
+            return fail(asDamage(diary::failureOf(q)));
         return q.value(0).toInt();
     });
 }
@@ -107,7 +84,7 @@ Result<void> BackupStore::checkIntegrity(const QString &path)
     return withFile<void>(path, [](QSqlDatabase &db) -> Result<void> {
         QSqlQuery q(db);
         if (!q.exec(u"PRAGMA integrity_check"_s) || !q.next())
-            return fail(failureOfQuery(q));
+            return fail(asDamage(diary::failureOf(q)));
         if (q.value(0).toString() != u"ok"_s)
             return fail(diary::Failure::Damaged);
         // A file of another program passes the check too: a diary has its rides table.
@@ -122,43 +99,29 @@ Result<QString> BackupStore::restore(const QString &copy, const QDateTime &now)
 {
     if (const Result<void> checked = checkIntegrity(copy); !checked)
         return fail(checked.error());
-    const QString folder = m_diary.backupFolder();
-    if (!QDir().mkpath(folder))
-        return fail(diary::Failure::ReadOnly);
     m_diary.close();
 
     // The diary as it is now, kept as a copy of its own.
-    const QString replaced = QDir(folder).filePath(
-        u"Spur ersetzt beim Zurückholen %1.mdb"_s.arg(now.toString(u"yyyy-MM-dd HHmmss"_s)));
+    const QString folder = diarycopy::safetyFolder(m_diary);
+    const QString name = u"Spur ersetzt beim Zurückholen %1.mdb"_s.arg(now.toString(u"yyyy-MM-dd HHmmss"_s));
     if (QFileInfo::exists(m_diary.path())) {
-        if (!copyTo(m_diary.path(), replaced))
-            return fail(diary::Failure::ReadOnly);
-        QFile::remove(replaced);
-        if (!QFile::rename(replaced + u".neu"_s, replaced)) {
-            QFile::remove(replaced + u".neu"_s);
-            return fail(diary::Failure::ReadOnly);
-        }
+        if (const Result<QString> kept = diarycopy::copy(m_diary.path(), folder, name); !kept)
+            return fail(kept.error());
     }
     // The chosen copy beside the diary, checked there, then under the diary's name.
-    const QString temp = m_diary.path() + u".zurueck"_s;
-    if (!copyTo(copy, temp))
-        return fail(diary::Failure::ReadOnly);
-    QFile::remove(temp);
-    QFile::rename(temp + u".neu"_s, temp);
-    if (const Result<void> checked = checkIntegrity(temp); !checked) {
-        QFile::remove(temp);
-        return fail(checked.error());
-    }
-    // A journal left beside the diary belongs to the file that goes; it must not be played
-    // into the one that comes. The rename replaces the diary in one step.
-    QFile::remove(m_diary.path() + u"-journal"_s);
-    std::error_code ec;
-    std::filesystem::rename(fsPath(temp), fsPath(m_diary.path()), ec);
-    if (ec) {
-        QFile::remove(temp);
-        return fail(diary::Failure::ReadOnly);
-    }
+    const QFileInfo diary(m_diary.path());
+    const Result<QString> restored = diarycopy::copy(
+        copy, diary.path(), diary.fileName(), [this](const QString &temporary) -> Result<void> {
+            if (const Result<void> checked = checkIntegrity(temporary); !checked)
+                return checked;
+            // A journal left beside the diary belongs to the file that goes; it must not be
+            // played into the one that comes.
+            QFile::remove(m_diary.path() + u"-journal"_s);
+            return {};
+        });
+    if (!restored)
+        return fail(restored.error());
     if (const diary::Failure problem = m_diary.problem(); problem != diary::Failure::None)
         return fail(problem);
-    return replaced;
+    return QDir(folder).filePath(name);
 }

@@ -34,10 +34,11 @@ public:
     static Result<int> rideCount(const QString &path);
     // PRAGMA integrity_check of a diary file: Damaged unless it answers "ok".
     static Result<void> checkIntegrity(const QString &path);
-    // Puts `copy` in place of the diary: the diary is first copied into the backup folder
-    // under a name that says it was replaced (returned), then the copy is checked on a
-    // temporary file beside the diary and only then takes its name. The diary's connections
-    // are closed and open again at the next use. On failure the diary is as it was.
+    // Puts `copy` in place of the diary: the diary is first copied into the folder of the
+    // safety copies (diarycopy::safetyFolder) under a name that says it was replaced
+    // (returned), then the copy is written to a temporary file beside the diary, checked
+    // there and only then takes its name (both through diarycopy::copy). The diary's
+    // connections are closed and open again at the next use. On failure the diary is as it was.
     Result<QString> restore(const QString &copy, const QDateTime &now);
 
 private:

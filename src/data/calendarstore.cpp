@@ -10,12 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-diary::Failure failureOf(const QSqlQuery &q)
-{
-    const diary::Failure f = diary::failureOf(q.lastError());
-    return f == diary::Failure::None ? diary::Failure::Other : f;
-}
-
 // Dates are stored as ISO text, a time appended only when it is not midnight: a day's rows
 // are those from its text on to the next day's text, which the date index finds as a range.
 QString iso(const QDate &day)
@@ -59,7 +53,7 @@ Result<StatusFigures> CalendarStore::statusFigures(int year, const QDate &monday
              monday, weekEnd, monday, weekEnd, std::min(yearStart, monday), std::max(yearEnd, weekEnd)})
         q.addBindValue(iso(d));
     if (!q.exec() || !q.next())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     return StatusFigures {sumsOf(q, 0), sumsOf(q, 3)};
 }
 
@@ -97,7 +91,7 @@ Result<CalendarMonth> CalendarStore::month(int year, int month) const
     for (const QDate &d : {from, gridEnd, from, gridEnd, from, gridEnd, from, from, gridEnd, first, next})
         q.addBindValue(iso(d));
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     while (q.next()) {
         const int kind = q.value(0).toInt();
         if (kind == 3) {
@@ -120,6 +114,6 @@ Result<CalendarMonth> CalendarStore::month(int year, int month) const
         }
     }
     if (q.lastError().isValid())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     return m;
 }

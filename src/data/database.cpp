@@ -1,6 +1,7 @@
 #include "data/database.h"
 
 #include "data/diaryschema.h"
+#include "data/transaction.h"
 
 #include "core/schema.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <sqlite3.h>
@@ -70,12 +70,15 @@ Database::State Database::createIfMissing()
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
             db.setDatabaseName(temp);
             bool ok = db.open();
-            QSqlQuery q(db);
-            ok = ok && q.exec(u"PRAGMA journal_mode=DELETE"_s);
-            ok = ok && db.transaction();
-            for (const QString &sql : schema::createStatements())
-                ok = ok && q.exec(sql);
-            ok = ok && db.commit();
+            {
+                QSqlQuery q(db);
+                ok = ok && q.exec(u"PRAGMA journal_mode=DELETE"_s);
+                diary::Transaction transaction(db);
+                ok = ok && transaction.begun();
+                for (const QString &sql : schema::createStatements())
+                    ok = ok && q.exec(sql);
+                ok = ok && transaction.commit();
+            }
             db.close();
             if (!ok) {
                 QFile::remove(temp);
@@ -93,6 +96,24 @@ Database::State Database::createIfMissing()
 }
 
 namespace {
+
+// The kind of a file that is no diary to open.
+diary::Failure kindOfState(Database::State state)
+{
+    switch (state) {
+    case Database::State::Ok:
+        return diary::Failure::None;
+    case Database::State::Missing:
+        return diary::Failure::Missing;
+    case Database::State::Legacy:
+        return diary::Failure::OldFormat;
+    case Database::State::Foreign:
+        return diary::Failure::Damaged;
+    case Database::State::Unreadable:
+        return diary::Failure::Other;
+    }
+    return diary::Failure::Other;
+}
 
 bool openedReadOnly(const QSqlDatabase &db)
 {
@@ -123,7 +144,7 @@ QSqlDatabase Database::open(const QString &name, bool readOnly)
     const QString timeout = u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(m_busyTimeoutMs);
     db.setConnectOptions(readOnly || m_readOnly ? u"QSQLITE_OPEN_READONLY;"_s + timeout : timeout);
     if (!db.open()) {
-        m_openFailure = diary::failureOf(db.lastError());
+        m_openFailure = diary::failureOf(db);
         return db;
     }
     QSqlQuery q(db);
@@ -135,7 +156,7 @@ QSqlDatabase Database::open(const QString &name, bool readOnly)
     m_openFailure = diary::Failure::None;
     if (!q.exec(u"SELECT count(*) FROM sqlite_master"_s)) {
         // A lock held by another program is no damage: the kind says which it is.
-        m_openFailure = diary::failureOf(q.lastError());
+        m_openFailure = diary::failureOf(q);
         if (m_openFailure == diary::Failure::Other)
             m_openFailure = diary::Failure::Damaged;
         db.close();
@@ -165,28 +186,11 @@ QSqlDatabase Database::readOnlyConnection()
     return open(m_roName, true);
 }
 
-diary::Failure Database::failureOf(State state)
-{
-    switch (state) {
-    case State::Ok:
-        return diary::Failure::None;
-    case State::Missing:
-        return diary::Failure::Missing;
-    case State::Legacy:
-        return diary::Failure::OldFormat;
-    case State::Foreign:
-        return diary::Failure::Damaged;
-    case State::Unreadable:
-        return diary::Failure::Other;
-    }
-    return diary::Failure::Other;
-}
-
 diary::Failure Database::problem(bool readOnly)
 {
     const State s = state();
     if (s != State::Ok)
-        return failureOf(s);
+        return kindOfState(s);
     if ((readOnly ? readOnlyConnection() : connection()).isOpen())
         return diary::Failure::None;
     return m_openFailure == diary::Failure::None ? diary::Failure::Damaged : m_openFailure;

@@ -32,7 +32,6 @@ public:
     QSqlDatabase connection();
     // A connection that only reads, for reports, statistics and the export.
     QSqlDatabase readOnlyConnection();
-    static diary::Failure failureOf(State state);
     // Why the diary cannot be used now: its state, or why opening the read-write
     // (or read-only) connection failed. Its German text: diary::failureText (ui/failuretext.h).
     diary::Failure problem(bool readOnly = false);

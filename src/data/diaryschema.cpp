@@ -1,13 +1,11 @@
 #include "data/diaryschema.h"
 
 #include "data/database.h"
+#include "data/diarycopy.h"
 #include "data/failure.h"
+#include "data/transaction.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -71,32 +69,13 @@ QStringList trainingLoadStatements()
     return {u"CREATE INDEX [Rad Training PulsMax] ON [Rad Training] (PulsMax)"_s};
 }
 
-diary::Failure failureOf(const QSqlQuery &q)
-{
-    const diary::Failure f = diary::failureOf(q.lastError());
-    return f == diary::Failure::None ? diary::Failure::Other : f;
-}
-
-// A copy of the diary before its schema changes, named after the version it had.
+// A copy of the diary before its schema changes, named after the version it is brought to:
+// "Spur vor Version 2 <date and time>.mdb".
 Result<QString> copyBefore(Database &diary)
 {
-    const QString folder = diary.backupFolder();
-    if (!QDir().mkpath(folder))
-        return fail(diary::Failure::ReadOnly);
-    const QString name = u"%1/Spur vor Version %2 %3.mdb"_s.arg(folder, QString::number(currentVersion),
-        QDateTime::currentDateTime().toString(u"yyyy-MM-dd HHmmss"_s));
-    const QString temp = name + u".neu"_s;
-    QFile::remove(temp);
-    if (!QFile::copy(diary.path(), temp)) {
-        QFile::remove(temp);
-        return fail(diary::Failure::ReadOnly);
-    }
-    QFile::remove(name);
-    if (!QFile::rename(temp, name)) {
-        QFile::remove(temp);
-        return fail(diary::Failure::ReadOnly);
-    }
-    return name;
+    const QString name = u"Spur vor Version %1 %2.mdb"_s.arg(
+        QString::number(currentVersion), QDateTime::currentDateTime().toString(u"yyyy-MM-dd HHmmss"_s));
+    return diarycopy::copy(diary.path(), diarycopy::safetyFolder(diary), name);
 }
 
 // The steps from one version to the next; step i leads from version i + 1 to i + 2.
@@ -107,25 +86,20 @@ QList<QStringList> steps()
 
 Result<void> upgrade(QSqlDatabase db, int from)
 {
+    diary::Transaction transaction(db, diary::Transaction::Lock::Immediate);
+    if (const Result<void> begun = transaction.begun(); !begun)
+        return begun;
     QSqlQuery q(db);
-    if (!q.exec(u"BEGIN IMMEDIATE"_s))
-        return fail(failureOf(q));
     const QList<QStringList> all = steps();
     for (int v = from; v < currentVersion; ++v) {
         for (const QString &sql : all.at(v - 1)) {
-            if (!q.exec(sql)) {
-                const diary::Failure f = failureOf(q);
-                q.exec(u"ROLLBACK"_s);
-                return fail(f);
-            }
+            if (!q.exec(sql))
+                return fail(diary::failureOf(q));
         }
     }
-    if (!q.exec(u"PRAGMA user_version = %1"_s.arg(currentVersion)) || !q.exec(u"COMMIT"_s)) {
-        const diary::Failure f = failureOf(q);
-        q.exec(u"ROLLBACK"_s);
-        return fail(f);
-    }
-    return {};
+    if (!q.exec(u"PRAGMA user_version = %1"_s.arg(currentVersion)))
+        return fail(diary::failureOf(q));
+    return transaction.commit();
 }
 
 } // namespace
@@ -141,7 +115,7 @@ Result<int> version(QSqlDatabase db)
         return fail(diary::Failure::Other);
     QSqlQuery q(db);
     if (!q.exec(u"PRAGMA user_version"_s) || !q.next())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     return std::max(partsVersion, q.value(0).toInt());
 }
 

@@ -1,6 +1,9 @@
 #include "data/failure.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -35,11 +38,41 @@ Failure failureOf(int sqliteCode)
 
 Failure failureOf(const QSqlError &error)
 {
-    if (!error.isValid())
-        return Failure::None;
     bool isCode = false;
     const int code = error.nativeErrorCode().toInt(&isCode);
-    return isCode ? failureOf(code) : Failure::Other;
+    const Failure kind = isCode ? failureOf(code) : Failure::Other;
+    // The step failed whatever the code says.
+    return kind == Failure::None ? Failure::Other : kind;
+}
+
+Failure failureOf(const QSqlQuery &query)
+{
+    return failureOf(query.lastError());
+}
+
+Failure failureOf(const QSqlDatabase &connection)
+{
+    return failureOf(connection.lastError());
+}
+
+Failure failureOfErrno(int error)
+{
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+        return Failure::Full;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Failure::ReadOnly;
+    case ENOENT:
+        return Failure::Missing;
+    default:
+        return Failure::Other;
+    }
 }
 
 } // namespace diary

@@ -3,6 +3,7 @@
 #include "core/jetsql.h"
 #include "core/regional.h"
 #include "data/failure.h"
+#include "data/transaction.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QUuid>
@@ -45,11 +45,8 @@ Expected<void, JetFailure> writeDiary(
 {
     const QString connection = u"jet-takeover-"_s + QUuid::createUuid().toString(QUuid::Id128);
     std::optional<JetFailure> failure;
-    // A failure without a code of SQLite's counts as "other".
-    const auto failed = [&](const QSqlError &error) {
-        const diary::Failure kind = diary::failureOf(error);
-        failure = JetFailure {JetFailure::Kind::NotWritten, diaryPath, {}, 0, 0,
-            kind == diary::Failure::None ? diary::Failure::Other : kind};
+    const auto failed = [&](diary::Failure kind) {
+        failure = JetFailure {JetFailure::Kind::NotWritten, diaryPath, {}, 0, 0, kind};
     };
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
@@ -57,15 +54,19 @@ Expected<void, JetFailure> writeDiary(
         QSqlQuery q(db);
         auto run = [&](const QString &sql) {
             if (!failure && !q.exec(sql))
-                failed(q.lastError());
+                failed(diary::failureOf(q));
             return !failure;
         };
         if (!db.open())
-            failed(db.lastError());
+            failed(diary::failureOf(db));
         run(u"PRAGMA journal_mode=DELETE"_s);
         run(u"PRAGMA synchronous=FULL"_s);
-        if (!failure && !db.transaction())
-            failed(db.lastError());
+        std::optional<diary::Transaction> transaction;
+        if (!failure) {
+            transaction.emplace(db);
+            if (const Result<void> begun = transaction->begun(); !begun)
+                failed(begun.error());
+        }
         for (const QString &sql : schema::createStatements())
             run(sql);
         for (qsizetype t = 0; t < tables.size() && !failure; ++t) {
@@ -77,20 +78,23 @@ Expected<void, JetFailure> writeDiary(
             }
             if (!q.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
                     schema::quoted(def.name), names.join(u','), marks.join(u',')))) {
-                failed(q.lastError());
+                failed(diary::failureOf(q));
                 break;
             }
             for (const QVariantList &row : tables.at(t)) {
                 for (qsizetype i = 0; i < row.size(); ++i)
                     q.bindValue(int(i), row.at(i));
                 if (!q.exec()) {
-                    failed(q.lastError());
+                    failed(diary::failureOf(q));
                     break;
                 }
             }
         }
-        if (!failure && !db.commit())
-            failed(db.lastError());
+        if (!failure) {
+            if (const Result<void> committed = transaction->commit(); !committed)
+                failed(committed.error());
+        }
+        transaction.reset(); // rolled back here unless committed
         // The check reads the file anew: every table as many rows as the source, and a sound file.
         for (qsizetype t = 0; t < tables.size() && !failure; ++t) {
             const TableDef &def = schema::tables().at(t);

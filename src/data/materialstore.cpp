@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/diaryschema.h"
 #include "data/failure.h"
+#include "data/transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,18 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-diary::Failure failureOf(const QSqlQuery &q)
-{
-    const diary::Failure f = diary::failureOf(q.lastError());
-    return f == diary::Failure::None ? diary::Failure::Other : f;
-}
-
-diary::Failure failureOf(const QSqlDatabase &db)
-{
-    const diary::Failure f = diary::failureOf(db.lastError());
-    return f == diary::Failure::None ? diary::Failure::Other : f;
-}
 
 QVariant isoDay(const QDate &day)
 {
@@ -137,11 +126,11 @@ Result<MaterialFigures> MaterialStore::figures(const QDate &today) const
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(figuresStatement()))
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     q.addBindValue(isoDay(QDate(today.year(), 1, 1)));
     q.addBindValue(isoDay(QDate(today.year() + 1, 1, 1)));
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     while (q.next()) {
         if (q.value(0).toInt() == 0) {
             BikeFigures f;
@@ -160,7 +149,7 @@ Result<MaterialFigures> MaterialStore::figures(const QDate &today) const
         }
     }
     if (q.lastError().isValid())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     std::sort(out.bikes.begin(), out.bikes.end(), bikeBefore);
     std::sort(out.parts.begin(), out.parts.end(), partBefore);
     return out;
@@ -180,12 +169,12 @@ Result<QList<WornPart>> MaterialStore::wornParts() const
     if (!q.prepare(QString::fromUtf16(bikesWithSpan) + partsSql()
             + u" WHERE t.Entfernt IS NULL AND t.LimitKm IS NOT NULL"_s)
         || !q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     QList<std::pair<PartFigures, QString>> parts;
     while (q.next())
         parts.append({partOf(q), q.value(8).toString()});
     if (q.lastError().isValid())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     std::sort(parts.begin(), parts.end(),
         [](const auto &a, const auto &b) { return partBefore(a.first, b.first); });
     QList<WornPart> out;
@@ -211,7 +200,7 @@ Result<QStringList> MaterialStore::kindsInUse(const QDate &today) const
     q.prepare(u"SELECT Art FROM Rad WHERE Bis IS NULL OR Bis > ? ORDER BY Id"_s);
     q.addBindValue(isoDay(today));
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     QStringList kinds;
     QStringList keys {material::kindKey(u"RR"_s), material::kindKey(u"MTB"_s)};
     while (q.next()) {
@@ -246,7 +235,7 @@ Result<qint64> MaterialStore::saveBike(const material::Bike &bike)
     if (bike.id != 0)
         q.addBindValue(bike.id);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     if (bike.id != 0 && q.numRowsAffected() != 1)
         return fail(diary::Failure::Missing);
     const qint64 id = bike.id != 0 ? bike.id : q.lastInsertId().toLongLong();
@@ -262,23 +251,18 @@ Result<void> MaterialStore::removeBike(qint64 id)
         return fail(extended.error());
     if (!*extended)
         return {};
-    if (!db.transaction())
-        return fail(failureOf(db));
+    diary::Transaction transaction(db);
+    if (const Result<void> begun = transaction.begun(); !begun)
+        return begun;
     QSqlQuery q(db);
     for (const QString &sql : {u"DELETE FROM Teil WHERE Rad = ?"_s, u"DELETE FROM Rad WHERE Id = ?"_s}) {
         q.prepare(sql);
         q.addBindValue(id);
-        if (!q.exec()) {
-            const diary::Failure f = failureOf(q);
-            db.rollback();
-            return fail(f);
-        }
+        if (!q.exec())
+            return fail(diary::failureOf(q));
     }
-    if (!db.commit()) {
-        const diary::Failure f = failureOf(db);
-        db.rollback();
-        return fail(f);
-    }
+    if (const Result<void> committed = transaction.commit(); !committed)
+        return committed;
     m_diary.events().materialChanged();
     return {};
 }
@@ -301,7 +285,7 @@ Result<qint64> MaterialStore::insertOrUpdatePart(const material::Part &part)
     if (part.id != 0)
         q.addBindValue(part.id);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     if (part.id != 0 && q.numRowsAffected() != 1)
         return fail(diary::Failure::Missing);
     return part.id != 0 ? part.id : q.lastInsertId().toLongLong();
@@ -329,7 +313,7 @@ Result<void> MaterialStore::removePart(qint64 id)
     q.prepare(u"DELETE FROM Teil WHERE Id = ?"_s);
     q.addBindValue(id);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     m_diary.events().materialChanged();
     return {};
 }
@@ -338,20 +322,15 @@ Result<qint64> MaterialStore::replacePart(const material::Part &removed, const m
 {
     if (const Result<void> ok = diaryschema::extend(m_diary); !ok)
         return fail(ok.error());
-    QSqlDatabase db = m_diary.connection();
-    if (!db.transaction())
-        return fail(failureOf(db));
+    diary::Transaction transaction(m_diary.connection());
+    if (const Result<void> begun = transaction.begun(); !begun)
+        return fail(begun.error());
     const Result<qint64> old = insertOrUpdatePart(removed);
     const Result<qint64> id = old ? insertOrUpdatePart(fresh) : old;
-    if (!id) {
-        db.rollback();
+    if (!id)
         return id;
-    }
-    if (!db.commit()) {
-        const diary::Failure f = failureOf(db);
-        db.rollback();
-        return fail(f);
-    }
+    if (const Result<void> committed = transaction.commit(); !committed)
+        return fail(committed.error());
     m_diary.events().materialChanged();
     return id;
 }

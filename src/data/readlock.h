@@ -3,8 +3,10 @@
 // writes it while it is copied.
 
 #include "data/failure.h"
+#include "data/transaction.h"
 
 #include <QString>
+#include <optional>
 
 class ReadLock
 {
@@ -20,5 +22,6 @@ public:
 
 private:
     QString m_name;
+    std::optional<diary::Transaction> m_transaction;
     diary::Failure m_failure = diary::Failure::None;
 };

@@ -4,20 +4,9 @@
 #include "data/diaryschema.h"
 #include "data/failure.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-diary::Failure failureOf(const QSqlQuery &q)
-{
-    const diary::Failure f = diary::failureOf(q.lastError());
-    return f == diary::Failure::None ? diary::Failure::Other : f;
-}
-
-} // namespace
 
 Result<bool> RecordingStore::extended() const
 {
@@ -33,7 +22,7 @@ Result<bool> RecordingStore::has(qint64 rideId) const
     q.prepare(u"SELECT 1 FROM Aufzeichnung WHERE Fahrt = ?"_s);
     q.addBindValue(rideId);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     return q.next();
 }
 
@@ -48,7 +37,7 @@ Result<QSet<qint64>> RecordingStore::ridesWithRecording() const
     QSqlQuery q(m_diary.connection());
     q.setForwardOnly(true);
     if (!q.exec(u"SELECT Fahrt FROM Aufzeichnung"_s))
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     while (q.next())
         rides.insert(q.value(0).toLongLong());
     return rides;
@@ -65,7 +54,7 @@ Result<QSqlQuery> RecordingStore::rowOf(const QString &sql, qint64 rideId) const
     q.prepare(sql);
     q.addBindValue(rideId);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     if (!q.next())
         return fail(diary::Failure::Missing);
     return q;
@@ -125,7 +114,7 @@ Result<QList<HeartRateSummary>> RecordingStore::heartRateSummaries() const
     QSqlQuery q(m_diary.connection());
     q.setForwardOnly(true);
     if (!q.exec(u"SELECT Fahrt, Puls FROM Aufzeichnung WHERE Puls IS NOT NULL"_s))
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     while (q.next()) {
         Result<HeartRateSummary> summary = ridefigures::fromHeartRateBins(q.value(1).toByteArray());
         if (!summary)
@@ -145,7 +134,7 @@ Result<qint64> RecordingStore::addOriginal(const OriginalFile &file)
     q.addBindValue(qint64(file.bytes.size()));
     q.addBindValue(qCompress(file.bytes, 6));
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     return q.lastInsertId().toLongLong();
 }
 
@@ -161,12 +150,12 @@ Result<void> RecordingStore::add(
     const QByteArray bins = ridefigures::toHeartRateBins(figures);
     q.addBindValue(bins.isEmpty() ? QVariant() : QVariant(bins));
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     q.prepare(u"INSERT INTO Proben (Fahrt, Daten) VALUES (?, ?)"_s);
     q.addBindValue(rideId);
     q.addBindValue(recording::encode(recording));
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     return {};
 }
 

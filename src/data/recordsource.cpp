@@ -101,8 +101,6 @@ std::optional<QVariant> RecordSource::storedValue(const QString &text, FieldKind
 RecordFault RecordSource::failed(const QSqlError &error, RecordFault::Step step)
 {
     m_lastFailure = diary::failureOf(error);
-    if (m_lastFailure == diary::Failure::None)
-        m_lastFailure = diary::Failure::Other;
     return {step, m_lastFailure};
 }
 

@@ -3,18 +3,11 @@
 #include "data/database.h"
 #include "data/failure.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-diary::Failure failureOf(const QSqlQuery &q)
-{
-    const diary::Failure f = diary::failureOf(q.lastError());
-    return f == diary::Failure::None ? diary::Failure::Other : f;
-}
 
 double numberOr(const QVariant &value)
 {
@@ -37,7 +30,7 @@ Result<RideRow> RideSheetStore::ride(qint64 rideId) const
     q.prepare(u"SELECT Datum, Strecke, Art, KM, MIN, PulsMax FROM [Rad Training] WHERE rowid = ?"_s);
     q.addBindValue(rideId);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     if (!q.next())
         return fail(diary::Failure::Missing);
     RideRow row;
@@ -59,7 +52,7 @@ Result<std::optional<HeartRateZones>> RideSheetStore::zonesOn(const QDate &day) 
               "ORDER BY Datum DESC, rowid DESC LIMIT 1"_s);
     q.addBindValue(day.toString(Qt::ISODate));
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     if (!q.next())
         return std::optional<HeartRateZones>();
     return std::optional<HeartRateZones>(

@@ -4,20 +4,9 @@
 #include "data/diaryschema.h"
 #include "data/failure.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-diary::Failure failureOf(const QSqlQuery &q)
-{
-    const diary::Failure f = diary::failureOf(q.lastError());
-    return f == diary::Failure::None ? diary::Failure::Other : f;
-}
-
-} // namespace
 
 Result<std::optional<QString>> SettingsStore::value(const QString &key) const
 {
@@ -31,7 +20,7 @@ Result<std::optional<QString>> SettingsStore::value(const QString &key) const
     q.prepare(u"SELECT Wert FROM Einstellungen WHERE Name = ?"_s);
     q.addBindValue(key);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     if (!q.next())
         return std::optional<QString>();
     return std::optional<QString>(q.value(0).toString());
@@ -46,7 +35,7 @@ Result<void> SettingsStore::setValue(const QString &key, const QString &value)
     q.addBindValue(key);
     q.addBindValue(value);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     return {};
 }
 
@@ -62,6 +51,6 @@ Result<void> SettingsStore::remove(const QString &key)
     q.prepare(u"DELETE FROM Einstellungen WHERE Name = ?"_s);
     q.addBindValue(key);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     return {};
 }

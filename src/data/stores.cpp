@@ -4,6 +4,7 @@
 #include "core/schema.h"
 #include "data/database.h"
 #include "data/failure.h"
+#include "data/transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,13 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A failed step is a failure even when SQLite's code says nothing more.
-diary::Failure failureOrOther(const QSqlError &error)
-{
-    const diary::Failure failure = diary::failureOf(error);
-    return failure == diary::Failure::None ? diary::Failure::Other : failure;
-}
 
 std::optional<double> number(const QVariant &v)
 {
@@ -65,16 +59,16 @@ Result<QList<Row>> readRows(
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return fail(failureOrOther(q.lastError()));
+        return fail(diary::failureOf(q));
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        return fail(failureOrOther(q.lastError()));
+        return fail(diary::failureOf(q));
     QList<Row> out;
     while (q.next())
         out << take(q);
     if (q.lastError().isValid())
-        return fail(failureOrOther(q.lastError()));
+        return fail(diary::failureOf(q));
     return out;
 }
 
@@ -144,16 +138,13 @@ Result<> RideStore::insert(const QList<Ride> &rides, const AfterEach &afterEach)
     QSqlDatabase db = m_database.connection();
     if (!db.isOpen())
         return fail(m_database.problem());
-    if (!db.transaction())
-        return fail(failureOrOther(db.lastError()));
+    diary::Transaction transaction(db);
+    if (const Result<> begun = transaction.begun(); !begun)
+        return begun;
     const TableDef &table = schema::rides();
     QSqlQuery q(db);
     q.prepare(u"INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?)"_s.arg(
         schema::quoted(table.name), columnList(table)));
-    const auto undo = [&db](diary::Failure failure) {
-        db.rollback();
-        return fail(failure);
-    };
     for (qsizetype i = 0; i < rides.size(); ++i) {
         const Ride &r = rides[i];
         q.addBindValue(stored(r.datum));
@@ -164,15 +155,13 @@ Result<> RideStore::insert(const QList<Ride> &rides, const AfterEach &afterEach)
         q.addBindValue(stored(r.pulsMax));
         q.addBindValue(stored(r.notizen));
         if (!q.exec())
-            return undo(failureOrOther(q.lastError()));
+            return fail(diary::failureOf(q));
         if (afterEach) {
             if (const Result<> ok = afterEach(i, q.lastInsertId().toLongLong()); !ok)
-                return undo(ok.error());
+                return ok;
         }
     }
-    if (!db.commit())
-        return undo(failureOrOther(db.lastError()));
-    return {};
+    return transaction.commit();
 }
 
 QString RideStore::searchQuery(const QDate &start, const QDate &end)

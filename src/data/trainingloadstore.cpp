@@ -5,6 +5,7 @@
 #include "data/diaryschema.h"
 #include "data/failure.h"
 #include "data/settingsstore.h"
+#include "data/transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,12 +14,6 @@ using namespace Qt::StringLiterals;
 using namespace trainingload;
 
 namespace {
-
-diary::Failure failureOf(const QSqlQuery &q)
-{
-    const diary::Failure f = diary::failureOf(q.lastError());
-    return f == diary::Failure::None ? diary::Failure::Other : f;
-}
 
 // A riding time that counts (see trainingload::validMinutes). SQLite ranks every text above
 // every number, so a text in MIN falls outside as NULL does.
@@ -77,7 +72,7 @@ Result<HeartRateValues> TrainingLoadStore::defaultHeartRateValues()
     };
     for (const QString &sql : sources) {
         if (!q.exec(sql))
-            return fail(failureOf(q));
+            return fail(diary::failureOf(q));
         if (q.next() && !q.value(0).isNull()) {
             values.maxPuls = q.value(0).toDouble();
             break;
@@ -116,6 +111,13 @@ Result<HeartRateValues> TrainingLoadStore::heartRateValues()
 
 Result<void> TrainingLoadStore::setHeartRateValues(const HeartRateValues &values)
 {
+    // The three values change together or not at all. The newer tables come first: their
+    // upgrade copies the diary and must not run inside a transaction.
+    if (const Result<void> ours = diaryschema::extend(m_diary); !ours)
+        return ours;
+    diary::Transaction transaction(m_diary.connection());
+    if (const Result<void> begun = transaction.begun(); !begun)
+        return begun;
     SettingsStore settings(m_diary);
     const QList<std::pair<QString, QString>> rows = {
         {maxPulsKey(), QString::number(values.maxPuls)},
@@ -125,6 +127,8 @@ Result<void> TrainingLoadStore::setHeartRateValues(const HeartRateValues &values
     for (const auto &[key, text] : rows)
         if (const Result<void> ok = settings.setValue(key, text); !ok)
             return ok;
+    if (const Result<void> committed = transaction.commit(); !committed)
+        return committed;
     Q_EMIT m_diary.events().settingsChanged();
     return {};
 }
@@ -158,7 +162,7 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
     if (rideId >= 0)
         q.addBindValue(rideId);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     while (q.next()) {
         const Result<HeartRateSummary> summary = ridefigures::fromHeartRateBins(q.value(3).toByteArray());
         if (!summary)
@@ -174,7 +178,7 @@ Result<QHash<qint64, TrainingLoadStore::RecordedRide>> TrainingLoadStore::record
         out.insert(q.value(0).toLongLong(), ride);
     }
     if (q.lastError().isValid())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     return out;
 }
 
@@ -221,7 +225,7 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoadsWith(
         q.addBindValue(to.addDays(1).toString(Qt::ISODate));
     }
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     DailyLoads out;
     QHash<QDate, qsizetype> rowOfDay;
     while (q.next()) {
@@ -246,7 +250,7 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoadsWith(
         }
     }
     if (q.lastError().isValid())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
 
     const Result<QHash<qint64, RecordedRide>> recorded = span ? recordedRides(from, to) : recordedRides();
     if (!recorded)
@@ -295,7 +299,7 @@ Result<double> TrainingLoadStore::loadBetweenWith(QDate from, QDate to, const Va
     q.addBindValue(from.toString(Qt::ISODate));
     q.addBindValue(to.addDays(1).toString(Qt::ISODate));
     if (!q.exec() || !q.next())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     double sum = q.value(0).toDouble();
     const Result<QHash<qint64, RecordedRide>> recorded = recordedRides(from, to);
     if (!recorded)
@@ -320,7 +324,7 @@ Result<std::optional<RideLoad>> TrainingLoadStore::rideLoad(qint64 rideId, const
     q.prepare(u"SELECT MIN FROM [Rad Training] WHERE rowid = ?"_s);
     q.addBindValue(rideId);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     if (!q.next())
         return fail(diary::Failure::Missing);
     const std::optional<double> minutes = minutesOf(q.value(0));
@@ -338,7 +342,7 @@ Result<QList<TrainingLoadStore::Mark>> TrainingLoadStore::marks(const QString &s
     QSqlQuery q(m_diary.readOnlyConnection());
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     QList<Mark> out;
     while (q.next()) {
         const QDate day = dayOf(q.value(0));

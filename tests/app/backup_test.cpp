@@ -2,6 +2,7 @@
 // refusal, the confirmation, and the older copies surviving every failure.
 
 #include "app/backup.h"
+#include "common/filesizelimit.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "search/expdb.h"
@@ -18,8 +19,6 @@
 using namespace Qt::StringLiterals;
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -44,46 +43,6 @@ QStringList filesIn(const QString &folder)
 }
 
 const QString confirmTitle = u"Kopie der Datenbank..."_s;
-
-#ifdef Q_OS_UNIX
-// While it lives, no file of this process may grow beyond `bytes`: a write past it fails
-// as on a full disk (EFBIG), for root too, who writes into read-only folders.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
-// Each sync of safeCopy: the synced file's name, and whether the copy had its final name by then.
-QStringList syncs;
-QString syncTarget;
-
-int recordSync(int fd)
-{
-    const QString file = QFileInfo(u"/proc/self/fd/%1"_s.arg(fd)).symLinkTarget();
-    const QString when = QFile::exists(syncTarget) ? u" nach"_s : u" vor"_s;
-    syncs << QFileInfo(file).fileName() + when + u" dem Umbenennen"_s;
-    return ::fsync(fd);
-}
-#endif
 
 } // namespace
 
@@ -253,6 +212,9 @@ private Q_SLOTS:
         QTest::addRow("diary file missing") << u"missing"_s;
         QTest::addRow("today's name taken by a folder") << u"blocked"_s;
         QTest::addRow("folder not writable") << u"readonly"_s;
+#ifdef Q_OS_UNIX
+        QTest::addRow("disk full") << u"full"_s;
+#endif
     }
     void failureKeepsOlderCopies()
     {
@@ -269,7 +231,7 @@ private Q_SLOTS:
         } else if (failure == u"blocked"_s) {
             QVERIFY(QDir().mkdir(QDir(dir).filePath(u"SW981412.mdb"_s)));
             expected << u"SW981412.mdb"_s;
-        } else {
+        } else if (failure == u"readonly"_s) {
             QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
         }
 
@@ -277,7 +239,7 @@ private Q_SLOTS:
         // Root writes into the read-only folder anyway; the copy then fails on its first bytes.
         const bool root = failure == u"readonly"_s && ::geteuid() == 0;
         std::optional<FileSizeLimit> limit;
-        if (root)
+        if (root || failure == u"full"_s)
             limit.emplace(1);
 #endif
         mnuSikKopie_Click(*t.ctx, false, nullptr);
@@ -290,62 +252,6 @@ private Q_SLOTS:
         QCOMPARE(contents(QDir(dir).filePath(u"SW970101.mdb"_s)), QByteArray("alte Kopie"));
         QCOMPARE(t.dialogs.calls.size(), 0);
     }
-
-    void safeCopyReplacesAtomically()
-    {
-        QTemporaryDir dir;
-        const QString source = dir.filePath(u"quelle"_s);
-        writeFile(source, QByteArray(3 << 20, 'x') + "ende");
-        writeFile(dir.filePath(u"ziel.mdb"_s), "alt");
-        QVERIFY(backup::safeCopy(source, dir.path(), u"ziel.mdb"_s));
-        QCOMPARE(contents(dir.filePath(u"ziel.mdb"_s)), contents(source));
-        QCOMPARE(filesIn(dir.path()), (QStringList {u"quelle"_s, u"ziel.mdb"_s}));
-        QVERIFY(!backup::safeCopy(dir.filePath(u"fehlt"_s), dir.path(), u"ziel.mdb"_s));
-        QCOMPARE(contents(dir.filePath(u"ziel.mdb"_s)), contents(source));
-        QCOMPARE(filesIn(dir.path()).size(), 2);
-    }
-
-    // A copy that fails on its way leaves the older copy as it was and no temporary file.
-    void safeCopyFailureChangesNothing_data()
-    {
-        QTest::addColumn<QString>("failure");
-        QTest::addRow("source missing") << u"missing"_s;
-        QTest::addRow("sync fails") << u"sync"_s;
-    }
-    void safeCopyFailureChangesNothing()
-    {
-        QFETCH(QString, failure);
-        QTemporaryDir dir;
-        const QString source = dir.filePath(u"quelle"_s);
-        QStringList expected {u"ziel.mdb"_s};
-        if (failure != u"missing"_s) {
-            writeFile(source, "Tagebuch");
-            expected.prepend(u"quelle"_s);
-        }
-        writeFile(dir.filePath(u"ziel.mdb"_s), "alt");
-        const backup::SyncCall failing = [](int) { return -1; };
-        QVERIFY(
-            !backup::safeCopy(source, dir.path(), u"ziel.mdb"_s, failure == u"sync"_s ? failing : nullptr));
-        QCOMPARE(contents(dir.filePath(u"ziel.mdb"_s)), QByteArray("alt"));
-        QCOMPARE(filesIn(dir.path()), expected);
-    }
-
-#ifdef Q_OS_UNIX
-    // The copy reaches the disk under its temporary name before it takes the real one;
-    // the folder's entry follows after the rename.
-    void safeCopySyncsBeforeRename()
-    {
-        QTemporaryDir dir;
-        const QString source = dir.filePath(u"quelle"_s);
-        writeFile(source, "Tagebuch");
-        syncs.clear();
-        syncTarget = dir.filePath(u"ziel.mdb"_s);
-        QVERIFY(backup::safeCopy(source, dir.path(), u"ziel.mdb"_s, &recordSync));
-        QCOMPARE(syncs,
-            (QStringList {u"ziel.mdb.tmp vor dem Umbenennen"_s,
-                QFileInfo(dir.path()).fileName() + u" nach dem Umbenennen"_s}));
-    }
-#endif
 };
 
 SPURWERK_TEST(BackupTest)

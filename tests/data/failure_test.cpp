@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -92,16 +93,44 @@ private Q_SLOTS:
     void kindOfCode()
     {
         QFETCH(int, code);
-        QTEST(diary::failureOf(code), "kind");
-        // Qt SQL hands the code over as the error's native code.
-        QTEST(diary::failureOf(
-                  QSqlError(u"driver"_s, u"database"_s, QSqlError::StatementError, QString::number(code))),
-            "kind");
+        QFETCH(Failure, kind);
+        QCOMPARE(diary::failureOf(code), kind);
+        // Qt SQL hands the code over as the error's native code; an error is a failure even
+        // when its code says "done".
+        QCOMPARE(diary::failureOf(
+                     QSqlError(u"driver"_s, u"database"_s, QSqlError::StatementError, QString::number(code))),
+            kind == Failure::None ? Failure::Other : kind);
     }
 
+    // The copies of the diary fail with the system's error numbers.
+    void kindOfErrno_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<Failure>("kind");
+        QTest::addRow("no space left") << ENOSPC << Failure::Full;
+#ifdef EDQUOT
+        QTest::addRow("quota used up") << EDQUOT << Failure::Full;
+#endif
+        QTest::addRow("file too large") << EFBIG << Failure::Full;
+        QTest::addRow("access denied") << EACCES << Failure::ReadOnly;
+        QTest::addRow("not permitted") << EPERM << Failure::ReadOnly;
+        QTest::addRow("read-only file system") << EROFS << Failure::ReadOnly;
+        QTest::addRow("no such file") << ENOENT << Failure::Missing;
+        QTest::addRow("I/O error") << EIO << Failure::Other;
+        QTest::addRow("none given") << 0 << Failure::Other;
+    }
+    void kindOfErrno()
+    {
+        QFETCH(int, error);
+        QTEST(diary::failureOfErrno(error), "kind");
+    }
+
+    // A step that failed is a failure whatever its error says.
     void errorsWithoutACode()
     {
-        QCOMPARE(diary::failureOf(QSqlError()), Failure::None);
+        QCOMPARE(diary::failureOf(QSqlError()), Failure::Other);
+        QCOMPARE(diary::failureOf(QSqlError(u"driver"_s, u"database"_s, QSqlError::StatementError, u"0"_s)),
+            Failure::Other);
         QCOMPARE(diary::failureOf(QSqlError(u"driver"_s, u"database"_s, QSqlError::ConnectionError)),
             Failure::Other);
         QCOMPARE(diary::failureOf(QSqlError(u"driver"_s, u"database"_s, QSqlError::StatementError, u"x"_s)),

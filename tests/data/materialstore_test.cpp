@@ -262,6 +262,47 @@ private Q_SLOTS:
         QCOMPARE(t.rows(u"SELECT * FROM [Rad Training] ORDER BY rowid"_s), rides);
     }
 
+    // A change of several statements is one transaction: when its second statement fails,
+    // bikes and parts are as they were and no window hears of a change.
+    void failedSecondStatementChangesNothing_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal"); // a trigger that refuses the second statement
+        QTest::addRow("remove a bike: its parts, then the bike")
+            << u"removeBike"_s << u"BEFORE DELETE ON Rad"_s;
+        QTest::addRow("replace a part: the worn one, then its successor")
+            << u"replacePart"_s << u"BEFORE INSERT ON Teil"_s;
+    }
+    void failedSecondStatementChangesNothing()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        TestDiary t;
+        addRides(t);
+        MaterialStore store(*t.database);
+        const qint64 bike = store.saveBike(bikeOf(u"Renner"_s, u"RR"_s, u""_s, u""_s)).value();
+        Part worn = partOf(bike, u"2020-01-01"_s, u""_s, 0, 100);
+        worn.id = store.savePart(worn).value();
+        t.exec({u"CREATE TRIGGER nein %1 BEGIN SELECT RAISE(ABORT, 'nein'); END"_s.arg(refusal)});
+        const QStringList bikes = t.rows(u"SELECT * FROM Rad ORDER BY Id"_s);
+        const QStringList parts = t.rows(u"SELECT * FROM Teil ORDER BY Id"_s);
+        QSignalSpy changed(&t.database->events(), &DiaryEvents::materialChanged);
+
+        if (change == u"removeBike"_s) {
+            QVERIFY(!store.removeBike(bike));
+        } else {
+            const auto both = replaced(worn, QDate(2021, 1, 1));
+            QVERIFY(!store.replacePart(both->first, both->second));
+        }
+        QCOMPARE(t.rows(u"SELECT * FROM Rad ORDER BY Id"_s), bikes);
+        QCOMPARE(t.rows(u"SELECT * FROM Teil ORDER BY Id"_s), parts);
+        QCOMPARE(changed.count(), 0);
+        // The diary takes the next change: no transaction was left open.
+        t.exec({u"DROP TRIGGER nein"_s});
+        QVERIFY(store.removeBike(bike));
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Teil"_s), QStringList {u"0"_s});
+    }
+
     void textIsBoundNotPasted()
     {
         TestDiary t;
