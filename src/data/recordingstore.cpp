@@ -174,7 +174,7 @@ Result<QList<qint64>> RecordingStore::staleFigures() const
               "OR coalesce(json_extract(Kennzahlen, '$.rules'), 1) < ? ORDER BY Fahrt"_s);
     q.addBindValue(ridefigures::rulesVersion);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     while (q.next())
         rides.append(q.value(0).toLongLong());
     return rides;
@@ -199,11 +199,11 @@ Result<void> RecordingStore::replace(
     q.addBindValue(bins.isEmpty() ? QVariant() : QVariant(bins));
     q.addBindValue(rideId);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     q.prepare(u"UPDATE Proben SET Daten = ? WHERE Fahrt = ?"_s);
     q.addBindValue(recording::encode(recording));
     q.addBindValue(rideId);
     if (!q.exec())
-        return fail(failureOf(q));
+        return fail(diary::failureOf(q));
     return {};
 }
