@@ -7,8 +7,10 @@
 
 #include <QFontMetricsF>
 #include <QSet>
+#include <QtNumeric>
 #include <algorithm>
 #include <map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -113,6 +115,26 @@ QSet<QString> candidates(const Document &d, int s, int column)
     return out;
 }
 
+// The widest character the texts hold: no text is wider than its length in it (kerning
+// only narrows). 'W' is not that for every text: '@', '—' and 'Æ' are wider in the
+// reports' family, and a character the family lacks comes from another font. Beyond the
+// 16-bit characters (a pair of surrogates) no bound is taken: infinite, every text measured.
+double widestCharacter(const QList<QString> &texts, const QFontMetricsF &fm)
+{
+    std::vector<bool> seen(0x10000);
+    double widest = 0;
+    for (const QString &text : texts)
+        for (const QChar c : text) {
+            if (seen[c.unicode()])
+                continue;
+            if (c.isSurrogate())
+                return qInf();
+            seen[c.unicode()] = true;
+            widest = std::max(widest, fm.horizontalAdvance(c));
+        }
+    return widest / measureScale;
+}
+
 // The widest of many texts; long lists are cut short where no shorter text can win.
 double widest(const QSet<QString> &texts, Type type)
 {
@@ -120,7 +142,7 @@ double widest(const QSet<QString> &texts, Type type)
     std::sort(
         list.begin(), list.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     const QFontMetricsF &fm = metricsFor(type.points, type.bold);
-    const double widestChar = fm.horizontalAdvance(u'W') / measureScale;
+    const double widestChar = widestCharacter(list, fm);
     double best = 0;
     for (const QString &text : list) {
         if (text.size() * widestChar < best)

@@ -49,8 +49,9 @@ bool fitsIn(const QString &text, double points, bool bold, double width)
     return text.isEmpty() || textWidth(text, points, bold) + 2 * Metrics().cellPadding <= width + 0.01;
 }
 
-// Every header, cell, sum and label of a document's tables with the widths they were given.
-QStringList cutTexts(const Document &doc)
+// Every header, cell, sum and label of a document's tables with the widths they were given;
+// `printed` gets every text that is not empty.
+QStringList cutTexts(const Document &doc, QStringList *printed = nullptr)
 {
     QStringList cut;
     for (const Page &page : doc.pages)
@@ -61,6 +62,8 @@ QStringList cutTexts(const Document &doc)
             auto check = [&](const QString &text, Type type, double width) {
                 if (!fitsIn(text, doc.points(s, type), type.bold, width))
                     cut << text;
+                if (printed && !text.isEmpty())
+                    *printed << text;
             };
             switch (item.kind) {
             case ItemKind::ColumnHeader:
@@ -149,23 +152,65 @@ private Q_SLOTS:
 
     // Templates of our own whose widths are tight: eight columns of long numbers cannot
     // share a portrait line at full size; a narrow number column beside a wide text
-    // column is measured at both ends of its values, the negative one the widest.
+    // column is measured at both ends of its values, the negative one the widest, and at a
+    // text that stands among its numbers; minutes and general numbers stay whole where a
+    // note too long for the line is shortened; a group's sums and the totals are measured
+    // with the values; a shorter text of letters wider than "W" can be the widest.
     void ownTemplatesFit_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("smallerType");
+        QTest::addColumn<QStringList>("whole"); // printed, and not cut
+        QTest::addColumn<QStringList>("shortened"); // free texts cut to their share of the line
         QByteArray eight
             = R"({"title": "x", "sections": [{"query": "SELECT 123456789012.5 AS a", "columns": [)";
         for (int i = 0; i < 8; ++i)
             eight += QByteArray(i ? "," : "") + R"({"field": "a", "header": "Spalte", "format": "0.0"})";
         eight += "]}]}";
-        QTest::addRow("eight long numbers") << eight << true;
+        QTest::addRow("eight long numbers")
+            << eight << true << QStringList {u"123456789012,5"_s} << QStringList();
         QTest::addRow("a narrow number beside a wide text")
             << QByteArray(R"({"title": "x", "sections": [{"query": "SELECT 5 AS n, 'Hausrunde' AS t )"
                           R"(UNION ALL SELECT 12.5, 'Feldberg' UNION ALL SELECT -12345.5, 'Wald'", )"
                           R"("columns": [{"field": "n", "header": "n", "format": "general", "width": 1}, )"
                           R"({"field": "t", "header": "Strecke", "width": 40}]}]})")
-            << false;
+            << false << QStringList {u"-12345,5"_s} << QStringList();
+        QTest::addRow("a text among the numbers, beside empty cells")
+            << QByteArray(R"({"title": "x", "sections": [{"data": {"fields": ["p", "t"], "rows": [)"
+                          R"([3, "Hausrunde"], [null, "Feldberg"], ["aufgegeben", "Wald"], [null, "Tal"]]}, )"
+                          R"("columns": [{"field": "p", "header": "Pl.", "format": "0", "width": 1}, )"
+                          R"({"field": "t", "header": "Rennen", "width": 40}]}]})")
+            << false << QStringList {u"aufgegeben"_s} << QStringList();
+        const QString note = u"Gegenwind, "_s.repeated(20).trimmed();
+        QTest::addRow("minutes and a general number beside a note too long for the line")
+            << uR"({"title": "x", "sections": [{"data": {"fields": ["d", "m", "g", "n"], "rows": [)"
+               uR"(["2024-05-01", 123456789, -1234567.5, "%1"]]}, "columns": [)"
+               uR"({"field": "d", "header": "Datum", "format": "date", "width": 20}, )"
+               uR"({"field": "m", "header": "Std.", "format": "h:mm", "width": 1}, )"
+               uR"({"field": "g", "header": "km", "format": "general", "width": 1}, )"
+               uR"({"field": "n", "header": "Notizen", "width": 40}]}]})"_s.arg(note)
+                   .toUtf8()
+            << false << QStringList {u"2057613:09"_s, u"-1234567,5"_s} << QStringList {note};
+        QTest::addRow("a group's sums and the totals wider than the values")
+            << QByteArray(R"({"title": "x", "sections": [{"data": {"fields": ["s", "km", "min"], "rows": [)"
+                          R"(["Feldberg", 80, 200], ["Hausrunde", 12.5, 40], ["Hausrunde", 20, 55]]}, )"
+                          R"("columns": [{"field": "s", "header": "Strecke", "width": 40}, )"
+                          R"({"field": "km", "header": "km", "format": "0.0", "width": 1}, )"
+                          R"({"field": "min", "header": "Min.", "format": "0", "width": 1}], )"
+                          R"("group": {"field": "s", "footer": {"label": "Summe {group}", "cells": [)"
+                          R"({"column": "km", "aggregate": "sum", "format": "0.0", "prefix": "zusammen ", )"
+                          R"("suffix": " km"}]}}, "totals": {"label": "Gesamt", "cells": [{"column": "min", )"
+                          R"("aggregate": "sum", "format": "h:mm", "suffix": " Stunden"}]}}]})")
+            << false << QStringList {u"zusammen 32,5 km"_s, u"4:55 Stunden"_s} << QStringList();
+        // Twenty '@' are wider than twenty 'W' and an 'i', though shorter: a bound of one 'W' per
+        // character would leave them unmeasured.
+        const QString wide = QString(20, u'@');
+        QTest::addRow("a shorter text of letters wider than W")
+            << uR"({"title": "x", "sections": [{"data": {"fields": ["t", "n"], "rows": [["%1", "x"], )"
+               uR"(["%2", "y"]]}, "columns": [{"field": "t", "header": "t", "width": 1}, )"
+               uR"({"field": "n", "header": "n", "width": 40}]}]})"_s.arg(QString(20, u'W') + u'i', wide)
+                   .toUtf8()
+            << false << QStringList {wide} << QStringList();
     }
     void ownTemplatesFit()
     {
@@ -176,12 +221,12 @@ private Q_SLOTS:
         const auto built = build(*tpl, t.database->readOnlyConnection(), QDate(2026, 12, 15));
         QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error())));
         const std::unique_ptr<Document> &doc = *built;
-        QFETCH(bool, smallerType);
-        QCOMPARE(doc->typeScale[0] < 1, smallerType);
-        const QStringList cut = cutTexts(*doc);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
-        if (!smallerType)
-            QCOMPARE(doc->cellText(0, 0, 2), u"-12345,5"_s);
+        QTEST(doc->typeScale[0] < 1, "smallerType");
+        QStringList printed;
+        QTEST(cutTexts(*doc, &printed), "shortened");
+        QFETCH(QStringList, whole);
+        for (const QString &text : whole)
+            QVERIFY2(printed.contains(text), qPrintable(text + u" is not printed"_s));
     }
 
     void groupsKeepTheirLines_data()

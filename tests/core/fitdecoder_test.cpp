@@ -159,7 +159,8 @@ private Q_SLOTS:
 
     // Start and riding time where the decoder works them out itself: a compressed offset
     // equal to the last time's low bits is the same second, not one past a wrap; a session
-    // without start_time starts its elapsed time (in milliseconds) before its own time stamp.
+    // without start_time starts its elapsed time (in milliseconds) before its own time stamp;
+    // a session with only one of its times rides that long.
     void timesWorkedOut_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -180,6 +181,15 @@ private Q_SLOTS:
         session.define(0, 18, {{253, 4}, {7, 4}, {8, 4}, {9, 4}, {5, 1}}); // no start_time (2)
         session.data(0, {fitTime(start) + 3600, 3600000, 3500000, 3000000, 2});
         QTest::addRow("session without start_time") << session.file() << start << 3500.0;
+
+        FitWriter elapsedOnly;
+        elapsedOnly.define(0, 18, {{253, 4}, {7, 4}, {5, 1}});
+        elapsedOnly.data(0, {fitTime(start) + 3600, 3600000, 2});
+        QTest::addRow("session with its elapsed time only") << elapsedOnly.file() << start << 3600.0;
+        FitWriter timerOnly;
+        timerOnly.define(0, 18, {{253, 4}, {8, 4}, {5, 1}});
+        timerOnly.data(0, {fitTime(start) + 3500, 3500000, 2});
+        QTest::addRow("session with its timer time only") << timerOnly.file() << start << 3500.0;
     }
     void timesWorkedOut()
     {

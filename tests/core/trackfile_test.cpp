@@ -82,8 +82,9 @@ private Q_SLOTS:
     }
 
     // Small documents where one value decides: the step between two segments is no
-    // distance, the highest lap pulse counts whichever lap has it, the earliest lap start
-    // starts the activity, and only a lap's own DistanceMeters is its distance.
+    // distance, a point's power is read under either name its extension gives it, the
+    // highest lap pulse counts whichever lap has it, the earliest lap start starts the
+    // activity, and only a lap's own DistanceMeters is its distance.
     void documents_data()
     {
         QTest::addColumn<QByteArray>("xml");
@@ -91,9 +92,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("seconds");
         QTest::addColumn<int>("maxHeartRate");
         QTest::addColumn<QDateTime>("start");
-        const auto point = [](const char *lat, const char *time) -> QByteArray {
-            return QByteArray("<trkpt lat=\"") + lat + "\" lon=\"11\"><time>2024-05-01T" + time
-                + "Z</time></trkpt>";
+        QTest::addColumn<double>("maxPower");
+        const auto point
+            = [](const char *lat, const char *time, const QByteArray &extensions = {}) -> QByteArray {
+            return QByteArray("<trkpt lat=\"") + lat + "\" lon=\"11\"><time>2024-05-01T" + time + "Z</time>"
+                + (extensions.isEmpty() ? QByteArray() : "<extensions>" + extensions + "</extensions>")
+                + "</trkpt>";
         };
         const QByteArray gpx = QByteArray("<gpx version=\"1.1\"><trk><trkseg>") + point("48.00", "10:00:00")
             + point("48.01", "10:04:00") + "</trkseg><trkseg>" + point("48.02", "10:10:00")
@@ -103,7 +107,18 @@ private Q_SLOTS:
         };
         QTest::addRow("gpx, two segments 0,01 degrees apart")
             << gpx << 2 * 1111.95 << 480.0 << 0
-            << QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc());
+            << QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()) << qQNaN();
+        for (const char *element : {"power", "pwr:PowerInWatts"}) {
+            const auto watts
+                = [&](int value) { return u"<%1>%2</%1>"_s.arg(QLatin1String(element)).arg(value).toUtf8(); };
+            QTest::addRow("gpx, power as <%s>", element)
+                << "<gpx version=\"1.1\" xmlns:pwr=\"http://www.garmin.com/xmlschemas/PowerExtension/v1\">"
+                   "<trk><trkseg>"
+                    + point("48.00", "10:00:00", watts(240)) + point("48.01", "10:04:00", watts(260))
+                    + "</trkseg></trk></gpx>"
+                << 1111.95 << 240.0 << 0 << QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc())
+                << 260.0;
+        }
         const auto lap
             = [](const QByteArray &startTime, int pulse, const QByteArray &more = {}) -> QByteArray {
             return "<Lap"
@@ -119,15 +134,17 @@ private Q_SLOTS:
         };
         QTest::addRow("tcx, the first lap's pulse the highest")
             << tcx("07:00:00", lap("07:00:00", 171) + lap("07:10:00", 160)) << 10000.0 << 1200.0 << 171
-            << utc(7, 0);
+            << utc(7, 0) << qQNaN();
         QTest::addRow("tcx without Id, the laps out of order")
-            << tcx({}, lap("07:10:00", 160) + lap("07:00:00", 150)) << 10000.0 << 1200.0 << 160 << utc(7, 0);
-        QTest::addRow("tcx, a lap without start time")
-            << tcx("07:00:00", lap("07:00:00", 150) + lap({}, 160)) << 10000.0 << 1200.0 << 160 << utc(7, 0);
+            << tcx({}, lap("07:10:00", 160) + lap("07:00:00", 150)) << 10000.0 << 1200.0 << 160 << utc(7, 0)
+            << qQNaN();
+        QTest::addRow("tcx, a lap without start time") << tcx("07:00:00", lap("07:00:00", 150) + lap({}, 160))
+                                                       << 10000.0 << 1200.0 << 160 << utc(7, 0) << qQNaN();
         QTest::addRow("tcx, a lap's other values are no distance") << tcx("07:00:00",
             lap("07:00:00", 150,
                 "<MaximumSpeed>12.5</MaximumSpeed><Calories>512</Calories><Intensity>Active</Intensity>"))
-                                                                   << 5000.0 << 600.0 << 150 << utc(7, 0);
+                                                                   << 5000.0 << 600.0 << 150 << utc(7, 0)
+                                                                   << qQNaN();
     }
     void documents()
     {
@@ -140,6 +157,7 @@ private Q_SLOTS:
         QTEST((*read)[0].seconds, "seconds");
         QTEST((*read)[0].maxHeartRate, "maxHeartRate");
         QTEST((*read)[0].start, "start");
+        QTEST((*read)[0].figures.maxPower, "maxPower");
     }
 
     void tcxRunIsNoRide()
