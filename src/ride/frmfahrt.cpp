@@ -121,6 +121,12 @@ FrmFahrt::FrmFahrt(AppContext &ctx, qint64 rideId, QWidget *parent)
     load();
 }
 
+void FrmFahrt::hideTrackPane()
+{
+    for (QWidget *w : std::as_const(m_trackPane))
+        w->hide();
+}
+
 QLabel *FrmFahrt::figureLabel(const QString &name)
 {
     auto *label = new QLabel(m_figuresBox);
@@ -138,7 +144,9 @@ void FrmFahrt::buildLayout()
     m_lblFehler->hide();
     main->addWidget(m_lblFehler);
 
+    m_main = main;
     auto *top = new QHBoxLayout;
+    m_top = top;
     main->addLayout(top, 3);
     auto *left = new QVBoxLayout;
     top->addLayout(left, 0);
@@ -173,6 +181,7 @@ void FrmFahrt::buildLayout()
     auto *cmdEinpassen = new QPushButton(u"&Ganze Strecke"_s, this);
     cmdEinpassen->setObjectName(u"cmdEinpassen"_s);
     cmdEinpassen->setAutoDefault(false);
+    m_trackPane = {m_track, lblFarbe, m_cboFarbe, cmdEinpassen};
     trackRow->addWidget(lblFarbe);
     trackRow->addWidget(m_cboFarbe);
     trackRow->addStretch(1);
@@ -205,6 +214,17 @@ void FrmFahrt::buildLayout()
         m_chkKurven.append(check);
     }
     curves->addStretch(1);
+    auto *lblAchse = new QLabel(u"&Achse:"_s, m_curveRow);
+    lblAchse->setObjectName(u"lblAchse"_s);
+    m_cboAchse = new QComboBox(m_curveRow);
+    m_cboAchse->setObjectName(u"cboAchse"_s);
+    m_cboAchse->addItems({u"km"_s, u"Zeit"_s});
+    lblAchse->setBuddy(m_cboAchse);
+    curves->addWidget(lblAchse);
+    curves->addWidget(m_cboAchse);
+    connect(m_cboAchse, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_profile->setAxis(index == 1 ? ProfileView::Axis::Time : ProfileView::Axis::Km);
+    });
     auto *hint = new QLabel(u"Ziehen wählt einen Abschnitt"_s, m_curveRow);
     hint->setObjectName(u"lblHinweis"_s);
     curves->addWidget(hint);
@@ -280,6 +300,13 @@ void FrmFahrt::load()
         m_chkKurven[k]->setEnabled(m_profile->hasCurve(ProfileView::Curve(k)));
     if (!hasValues(m_recording.speed) && hasValues(m_recording.altitude))
         m_cboFarbe->setCurrentIndex(1);
+    // A trainer ride: over its time, and without positions the profile takes the track's room.
+    m_cboAchse->setCurrentIndex(m_profile->hasDistance() ? 0 : 1);
+    if (!m_track->hasTrack()) {
+        hideTrackPane();
+        m_main->setStretchFactor(m_top, 0);
+        m_main->setStretchFactor(m_profile, 1);
+    }
 
     const Result<std::optional<HeartRateZones>> zones = rides.zonesOn(m_ride.datum);
     if (zones)
@@ -292,10 +319,7 @@ void FrmFahrt::showDamaged(const QString &why)
 {
     m_lblFehler->setText(why);
     m_lblFehler->show();
-    m_track->hide();
-    m_cboFarbe->parentWidget()->findChild<QWidget *>(u"cmdEinpassen"_s)->hide();
-    m_cboFarbe->hide();
-    findChild<QLabel *>(u"lblFarbe"_s)->hide();
+    hideTrackPane();
     m_profile->hide();
     m_curveRow->hide();
     m_zoneBar->hide();

@@ -17,6 +17,8 @@ class ProfileView;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -94,6 +96,11 @@ private:
     QLabel *m_lblZonen = nullptr;
     TrackView *m_track = nullptr;
     QComboBox *m_cboFarbe = nullptr;
+    QList<QWidget *> m_trackPane; // the track with its row of controls
+    void hideTrackPane(); // for a ride without positions or a recording that cannot be read
+    QHBoxLayout *m_top = nullptr;
+    QVBoxLayout *m_main = nullptr;
+    QComboBox *m_cboAchse = nullptr;
     ProfileView *m_profile = nullptr;
     QList<QCheckBox *> m_chkKurven;
     QWidget *m_curveRow = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/frmuebersicht.h"
 #include "app/startup.h"
+#include "common/leavetext.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "core/printtext.h"
@@ -284,8 +285,11 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.messages().size(), 1);
         const QString text = t.dialogs.lastMessage().text;
         QCOMPARE(text,
-            u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s
-                + diary::failureText(diary::Failure::Busy, t.diaryPath()));
+            leaveUnstoredText(
+                u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s
+                    + diary::failureText(diary::Failure::Busy, t.diaryPath()),
+                {u"KM: 20"_s, u"MIN: 50"_s}));
+        QCOMPARE(t.dialogs.lastMessage().buttons, MsgButtons::YesNo);
         QVERIFY(entry->isVisible());
         QCOMPARE(entry->control<QLineEdit>(u"txtFields(3)"_s)->text(), u"20"_s);
 
@@ -325,8 +329,10 @@ private Q_SLOTS:
         QCOMPARE(c.dialogs.messages().size(), 1);
         const QString text = c.dialogs.lastMessage().text;
         QCOMPARE(text,
-            u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s
-                + diary::failureText(diary::Failure::ReadOnly, c.database->path()));
+            leaveUnstoredText(
+                u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s
+                    + diary::failureText(diary::Failure::ReadOnly, c.database->path()),
+                {u"KM: 20"_s, u"MIN: 50"_s}));
         QVERIFY(w->isVisible());
         QCOMPARE(c.rides(), QStringList {u"42|84"_s});
 
@@ -397,8 +403,10 @@ private Q_SLOTS:
         enterRide(*w, u"20"_s, u"50"_s);
         QCOMPARE(t.dialogs.messages().size(), 1);
         QCOMPARE(t.dialogs.lastMessage().text,
-            u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s
-                + diary::failureText(diary::Failure::Full, t.diaryPath()));
+            leaveUnstoredText(
+                u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s
+                    + diary::failureText(diary::Failure::Full, t.diaryPath()),
+                {u"KM: 20"_s, u"MIN: 50"_s}));
         QVERIFY(w->isVisible());
 
         // Room again: the ride still in the boxes is stored.
@@ -434,8 +442,13 @@ private Q_SLOTS:
         // already at making its journal.
         const QString storing
             = u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\n"_s;
-        QVERIFY2(text == storing + diary::failureText(diary::Failure::Full, c.database->path())
-                || text == storing + diary::failureText(diary::Failure::ReadOnly, c.database->path()),
+        const QStringList typed {u"KM: 20"_s, u"MIN: 50"_s};
+        QVERIFY2(text
+                    == leaveUnstoredText(
+                        storing + diary::failureText(diary::Failure::Full, c.database->path()), typed)
+                || text
+                    == leaveUnstoredText(
+                        storing + diary::failureText(diary::Failure::ReadOnly, c.database->path()), typed),
             qPrintable(text));
         QVERIFY(w->isVisible());
 

@@ -9,6 +9,7 @@
 #include "app/crystalreport.h"
 #include "app/reportwindow.h"
 #include "common/diarylock.h"
+#include "common/leavetext.h"
 #include "common/testmain.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
@@ -175,8 +176,14 @@ private Q_SLOTS:
             QCOMPARE(shown(t.dialogs), QStringList {storing});
             QCOMPARE(captionOf(*w), prefix + u'2');
             QCOMPARE(edit->text(), u"XY"_s);
+            // "Beenden" asks whether to leave without storing, with what was typed; "Nein" stays.
             QTest::mouseClick(w->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
-            QCOMPARE(shown(t.dialogs), QStringList {storing});
+            const QStringList leaving = shown(t.dialogs);
+            QCOMPARE(leaving.size(), 1);
+            QVERIFY2(
+                leaving.at(0).startsWith(storing + u"\r\n\r\nEingegeben:\r\n"_s), qPrintable(leaving.at(0)));
+            QVERIFY2(leaving.at(0).contains(u": XY\r\n"_s), qPrintable(leaving.at(0)));
+            QVERIFY(leaving.at(0).endsWith(leaveUnstoredText({}, {})));
             QVERIFY(w->isVisible());
             QVERIFY(!cursor::isBusy());
 

@@ -10,6 +10,7 @@
 #include "data/diaryschema.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -42,12 +43,16 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// Every file of a folder with its bytes, to compare a folder before and after.
+// Every file of a folder and its subfolders (the safety copies' among them) with its bytes,
+// by its path inside the folder, to compare a folder before and after.
 QMap<QString, QByteArray> folderBytes(const QString &folder)
 {
     QMap<QString, QByteArray> out;
-    for (const QString &name : filesIn(folder))
-        out.insert(name, bytesOf(QDir(folder).filePath(name)));
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(QDir(folder).relativeFilePath(path), bytesOf(path));
+    }
     return out;
 }
 
@@ -130,6 +135,7 @@ private Q_SLOTS:
             // The diary's own copy was made whole before the restore failed.
             const QStringList kept = after.keys().filter(u"Spur ersetzt beim Zurückholen "_s);
             QCOMPARE(kept.size(), 1);
+            QVERIFY2(kept.first().startsWith(u"vorher/"_s), qPrintable(kept.first()));
             QCOMPARE(after.take(kept.first()), diary);
         }
         QCOMPARE(after, copies);

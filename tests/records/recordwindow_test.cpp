@@ -1,6 +1,7 @@
 // The record window protocol on a small pair of windows over the route table,
 // built here: entry cycle, browse cycle, delete cycle and the three notifications.
 
+#include "common/leavetext.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "records/recordwindow.h"
@@ -254,12 +255,14 @@ private Q_SLOTS:
         else
             barClick(w, qPrintable(leaveBy));
         QCOMPARE(t.dialogs.messages().size(), 1);
+        const QString told
+            = u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\nEr wurde "
+              u"inzwischen gelöscht, in einem anderen Fenster oder von einem anderen Programm. Die "
+              u"eingegebenen Werte bleiben sichtbar, bis Sie den Datensatz verlassen."_s;
+        // "Beenden" asks whether to leave without storing, with what was typed ("Nein" stays).
         QCOMPARE(t.dialogs.lastMessage().text,
-            u"Errore di eventi dei dati:Der Datensatz konnte nicht gespeichert werden.\r\nEr wurde "
-            u"inzwischen "
-            "gelöscht, in einem anderen Fenster oder von einem anderen Programm. Die eingegebenen Werte "
-            "bleiben "
-            "sichtbar, bis Sie den Datensatz verlassen."_s);
+            leaveBy == u"cmdClose"_s ? leaveUnstoredText(told, {u"Strecke: B"_s, u"Art: RR"_s, u"KM: 25"_s})
+                                     : told);
         QVERIFY(w.isVisible());
         QCOMPARE(text(w, u"txtFields(0)"_s), u"B"_s);
         QCOMPARE(text(w, u"txtFields(2)"_s), u"25"_s);
