@@ -59,18 +59,19 @@ void mnuSikKopie_Click(AppContext &ctx, bool dbOpened, QWidget *parent)
             return;
     }
     if (paths.folderName(u"c:\\Spur\\sik"_s) == u"sik"_s) {
-        // The older copies go only once the new one is complete under its own name.
+        // The older copies go only once the new one is complete under its own name; only the
+        // backup's own copies go: another file there is not ours to delete.
         const QString folder = paths.resolve(u"c:\\Spur\\sik"_s);
         if (!diarycopy::copy(source, folder, name))
             return;
-        for (const QString &old : paths.matchingFiles(u"c:\\Spur\\sik\\*.mdb"_s)) {
+        for (const QString &old : paths.matchingFiles(u"c:\\Spur\\sik\\SW*.mdb"_s)) {
             if (old != name && !QFile::remove(QDir(folder).filePath(old)))
                 return;
         }
     }
     if (paths.folderName(folderPath) != u"sik"_s)
         return;
-    const QString first = paths.matchingFiles(u"C:\\spur\\sik\\*.MDB"_s).value(0);
+    const QString first = paths.matchingFiles(u"C:\\spur\\sik\\SW*.MDB"_s).value(0);
     ctx.dialogs.message(parent,
         u"Letzte Datensicherung in "_s + paths.shown(u"C:\\Spur\\sik\\"_s + first) + u"\r\n\r\n"_s,
         u"Kopie der Datenbank..."_s, MsgButtons::Ok, MsgIcon::Information);

@@ -1,7 +1,8 @@
 #pragma once
-// "Datensicherung &zurückholen...": the copies of the diary in the backup folder, newest
-// first with date, size and rides; the chosen one takes the diary's place after the diary
-// itself was copied there.
+// "Datensicherung &zurückholen...": the backups and the program's safety copies of the
+// diary, newest first with kind, date, size and rides; the chosen one takes the diary's
+// place after the diary itself was copied to the safety copies. A copy goes only when the
+// user deletes it here.
 
 #include "data/backupstore.h"
 
@@ -23,6 +24,8 @@ public:
 
     // Asks, then puts the chosen copy in place; the window closes once it is.
     void cmdZurueckholen_Click();
+    // Asks, then deletes the chosen copy.
+    void cmdLoeschen_Click();
 
 private:
     void fill();
@@ -32,6 +35,7 @@ private:
     QLabel *m_hint = nullptr;
     QTreeWidget *m_list = nullptr;
     QPushButton *m_restore = nullptr;
+    QPushButton *m_delete = nullptr;
     QPushButton *m_cancel = nullptr;
     QList<BackupCopy> m_copies;
 };

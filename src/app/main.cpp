@@ -11,12 +11,14 @@
 
 #include "ui/cursor.h"
 #include "ui/dialogs.h"
+#include "ui/keyguard.h"
 #include "ui/twips.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +29,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(pictures::appIcon());
     QGuiApplication::setDesktopFileName(u"de.spurwerk.Spurwerk"_s);
     installFontSubstitutions();
+    installKeyGuard(app);
     installQtGerman();
 
     Paths paths(Paths::defaultDataDir(), Paths::runningProgramDir());
@@ -48,6 +51,20 @@ int main(int argc, char **argv)
             MsgButtons::Ok, MsgIcon::Exclamation);
         database.setReadOnly(true);
         break;
+    case SingleInstance::Outcome::FolderReadOnly:
+        // SQLite opens the diary read-only by itself and for writing again once it may; the
+        // lock is taken as soon as the folder takes it.
+        dialogs.message(nullptr, startup::readOnlyFolderMessage(database.path()), Dialogs::appTitle(),
+            MsgButtons::Ok, MsgIcon::Exclamation);
+        break;
+    }
+    QTimer lockAgain;
+    if (!instance.holdsLock() && !database.isReadOnly()) {
+        QObject::connect(&lockAgain, &QTimer::timeout, [&] {
+            if (instance.claimAgain())
+                lockAgain.stop();
+        });
+        lockAgain.start(5000);
     }
     startup::prepareDataFolder(ctx);
     if (const QString line = startup::upgradeDiary(ctx); !line.isEmpty())

@@ -41,24 +41,31 @@ SingleInstance::~SingleInstance()
         m_server->close();
 }
 
+void SingleInstance::listen()
+{
+    if (m_server)
+        return;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a crashed run is in the way of listening.
+    QLocalServer::removeServer(m_serverName);
+    if (m_server->listen(m_serverName)) {
+        connect(m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                socket->disconnectFromServer();
+                if (raise)
+                    raise();
+            }
+        });
+    }
+}
+
 SingleInstance::Outcome SingleInstance::claim()
 {
     QDir().mkpath(QFileInfo(m_lockPath).absolutePath());
     if (m_lock.tryLock(0)) {
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        // A socket left by a crashed run is in the way of listening.
-        QLocalServer::removeServer(m_serverName);
-        if (m_server->listen(m_serverName)) {
-            connect(m_server, &QLocalServer::newConnection, this, [this] {
-                while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-                    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                    socket->disconnectFromServer();
-                    if (raise)
-                        raise();
-                }
-            });
-        }
+        listen();
         return Outcome::Sole;
     }
     QLocalSocket socket;
@@ -67,5 +74,18 @@ SingleInstance::Outcome SingleInstance::claim()
         socket.disconnectFromServer();
         return Outcome::RaisedOther;
     }
+    // No lock file could be written at all: nobody else holds the diary, the folder is
+    // read-only. This copy answers a later start all the same.
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        listen();
+        return Outcome::FolderReadOnly;
+    }
     return Outcome::AlreadyOpen;
+}
+
+bool SingleInstance::claimAgain()
+{
+    if (m_lock.isLocked())
+        return true;
+    return m_lock.tryLock(0);
 }

@@ -19,6 +19,7 @@ public:
         Sole, // this copy holds the lock (a stale one of a crashed run was taken over)
         RaisedOther, // another copy runs and was asked to come to the front
         AlreadyOpen, // another copy holds the lock but does not answer
+        FolderReadOnly, // the lock cannot be written: the folder is read-only (no other copy)
     };
     Q_ENUM(Outcome)
 
@@ -27,6 +28,9 @@ public:
     ~SingleInstance() override;
 
     Outcome claim();
+    // After FolderReadOnly: tries the lock again; true once this copy holds it.
+    bool claimAgain();
+    bool holdsLock() const { return m_lock.isLocked(); }
     // Called when a later start asks this copy to come to the front.
     std::function<void()> raise;
 
@@ -34,6 +38,8 @@ public:
     QString serverName() const { return m_serverName; }
 
 private:
+    void listen();
+
     QString m_lockPath;
     QString m_serverName;
     QLockFile m_lock;

@@ -87,4 +87,12 @@ QString alreadyOpenMessage(const QString &diaryPath)
                .arg(QDir::toNativeSeparators(diaryPath));
 }
 
+QString readOnlyFolderMessage(const QString &diaryPath)
+{
+    return u"Der Ordner %1 ist schreibgeschützt.\r\n"
+           "Spurwerk zeigt die Datenbank nur zum Lesen an. Sobald der Ordner wieder beschreibbar ist, "
+           "wird wieder gespeichert, ohne Neustart."_s.arg(
+               QDir::toNativeSeparators(QFileInfo(diaryPath).absolutePath()));
+}
+
 } // namespace startup

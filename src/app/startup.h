@@ -22,4 +22,6 @@ void refreshFigures(AppContext &ctx, QObject *owner, std::function<void(int)> do
 
 // Told when another copy of the program holds the diary and cannot be brought to the front.
 QString alreadyOpenMessage(const QString &diaryPath);
+// The start on a folder that cannot be written: the diary is read until it can be written again.
+QString readOnlyFolderMessage(const QString &diaryPath);
 } // namespace startup

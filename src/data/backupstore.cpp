@@ -50,23 +50,34 @@ diary::Failure asDamage(diary::Failure failure)
 QList<BackupCopy> BackupStore::copies() const
 {
     QList<BackupCopy> out;
-    const QDir folder(m_diary.backupFolder());
-    const QFileInfoList files
-        = folder.entryInfoList({u"*.mdb"_s, u"*.MDB"_s}, QDir::Files | QDir::CaseSensitive, QDir::Time);
-    for (const QFileInfo &file : files) {
-        BackupCopy copy;
-        copy.path = file.absoluteFilePath();
-        copy.name = file.fileName();
-        copy.modified = file.lastModified();
-        copy.size = file.size();
-        if (const Result<int> rides = rideCount(copy.path))
-            copy.rides = *rides;
-        if (std::none_of(out.cbegin(), out.cend(), [&](const BackupCopy &c) { return c.path == copy.path; }))
-            out << copy;
+    for (const bool safety : {false, true}) {
+        const QDir folder(safety ? m_diary.safetyFolder() : m_diary.backupFolder());
+        const QFileInfoList files
+            = folder.entryInfoList({u"*.mdb"_s, u"*.MDB"_s}, QDir::Files | QDir::CaseSensitive, QDir::Time);
+        for (const QFileInfo &file : files) {
+            BackupCopy copy;
+            copy.path = file.absoluteFilePath();
+            copy.name = file.fileName();
+            copy.modified = file.lastModified();
+            copy.size = file.size();
+            copy.safety = safety;
+            if (const Result<int> rides = rideCount(copy.path))
+                copy.rides = *rides;
+            if (std::none_of(
+                    out.cbegin(), out.cend(), [&](const BackupCopy &c) { return c.path == copy.path; }))
+                out << copy;
+        }
     }
     std::stable_sort(out.begin(), out.end(),
         [](const BackupCopy &a, const BackupCopy &b) { return a.modified > b.modified; });
     return out;
+}
+
+Result<void> BackupStore::remove(const BackupCopy &copy)
+{
+    if (!QFile::remove(copy.path) && QFileInfo::exists(copy.path))
+        return fail(diary::Failure::ReadOnly);
+    return {};
 }
 
 Result<int> BackupStore::rideCount(const QString &path)

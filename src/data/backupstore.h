@@ -1,7 +1,8 @@
 #pragma once
-// The copies of the diary in the backup folder: the backup of "&Datensicherung", the
-// copies made before a schema upgrade and before a backup was put back. Listing them,
-// checking one and putting one in place of the diary.
+// The copies of the diary: the backup of "&Datensicherung" in the backup folder, and the
+// program's safety copies made before a schema upgrade and before a backup was put back
+// (in the safety folder, which the backup never cleans). Listing them, checking one,
+// putting one in place of the diary and removing one the user no longer wants.
 
 #include "core/result.h"
 
@@ -19,6 +20,7 @@ struct BackupCopy
     QDateTime modified;
     qint64 size = 0; // bytes
     std::optional<int> rides; // rides in it; nullopt when it cannot be read as a diary
+    bool safety = false; // a safety copy of the program's own, not a backup
 };
 
 class BackupStore
@@ -28,8 +30,11 @@ public:
         : m_diary(diary)
     { }
 
-    // Every *.mdb in the backup folder, newest first; an empty list without a folder.
+    // Every *.mdb in the backup folder and in the safety folder, newest first; an empty
+    // list without them.
     QList<BackupCopy> copies() const;
+    // Deletes one listed copy; ReadOnly when the file stays.
+    static Result<void> remove(const BackupCopy &copy);
     // The rides in a diary file, read without changing it.
     static Result<int> rideCount(const QString &path);
     // PRAGMA integrity_check of a diary file: Damaged unless it answers "ok".

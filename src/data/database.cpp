@@ -176,6 +176,11 @@ QString Database::backupFolder() const
     return QFileInfo(m_path).absolutePath() + u"/sik"_s;
 }
 
+QString Database::safetyFolder() const
+{
+    return backupFolder() + u"/vorher"_s;
+}
+
 QSqlDatabase Database::connection()
 {
     return open(m_rwName, false);

@@ -36,9 +36,12 @@ public:
     // (or read-only) connection failed. Its German text: diary::failureText (ui/failuretext.h).
     diary::Failure problem(bool readOnly = false);
 
-    // Where a copy goes before the schema is upgraded: the folder "sik" beside the diary
-    // unless set (main sets the mapped C:\Spur\sik).
+    // The backup folder of "&Datensicherung": the folder "sik" beside the diary unless set
+    // (main sets the mapped C:\Spur\sik).
     QString backupFolder() const;
+    // Where the program's own safety copies go (before a schema upgrade, before a backup is
+    // put back): "vorher" in the backup folder, out of reach of the backup's clean-up.
+    QString safetyFolder() const;
     void setBackupFolder(QString folder) { m_backupFolder = std::move(folder); }
 
     // The signals of what changed in this diary.

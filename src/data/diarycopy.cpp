@@ -192,7 +192,7 @@ Result<QString> copy(const QString &source, const QString &folder, const QString
 
 QString safetyFolder(const Database &diary)
 {
-    return diary.backupFolder();
+    return diary.safetyFolder();
 }
 
 } // namespace diarycopy

@@ -152,6 +152,11 @@ void RecordWindow::Data1_Error(int, const RecordFault &fault, int *response)
 {
     // An action that failed raises no reposition: the hourglass of its validate goes here.
     cursor::setBusy(false);
+    if (m_closing && fault.failure != diary::Failure::None) {
+        m_refused = fault;
+        *response = 0;
+        return;
+    }
     m_ctx.dialogs.message(this,
         u"Errore di eventi dei dati:"_s + recordFaultText(fault, m_ctx.database.path()), Dialogs::appTitle(),
         MsgButtons::Ok, MsgIcon::None);
@@ -174,8 +179,14 @@ void RecordWindow::cmdClose_Click()
 {
     if (!m_def.entry) {
         // A change typed without moving on is stored too; a value that does not fit keeps the window open.
-        if (m_data.storeChanges())
+        m_closing = true;
+        m_refused.reset();
+        const bool stored = m_data.storeChanges();
+        m_closing = false;
+        if (stored)
             accept();
+        else if (m_refused)
+            leaveWithoutStoring(*m_refused);
         return;
     }
     for (const RequiredBox &r : m_def.required) {
@@ -200,11 +211,35 @@ void RecordWindow::cmdClose_Click()
         return;
     }
     // A text that does not convert keeps the window open without a word, as ever; a store
-    // the diary refused (locked, read-only, disk full) is told. The typed values stay.
-    if (m_data.lastFailure() != diary::Failure::None) {
-        int response = 1;
-        Data1_Error(RecordSource::ErrWrite, m_data.lastFault(), &response);
+    // the diary refused (locked, read-only, disk full) is told, and the user may leave.
+    if (m_data.lastFailure() != diary::Failure::None)
+        leaveWithoutStoring(m_data.lastFault());
+}
+
+bool RecordWindow::leaveWithoutStoring(const RecordFault &fault)
+{
+    cursor::setBusy(false);
+    // The values go with the message, so nothing is lost unseen.
+    QStringList typed;
+    for (const Binding &b : m_def.bindings) {
+        QWidget *box = m_form[b.box];
+        if (!box || box->property("spurwerkLocked").toBool())
+            continue;
+        if (const QString text = boxText(box).trimmed(); !text.isEmpty())
+            typed << b.field + u": "_s + QString(text).replace(u'\n', u' ');
     }
+    QString text = u"Errore di eventi dei dati:"_s + recordFaultText(fault, m_ctx.database.path());
+    if (!typed.isEmpty())
+        text += u"\r\n\r\nEingegeben:\r\n"_s + typed.join(u"\r\n"_s);
+    text += u"\r\n\r\nOhne Speichern schließen? Mit \"Nein\" bleibt das Fenster offen, um es später noch "
+            "einmal zu versuchen."_s;
+    const MsgAnswer answer
+        = m_ctx.dialogs.message(this, text, Dialogs::appTitle(), MsgButtons::YesNo, MsgIcon::Exclamation);
+    if (answer != MsgAnswer::Yes)
+        return false;
+    m_data.cancelUpdate();
+    accept();
+    return true;
 }
 
 void RecordWindow::cmdDelete_Click()

@@ -9,6 +9,7 @@
 #include "ui/form.h"
 
 #include <QDialog>
+#include <optional>
 
 class QKeyEvent;
 
@@ -92,10 +93,15 @@ private:
     bool browserKey(const QKeyEvent *key);
     // Each showing starts in the first bound box the user can type into, not in a display box.
     void focusFirstEditableBox();
+    // "&Beenden" after the diary refused the store: tells why with the typed values and lets
+    // the user leave without storing; true when the window was left.
+    bool leaveWithoutStoring(const RecordFault &fault);
 
     RecordWindowDef m_def;
     Form m_form;
     RecordSource m_data;
     DataControl *m_bar;
     bool m_opened = false;
+    bool m_closing = false; // "&Beenden" stores: a refused store is told by the question to leave
+    std::optional<RecordFault> m_refused;
 };

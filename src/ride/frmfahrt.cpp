@@ -138,7 +138,9 @@ void FrmFahrt::buildLayout()
     m_lblFehler->hide();
     main->addWidget(m_lblFehler);
 
+    m_main = main;
     auto *top = new QHBoxLayout;
+    m_top = top;
     main->addLayout(top, 3);
     auto *left = new QVBoxLayout;
     top->addLayout(left, 0);
@@ -158,19 +160,22 @@ void FrmFahrt::buildLayout()
     left->addWidget(m_lblZonen);
     left->addStretch(1);
 
-    auto *right = new QVBoxLayout;
-    top->addLayout(right, 1);
-    m_track = new TrackView(this);
+    m_trackPane = new QWidget(this);
+    m_trackPane->setObjectName(u"fraStrecke"_s);
+    auto *right = new QVBoxLayout(m_trackPane);
+    right->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(m_trackPane, 1);
+    m_track = new TrackView(m_trackPane);
     right->addWidget(m_track, 1);
     auto *trackRow = new QHBoxLayout;
     right->addLayout(trackRow);
-    auto *lblFarbe = new QLabel(u"&Farbe nach:"_s, this);
+    auto *lblFarbe = new QLabel(u"&Farbe nach:"_s, m_trackPane);
     lblFarbe->setObjectName(u"lblFarbe"_s);
-    m_cboFarbe = new QComboBox(this);
+    m_cboFarbe = new QComboBox(m_trackPane);
     m_cboFarbe->setObjectName(u"cboFarbe"_s);
     m_cboFarbe->addItems({u"Geschwindigkeit"_s, u"Höhe"_s});
     lblFarbe->setBuddy(m_cboFarbe);
-    auto *cmdEinpassen = new QPushButton(u"&Ganze Strecke"_s, this);
+    auto *cmdEinpassen = new QPushButton(u"&Ganze Strecke"_s, m_trackPane);
     cmdEinpassen->setObjectName(u"cmdEinpassen"_s);
     cmdEinpassen->setAutoDefault(false);
     trackRow->addWidget(lblFarbe);
@@ -205,6 +210,17 @@ void FrmFahrt::buildLayout()
         m_chkKurven.append(check);
     }
     curves->addStretch(1);
+    auto *lblAchse = new QLabel(u"&Achse:"_s, m_curveRow);
+    lblAchse->setObjectName(u"lblAchse"_s);
+    m_cboAchse = new QComboBox(m_curveRow);
+    m_cboAchse->setObjectName(u"cboAchse"_s);
+    m_cboAchse->addItems({u"km"_s, u"Zeit"_s});
+    lblAchse->setBuddy(m_cboAchse);
+    curves->addWidget(lblAchse);
+    curves->addWidget(m_cboAchse);
+    connect(m_cboAchse, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_profile->setAxis(index == 1 ? ProfileView::Axis::Time : ProfileView::Axis::Km);
+    });
     auto *hint = new QLabel(u"Ziehen wählt einen Abschnitt"_s, m_curveRow);
     hint->setObjectName(u"lblHinweis"_s);
     curves->addWidget(hint);
@@ -280,6 +296,13 @@ void FrmFahrt::load()
         m_chkKurven[k]->setEnabled(m_profile->hasCurve(ProfileView::Curve(k)));
     if (!hasValues(m_recording.speed) && hasValues(m_recording.altitude))
         m_cboFarbe->setCurrentIndex(1);
+    // A trainer ride: over its time, and without positions the profile takes the track's room.
+    m_cboAchse->setCurrentIndex(m_profile->hasDistance() ? 0 : 1);
+    if (!m_track->hasTrack()) {
+        m_trackPane->hide();
+        m_main->setStretchFactor(m_top, 0);
+        m_main->setStretchFactor(m_profile, 1);
+    }
 
     const Result<std::optional<HeartRateZones>> zones = rides.zonesOn(m_ride.datum);
     if (zones)
@@ -292,10 +315,7 @@ void FrmFahrt::showDamaged(const QString &why)
 {
     m_lblFehler->setText(why);
     m_lblFehler->show();
-    m_track->hide();
-    m_cboFarbe->parentWidget()->findChild<QWidget *>(u"cmdEinpassen"_s)->hide();
-    m_cboFarbe->hide();
-    findChild<QLabel *>(u"lblFarbe"_s)->hide();
+    m_trackPane->hide();
     m_profile->hide();
     m_curveRow->hide();
     m_zoneBar->hide();

@@ -17,6 +17,8 @@ class ProfileView;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -51,6 +53,8 @@ public:
     bool showsRecording() const { return m_loaded; }
     const Recording &recording() const { return m_recording; }
     TrackView *track() const { return m_track; }
+    // The track with its row; hidden for a ride without positions.
+    QWidget *trackPane() const { return m_trackPane; }
     ProfileView *profile() const { return m_profile; }
     // The text of a figure by key ("strecke") for the whole ride or for the chosen stretch.
     QString figureText(const QString &key, bool stretch = false) const;
@@ -94,6 +98,10 @@ private:
     QLabel *m_lblZonen = nullptr;
     TrackView *m_track = nullptr;
     QComboBox *m_cboFarbe = nullptr;
+    QWidget *m_trackPane = nullptr; // the track with its row of controls
+    QHBoxLayout *m_top = nullptr;
+    QVBoxLayout *m_main = nullptr;
+    QComboBox *m_cboAchse = nullptr;
     ProfileView *m_profile = nullptr;
     QList<QCheckBox *> m_chkKurven;
     QWidget *m_curveRow = nullptr;

@@ -63,6 +63,23 @@ void niceRange(QValueAxis *axis, double lo, double hi, int ticks, double minStep
     axis->setLabelFormat(u"%.0f"_s);
 }
 
+// The axis from `lo` to `hi` exactly, the ride's own ends, with ticks at round steps.
+void exactRange(QValueAxis *axis, double lo, double hi, int ticks)
+{
+    if (std::isnan(lo) || std::isnan(hi)) {
+        lo = 0;
+        hi = 1;
+    }
+    if (hi <= lo)
+        hi = lo + 1;
+    const double step = std::max(1.0, niceStep(hi - lo, ticks));
+    axis->setRange(lo, hi);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(u"%.0f"_s);
+}
+
 } // namespace
 
 QColor ProfileView::colour(Curve curve)
@@ -203,14 +220,20 @@ void ProfileView::setRecording(const Recording &recording, const QList<double> &
 {
     m_recording = recording;
     m_km = km;
+    m_minutes = recording.time;
+    for (double &v : m_minutes)
+        v /= 60.0;
     m_kmh = recording.speed;
     for (double &v : m_kmh)
         v *= 3.6;
-    const double kmEnd = km.isEmpty() ? 1 : km.last();
-    niceRange(m_axisX, km.isEmpty() ? 0 : km.first(), kmEnd, 8);
+    if (m_km.size() != m_minutes.size())
+        m_km = QList<double>(m_minutes.size(), 0.0);
+    // A ride without distance (on the trainer) is drawn over its time.
+    m_axisKind = hasDistance() ? m_axisKind : Axis::Time;
+    fitAxis();
     for (int k = 0; k < CurveCount; ++k) {
         const auto curve = Curve(k);
-        m_has[k] = !km.isEmpty() && hasValues(values(curve));
+        m_has[k] = !m_minutes.isEmpty() && hasValues(values(curve));
         auto [lo, hi] = rangeOf(values(curve));
         if (curve != Height)
             lo = 0; // lines start at zero; only the height shows its own band
@@ -225,6 +248,39 @@ void ProfileView::setRecording(const Recording &recording, const QList<double> &
     rebuild();
     placeMarker();
     placeSelection();
+}
+
+bool ProfileView::hasDistance() const
+{
+    return !m_km.isEmpty() && !std::isnan(m_km.last()) && m_km.last() - m_km.first() >= 0.05;
+}
+
+void ProfileView::fitAxis()
+{
+    const QList<double> &x = along();
+    m_axisX->setTitleText(m_axisKind == Axis::Time ? u"min"_s : u"km"_s);
+    exactRange(m_axisX, x.isEmpty() ? 0 : x.first(), x.isEmpty() ? 1 : x.last(), 8);
+}
+
+void ProfileView::setAxis(Axis axis)
+{
+    if (axis == m_axisKind)
+        return;
+    m_axisKind = axis;
+    fitAxis();
+    m_builtFor = 0;
+    rebuild();
+    placeMarker();
+    placeSelection();
+}
+
+QList<QPointF> ProfileView::heightArea() const
+{
+    QList<QPointF> outline = m_line[Height]->points();
+    const QList<QPointF> floor = m_floor->points();
+    for (auto it = floor.crbegin(); it != floor.crend(); ++it)
+        outline.append(*it);
+    return outline;
 }
 
 void ProfileView::setCurveVisible(Curve curve, bool on)
@@ -256,28 +312,35 @@ void ProfileView::rebuild()
         QList<QPointF> points;
         if (m_has[k]) {
             const QList<double> &y = values(Curve(k));
-            const QList<qsizetype> picks = ridesheet::decimate(m_km, y, pixels);
+            const QList<double> &x = along();
+            const QList<qsizetype> picks = ridesheet::decimate(x, y, pixels);
             points.reserve(picks.size());
             for (const qsizetype i : picks)
                 if (!std::isnan(y[i]))
-                    points.append(QPointF(m_km[i], y[i]));
+                    points.append(QPointF(x[i], y[i]));
         }
         m_line[k]->replace(points);
     }
+    // The area closes under its own first and last sample, not at the axis' corners.
     const double floor = m_axis[Height]->min();
-    m_floor->replace({QPointF(m_axisX->min(), floor), QPointF(m_axisX->max(), floor)});
+    const QList<QPointF> height = m_line[Height]->points();
+    if (height.isEmpty())
+        m_floor->clear();
+    else
+        m_floor->replace({QPointF(height.first().x(), floor), QPointF(height.last().x(), floor)});
 }
 
 double ProfileView::xAt(qsizetype index) const
 {
-    const double km = index >= 0 && index < m_km.size() ? m_km[index] : 0;
+    const QList<double> &x = along();
+    const double at = index >= 0 && index < x.size() ? x[index] : 0;
     const QAbstractSeries *anchor = m_line[HeartRate];
-    return chart()->mapToPosition(QPointF(km, 0), const_cast<QAbstractSeries *>(anchor)).x();
+    return chart()->mapToPosition(QPointF(at, 0), const_cast<QAbstractSeries *>(anchor)).x();
 }
 
 void ProfileView::placeMarker()
 {
-    if (m_marker < 0 || m_marker >= m_km.size()) {
+    if (m_marker < 0 || m_marker >= along().size()) {
         m_markerLine->hide();
         return;
     }
@@ -289,7 +352,7 @@ void ProfileView::placeMarker()
 
 void ProfileView::placeSelection()
 {
-    if (m_selFrom > m_selTo || m_km.isEmpty()) {
+    if (m_selFrom > m_selTo || along().isEmpty()) {
         m_selectionRect->hide();
         return;
     }
@@ -318,10 +381,10 @@ void ProfileView::setSelection(qsizetype from, qsizetype to)
 qsizetype ProfileView::sampleAt(const QPointF &pos) const
 {
     const QPointF at = chart()->mapFromScene(mapToScene(pos.toPoint()));
-    if (m_km.isEmpty() || !chart()->plotArea().adjusted(-1, 0, 1, 0).contains(at))
+    if (along().isEmpty() || !chart()->plotArea().adjusted(-1, 0, 1, 0).contains(at))
         return -1;
-    const double km = chart()->mapToValue(at, m_line[HeartRate]).x();
-    return ridesheet::nearest(m_km, km);
+    const double x = chart()->mapToValue(at, m_line[HeartRate]).x();
+    return ridesheet::nearest(along(), x);
 }
 
 QString ProfileView::readoutText() const

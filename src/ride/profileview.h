@@ -1,8 +1,8 @@
 #pragma once
-// The profile of a ride over its distance: the height as an area, heart rate, speed, power
-// and cadence as lines, each on an axis of its own and each switched on and off. Every
-// curve is thinned to the pixels of the plot. The mouse reads the values at its point and
-// marks it; dragging selects a stretch.
+// The profile of a ride over its distance or its time: the height as an area, heart rate,
+// speed, power and cadence as lines, each on an axis of its own and each switched on and off.
+// Every curve is thinned to the pixels of the plot. The axis ends where the ride ends. The
+// mouse reads the values at its point and marks it; dragging selects a stretch.
 
 #include "core/recording.h"
 
@@ -21,11 +21,20 @@ class ProfileView : public QChartView
     Q_OBJECT
 public:
     enum Curve { Height, HeartRate, Speed, Power, Cadence, CurveCount };
+    enum class Axis { Km, Time };
 
     explicit ProfileView(QWidget *parent = nullptr);
 
     // The recording and its distance axis in km (one value per sample).
     void setRecording(const Recording &recording, const QList<double> &km);
+    // Over the distance (km) or the time (minutes since the start).
+    void setAxis(Axis axis);
+    Axis axis() const { return m_axisKind; }
+    // Whether the ride covers a distance at all (a trainer ride may not).
+    bool hasDistance() const;
+    // The horizontal axis and the floor of the height area, for the checks of its ends.
+    const QValueAxis *axisX() const { return m_axisX; }
+    QList<QPointF> heightArea() const;
     bool hasCurve(Curve curve) const { return m_has[curve]; }
     void setCurveVisible(Curve curve, bool on);
     bool curveVisible(Curve curve) const;
@@ -63,10 +72,15 @@ private:
     void placeMarker();
     void placeSelection();
     double xAt(qsizetype index) const;
+    // The values along the horizontal axis, one per sample.
+    const QList<double> &along() const { return m_axisKind == Axis::Time ? m_minutes : m_km; }
+    void fitAxis();
     void showReadout(qsizetype index, const QPoint &at);
 
     Recording m_recording;
     QList<double> m_km;
+    QList<double> m_minutes; // time since the start
+    Axis m_axisKind = Axis::Km;
     QList<double> m_kmh; // speed in km/h
     bool m_has[CurveCount] = {};
     QLineSeries *m_line[CurveCount] = {};

@@ -32,14 +32,25 @@ QByteArray contents(const QString &path)
 
 void writeFile(const QString &path, const QByteArray &data)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(data);
 }
 
+// What the folder holds, the files of the safety copies' folder as "vorher/name".
 QStringList filesIn(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    QStringList out;
+    for (const QString &entry :
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        if (entry != u"vorher"_s)
+            out << entry;
+    }
+    for (const QString &entry : QDir(folder + u"/vorher"_s).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        out << u"vorher/"_s + entry;
+    out.sort();
+    return out;
 }
 
 const QString confirmTitle = u"Kopie der Datenbank..."_s;
@@ -89,9 +100,16 @@ private Q_SLOTS:
             << dec14 << u"sik"_s << QStringList {u"SW981412.mdb"_s} << QStringList {u"SW981412.mdb*"_s}
             << u"SW981412.mdb"_s << false;
         QTest::addRow("older copies replaced")
-            << dec14 << u"sik"_s
-            << QStringList {u"SW970101.mdb"_s, u"sw981312.MDB"_s, u"notiz.txt"_s, u"AA.mdb"_s}
+            << dec14 << u"sik"_s << QStringList {u"SW970101.mdb"_s, u"sw981312.MDB"_s, u"notiz.txt"_s}
             << QStringList {u"SW981412.mdb*"_s, u"notiz.txt"_s} << u"SW981412.mdb"_s << false;
+        // Only the backup's own copies go: the safety copies of the program, in their folder or
+        // left in the backup folder by an older version, and any other file stay.
+        const QStringList safety {u"vorher/Spur vor Version 2 1998-12-01 101010.mdb"_s,
+            u"vorher/Spur ersetzt beim Zurückholen 1998-12-02 101010.mdb"_s,
+            u"Spur vor Version 2 1998-11-01 101010.mdb"_s, u"AA.mdb"_s};
+        QTest::addRow("safety copies stay")
+            << dec14 << u"sik"_s << (QStringList {u"SW970101.mdb"_s} + safety)
+            << (QStringList {u"SW981412.mdb*"_s} + safety) << u"SW981412.mdb"_s << false;
         QTest::addRow("same day in other case")
             << dec14 << u"sik"_s << QStringList {u"sw981412.MDB"_s} << QStringList {u"SW981412.mdb*"_s}
             << u"SW981412.mdb"_s << false;

@@ -9,6 +9,7 @@
 #include "records/recordwindow.h"
 #include "ui/failuretext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -48,12 +49,26 @@ private Q_SLOTS:
         QTest::addRow("a running copy") << u"running"_s << SingleInstance::Outcome::RaisedOther;
         QTest::addRow("a running copy that does not answer")
             << u"silent"_s << SingleInstance::Outcome::AlreadyOpen;
+        QTest::addRow("a folder that takes no lock")
+            << u"readonly"_s << SingleInstance::Outcome::FolderReadOnly;
     }
 
     void claims()
     {
         QFETCH(QString, before);
-        QTemporaryDir dir;
+        QTemporaryDir temp;
+        // Where no lock can be written: a "folder" below a file (read-only for root too).
+        const QString folder = before == u"readonly"_s ? temp.filePath(u"datei/Spur"_s) : temp.path();
+        if (before == u"readonly"_s) {
+            QFile file(temp.filePath(u"datei"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        struct
+        {
+            QString folder;
+            QString filePath(const QString &name) const { return QDir(folder).filePath(name); }
+            QString path() const { return folder; }
+        } dir {folder};
         std::unique_ptr<SingleInstance> running;
         std::unique_ptr<QLockFile> silent;
         int raised = 0;
@@ -72,6 +87,21 @@ private Q_SLOTS:
         }
         SingleInstance later(dir.path());
         QTEST(later.claim(), "outcome");
+        if (before == u"readonly"_s) {
+            // Not another copy's words; the lock is taken once the folder takes it.
+            QVERIFY(
+                !startup::readOnlyFolderMessage(dir.filePath(u"Spur.mdb"_s)).contains(u"schon geöffnet"_s));
+            QVERIFY(!later.holdsLock());
+            QVERIFY(!later.claimAgain());
+            QVERIFY(QFile::remove(temp.filePath(u"datei"_s)));
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(later.claimAgain());
+            QVERIFY(later.holdsLock());
+            // A later start now finds this copy.
+            SingleInstance third(dir.path());
+            QCOMPARE(third.claim(), SingleInstance::Outcome::RaisedOther);
+            return;
+        }
         if (before == u"running"_s)
             QTRY_COMPARE(raised, 1);
         if (later.claim() == SingleInstance::Outcome::Sole || before == u"nothing"_s) {
@@ -95,7 +125,7 @@ private Q_SLOTS:
         QTest::mouseClick(w->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
         QVERIFY(w->isVisible());
         QCOMPARE(t.dialogs.messages().size(), 1);
-        QVERIFY2(t.dialogs.lastMessage().text.endsWith(
+        QVERIFY2(t.dialogs.lastMessage().text.contains(
                      diary::failureText(diary::Failure::ReadOnly, t.diaryPath())),
             qPrintable(t.dialogs.lastMessage().text));
         QCOMPARE(t.rows(u"SELECT count(*) FROM [Rad Training]"_s), QStringList {u"0"_s});

@@ -1,6 +1,7 @@
 // main() of a test that drives windows: a QApplication on the offscreen platform.
 #include "testmain.h"
 
+#include "ui/keyguard.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -11,5 +12,6 @@ int main(int argc, char **argv)
         "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     installFontSubstitutions();
+    installKeyGuard(app);
     return testmain::run();
 }

@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<QList<QDate>>(), QList<QDate> {QDate(2021, 7, 22)});
         QCOMPARE(diaryschema::version(t.database->connection()).value(), 2);
-        QCOMPARE(QDir(t.database->backupFolder()).entryList(QDir::Files).size(), 1); // the copy before
+        QCOMPARE(QDir(t.database->safetyFolder()).entryList(QDir::Files).size(), 1); // the copy before
 
         // "Rad Training" as ever: seven columns, the four numbers.
         QCOMPARE(t.rows(u"SELECT count(*) FROM pragma_table_info('Rad Training')"_s), QStringList {"7"});
@@ -368,9 +368,9 @@ private Q_SLOTS:
             rideimport::store(*t.database, ridesOf({deviceFixture(u"tomtom-runner3-ride.fit"_s)}), u"RR"_s));
         QCOMPARE(t.rows(u"SELECT count(*) FROM [Rad Training]"_s), QStringList {"2"});
         QCOMPARE(t.rows(u"PRAGMA user_version"_s), QStringList {"2"});
-        const QStringList copies = QDir(t.database->backupFolder()).entryList(QDir::Files);
+        const QStringList copies = QDir(t.database->safetyFolder()).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
-        Database before(QDir(t.database->backupFolder()).filePath(copies.first()));
+        Database before(QDir(t.database->safetyFolder()).filePath(copies.first()));
         QSqlQuery q(before.connection());
         QVERIFY(q.exec(u"SELECT count(*), (SELECT count(*) FROM sqlite_master WHERE type = 'table') "
                        "FROM [Rad Training]"_s)

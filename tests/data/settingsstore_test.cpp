@@ -51,10 +51,10 @@ private Q_SLOTS:
         SettingsStore store(*t.database);
         QVERIFY(store.setValue(u"puls/max"_s, u"187"_s).has_value());
         QCOMPARE(*diaryschema::version(t.database->connection()), diaryschema::currentVersion);
-        const QStringList copies = QDir(t.database->backupFolder()).entryList(QDir::Files);
+        const QStringList copies = QDir(t.database->safetyFolder()).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
         QVERIFY2(copies.first().startsWith(u"Spur vor Version 2 "_s), qPrintable(copies.first()));
-        QCOMPARE(hashOf(t.database->backupFolder() + u'/' + copies.first()), before);
+        QCOMPARE(hashOf(t.database->safetyFolder() + u'/' + copies.first()), before);
 
         QVERIFY(store.setValue(u"puls/max"_s, u"190"_s).has_value());
         QVERIFY(store.setValue(u"puls/ruhe"_s, u"48"_s).has_value());
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QVERIFY(!store.value(u"puls/max"_s)->has_value());
         QCOMPARE(store.value(u"puls/ruhe"_s)->value_or(QString()), u"48"_s);
         // The second store found the tables in place: one copy only.
-        QCOMPARE(QDir(t.database->backupFolder()).entryList(QDir::Files).size(), 1);
+        QCOMPARE(QDir(t.database->safetyFolder()).entryList(QDir::Files).size(), 1);
     }
 
     void newerDiaryIsRefusedAndLeftAlone()

@@ -12,6 +12,7 @@
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "ui/controls.h"
+#include "ui/failuretext.h"
 
 #include <QPlainTextEdit>
 #include <memory>
@@ -419,6 +420,154 @@ private Q_SLOTS:
         restartProgram(t, w, entry.create);
         QCOMPARE(filledBoxes(*w), QStringList());
         QCOMPARE(t.rows(all), stored);
+    }
+
+    // A store the diary refuses (here: a copy that only reads) never traps the user in a window
+    // without a close box: the message shows what was typed and offers to leave without
+    // storing; "Nein" keeps the window and the values, and once the diary takes the store
+    // again "&Beenden" stores them.
+    void refusedStoreLetsLeave_data()
+    {
+        QTest::addColumn<Factory>("create");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("seed");
+        QTest::addColumn<QStringList>("typed"); // box, text, box, text...
+        QTest::addColumn<QString>("shown"); // a line of the message
+        for (const auto &[name, browser] : browsers())
+            QTest::addRow("%s", name) << Factory(browser.create) << browser.table << browser.seed
+                                      << QStringList {browser.firstBox, u"Bx"_s} << browser.field + u": Bx"_s;
+        QTest::addRow("frmNeuTE") << Factory(createFrmNeuTE) << u"Rad Training"_s << QStringList()
+                                  << QStringList {u"txtFields(3)"_s, u"42,5"_s, u"txtFields(4)"_s, u"95"_s}
+                                  << u"KM: 42,5"_s;
+        QTest::addRow("frmNeuStrecken") << Factory(createFrmNeuStrecken) << u"Strecken"_s << QStringList()
+                                        << QStringList {u"txtFields(0)"_s, u"Tal"_s} << u"Strecke: Tal"_s;
+        QTest::addRow("frmNeuRenn") << Factory(createFrmNeuRenn) << u"NeuRennen"_s << QStringList()
+                                    << QStringList {u"txtStrecke(1)"_s, u"Rund um"_s}
+                                    << u"Strecke: Rund um"_s;
+        QTest::addRow("frmErgoTest") << Factory(createFrmErgoTest) << u"ErgoTest"_s << QStringList()
+                                     << QStringList {u"txtFields(1)"_s, u"Labor"_s} << u"Ort: Labor"_s;
+    }
+
+    void refusedStoreLetsLeave()
+    {
+        QFETCH(Factory, create);
+        QFETCH(QString, table);
+        QFETCH(QStringList, seed);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, shown);
+        TestContext t;
+        t.exec(seed);
+        const QString all = u"SELECT * FROM [%1] ORDER BY rowid"_s.arg(table);
+        const QStringList stored = t.rows(all);
+        const bool browser = !seed.isEmpty();
+        auto w = browser ? openBrowser(t, create) : open(t, create);
+        const auto typeAll = [&] {
+            for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+                type(*w, typed[i], typed[i + 1]);
+        };
+        typeAll();
+        t.database->setReadOnly(true);
+
+        t.dialogs.answer(MsgAnswer::No);
+        click(*w, "cmdClose");
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        const auto m = t.dialogs.lastMessage();
+        QVERIFY2(m.text.startsWith(u"Errore di eventi dei dati:"_s
+                     + recordFaultText({RecordFault::Step::Store, diary::Failure::ReadOnly}, t.diaryPath())),
+            qPrintable(m.text));
+        QVERIFY2(m.text.split(u"\r\n"_s).contains(shown), qPrintable(m.text));
+        QVERIFY2(m.text.contains(u"Ohne Speichern schließen?"_s), qPrintable(m.text));
+        QCOMPARE(m.buttons, MsgButtons::YesNo);
+        QVERIFY(w->isVisible());
+        QCOMPARE(box(*w, typed[0])->text(), typed[1]);
+
+        // Writable again: the same "&Beenden" stores without a restart.
+        t.database->setReadOnly(false);
+        click(*w, "cmdClose");
+        QVERIFY(w->isHidden());
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        QVERIFY(t.rows(all) != stored);
+
+        // Refused again, and left with "Ja": nothing stored, the window gone.
+        const QStringList storedNow = t.rows(all);
+        w = browser ? openBrowser(t, create) : open(t, create);
+        typeAll();
+        if (browser)
+            type(*w, typed[0], u"By"_s);
+        t.database->setReadOnly(true);
+        t.dialogs.answer(MsgAnswer::Yes);
+        click(*w, "cmdClose");
+        QCOMPARE(t.dialogs.messages().size(), 2);
+        QVERIFY(w->isHidden());
+        t.database->setReadOnly(false);
+        QCOMPARE(t.rows(all), storedNow);
+    }
+
+    // A key held with Alt or Ctrl never types into a box; the mnemonic of a disabled control
+    // does nothing, also not by typing its letter (the ride browser's "&Aufzeichnung..." on a
+    // ride without a recording typed "a" over the route, and Page Up stored it).
+    void modifiedKeysNeverType_data()
+    {
+        QTest::addColumn<Factory>("create");
+        QTest::addColumn<QStringList>("seed");
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("disabled"); // the button made unusable; its mnemonic is pressed
+        for (const auto &[name, browser] : browsers())
+            QTest::addRow("%s", name)
+                << Factory(browser.create) << browser.seed << browser.firstBox << u"cmdClose"_s;
+        // Disabled by the window itself: the ride has no recording.
+        QTest::addRow("frmAltTE, Aufzeichnung")
+            << Factory(createFrmAltTE) << seedOf(u"Rad Training"_s, u"Strecke"_s, true) << u"txtFields(1)"_s
+            << u"cmdAufzeichnung"_s;
+        QTest::addRow("frmNeuTE, MIN")
+            << Factory(createFrmNeuTE) << QStringList() << u"txtFields(4)"_s << u"cmdClose"_s;
+        QTest::addRow("frmNeuStrecken")
+            << Factory(createFrmNeuStrecken) << QStringList() << u"txtFields(0)"_s << u"cmdClose"_s;
+        QTest::addRow("frmNeuRenn") << Factory(createFrmNeuRenn) << QStringList() << u"txtStrecke(1)"_s
+                                    << u"cmdClose"_s;
+        QTest::addRow("frmErgoTest") << Factory(createFrmErgoTest) << QStringList() << u"txtFields(1)"_s
+                                     << u"cmdClose"_s;
+    }
+
+    void modifiedKeysNeverType()
+    {
+        QFETCH(Factory, create);
+        QFETCH(QStringList, seed);
+        QFETCH(QString, boxName);
+        QFETCH(QString, disabled);
+        TestContext t;
+        t.exec(seed);
+        const bool browser = !seed.isEmpty();
+        auto w = browser ? openBrowser(t, create) : open(t, create);
+        auto *button = w->control<QPushButton>(disabled);
+        button->setEnabled(false);
+        QVERIFY(!button->isEnabled());
+        const QChar mnemonic = button->text().at(button->text().indexOf(u'&') + 1).toLower();
+
+        type(*w, boxName, u"95"_s);
+        QLineEdit *line = box(*w, boxName);
+        QCOMPARE(QApplication::focusWidget(), line);
+        QTest::keyClick(line, mnemonic.toLatin1(), Qt::AltModifier);
+        QTest::keyClick(line, 'q', Qt::AltModifier);
+        QTest::keyClick(line, 'q', Qt::ControlModifier);
+        QTest::keyClick(line, 'k', Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(line->text(), u"95"_s);
+        QVERIFY(w->isVisible());
+        QVERIFY(t.dialogs.calls.isEmpty());
+        // The box still takes its own Ctrl keys, and plain keys.
+        QTest::keyClick(line, 'a', Qt::ControlModifier);
+        QCOMPARE(line->selectedText(), u"95"_s);
+        QTest::keyClick(line, Qt::Key_End);
+        keyIn(line, u"7"_s);
+        QCOMPARE(line->text(), u"957"_s);
+        if (browser) {
+            QTest::keyClick(line, Qt::Key_PageUp);
+            QCOMPARE(t.rows(u"SELECT count(*) FROM [Rad Training] WHERE Strecke GLOB '*a*'"_s)
+                    + t.rows(u"SELECT count(*) FROM NeuRennen WHERE Strecke GLOB '*a*'"_s)
+                    + t.rows(u"SELECT count(*) FROM ErgoTest WHERE Ort GLOB '*a*'"_s)
+                    + t.rows(u"SELECT count(*) FROM Strecken WHERE Strecke GLOB '*a*'"_s),
+                (QStringList {u"0"_s, u"0"_s, u"0"_s, u"0"_s}));
+        }
     }
 
     // A window left by any other way than "&Beenden" (the desktop closing it) stores nothing either.

@@ -32,6 +32,7 @@
 #include "training/frmziele.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/keyguard.h"
 #include "ui/twips.h"
 
 #include <QAbstractButton>
@@ -414,6 +415,7 @@ int runScale(int scale, const QString &folder, int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installFontSubstitutions();
+    installKeyGuard(app);
     installQtGerman();
 
     QTemporaryDir dir;

@@ -20,6 +20,7 @@
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
 #include "ui/dialogs.h"
+#include "ui/keyguard.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -318,6 +319,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installFontSubstitutions();
+    installKeyGuard(app);
     installQtGerman();
     const QStringList args = QCoreApplication::arguments();
     const QString folder = args.value(1, u"walk"_s);
