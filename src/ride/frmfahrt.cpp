@@ -11,6 +11,7 @@
 #include "ui/failuretext.h"
 #include "ui/formtexts.h"
 #include "ui/importtext.h"
+#include "ui/screenfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -142,19 +144,25 @@ void FrmFahrt::buildLayout()
     auto *top = new QHBoxLayout;
     m_top = top;
     main->addLayout(top, 3);
-    auto *left = new QVBoxLayout;
-    top->addLayout(left, 0);
-    m_figuresBox = new QWidget(this);
+    // The figures scroll where the window is too low for them, and never run into each other.
+    auto *figures = new QWidget;
+    figures->setObjectName(u"fraZahlen"_s);
+    auto *left = new QVBoxLayout(figures);
+    left->setContentsMargins(0, 0, 0, 0);
+    m_figuresScroll = screenfit::scroller(figures, this, true);
+    m_figuresScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    top->addWidget(m_figuresScroll, 0);
+    m_figuresBox = new QWidget(figures);
     m_figuresBox->setObjectName(u"fraWerte"_s);
     m_figuresGrid = new QGridLayout(m_figuresBox);
     m_figuresGrid->setContentsMargins(0, 0, 0, 0);
     m_figuresGrid->setHorizontalSpacing(12);
     m_figuresGrid->setVerticalSpacing(2);
     left->addWidget(m_figuresBox);
-    m_zoneBar = new ZoneBar(this);
+    m_zoneBar = new ZoneBar(figures);
     left->addSpacing(6);
     left->addWidget(m_zoneBar);
-    m_lblZonen = new QLabel(this);
+    m_lblZonen = new QLabel(figures);
     m_lblZonen->setObjectName(u"lblZonen"_s);
     m_lblZonen->setWordWrap(true);
     left->addWidget(m_lblZonen);
@@ -223,6 +231,7 @@ void FrmFahrt::buildLayout()
     });
     auto *hint = new QLabel(u"Ziehen wählt einen Abschnitt"_s, m_curveRow);
     hint->setObjectName(u"lblHinweis"_s);
+    hint->setToolTip(m_profile->toolTip() + u"\n"_s + m_track->toolTip());
     curves->addWidget(hint);
     main->addWidget(m_curveRow);
 
@@ -254,10 +263,16 @@ void FrmFahrt::buildLayout()
     connect(m_profile, &ProfileView::selected, this, &FrmFahrt::selectStretch);
     // The room it likes where the screen has it; a small screen gets what it has, but never
     // less than its contents need.
-    QSize size(1000, 720);
-    if (const QScreen *s = screen())
-        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
-    resize(size.expandedTo(minimumSizeHint()));
+    resize(screenfit::within(this, QSize(1000, 720)).expandedTo(minimumSizeHint()));
+}
+
+void FrmFahrt::fitFigures()
+{
+    // As wide as the figures are, with room for the scroll bar they may need.
+    QWidget *figures = m_figuresScroll->widget();
+    figures->adjustSize();
+    m_figuresScroll->setMinimumWidth(
+        figures->minimumSizeHint().width() + m_figuresScroll->verticalScrollBar()->sizeHint().width());
 }
 
 void FrmFahrt::hoveredAt(qsizetype index)
@@ -309,6 +324,7 @@ void FrmFahrt::load()
         m_zones = *zones;
     fillFigures();
     fillZones();
+    fitFigures();
 }
 
 void FrmFahrt::showDamaged(const QString &why)
@@ -341,6 +357,7 @@ void FrmFahrt::showDamaged(const QString &why)
     add(3, u"schnitt"_s, u"Ø Geschwindigkeit"_s,
         speed ? num(m_ride.km / (m_ride.minutes / 60.0), u"##0.0"_s, u"km/h"_s) : QString());
     m_figuresGrid->setRowStretch(4, 1);
+    fitFigures();
     resize(520, 260);
 }
 

@@ -22,6 +22,7 @@ class QVBoxLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
+class QScrollArea;
 class TrackView;
 
 // The time in each heart-rate zone as one bar.
@@ -74,6 +75,8 @@ private:
     void showDamaged(const QString &why);
     void fillFigures();
     void fillZones();
+    // The figures' column as wide as they need.
+    void fitFigures();
     void hoveredAt(qsizetype index);
     QLabel *figureLabel(const QString &name);
 
@@ -90,6 +93,7 @@ private:
 
     QLabel *m_lblFehler = nullptr;
     QWidget *m_figuresBox = nullptr;
+    QScrollArea *m_figuresScroll = nullptr; // holds the figures and the zones
     QGridLayout *m_figuresGrid = nullptr;
     QLabel *m_lblAbschnitt = nullptr;
     QMap<QString, QLabel *> m_whole, m_stretch;

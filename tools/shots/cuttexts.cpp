@@ -1,5 +1,7 @@
 #include "cuttexts.h"
 
+#include "ui/screenfit.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -159,8 +162,16 @@ void checkTable(const QTableView *t, QStringList &out)
                        .arg(heads.horizontalAdvance(head))
                        .arg(room);
         for (int r = 0; r < rows; ++r) {
-            const QString text = model->index(r, c).data().toString();
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data().toString();
             const int needed = cells.horizontalAdvance(text);
+            // A text the grid breaks into lines fits when its lines fit the row; one cut
+            // short with its whole text in its tool tip can be read there.
+            const QRect wrapped = cells.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text);
+            if (t->wordWrap() && wrapped.height() <= t->rowHeight(r) && wrapped.width() <= room)
+                continue;
+            if (t->textElideMode() != Qt::ElideNone && index.data(Qt::ToolTipRole).toString() == text)
+                continue;
             if (needed > room) {
                 out << u"%1 cell (%2, %3): \"%4\" needs %5 of %6 pixels wide"_s.arg(t->objectName())
                            .arg(r)
@@ -174,7 +185,67 @@ void checkTable(const QTableView *t, QStringList &out)
     }
 }
 
+QString place(const QWidget *w)
+{
+    const QRect g = w->geometry();
+    return u"%1 (%2,%3 %4x%5)"_s
+        .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height());
+}
+
+// Whose children are placed by the window (or its layouts) side by side: the window, plain
+// containers and what a scroll area holds. A control's own parts (a combo box's list, a
+// chart's read-out) lie over it by design.
+bool holdsControls(const QWidget *parent, const QWidget *window)
+{
+    if (parent == window)
+        return true;
+    if (auto *area = qobject_cast<const QScrollArea *>(
+            parent->parentWidget() ? parent->parentWidget()->parentWidget() : nullptr);
+        area && area->widget() == parent)
+        return true;
+    const QByteArray kind = parent->metaObject()->className();
+    return kind == "QWidget" || kind == "QFrame" || kind == "QGroupBox";
+}
+
 } // namespace
+
+QStringList overlaps(QWidget *window)
+{
+    QStringList out;
+    QList<QWidget *> parents {window};
+    parents += window->findChildren<QWidget *>();
+    for (QWidget *parent : std::as_const(parents)) {
+        if (!parent->isVisibleTo(window) && parent != window)
+            continue;
+        if (!holdsControls(parent, window))
+            continue;
+        QList<QWidget *> shown;
+        for (QWidget *c : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!c->isWindow() && c->isVisibleTo(window) && !c->objectName().startsWith(u"qt_"_s)
+                && !c->geometry().isEmpty())
+                shown << c;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                    out << u"%1 overlaps %2"_s.arg(place(shown[i]), place(shown[j]));
+    }
+    return out;
+}
+
+QString tooLarge(QWidget *window)
+{
+    const QSize room = screenfit::room(window);
+    if (window->width() <= room.width() && window->height() <= room.height())
+        return {};
+    return u"%1 x %2 is larger than the %3 x %4 its screen has room for"_s.arg(window->width())
+        .arg(window->height())
+        .arg(room.width())
+        .arg(room.height());
+}
 
 QStringList cutTexts(QWidget *window, const QStringList &typedBoxes)
 {
