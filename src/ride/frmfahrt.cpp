@@ -270,9 +270,9 @@ void FrmFahrt::fitFigures()
 {
     // As wide as the figures are, with room for the scroll bar they may need.
     QWidget *figures = m_figuresScroll->widget();
-    figures->adjustSize();
-    m_figuresScroll->setMinimumWidth(
-        figures->minimumSizeHint().width() + m_figuresScroll->verticalScrollBar()->sizeHint().width());
+    const int most = screenfit::room(this).width() / 2;
+    m_figuresScroll->setMinimumWidth(std::min(figures->sizeHint().width(), most)
+        + m_figuresScroll->verticalScrollBar()->sizeHint().width());
 }
 
 void FrmFahrt::hoveredAt(qsizetype index)

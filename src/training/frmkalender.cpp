@@ -154,6 +154,7 @@ DayCell::DayCell(QWidget *parent)
     setMinimumWidth(64);
     // Only the calendar's current day takes the Tab key; the arrow keys go on from there.
     setFocusPolicy(Qt::ClickFocus);
+    setToolTip(u"Doppelklick oder Eingabe: den Tag öffnen; Pfeiltasten: von Tag zu Tag"_s);
 }
 
 QString DayCell::entries() const
@@ -333,7 +334,6 @@ FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_summary);
-    setToolTip(u"Pfeiltasten: von Tag zu Tag, Eingabe: den Tag öffnen"_s);
 
     connect(back, &QPushButton::clicked, this, [this] { turn(-1); });
     connect(forward, &QPushButton::clicked, this, [this] { turn(1); });
