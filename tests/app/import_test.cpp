@@ -301,33 +301,36 @@ private Q_SLOTS:
         TestContext t;
         MaterialStore(*t.database)
             .saveBike({0, u"Winterrad"_s, u"RR Winter"_s, 0, QDate(2020, 1, 1), {}, {}});
+        // Two rides and a run (its second lap, unchecked).
         FrmImport w(*t.ctx, files(t, {u"two-laps.tcx"_s, u"stop-with-pulse.gpx"_s}), nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTableWidget *grid = w.grid();
-        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, u"RR"_s, u"RR"_s}));
+        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, {}, u"RR"_s}));
         grid->setFocus();
-        grid->setCurrentCell(1, FrmImport::Art);
+        grid->setCurrentCell(2, FrmImport::Art);
         QTest::keyClick(grid, Qt::Key_F2);
         auto *box = grid->findChild<QComboBox *>(u"cboArtZeile"_s);
         QVERIFY(box);
         QCOMPARE(box->count(), 3);
         box->setCurrentText(u"RR Winter"_s);
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, u"RR Winter"_s, u"RR"_s}));
+        QTRY_COMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, {}, u"RR Winter"_s}));
         const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
         QVERIFY(grid->fontMetrics().horizontalAdvance(u"RR Winter"_s)
             <= grid->columnWidth(FrmImport::Art) - 2 * margin);
         // An unchecked row shows no kind and keeps its own for when it is checked again.
-        w.setChecked(1, false);
-        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, {}, u"RR"_s}));
-        w.setChecked(1, true);
-        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, u"RR Winter"_s, u"RR"_s}));
         w.setChecked(2, false);
+        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, {}, {}}));
+        w.setChecked(2, true);
+        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, {}, u"RR Winter"_s}));
+        w.setChecked(1, true);
+        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, u"RR"_s, u"RR Winter"_s}));
+        w.setChecked(0, false);
         click(&w, u"cmdUebernehmen"_s);
         QCOMPARE(t.dialogs.lastMessage().text, u"2 Fahrten übernommen."_s);
-        QCOMPARE(t.rows(u"SELECT Art FROM [Rad Training] ORDER BY Datum"_s),
-            (QStringList {u"RR"_s, u"RR Winter"_s}));
+        QCOMPARE(t.rows(u"SELECT Datum || ' ' || Art FROM [Rad Training] ORDER BY Datum"_s),
+            (QStringList {u"2024-05-01 RR Winter"_s, u"2024-05-05 RR"_s}));
     }
 
     void oneRideTaken()
@@ -347,20 +350,21 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTableWidget *grid = w.grid();
+        QCOMPARE(checks(w), (QStringList {u"x"_s, u"-"_s, u"x"_s}));
         grid->setFocus();
         grid->setCurrentCell(0, FrmImport::KM);
         QTest::keyClick(grid, Qt::Key_Space);
-        QCOMPARE(checks(w), (QStringList {u"-"_s, u"x"_s, u"x"_s}));
+        QCOMPARE(checks(w), (QStringList {u"-"_s, u"-"_s, u"x"_s}));
         QTest::keyClick(grid, Qt::Key_Down);
         QTest::keyClick(grid, Qt::Key_Right);
         QTest::keyClick(grid, Qt::Key_Space);
         QCOMPARE(grid->currentColumn(), int(FrmImport::MIN));
-        QCOMPARE(checks(w), (QStringList {u"-"_s, u"-"_s, u"x"_s}));
+        QCOMPARE(checks(w), (QStringList {u"-"_s, u"x"_s, u"x"_s}));
         grid->setCurrentCell(2, FrmImport::Datei);
         QTest::keyClick(grid, Qt::Key_Space);
-        QCOMPARE(checks(w), (QStringList {u"-"_s, u"-"_s, u"-"_s}));
+        QCOMPARE(checks(w), (QStringList {u"-"_s, u"x"_s, u"-"_s}));
         QTest::keyClick(grid, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w.findChild<QComboBox *>(u"cboArt"_s));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.findChild<QComboBox *>(u"cboArt"_s)));
     }
 
     // As high as its rows, where the screen has the room.

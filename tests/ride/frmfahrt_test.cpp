@@ -313,7 +313,7 @@ private Q_SLOTS:
         const qsizetype samples = w->recording().size();
         const qsizetype step = std::max<qsizetype>(1, samples / 100);
         QTest::keyClick(profile, Qt::Key_Home);
-        QCOMPARE(profile->marker(), 0);
+        QCOMPARE(profile->marker(), qsizetype(0));
         QTest::keyClick(profile, Qt::Key_Right);
         QCOMPARE(profile->marker(), step);
         QCOMPARE(track->marker(), step);
