@@ -231,6 +231,7 @@ void FrmFahrt::buildLayout()
     });
     auto *hint = new QLabel(u"Ziehen wählt einen Abschnitt"_s, m_curveRow);
     hint->setObjectName(u"lblHinweis"_s);
+    hint->setWordWrap(true); // over two lines where the window is narrow
     hint->setToolTip(m_profile->toolTip() + u"\n"_s + m_track->toolTip());
     curves->addWidget(hint);
     main->addWidget(m_curveRow);

@@ -7,6 +7,7 @@
 #include "ui/appcontext.h"
 #include "ui/failuretext.h"
 #include "ui/formtexts.h"
+#include "ui/screenfit.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
@@ -216,10 +216,7 @@ FrmForm::FrmForm(AppContext &ctx, QWidget *owner)
     optJahr_Click();
     // The room it likes where the screen has it; a small screen gets what it has, but never
     // less than its contents need.
-    QSize size(900, 560);
-    if (const QScreen *s = screen())
-        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
-    resize(size.expandedTo(minimumSizeHint()));
+    resize(screenfit::within(this, QSize(900, 560)).expandedTo(minimumSizeHint()));
 }
 
 void FrmForm::tell(const QString &text)

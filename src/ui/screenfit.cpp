@@ -9,14 +9,17 @@ using namespace Qt::StringLiterals;
 
 namespace screenfit {
 
+QSize frameAllowance()
+{
+    return QSize(16, 40);
+}
+
 QSize room(const QWidget *window)
 {
     const QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    // Title bar and borders of a window manager, before the window shows how wide its own are.
-    const QSize frame(40, 60);
-    return (screen->availableGeometry().size() - frame).expandedTo(QSize(160, 120));
+    return (screen->availableGeometry().size() - frameAllowance()).expandedTo(QSize(160, 120));
 }
 
 QSize within(const QWidget *window, QSize wanted)

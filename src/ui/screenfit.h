@@ -9,6 +9,8 @@ class QWidget;
 
 namespace screenfit {
 
+// What a window manager's title bar and borders take, before a window shows its own.
+QSize frameAllowance();
 // The free area of the window's screen (without panels) less the frame the window system
 // draws around a window: what a window's own area may take.
 QSize room(const QWidget *window);

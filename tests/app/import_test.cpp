@@ -393,12 +393,12 @@ private Q_SLOTS:
         FrmUebersicht o(*t.ctx);
         o.quit = [] {};
         t.dialogs.answerFiles(files(t, {u"two-laps.tcx"_s, u"stop-with-pulse.gpx"_s, u"midnight.gpx"_s}));
+        o.show();
+        QVERIFY(QTest::qWaitForWindowActive(&o));
         QTimer::singleShot(0, [] {
             if (QWidget *w = QApplication::activeModalWidget())
                 click(w, u"cmdUebernehmen"_s);
         });
-        o.show();
-        QVERIFY(QTest::qWaitForWindowActive(&o));
         o.menuItem(u"mnuImportieren"_s)->trigger();
         QVERIFY(o.DBOpened());
         // The keys go to the overview again.

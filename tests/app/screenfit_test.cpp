@@ -43,7 +43,7 @@ QString rect(const QRect &r)
 void fitsItsScreen(QWidget *w)
 {
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    const QSize room = w->screen()->availableGeometry().size() - QSize(40, 60);
+    const QSize room = w->screen()->availableGeometry().size() - QSize(16, 40);
     QVERIFY2(w->width() <= room.width() && w->height() <= room.height(),
         qPrintable(u"%1 in %2 x %3"_s.arg(rect(w->geometry())).arg(room.width()).arg(room.height())));
 }

@@ -3,6 +3,7 @@
 #include "ui/screenfit.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -196,6 +197,31 @@ QString place(const QWidget *w)
         .arg(g.height());
 }
 
+// Where a control shows its text, in its parent: a label's lines as its alignment puts
+// them, any other control whole. Frames, pictures, charts and scroll areas lie behind what is
+// placed on them and show no text of their own there: empty.
+QRect textArea(const QWidget *w)
+{
+    if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QAbstractScrollArea *>(w)
+        || w->inherits("QSizeGrip"))
+        return {};
+    const QByteArray kind = w->metaObject()->className();
+    if (kind == "QWidget" || kind == "QFrame")
+        return {};
+    if (auto *l = qobject_cast<const QLabel *>(w)) {
+        if (!l->pixmap().isNull() || l->text().trimmed().isEmpty())
+            return {};
+        const QRect room
+            = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+        if (Qt::mightBeRichText(l->text()) || l->wordWrap())
+            return QRect(l->mapToParent(room.topLeft()), room.size());
+        const QString text = l->buddy() ? withoutMnemonic(l->text()) : l->text();
+        const QRect lines = l->fontMetrics().boundingRect(room, int(l->alignment()), text);
+        return QRect(l->mapToParent(lines.topLeft()), lines.size());
+    }
+    return w->geometry();
+}
+
 // Whose children are placed by the window (or its layouts) side by side: the window, plain
 // containers and what a scroll area holds. A control's own parts (a combo box's list, a
 // chart's read-out) lie over it by design.
@@ -223,15 +249,18 @@ QStringList overlaps(QWidget *window)
             continue;
         if (!holdsControls(parent, window))
             continue;
-        QList<QWidget *> shown;
+        QList<std::pair<QWidget *, QRect>> shown;
         for (QWidget *c : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (!c->isWindow() && c->isVisibleTo(window) && !c->objectName().startsWith(u"qt_"_s)
-                && !c->geometry().isEmpty())
-                shown << c;
+            if (!c->isWindow() && c->isVisibleTo(window) && !c->objectName().startsWith(u"qt_"_s))
+                if (const QRect area = textArea(c); !area.isEmpty())
+                    shown.append({c, area});
         for (qsizetype i = 0; i < shown.size(); ++i)
-            for (qsizetype j = i + 1; j < shown.size(); ++j)
-                if (shown[i]->geometry().intersects(shown[j]->geometry()))
-                    out << u"%1 overlaps %2"_s.arg(place(shown[i]), place(shown[j]));
+            for (qsizetype j = i + 1; j < shown.size(); ++j) {
+                // Boxes of the old designs touch by a pixel or two, as drawn then.
+                const QRect both = shown[i].second.intersected(shown[j].second);
+                if (both.width() > 2 && both.height() > 2)
+                    out << u"%1 overlaps %2"_s.arg(place(shown[i].first), place(shown[j].first));
+            }
     }
     return out;
 }
