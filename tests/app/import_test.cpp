@@ -252,7 +252,7 @@ private Q_SLOTS:
         }
         QCOMPARE(states[6], u"neu"_s);
         click(&w, u"cmdUebernehmen"_s);
-        QCOMPARE(t.dialogs.lastMessage().text, u"1 Fahrten übernommen."_s);
+        QCOMPARE(t.dialogs.lastMessage().text, u"1 Fahrt übernommen."_s);
         QCOMPARE(t.rows(u"SELECT Notizen FROM [Rad Training]"_s), QStringList {u"midnight.gpx"_s});
     }
 

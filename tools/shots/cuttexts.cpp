@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -197,29 +198,45 @@ QString place(const QWidget *w)
         .arg(g.height());
 }
 
-// Where a control shows its text, in its parent: a label's lines as its alignment puts
-// them, any other control whole. Frames, pictures, charts and scroll areas lie behind what is
-// placed on them and show no text of their own there: empty.
-QRect textArea(const QWidget *w)
+// Where a control shows its text, in its parent: the ink of a label's lines as its alignment
+// puts them, any other control whole. Frames, pictures, charts and scroll areas lie behind what
+// is placed on them and show no text of their own there: empty.
+QPainterPath textArea(const QWidget *w)
 {
+    QPainterPath area;
     if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QAbstractScrollArea *>(w)
         || w->inherits("QSizeGrip"))
-        return {};
+        return area;
     const QByteArray kind = w->metaObject()->className();
-    if (kind == "QWidget" || kind == "QFrame")
-        return {};
-    if (auto *l = qobject_cast<const QLabel *>(w)) {
-        if (!l->pixmap().isNull() || l->text().trimmed().isEmpty())
-            return {};
-        const QRect room
-            = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
-        if (Qt::mightBeRichText(l->text()) || l->wordWrap())
-            return QRect(l->mapToParent(room.topLeft()), room.size());
-        const QString text = l->buddy() ? withoutMnemonic(l->text()) : l->text();
-        const QRect lines = l->fontMetrics().boundingRect(room, int(l->alignment()), text);
-        return QRect(l->mapToParent(lines.topLeft()), lines.size());
+    if (kind == "QWidget" || kind == "QFrame" || w->geometry().isEmpty())
+        return area;
+    const auto *l = qobject_cast<const QLabel *>(w);
+    if (!l) {
+        area.addRect(QRectF(w->geometry()));
+        return area;
     }
-    return w->geometry();
+    if (!l->pixmap().isNull() || l->text().trimmed().isEmpty())
+        return area;
+    const QRect room
+        = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+    if (Qt::mightBeRichText(l->text()) || l->wordWrap()) {
+        area.addRect(QRectF(QRect(l->mapToParent(room.topLeft()), room.size())));
+        return area;
+    }
+    const QFontMetrics fm(l->font());
+    const QStringList lines = (l->buddy() ? withoutMnemonic(l->text()) : l->text()).split(u'\n');
+    const QRect block = fm.boundingRect(room, int(l->alignment()), lines.join(u'\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int width = fm.horizontalAdvance(lines[i]);
+        int x = room.left();
+        if (l->alignment() & Qt::AlignRight)
+            x = room.right() + 1 - width;
+        else if (l->alignment() & Qt::AlignHCenter)
+            x = room.left() + (room.width() - width) / 2;
+        const QPoint baseline(x, block.top() + fm.ascent() + int(i) * fm.lineSpacing());
+        area.addText(QPointF(l->mapToParent(baseline)), l->font(), lines[i]);
+    }
+    return area;
 }
 
 // Whose children are placed by the window (or its layouts) side by side: the window, plain
@@ -249,15 +266,15 @@ QStringList overlaps(QWidget *window)
             continue;
         if (!holdsControls(parent, window))
             continue;
-        QList<std::pair<QWidget *, QRect>> shown;
+        QList<std::pair<QWidget *, QPainterPath>> shown;
         for (QWidget *c : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (!c->isWindow() && c->isVisibleTo(window) && !c->objectName().startsWith(u"qt_"_s))
-                if (const QRect area = textArea(c); !area.isEmpty())
+                if (QPainterPath area = textArea(c); !area.isEmpty())
                     shown.append({c, area});
         for (qsizetype i = 0; i < shown.size(); ++i)
             for (qsizetype j = i + 1; j < shown.size(); ++j) {
                 // Boxes of the old designs touch by a pixel or two, as drawn then.
-                const QRect both = shown[i].second.intersected(shown[j].second);
+                const QRectF both = shown[i].second.intersected(shown[j].second).boundingRect();
                 if (both.width() > 2 && both.height() > 2)
                     out << u"%1 overlaps %2"_s.arg(place(shown[i].first), place(shown[j].first));
             }

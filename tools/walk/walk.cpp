@@ -6,7 +6,8 @@
 // the screen at hand, and an import, the calendar, the ride window and the form's dates by
 // keyboard alone.
 //
-// Usage: xvfb-run -s "-screen 0 1280x1024x24" walk <folder> [program]
+// Usage: xvfb-run -s "-screen 0 1280x1024x24" walk <folder> [program] [--nur=step,...]
+// Steps: notizen, schreibgeschuetzt, strecke, bericht, sicherung, zweimal, bildschirm, tasten.
 // `program` is the built spurwerk, for the steps with two copies; QT_SCALE_FACTOR applies.
 // Message boxes are the program's own (QtDialogs): each is pictured and answered with its
 // default button. Read-only needs a tmpfs of its own, that is root; otherwise it is left out.
@@ -499,19 +500,33 @@ int main(int argc, char **argv)
     installFontSubstitutions();
     installKeyGuard(app);
     installQtGerman();
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    // "--nur=bildschirm,tasten" walks only those steps.
+    QStringList only;
+    for (qsizetype i = args.size() - 1; i > 0; --i)
+        if (args[i].startsWith(u"--nur="_s))
+            only = args.takeAt(i).mid(6).split(u',');
+    const auto walks = [&only](const QString &step) { return only.isEmpty() || only.contains(step); };
     const QString folder = args.value(1, u"walk"_s);
     const QString program = args.value(2);
     QTemporaryDir dir;
     Walk walk(folder);
-    notesWithCtrlEnd(walk, dir.filePath(u"notes"_s));
-    readOnlyAndWritableAgain(walk, dir.filePath(u"ro"_s));
-    routeByArrowKeys(walk, dir.filePath(u"route"_s));
-    reportWithOtherKinds(walk, dir.filePath(u"report"_s));
-    backupPutBack(walk, dir.filePath(u"backup"_s));
-    twoCopies(walk, dir.filePath(u"home"_s), program);
-    windowsOnTheScreen(walk, dir.filePath(u"screen"_s));
-    keyboardOnly(walk, dir.filePath(u"keys"_s));
+    if (walks(u"notizen"_s))
+        notesWithCtrlEnd(walk, dir.filePath(u"notes"_s));
+    if (walks(u"schreibgeschuetzt"_s))
+        readOnlyAndWritableAgain(walk, dir.filePath(u"ro"_s));
+    if (walks(u"strecke"_s))
+        routeByArrowKeys(walk, dir.filePath(u"route"_s));
+    if (walks(u"bericht"_s))
+        reportWithOtherKinds(walk, dir.filePath(u"report"_s));
+    if (walks(u"sicherung"_s))
+        backupPutBack(walk, dir.filePath(u"backup"_s));
+    if (walks(u"zweimal"_s))
+        twoCopies(walk, dir.filePath(u"home"_s), program);
+    if (walks(u"bildschirm"_s))
+        windowsOnTheScreen(walk, dir.filePath(u"screen"_s));
+    if (walks(u"tasten"_s))
+        keyboardOnly(walk, dir.filePath(u"keys"_s));
     out << "pictures in " << QDir(folder).absolutePath() << Qt::endl;
     return 0;
 }
