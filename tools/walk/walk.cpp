@@ -333,6 +333,26 @@ QString fixture(const QString &name)
     return QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/") + name;
 }
 
+// Runs `act` on the modal window of that kind once it is open (looking for ten seconds).
+template <class T>
+void whenModal(const std::function<void(T *)> &act)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        } else if (++*tries > 100) {
+            timer->stop();
+            timer->deleteLater();
+            Walk::say(QString::fromLatin1(T::staticMetaObject.className()) + u" did not open"_s);
+        }
+    });
+    timer->start(100);
+}
+
 QString focusName()
 {
     QWidget *focus = QApplication::focusWidget();
@@ -404,37 +424,27 @@ void keyboardOnly(Walk &walk, const QString &data)
         Walk::say(u"not active"_s);
     // The file dialog takes the two files, the preview its keys: Space in the km column
     // unchecks the first ride, F2 gives the second its kind, Tab leaves the table, Enter takes.
-    QTimer::singleShot(500, [&] {
-        auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!files) {
-            Walk::say(u"no file dialog"_s);
-            return;
+    whenModal<FrmImport>([&](FrmImport *preview) {
+        QTableWidget *grid = preview->grid();
+        grid->setFocus();
+        grid->setCurrentCell(0, FrmImport::KM);
+        QTest::keyClick(grid, Qt::Key_Space);
+        grid->setCurrentCell(2, FrmImport::Art);
+        QTest::keyClick(grid, Qt::Key_F2);
+        if (QWidget *box = QApplication::focusWidget()) {
+            QTest::keyClick(box, Qt::Key_Down);
+            QTest::keyClick(box, Qt::Key_Return);
         }
-        QTimer::singleShot(1200, [&] {
-            auto *preview = qobject_cast<FrmImport *>(QApplication::activeModalWidget());
-            if (!preview) {
-                Walk::say(u"no preview"_s);
-                return;
-            }
-            QTableWidget *grid = preview->grid();
-            grid->setFocus();
-            grid->setCurrentCell(0, FrmImport::KM);
-            QTest::keyClick(grid, Qt::Key_Space);
-            QTest::keyClick(grid, Qt::Key_Down);
-            grid->setCurrentCell(1, FrmImport::Art);
-            QTest::keyClick(grid, Qt::Key_F2);
-            if (QWidget *box = QApplication::focusWidget()) {
-                QTest::keyClick(box, Qt::Key_Down);
-                QTest::keyClick(box, Qt::Key_Return);
-            }
-            walk.picture(preview, u"frmImport-Tasten"_s);
-            QTest::keyClick(grid, Qt::Key_Tab);
-            Walk::say(u"preview after Tab: "_s + focusName());
-            walk.answerNextBox(u"uebernommen"_s);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        });
+        walk.picture(preview, u"frmImport-Tasten"_s);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        Walk::say(u"preview after Tab: "_s + focusName());
+        walk.answerNextBox(u"uebernommen"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    whenModal<QFileDialog>([&](QFileDialog *files) {
         files->setDirectory(fixture(u"track"_s));
-        files->selectFile(u"\"two-laps.tcx\" \"stop-with-pulse.gpx\""_s);
+        if (auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s))
+            name->setText(u"\"two-laps.tcx\" \"stop-with-pulse.gpx\""_s);
         static_cast<QDialog *>(files)->accept(); // through Qt's own checks of the names
     });
     overview.menuItem(u"mnuImportieren"_s)->trigger();
