@@ -479,12 +479,12 @@ void keyboardOnly(Walk &walk, const QString &data)
         QTest::keyClick(ride->track(), key);
     ride->profile()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(ride->profile(), Qt::Key_Home);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 3; ++i)
         QTest::keyClick(ride->profile(), Qt::Key_Right, Qt::ControlModifier);
     for (int i = 0; i < 15; ++i)
         QTest::keyClick(ride->profile(), Qt::Key_Right, Qt::ShiftModifier);
     walk.picture(ride, u"frmFahrt-Tasten"_s);
-    Walk::say(u"ride: zoom %1 of the fitted, stretch km %2"_s.arg(ride->track()->scale(), 0, 'g', 3)
+    Walk::say(u"ride: track at %1 pixels per km, stretch %2"_s.arg(ride->track()->scale() * 1000, 0, 'g', 3)
                   .arg(ride->figureText(u"strecke"_s, true)));
     ride->close();
 
