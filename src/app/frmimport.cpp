@@ -10,6 +10,7 @@
 #include "ui/failuretext.h"
 #include "ui/form.h"
 #include "ui/importtext.h"
+#include "ui/screenfit.h"
 #include "ui/twips.h"
 
 #include <QComboBox>
@@ -17,14 +18,52 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The kind of one ride, chosen in its cell from the kinds of the window's list.
+class ArtChoice : public QStyledItemDelegate
+{
+public:
+    ArtChoice(const QComboBox *kinds, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_kinds(kinds)
+    { }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QComboBox(parent);
+        box->setObjectName(u"cboArtZeile"_s);
+        for (int i = 0; i < m_kinds->count(); ++i)
+            box->addItem(m_kinds->itemText(i));
+        return box;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *box = static_cast<QComboBox *>(editor);
+        box->setCurrentIndex(std::max(0, box->findText(index.data().toString())));
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+    }
+
+private:
+    const QComboBox *m_kinds;
+};
+
+} // namespace
 
 QStringList chooseRideFiles(AppContext &ctx, QWidget *parent, QString &folder)
 {
@@ -60,22 +99,36 @@ FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
         u"PulsMax"_s, u"Sport"_s, u"Art"_s, u"Zustand"_s});
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The kind of a ride: a double-click or F2 on its cell opens the list of kinds.
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_grid->setItemDelegateForColumn(Art, new ArtChoice(m_art, m_grid));
+    // Tab goes on to the buttons; the arrow keys move within the table.
+    m_grid->setTabKeyNavigation(false);
+    m_grid->installEventFilter(this);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // A file name too long for its column keeps its start and end; the whole is its tool tip.
+    m_grid->setTextElideMode(Qt::ElideMiddle);
+    m_grid->setWordWrap(true);
     m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_art->addItems({u"RR"_s, u"MTB"_s});
     if (const Result<QStringList> kinds = MaterialStore(m_ctx.database).kindsInUse(m_ctx.today()))
         m_art->addItems(*kinds);
+    for (const ImportRow &r : std::as_const(m_rows))
+        m_arts << (r.checked ? m_art->currentText() : QString());
     fillGrid();
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (item->column() == Datei)
             grid_ItemChanged(item->row());
+        else if (item->column() == Art && m_rows[item->row()].checked)
+            m_arts[item->row()] = item->text();
     });
 
     auto *artLabel = new QLabel(u"Art"_s, this);
     artLabel->setObjectName(u"lblArt"_s);
     m_art->setObjectName(u"cboArt"_s);
-    m_art->setToolTip(u"Art aller angekreuzten Fahrten"_s);
+    m_art->setToolTip(
+        u"Art aller angekreuzten Fahrten; die einer Fahrt wählt ein Doppelklick oder F2 in ihrer Spalte Art"_s);
     artLabel->setBuddy(m_art);
     connect(m_art, &QComboBox::currentIndexChanged, this, &FrmImport::cboArt_Click);
     auto *take = new QPushButton(u"&Übernehmen"_s, this);
@@ -95,7 +148,7 @@ FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
-    fitWidth();
+    fitScreen();
     take->setFocus();
 }
 
@@ -129,6 +182,7 @@ void FrmImport::fillGrid()
         }
         QTableWidgetItem *file = m_grid->item(i, Datei);
         file->setToolTip(r.fileName);
+        m_grid->item(i, Art)->setToolTip(u"Art dieser Fahrt: Doppelklick oder F2"_s);
         m_grid->item(i, Zustand)->setToolTip(cells[Zustand]);
         // An unreadable file shows an empty box that cannot be checked, so the names line up.
         file->setCheckState(r.checked ? Qt::Checked : Qt::Unchecked);
@@ -138,20 +192,58 @@ void FrmImport::fillGrid()
             m_grid->item(i, Zustand)
                 ->setForeground(r.state == ImportRow::State::Unreadable ? Qt::darkRed : Qt::darkGray);
     }
-    cboArt_Click();
+    showArts();
     m_grid->resizeColumnsToContents();
+    // Room for the longest kind of the list, whichever a row gets.
+    int art = m_grid->columnWidth(Art);
+    for (int i = 0; i < m_art->count(); ++i)
+        art = std::max(art, m_grid->fontMetrics().horizontalAdvance(m_art->itemText(i)) + 32);
+    m_grid->setColumnWidth(Art, art);
 }
 
-void FrmImport::fitWidth()
+void FrmImport::showArts()
 {
-    // As wide as the columns need, so that the reasons can be read, within the screen.
-    int width = m_grid->frameWidth() * 2 + m_grid->verticalScrollBar()->sizeHint().width();
+    const QSignalBlocker block(m_grid);
+    for (int i = 0; i < m_rows.size(); ++i) {
+        QTableWidgetItem *item = m_grid->item(i, Art);
+        item->setText(m_rows[i].checked ? m_arts[i] : QString());
+        item->setFlags(m_rows[i].checked ? Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::ItemIsEnabled);
+    }
+}
+
+void FrmImport::fitScreen()
+{
+    // As wide as the columns need and as high as the rows, within the screen.
+    const QSize room = screenfit::room(this);
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = m_grid->frameWidth() * 2;
+    const int bar = m_grid->verticalScrollBar()->sizeHint().width();
+    int columns = 0;
     for (int c = 0; c < ColumnCount; ++c)
-        width += m_grid->columnWidth(c);
-    width += layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    const QScreen *screen = this->screen();
-    const int most = screen ? screen->availableGeometry().width() * 9 / 10 : width;
-    resize(std::clamp(width, twips(9000), most), height());
+        columns += m_grid->columnWidth(c);
+    const int width = std::min(
+        std::max(columns + frame + bar + margins.left() + margins.right(), twips(9000)), room.width());
+    // Where the room is short, the reasons break into lines and the file names give way first:
+    // every column stays in sight.
+    const int free = width - frame - bar - margins.left() - margins.right();
+    if (columns > free) {
+        const int least = m_grid->fontMetrics().horizontalAdvance(u"Zustand"_s) * 2;
+        const int others = columns - m_grid->columnWidth(Zustand);
+        if (others + least > free)
+            m_grid->setColumnWidth(Datei,
+                std::max(m_grid->fontMetrics().horizontalAdvance(u"Datei"_s) + 24,
+                    m_grid->columnWidth(Datei) - (others + least - free)));
+        int rest = 0; // the columns before the states, now
+        for (int c = 0; c < Zustand; ++c)
+            rest += m_grid->columnWidth(c);
+        m_grid->setColumnWidth(Zustand, std::max(least, free - rest));
+    }
+    m_grid->resizeRowsToContents();
+    int rows = m_grid->horizontalHeader()->sizeHint().height() + frame;
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        rows += m_grid->rowHeight(r);
+    const int others = sizeHint().height() - m_grid->sizeHint().height();
+    resize(width, std::min(std::max(others + rows, twips(3000)), room.height()));
 }
 
 void FrmImport::setChecked(int row, bool checked)
@@ -162,25 +254,45 @@ void FrmImport::setChecked(int row, bool checked)
 void FrmImport::grid_ItemChanged(int row)
 {
     m_rows[row].checked = m_grid->item(row, Datei)->checkState() == Qt::Checked;
-    m_grid->item(row, Art)->setText(m_rows[row].checked ? m_art->currentText() : QString());
+    if (m_rows[row].checked && m_arts[row].isEmpty())
+        m_arts[row] = m_art->currentText();
+    showArts();
 }
 
 void FrmImport::cboArt_Click()
 {
-    const QSignalBlocker block(m_grid);
     for (int i = 0; i < m_rows.size(); ++i)
-        m_grid->item(i, Art)->setText(m_rows[i].checked ? m_art->currentText() : QString());
+        if (m_rows[i].checked)
+            m_arts[i] = m_art->currentText();
+    showArts();
+}
+
+bool FrmImport::eventFilter(QObject *watched, QEvent *event)
+{
+    // Space checks the box of the current row in whichever column the cursor stands.
+    if (watched == m_grid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && m_grid->currentRow() >= 0) {
+        QTableWidgetItem *box = m_grid->item(m_grid->currentRow(), Datei);
+        if (box->flags() & Qt::ItemIsUserCheckable)
+            box->setCheckState(box->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FrmImport::cmdUebernehmen_Click()
 {
     QList<ImportedRide> rides;
-    for (const ImportRow &r : m_rows)
-        if (r.checked && r.hasRide())
-            rides << r.ride;
+    QStringList arts;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].checked && m_rows[i].hasRide()) {
+            rides << m_rows[i].ride;
+            arts << m_arts[i];
+        }
+    }
     cursor::setBusy(true);
-    const Result<> stored
-        = rides.isEmpty() ? Result<> {} : rideimport::store(m_ctx.database, rides, m_art->currentText());
+    const Result<> stored = rides.isEmpty() ? Result<> {} : rideimport::store(m_ctx.database, rides, arts);
     cursor::setBusy(false);
     if (!stored) {
         m_ctx.dialogs.message(this,
@@ -189,8 +301,9 @@ void FrmImport::cmdUebernehmen_Click()
             {}, MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
-    m_ctx.dialogs.message(
-        this, u"%1 Fahrten übernommen."_s.arg(rides.size()), {}, MsgButtons::Ok, MsgIcon::Information);
+    m_ctx.dialogs.message(this,
+        rides.size() == 1 ? u"1 Fahrt übernommen."_s : u"%1 Fahrten übernommen."_s.arg(rides.size()), {},
+        MsgButtons::Ok, MsgIcon::Information);
     accept();
 }
 

@@ -22,6 +22,8 @@ public:
     FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner);
 
     const QList<ImportRow> &rows() const { return m_rows; }
+    // The kind each row is stored with (empty for an unchecked row's as long as it was never checked).
+    const QStringList &arts() const { return m_arts; }
     QTableWidget *grid() const { return m_grid; }
     void setChecked(int row, bool checked);
 
@@ -31,13 +33,19 @@ public:
 
     enum Column { Datei, Datum, Wochentag, KM, MIN, KMH, PulsMax, Sport, Art, Zustand, ColumnCount };
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fillGrid();
-    void fitWidth();
+    // The checked rows' kinds into the column Art; an unchecked row shows none and keeps its own.
+    void showArts();
+    void fitScreen();
     void grid_ItemChanged(int row);
 
     AppContext &m_ctx;
     QList<ImportRow> m_rows;
+    QStringList m_arts; // row by row
     QTableWidget *m_grid;
     QComboBox *m_art;
 };

@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "ui/appcontext.h"
 #include "ui/failuretext.h"
+#include "ui/screenfit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -193,7 +194,7 @@ FrmMaterial::FrmMaterial(AppContext &ctx, QWidget *owner)
 
     refresh();
     const int em = fontMetrics().averageCharWidth();
-    resize(em * 110, fontMetrics().lineSpacing() * 26);
+    resize(screenfit::within(this, QSize(em * 110, fontMetrics().lineSpacing() * 26)));
 }
 
 void FrmMaterial::refresh()

@@ -15,6 +15,7 @@
 #include "ui/menus.h"
 #include "ui/module1.h"
 #include "ui/pictures.h"
+#include "ui/screenfit.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -135,8 +138,9 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(QFont(u"MS Sans Serif"_s, 8));
-    setCentralWidget(m_client);
     m_client->setObjectName(u"client"_s);
+    // The design's client area keeps its size; a screen without its room scrolls it.
+    setCentralWidget(screenfit::scroller(m_client, this, false));
 
     for (const MenuDef &menu : overview::menus()) {
         QList<menus::Item> items;
@@ -264,8 +268,23 @@ void FrmUebersicht::layoutStatus()
         m_status->setText(display);
         const int height = m_status->sizeHint().height();
         m_status->setGeometry(0, pictureHeight(), pictureWidth(), height);
-        setFixedSize(pictureWidth(), pictureHeight() + height + menuBar()->sizeHint().height());
+        m_client->setFixedSize(pictureWidth(), pictureHeight() + height);
+        fitScreen();
     }
+}
+
+void FrmUebersicht::fitScreen()
+{
+    const QSize room = screenfit::room(this);
+    const int bar = menuBar()->sizeHint().height();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    QSize size(m_client->width(), m_client->height() + bar);
+    // Where one way scrolls, its bar takes room from the other.
+    if (size.height() > room.height())
+        size.rwidth() += scrollBar;
+    if (size.width() > room.width())
+        size.rheight() += scrollBar;
+    setFixedSize(size.boundedTo(room));
 }
 
 void FrmUebersicht::showEvent(QShowEvent *event)
@@ -423,6 +442,10 @@ void FrmUebersicht::mnuImportieren_Click()
     cursor::setBusy(false);
     m_dbOpened = true;
     preview.exec();
+    // The overview takes the keys again, whichever window the closing preview left active.
+    activateWindow();
+    if (QPushButton *first = cmdbut(1))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmUebersicht::mnuUeber_Click()

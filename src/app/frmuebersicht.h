@@ -60,6 +60,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The window's fixed size: the design's where the screen has the room, else the room.
+    void fitScreen();
     void Form_Load();
     void Form_Activate();
     // `prepare` replaces a browser's refresh before the window is shown; false stops the opening.
@@ -71,6 +73,8 @@ private:
 
     AppContext &m_ctx;
     Form m_form;
+    // The design's client area with the status line, its own size, in a scroll area that
+    // shows it whole where the screen has the room.
     QWidget *m_client;
     QPixmap m_background;
     QLabel *m_status;

@@ -1,5 +1,7 @@
 #include "app/reportwindow.h"
 
+#include "ui/screenfit.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -67,9 +69,6 @@ const QList<std::pair<QString, double>> &zoomSteps()
     return all;
 }
 
-// The frame is not known before the window is shown: room for a title bar and borders.
-constexpr QSize frameAllowance(16, 40);
-
 } // namespace
 
 ReportWindow::ReportWindow(
@@ -125,7 +124,7 @@ ReportWindow::ReportWindow(
     // A screen too narrow for one row (640 pixels at scale 2 on 1280 x 1024) gets the page
     // buttons and the zoom in a second row, so that every button stays on the screen.
     if (QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen(); screen
-        && bar->minimumSize().width() + 2 * 6 + frameAllowance.width()
+        && bar->minimumSize().width() + 2 * 6 + screenfit::frameAllowance().width()
             > screen->availableGeometry().width()) {
         auto *pages = new QHBoxLayout;
         pages->addStretch(1);
@@ -182,7 +181,7 @@ void ReportWindow::fitToScreen(const QSize &wanted)
         return;
     }
     const QRect free = screen->availableGeometry();
-    const QSize frame = frameAllowance;
+    const QSize frame = screenfit::frameAllowance();
     const QSize size
         = wanted.boundedTo(free.size() - frame).expandedTo(minimumSizeHint().boundedTo(free.size() - frame));
     QRect placed(QPoint(0, 0), size);

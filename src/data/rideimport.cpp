@@ -50,15 +50,23 @@ Result<> markInDiary(QList<ImportRow> &rows, Database &database)
 
 Result<> store(Database &database, const QList<ImportedRide> &rides, const QString &art)
 {
+    return store(database, rides, QStringList(rides.size(), art));
+}
+
+Result<> store(Database &database, const QList<ImportedRide> &rides, const QStringList &arts)
+{
+    Q_ASSERT(arts.size() == rides.size());
     if (const diary::Failure problem = database.problem(); problem != diary::Failure::None)
         return fail(problem); // a newer diary, a locked or damaged one: nothing is changed
     if (const Result<> ours = diaryschema::extend(database); !ours)
         return ours;
     QList<Ride> rows;
     rows.reserve(rides.size());
-    for (const ImportedRide &r : rides)
-        rows << Ride {r.datum, {}, art, r.km, double(r.minutes),
+    for (qsizetype i = 0; i < rides.size(); ++i) {
+        const ImportedRide &r = rides[i];
+        rows << Ride {r.datum, {}, arts.value(i), r.km, double(r.minutes),
             r.pulsMax > 0 ? std::optional<double>(r.pulsMax) : std::nullopt, r.notizen};
+    }
     RecordingStore recordings(database);
     QHash<const OriginalFile *, qint64> originals; // the rides of one file share its copy
     const Result<> stored = RideStore(database).insert(rows, [&](qsizetype i, qint64 rideId) -> Result<> {

@@ -19,6 +19,8 @@ Result<> markInDiary(QList<ImportRow> &rows, Database &database);
 // one transaction: all or none. The diary gains the newer tables first where it has not got
 // them (diaryschema::extend). Emits ridesChanged after the commit.
 Result<> store(Database &database, const QList<ImportedRide> &rides, const QString &art);
+// The same with a kind per ride (`arts` holds one for each of `rides`).
+Result<> store(Database &database, const QList<ImportedRide> &rides, const QStringList &arts);
 
 // Works out the figures of a stored ride again by the current rules: from its original file
 // (the activity that starts where the stored one does, else the one at its stored place),

@@ -11,6 +11,7 @@
 #include "ui/failuretext.h"
 #include "ui/formtexts.h"
 #include "ui/importtext.h"
+#include "ui/screenfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -121,12 +123,6 @@ FrmFahrt::FrmFahrt(AppContext &ctx, qint64 rideId, QWidget *parent)
     load();
 }
 
-void FrmFahrt::hideTrackPane()
-{
-    for (QWidget *w : std::as_const(m_trackPane))
-        w->hide();
-}
-
 QLabel *FrmFahrt::figureLabel(const QString &name)
 {
     auto *label = new QLabel(m_figuresBox);
@@ -148,40 +144,48 @@ void FrmFahrt::buildLayout()
     auto *top = new QHBoxLayout;
     m_top = top;
     main->addLayout(top, 3);
-    auto *left = new QVBoxLayout;
-    top->addLayout(left, 0);
-    m_figuresBox = new QWidget(this);
+    // The figures scroll where the window is too low for them, and never run into each other.
+    auto *figures = new QWidget;
+    figures->setObjectName(u"fraZahlen"_s);
+    auto *left = new QVBoxLayout(figures);
+    left->setContentsMargins(0, 0, 0, 0);
+    m_figuresScroll = screenfit::scroller(figures, this, true);
+    m_figuresScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    top->addWidget(m_figuresScroll, 0);
+    m_figuresBox = new QWidget(figures);
     m_figuresBox->setObjectName(u"fraWerte"_s);
     m_figuresGrid = new QGridLayout(m_figuresBox);
     m_figuresGrid->setContentsMargins(0, 0, 0, 0);
     m_figuresGrid->setHorizontalSpacing(12);
     m_figuresGrid->setVerticalSpacing(2);
     left->addWidget(m_figuresBox);
-    m_zoneBar = new ZoneBar(this);
+    m_zoneBar = new ZoneBar(figures);
     left->addSpacing(6);
     left->addWidget(m_zoneBar);
-    m_lblZonen = new QLabel(this);
+    m_lblZonen = new QLabel(figures);
     m_lblZonen->setObjectName(u"lblZonen"_s);
     m_lblZonen->setWordWrap(true);
     left->addWidget(m_lblZonen);
     left->addStretch(1);
 
-    auto *right = new QVBoxLayout;
-    top->addLayout(right, 1);
-    m_track = new TrackView(this);
+    m_trackPane = new QWidget(this);
+    m_trackPane->setObjectName(u"fraStrecke"_s);
+    auto *right = new QVBoxLayout(m_trackPane);
+    right->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(m_trackPane, 1);
+    m_track = new TrackView(m_trackPane);
     right->addWidget(m_track, 1);
     auto *trackRow = new QHBoxLayout;
     right->addLayout(trackRow);
-    auto *lblFarbe = new QLabel(u"&Farbe nach:"_s, this);
+    auto *lblFarbe = new QLabel(u"&Farbe nach:"_s, m_trackPane);
     lblFarbe->setObjectName(u"lblFarbe"_s);
-    m_cboFarbe = new QComboBox(this);
+    m_cboFarbe = new QComboBox(m_trackPane);
     m_cboFarbe->setObjectName(u"cboFarbe"_s);
     m_cboFarbe->addItems({u"Geschwindigkeit"_s, u"Höhe"_s});
     lblFarbe->setBuddy(m_cboFarbe);
-    auto *cmdEinpassen = new QPushButton(u"&Ganze Strecke"_s, this);
+    auto *cmdEinpassen = new QPushButton(u"&Ganze Strecke"_s, m_trackPane);
     cmdEinpassen->setObjectName(u"cmdEinpassen"_s);
     cmdEinpassen->setAutoDefault(false);
-    m_trackPane = {m_track, lblFarbe, m_cboFarbe, cmdEinpassen};
     trackRow->addWidget(lblFarbe);
     trackRow->addWidget(m_cboFarbe);
     trackRow->addStretch(1);
@@ -227,6 +231,8 @@ void FrmFahrt::buildLayout()
     });
     auto *hint = new QLabel(u"Ziehen wählt einen Abschnitt"_s, m_curveRow);
     hint->setObjectName(u"lblHinweis"_s);
+    hint->setWordWrap(true); // over two lines where the window is narrow
+    hint->setToolTip(m_profile->toolTip() + u"\n"_s + m_track->toolTip());
     curves->addWidget(hint);
     main->addWidget(m_curveRow);
 
@@ -258,10 +264,16 @@ void FrmFahrt::buildLayout()
     connect(m_profile, &ProfileView::selected, this, &FrmFahrt::selectStretch);
     // The room it likes where the screen has it; a small screen gets what it has, but never
     // less than its contents need.
-    QSize size(1000, 720);
-    if (const QScreen *s = screen())
-        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
-    resize(size.expandedTo(minimumSizeHint()));
+    resize(screenfit::within(this, QSize(1000, 720)).expandedTo(minimumSizeHint()));
+}
+
+void FrmFahrt::fitFigures()
+{
+    // As wide as the figures are, with room for the scroll bar they may need.
+    QWidget *figures = m_figuresScroll->widget();
+    const int most = screenfit::room(this).width() / 2;
+    m_figuresScroll->setMinimumWidth(std::min(figures->sizeHint().width(), most)
+        + m_figuresScroll->verticalScrollBar()->sizeHint().width());
 }
 
 void FrmFahrt::hoveredAt(qsizetype index)
@@ -303,7 +315,7 @@ void FrmFahrt::load()
     // A trainer ride: over its time, and without positions the profile takes the track's room.
     m_cboAchse->setCurrentIndex(m_profile->hasDistance() ? 0 : 1);
     if (!m_track->hasTrack()) {
-        hideTrackPane();
+        m_trackPane->hide();
         m_main->setStretchFactor(m_top, 0);
         m_main->setStretchFactor(m_profile, 1);
     }
@@ -313,13 +325,14 @@ void FrmFahrt::load()
         m_zones = *zones;
     fillFigures();
     fillZones();
+    fitFigures();
 }
 
 void FrmFahrt::showDamaged(const QString &why)
 {
     m_lblFehler->setText(why);
     m_lblFehler->show();
-    hideTrackPane();
+    m_trackPane->hide();
     m_profile->hide();
     m_curveRow->hide();
     m_zoneBar->hide();
@@ -345,6 +358,7 @@ void FrmFahrt::showDamaged(const QString &why)
     add(3, u"schnitt"_s, u"Ø Geschwindigkeit"_s,
         speed ? num(m_ride.km / (m_ride.minutes / 60.0), u"##0.0"_s, u"km/h"_s) : QString());
     m_figuresGrid->setRowStretch(4, 1);
+    fitFigures();
     resize(520, 260);
 }
 

@@ -22,6 +22,7 @@ class QVBoxLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
+class QScrollArea;
 class TrackView;
 
 // The time in each heart-rate zone as one bar.
@@ -53,6 +54,8 @@ public:
     bool showsRecording() const { return m_loaded; }
     const Recording &recording() const { return m_recording; }
     TrackView *track() const { return m_track; }
+    // The track with its row; hidden for a ride without positions.
+    QWidget *trackPane() const { return m_trackPane; }
     ProfileView *profile() const { return m_profile; }
     // The text of a figure by key ("strecke") for the whole ride or for the chosen stretch.
     QString figureText(const QString &key, bool stretch = false) const;
@@ -72,6 +75,8 @@ private:
     void showDamaged(const QString &why);
     void fillFigures();
     void fillZones();
+    // The figures' column as wide as they need.
+    void fitFigures();
     void hoveredAt(qsizetype index);
     QLabel *figureLabel(const QString &name);
 
@@ -88,6 +93,7 @@ private:
 
     QLabel *m_lblFehler = nullptr;
     QWidget *m_figuresBox = nullptr;
+    QScrollArea *m_figuresScroll = nullptr; // holds the figures and the zones
     QGridLayout *m_figuresGrid = nullptr;
     QLabel *m_lblAbschnitt = nullptr;
     QMap<QString, QLabel *> m_whole, m_stretch;
@@ -96,8 +102,7 @@ private:
     QLabel *m_lblZonen = nullptr;
     TrackView *m_track = nullptr;
     QComboBox *m_cboFarbe = nullptr;
-    QList<QWidget *> m_trackPane; // the track with its row of controls
-    void hideTrackPane(); // for a ride without positions or a recording that cannot be read
+    QWidget *m_trackPane = nullptr; // the track with its row of controls
     QHBoxLayout *m_top = nullptr;
     QVBoxLayout *m_main = nullptr;
     QComboBox *m_cboAchse = nullptr;

@@ -135,4 +135,8 @@ void FrmFahrt::cmdOriginal_Click()
         m_ctx.dialogs.message(this,
             u"Die Datei %1 konnte nicht gespeichert werden."_s.arg(QDir::toNativeSeparators(chosen)),
             windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+    else
+        m_ctx.dialogs.message(this,
+            u"Die Originaldatei ist als %1 gespeichert."_s.arg(QDir::toNativeSeparators(chosen)),
+            windowTitle(), MsgButtons::Ok, MsgIcon::Information);
 }

@@ -5,6 +5,7 @@
 #include <QAreaSeries>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -128,6 +129,9 @@ ProfileView::ProfileView(QWidget *parent)
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     setMinimumHeight(180);
+    setFocusPolicy(Qt::StrongFocus);
+    setToolTip(u"Stelle wählen: Pfeiltasten (mit Strg in großen Schritten), Pos1, Ende; "
+               "Abschnitt wählen: Ziehen oder Umschalt+Pfeiltasten; Entf hebt ihn auf"_s);
     auto *c = new QChart;
     c->setAnimationOptions(QChart::NoAnimation);
     c->legend()->hide();
@@ -451,6 +455,64 @@ void ProfileView::mouseReleaseEvent(QMouseEvent *event)
     }
     setSelection(std::min(m_dragFrom, end), std::max(m_dragFrom, end));
     Q_EMIT selected(m_selFrom, m_selTo);
+}
+
+void ProfileView::keyPressEvent(QKeyEvent *event)
+{
+    const qsizetype n = along().size();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const qsizetype step = std::max<qsizetype>(1, n / ((mods & Qt::ControlModifier) ? 10 : 100));
+    const qsizetype from = m_marker >= 0 && m_marker < n ? m_marker : 0;
+    qsizetype to = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        to = m_marker >= 0 ? from - step : 0;
+        break;
+    case Qt::Key_Right:
+        to = m_marker >= 0 ? from + step : 0;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = n - 1;
+        break;
+    case Qt::Key_Delete:
+        m_keyAnchor = -1;
+        setSelection(1, 0);
+        Q_EMIT selected(1, 0);
+        return;
+    default:
+        QChartView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (n == 0)
+        return;
+    to = std::clamp<qsizetype>(to, 0, n - 1);
+    // Shift stretches from where the marker stood when Shift was first held.
+    if (shift) {
+        if (m_keyAnchor < 0)
+            m_keyAnchor = from;
+        if (m_keyAnchor != to) {
+            setSelection(std::min(m_keyAnchor, to), std::max(m_keyAnchor, to));
+            Q_EMIT selected(m_selFrom, m_selTo);
+        }
+    } else {
+        m_keyAnchor = -1;
+    }
+    setMarker(to);
+    const QPointF at = mapFromScene(chart()->mapToScene(QPointF(xAt(to), chart()->plotArea().top())));
+    showReadout(to, at.toPoint());
+    Q_EMIT hovered(to);
+}
+
+void ProfileView::focusOutEvent(QFocusEvent *event)
+{
+    QChartView::focusOutEvent(event);
+    m_keyAnchor = -1;
+    m_tip->hide();
 }
 
 void ProfileView::leaveEvent(QEvent *event)

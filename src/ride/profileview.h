@@ -2,7 +2,8 @@
 // The profile of a ride over its distance or its time: the height as an area, heart rate,
 // speed, power and cadence as lines, each on an axis of its own and each switched on and off.
 // Every curve is thinned to the pixels of the plot. The axis ends where the ride ends. The
-// mouse reads the values at its point and marks it; dragging selects a stretch.
+// mouse reads the values at its point and marks it; dragging selects a stretch. The arrow
+// keys move the mark (Home, End to the ends), with Shift they select a stretch; Delete clears it.
 
 #include "core/recording.h"
 
@@ -65,6 +66,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     const QList<double> &values(Curve curve) const;
@@ -96,4 +99,5 @@ private:
     qsizetype m_selFrom = 1, m_selTo = 0;
     qsizetype m_dragFrom = -1;
     bool m_dragging = false;
+    qsizetype m_keyAnchor = -1; // where a stretch chosen by Shift and the arrow keys began
 };

@@ -2,6 +2,7 @@
 
 #include "core/regional.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +58,8 @@ TrackView::TrackView(QWidget *parent)
     setMinimumSize(160, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setToolTip(u"Vergrößern: Mausrad oder +/−; verschieben: Ziehen oder Pfeiltasten; ganze Strecke: Pos1"_s);
 }
 
 void TrackView::setRecording(const Recording &r)
@@ -147,6 +150,60 @@ void TrackView::zoom(double factor, const QPointF &about)
     m_scale = next;
     m_fitted = false;
     invalidate();
+}
+
+void TrackView::pan(const QPointF &by)
+{
+    m_offset += by;
+    m_fitted = false;
+    invalidate();
+}
+
+void TrackView::keyPressEvent(QKeyEvent *event)
+{
+    // A tenth of the view per arrow key; the zoom keys about the middle.
+    const QPointF middle = QRectF(rect()).center();
+    const double dx = width() / 10.0, dy = height() / 10.0;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoom(1.25, middle);
+        break;
+    case Qt::Key_Minus:
+        zoom(0.8, middle);
+        break;
+    case Qt::Key_Left:
+        pan(QPointF(dx, 0));
+        break;
+    case Qt::Key_Right:
+        pan(QPointF(-dx, 0));
+        break;
+    case Qt::Key_Up:
+        pan(QPointF(0, dy));
+        break;
+    case Qt::Key_Down:
+        pan(QPointF(0, -dy));
+        break;
+    case Qt::Key_Home:
+        fit();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TrackView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TrackView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TrackView::invalidate()
@@ -401,6 +458,11 @@ void TrackView::paintEvent(QPaintEvent *)
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_cache);
+    if (hasFocus()) {
+        // Where the keys go: a dotted frame.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
     if (m_marker < 0)
         return;
     const auto it = std::lower_bound(m_sample.cbegin(), m_sample.cend(), m_marker);

@@ -1,7 +1,8 @@
 #pragma once
 // The track of a ride on a plain background, north up: the line coloured by speed or
 // height, start and finish marked, a scale bar in km. The wheel zooms about the mouse,
-// dragging moves the track; the point under the mouse is offered to the profile.
+// dragging moves the track; the point under the mouse is offered to the profile. From the
+// keyboard: + and - zoom about the middle, the arrow keys move the track, Home fits it.
 
 #include "core/recording.h"
 
@@ -33,6 +34,9 @@ public:
     void fit();
     // Zooms by `factor` about a point of the widget.
     void zoom(double factor, const QPointF &about);
+    // Moves the track by `by` pixels.
+    void pan(const QPointF &by);
+    QPointF offset() const { return m_offset; }
     double scale() const { return m_scale; } // pixels per metre
 
     // Draws the track into `area` of any painter (the printout), fitted, without marker.
@@ -59,6 +63,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -7,14 +7,17 @@
 #include "ui/appcontext.h"
 #include "ui/failuretext.h"
 #include "ui/formtexts.h"
+#include "ui/screenfit.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
@@ -35,9 +38,78 @@ QLabel *valueLabel(const QString &name, QWidget *parent)
     return label;
 }
 
+// A date box that takes a date typed whole, "1.11.26" or "01.11.2026", as the entry windows
+// do (two-digit years in 1950 to 2049); the arrow keys still step its day, month or year.
+// Typed separators would otherwise jump over sections and slip the digits into the wrong one.
+class TypedDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QString text = event->text();
+        const bool typed = text.size() == 1 && (text.at(0).isDigit() || u"./-"_s.contains(text.at(0)))
+            && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+        if (typed || (m_typing && event->key() == Qt::Key_Backspace)) {
+            if (!m_typing) {
+                m_typing = true; // the first key replaces the date shown
+                m_typed.clear();
+            }
+            if (typed)
+                m_typed += text;
+            else
+                m_typed.chop(1);
+            // The whole typed text each time: the box's own sections do not move the cursor in it.
+            lineEdit()->setText(m_typed);
+            event->accept();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+        m_typing = false;
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QDateEdit::focusOutEvent(event);
+        m_typing = false;
+    }
+
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        if (!m_typing)
+            return QDateEdit::validate(input, pos);
+        if (regional::readDate(input, m_today))
+            return QValidator::Acceptable;
+        static const QRegularExpression partial(u"^[0-9./-]{0,10}$"_s);
+        return partial.match(input).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+    }
+
+    void fixup(QString &input) const override
+    {
+        if (!m_typing)
+            QDateEdit::fixup(input);
+    }
+
+    QDateTime dateTimeFromText(const QString &text) const override
+    {
+        if (!m_typing)
+            return QDateEdit::dateTimeFromText(text);
+        const std::optional<QDate> day = regional::readDate(text, m_today);
+        return day ? QDateTime(*day, QTime(0, 0)) : dateTime();
+    }
+
+private:
+    bool m_typing = false;
+    QString m_typed;
+    QDate m_today = QDate::currentDate(); // the year of a date typed without one
+};
+
 QDateEdit *dateBox(const QString &name, QWidget *parent)
 {
-    auto *box = new QDateEdit(parent);
+    auto *box = new TypedDateEdit(parent);
+    box->setKeyboardTracking(false); // a typed date counts once it is whole
     box->setObjectName(name);
     box->setDisplayFormat(u"dd.MM.yy"_s);
     box->setMinimumDate(QDate(1900, 1, 1));
@@ -144,10 +216,7 @@ FrmForm::FrmForm(AppContext &ctx, QWidget *owner)
     optJahr_Click();
     // The room it likes where the screen has it; a small screen gets what it has, but never
     // less than its contents need.
-    QSize size(900, 560);
-    if (const QScreen *s = screen())
-        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
-    resize(size.expandedTo(minimumSizeHint()));
+    resize(screenfit::within(this, QSize(900, 560)).expandedTo(minimumSizeHint()));
 }
 
 void FrmForm::tell(const QString &text)

@@ -7,16 +7,20 @@
 #include "training/frmziele.h"
 #include "ui/appcontext.h"
 #include "ui/failuretext.h"
+#include "ui/screenfit.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -141,13 +145,16 @@ DayCell::DayCell(QWidget *parent)
     m_number->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_number->setObjectName(u"lblTag"_s);
     m_entries->setObjectName(u"lblEintraege"_s);
-    m_entries->setMinimumWidth(70);
+    m_entries->setMinimumWidth(50);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(0);
     layout->addWidget(m_number);
     layout->addWidget(m_entries, 1);
-    setMinimumWidth(80);
+    setMinimumWidth(64);
+    // Only the calendar's current day takes the Tab key; the arrow keys go on from there.
+    setFocusPolicy(Qt::ClickFocus);
+    setToolTip(u"Doppelklick oder Eingabe: den Tag öffnen; Pfeiltasten: von Tag zu Tag"_s);
 }
 
 QString DayCell::entries() const
@@ -178,6 +185,60 @@ void DayCell::mouseDoubleClickEvent(QMouseEvent *event)
         Q_EMIT doubleClicked(m_day);
 }
 
+void DayCell::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+        Q_EMIT stepped(-1);
+        return;
+    case Qt::Key_Right:
+        Q_EMIT stepped(1);
+        return;
+    case Qt::Key_Up:
+        Q_EMIT stepped(-7);
+        return;
+    case Qt::Key_Down:
+        Q_EMIT stepped(7);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_day.isValid())
+            Q_EMIT doubleClicked(m_day);
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+void DayCell::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    Q_EMIT focused(m_day);
+    update();
+}
+
+void DayCell::focusOutEvent(QFocusEvent *event)
+{
+    QFrame::focusOutEvent(event);
+    update();
+}
+
+void DayCell::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The day the keys stand on: a dotted frame inside the day's own.
+    QPainter p(this);
+    QPen pen(palette().color(QPalette::Highlight), 2, Qt::DotLine);
+    p.setPen(pen);
+    p.drawRect(rect().adjusted(lineWidth() + 1, lineWidth() + 1, -lineWidth() - 2, -lineWidth() - 2));
+}
+
 FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_ctx(ctx)
@@ -199,6 +260,9 @@ FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
     QPushButton *back = button(u"cmdZurueck"_s, u"<"_s, u"Einen Monat zurück (Bild auf)"_s);
     QPushButton *forward = button(u"cmdVor"_s, u">"_s, u"Einen Monat vor (Bild ab)"_s);
     QPushButton *yearForward = button(u"cmdJahrVor"_s, u">>"_s, u"Ein Jahr vor (Strg+Bild ab)"_s);
+    // The arrows need no button of a word's width: the row fits a small screen.
+    for (QPushButton *arrow : {yearBack, back, forward, yearForward})
+        arrow->setMaximumWidth(arrow->fontMetrics().horizontalAdvance(u">>"_s) * 2 + 24);
     QPushButton *today = button(u"cmdHeute"_s, u"&Heute"_s, u"Zum heutigen Monat"_s);
     QPushButton *goals = button(u"cmdZiele"_s, u"&Ziele..."_s, u"Jahresziel in km und Stunden pro Woche"_s);
     m_title->setObjectName(u"lblMonat"_s);
@@ -219,12 +283,16 @@ FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
     top->addWidget(today);
     top->addWidget(goals);
 
-    auto *grid = new QGridLayout;
+    // The days scroll where the screen is too small for the month.
+    auto *days = new QWidget;
+    days->setObjectName(u"fraTage"_s);
+    auto *grid = new QGridLayout(days);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(2);
     const QStringList heads {u"Montag"_s, u"Dienstag"_s, u"Mittwoch"_s, u"Donnerstag"_s, u"Freitag"_s,
         u"Samstag"_s, u"Sonntag"_s, u"Woche"_s};
     for (int c = 0; c < heads.size(); ++c) {
-        auto *head = new QLabel(heads.at(c), this);
+        auto *head = new QLabel(heads.at(c), days);
         head->setObjectName(u"lblKopf(%1)"_s.arg(c));
         head->setAlignment(Qt::AlignCenter);
         QFont f = head->font();
@@ -235,17 +303,22 @@ FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
     }
     for (int w = 0; w < 6; ++w) {
         for (int d = 0; d < 7; ++d) {
-            auto *cell = new DayCell(this);
+            auto *cell = new DayCell(days);
             cell->setObjectName(u"feld(%1)"_s.arg(w * 7 + d));
             connect(cell, &DayCell::doubleClicked, this, &FrmKalender::Day_DoubleClick);
+            connect(cell, &DayCell::stepped, this, &FrmKalender::step);
+            connect(cell, &DayCell::focused, this, [this, cell](const QDate &day) {
+                m_scroll->ensureWidgetVisible(cell, 0, 0);
+                setCurrentDay(day);
+            });
             grid->addWidget(cell, w + 1, d);
             m_days << cell;
         }
-        auto *week = new WrapLabel(this);
+        auto *week = new WrapLabel(days);
         week->setObjectName(u"woche(%1)"_s.arg(w));
         week->setFrameStyle(QFrame::Box | QFrame::Plain);
         week->setMargin(3);
-        week->setMinimumWidth(80);
+        week->setMinimumWidth(64);
         grid->addWidget(week, w + 1, 7);
         grid->setRowStretch(w + 1, 1);
         m_weeks << week;
@@ -256,9 +329,10 @@ FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
     m_summary->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_summary->setMargin(3);
 
+    m_scroll = screenfit::scroller(days, this, true);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(grid, 1);
+    layout->addWidget(m_scroll, 1);
     layout->addWidget(m_summary);
 
     connect(back, &QPushButton::clicked, this, [this] { turn(-1); });
@@ -281,12 +355,32 @@ FrmKalender::FrmKalender(AppContext &ctx, QWidget *parent)
         connect(&events, signal, this, &FrmKalender::scheduleRefresh);
 
     const QDate now = ctx.today();
+    m_current = now;
     showMonth(now.year(), now.month());
     // Room for three entries a day where the screen has it; a small screen gets what it has.
-    QSize size = sizeHint().expandedTo(QSize(880, 600));
-    if (const QScreen *s = screen())
-        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
-    resize(size);
+    const QSize whole = days->sizeHint() + QSize(0, sizeHint().height() - m_scroll->sizeHint().height());
+    resize(screenfit::within(this, whole.expandedTo(QSize(880, 600))));
+}
+
+void FrmKalender::setCurrentDay(const QDate &day)
+{
+    m_current = day;
+    // One tab stop for the days: the current one.
+    for (DayCell *cell : std::as_const(m_days))
+        cell->setFocusPolicy(
+            cell->day() == day && cell->isVisibleTo(this) ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void FrmKalender::step(int days)
+{
+    const QDate day = m_current.addDays(days);
+    if (!day.isValid())
+        return;
+    if (day.year() != m_year || day.month() != m_month)
+        showMonth(day.year(), day.month());
+    setCurrentDay(day);
+    if (DayCell *cell = dayCell(day))
+        cell->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmKalender::showEvent(QShowEvent *event)
@@ -317,6 +411,7 @@ void FrmKalender::turn(int months)
 void FrmKalender::cmdHeute_Click()
 {
     const QDate now = m_ctx.today();
+    m_current = now;
     showMonth(now.year(), now.month());
 }
 
@@ -327,6 +422,20 @@ void FrmKalender::showMonth(int year, int month)
     m_year = year;
     m_month = month;
     refresh();
+    // The keys stand on the same day of the month turned to, or its last.
+    if (m_current.year() != year || m_current.month() != month) {
+        const QDate first(year, month, 1);
+        const QDate day(
+            year, month, std::min(m_current.isValid() ? m_current.day() : 1, first.daysInMonth()));
+        auto *focus = qobject_cast<DayCell *>(QApplication::focusWidget());
+        const bool hadFocus = focus && m_days.contains(focus);
+        setCurrentDay(day);
+        if (hadFocus)
+            if (DayCell *cell = dayCell(day))
+                cell->setFocus(Qt::OtherFocusReason);
+    } else {
+        setCurrentDay(m_current);
+    }
 }
 
 void FrmKalender::refresh()

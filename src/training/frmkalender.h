@@ -16,6 +16,7 @@
 struct AppContext;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace calendar {
 
@@ -31,7 +32,8 @@ QString monthText(int year, int month, const RideSums &sums, std::optional<doubl
 
 } // namespace calendar
 
-// One day of the grid; double-clicking it asks the calendar for the day's rides.
+// One day of the grid; double-clicking it, or Enter, asks the calendar for the day's rides;
+// the arrow keys step to the day before or after, or a week up or down.
 class DayCell : public QFrame
 {
     Q_OBJECT
@@ -43,9 +45,15 @@ public:
 
 Q_SIGNALS:
     void doubleClicked(const QDate &day);
+    void stepped(int days);
+    void focused(const QDate &day);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QDate m_day;
@@ -81,6 +89,11 @@ public:
     // Reads the shown month anew (after others wrote the diary).
     void refresh();
 
+    // The day the keys stand on (today at first); the arrow keys step from it, turning the
+    // month where they leave it.
+    QDate currentDay() const { return m_current; }
+    void step(int days);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -88,6 +101,7 @@ private:
     // A list of the day's rides; the one chosen opens.
     void chooseRide(const QList<CalendarEntry> &rides);
     void scheduleRefresh();
+    void setCurrentDay(const QDate &day);
     // The training load of each shown week, where it has one: the form's load of its rides,
     // from one read of the grid's days.
     QList<std::optional<double>> weekLoads() const;
@@ -98,6 +112,8 @@ private:
     CalendarMonth m_shown;
     QLabel *m_title;
     QLabel *m_summary;
+    QScrollArea *m_scroll = nullptr; // holds the grid of days
+    QDate m_current;
     QList<DayCell *> m_days; // 6 weeks of 7 days
     QList<QLabel *> m_weeks;
     bool m_refreshPending = false;

@@ -6,6 +6,7 @@
 #include "common/fitwriter.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "data/materialstore.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
 #include "ui/failuretext.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -250,7 +252,7 @@ private Q_SLOTS:
         }
         QCOMPARE(states[6], u"neu"_s);
         click(&w, u"cmdUebernehmen"_s);
-        QCOMPARE(t.dialogs.lastMessage().text, u"1 Fahrten übernommen."_s);
+        QCOMPARE(t.dialogs.lastMessage().text, u"1 Fahrt übernommen."_s);
         QCOMPARE(t.rows(u"SELECT Notizen FROM [Rad Training]"_s), QStringList {u"midnight.gpx"_s});
     }
 
@@ -292,6 +294,98 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.lastMessage().text, u"3 Fahrten übernommen."_s);
     }
 
+    // Each ride its own kind, chosen in its row (F2 or a double-click opens the list); the
+    // list below sets every checked row. The column is wide enough for the longest kind.
+    void kindPerRow()
+    {
+        TestContext t;
+        MaterialStore(*t.database)
+            .saveBike({0, u"Winterrad"_s, u"RR Winter"_s, 0, QDate(2020, 1, 1), {}, {}});
+        // Two rides and a run (its second lap, unchecked).
+        FrmImport w(*t.ctx, files(t, {u"two-laps.tcx"_s, u"stop-with-pulse.gpx"_s}), nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableWidget *grid = w.grid();
+        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, {}, u"RR"_s}));
+        grid->setFocus();
+        grid->setCurrentCell(2, FrmImport::Art);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *box = grid->findChild<QComboBox *>(u"cboArtZeile"_s);
+        QVERIFY(box);
+        QCOMPARE(box->count(), 3);
+        box->setCurrentText(u"RR Winter"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, {}, u"RR Winter"_s}));
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        QVERIFY(grid->fontMetrics().horizontalAdvance(u"RR Winter"_s)
+            <= grid->columnWidth(FrmImport::Art) - 2 * margin);
+        // An unchecked row shows no kind and keeps its own for when it is checked again.
+        w.setChecked(2, false);
+        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, {}, {}}));
+        w.setChecked(2, true);
+        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, {}, u"RR Winter"_s}));
+        w.setChecked(1, true);
+        QCOMPARE(column(w, FrmImport::Art), (QStringList {u"RR"_s, u"RR"_s, u"RR Winter"_s}));
+        w.setChecked(0, false);
+        click(&w, u"cmdUebernehmen"_s);
+        QCOMPARE(t.dialogs.lastMessage().text, u"2 Fahrten übernommen."_s);
+        QCOMPARE(t.rows(u"SELECT Datum || ' ' || Art FROM [Rad Training] ORDER BY Datum"_s),
+            (QStringList {u"2024-05-01 RR Winter"_s, u"2024-05-05 RR"_s}));
+    }
+
+    void oneRideTaken()
+    {
+        TestContext t;
+        FrmImport w(*t.ctx, files(t, {u"stop-with-pulse.gpx"_s}), nullptr);
+        click(&w, u"cmdUebernehmen"_s);
+        QCOMPARE(t.dialogs.lastMessage().text, u"1 Fahrt übernommen."_s);
+    }
+
+    // Keyboard only: the arrow keys move in the table, Space checks the row's box in any
+    // column, Tab goes on to the list of kinds.
+    void keys()
+    {
+        TestContext t;
+        FrmImport w(*t.ctx, files(t, {u"two-laps.tcx"_s, u"stop-with-pulse.gpx"_s}), nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableWidget *grid = w.grid();
+        QCOMPARE(checks(w), (QStringList {u"x"_s, u"-"_s, u"x"_s}));
+        grid->setFocus();
+        grid->setCurrentCell(0, FrmImport::KM);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(checks(w), (QStringList {u"-"_s, u"-"_s, u"x"_s}));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(grid->currentColumn(), int(FrmImport::MIN));
+        QCOMPARE(checks(w), (QStringList {u"-"_s, u"x"_s, u"x"_s}));
+        grid->setCurrentCell(2, FrmImport::Datei);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(checks(w), (QStringList {u"-"_s, u"x"_s, u"-"_s}));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.findChild<QComboBox *>(u"cboArt"_s)));
+    }
+
+    // As high as its rows, where the screen has the room.
+    void growsToItsRows()
+    {
+        TestContext t;
+        QStringList paths;
+        const QString from = files(t, {u"two-laps.tcx"_s}).first();
+        for (int i = 0; i < 9; ++i) {
+            paths << t.dir.filePath(u"fahrt%1.tcx"_s.arg(i));
+            QFile::copy(from, paths.last());
+        }
+        FrmImport w(*t.ctx, paths, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.grid()->rowCount(), 18);
+        QVERIFY(!w.grid()->verticalScrollBar()->isVisible());
+        const QRect last = w.grid()->visualItemRect(w.grid()->item(17, FrmImport::Datei));
+        QVERIFY(w.grid()->viewport()->rect().contains(last));
+    }
+
     // Through the menu: the file dialog, the diary's state, the flag, the browser afterwards.
     void menuItem()
     {
@@ -299,12 +393,17 @@ private Q_SLOTS:
         FrmUebersicht o(*t.ctx);
         o.quit = [] {};
         t.dialogs.answerFiles(files(t, {u"two-laps.tcx"_s, u"stop-with-pulse.gpx"_s, u"midnight.gpx"_s}));
+        o.show();
+        QVERIFY(QTest::qWaitForWindowActive(&o));
         QTimer::singleShot(0, [] {
             if (QWidget *w = QApplication::activeModalWidget())
                 click(w, u"cmdUebernehmen"_s);
         });
         o.menuItem(u"mnuImportieren"_s)->trigger();
         QVERIFY(o.DBOpened());
+        // The keys go to the overview again.
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&o));
+        QVERIFY(QApplication::focusWidget() && o.isAncestorOf(QApplication::focusWidget()));
         const auto open = t.dialogs.calls.first();
         QCOMPARE(open.kind, ScriptedDialogs::Kind::Open);
         QCOMPARE(open.request.filter, u"Fahrten (*.fit *.gpx *.tcx)|*.fit;*.gpx;*.tcx"_s);

@@ -16,7 +16,9 @@
 #include "ride/ridesheet.h"
 #include "ride/trackview.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -280,6 +282,57 @@ private Q_SLOTS:
         QVERIFY(!ride->findChild<QPushButton *>(u"cmdDrucken"_s)->isEnabled());
     }
 
+    // Keyboard only: + and - zoom the track, the arrow keys move it, Home fits it again; in
+    // the profile the arrow keys move the mark (the track follows) and with Shift choose a
+    // stretch, whose figures show; Delete lets it go. The tool tips name the keys.
+    void keysZoomPanAndStretch()
+    {
+        TestContext t;
+        const auto w = openRide(t, importEdge530(t));
+        TrackView *track = w->track();
+        track->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(track));
+        const double fitted = track->scale();
+        QTest::keyClick(track, Qt::Key_Plus);
+        QCOMPARE(track->scale(), fitted * 1.25);
+        QTest::keyClick(track, Qt::Key_Minus);
+        QCOMPARE(track->scale(), fitted);
+        const QPointF before = track->offset();
+        QTest::keyClick(track, Qt::Key_Left);
+        QCOMPARE(track->offset(), before + QPointF(track->width() / 10.0, 0));
+        QTest::keyClick(track, Qt::Key_Up);
+        QCOMPARE(track->offset(), before + QPointF(track->width() / 10.0, track->height() / 10.0));
+        QTest::keyClick(track, Qt::Key_Plus);
+        QTest::keyClick(track, Qt::Key_Home);
+        QCOMPARE(track->scale(), fitted);
+        QCOMPARE(track->offset(), before);
+        QVERIFY(track->toolTip().contains(u"+/−"_s));
+
+        ProfileView *profile = w->profile();
+        profile->setFocus(Qt::TabFocusReason);
+        const qsizetype samples = w->recording().size();
+        const qsizetype step = std::max<qsizetype>(1, samples / 100);
+        QTest::keyClick(profile, Qt::Key_Home);
+        QCOMPARE(profile->marker(), qsizetype(0));
+        QTest::keyClick(profile, Qt::Key_Right);
+        QCOMPARE(profile->marker(), step);
+        QCOMPARE(track->marker(), step);
+        QTest::keyClick(profile, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(profile, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(profile->selectionFrom(), step);
+        QCOMPARE(profile->selectionTo(), 3 * step);
+        QVERIFY(!w->figureText(u"strecke"_s, true).isEmpty());
+        QTest::keyClick(profile, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(profile->selectionTo(), 2 * step);
+        QTest::keyClick(profile, Qt::Key_End);
+        QCOMPARE(profile->marker(), samples - 1);
+        QCOMPARE(profile->selectionTo(), 2 * step); // without Shift the stretch stays
+        QTest::keyClick(profile, Qt::Key_Delete);
+        QVERIFY(profile->selectionFrom() > profile->selectionTo());
+        QVERIFY(w->figureText(u"strecke"_s, true).isEmpty());
+        QVERIFY(profile->toolTip().contains(u"Umschalt+Pfeiltasten"_s));
+    }
+
     // The original file comes back byte for byte where the user chose.
     void saveOriginal()
     {
@@ -287,9 +340,13 @@ private Q_SLOTS:
         const auto w = openRide(t, importEdge530(t));
         const QString target = t.dir.filePath(u"kopie.fit"_s);
         t.dialogs.answerFile(target);
+        t.dialogs.answer(MsgAnswer::Ok);
         QTest::mouseClick(w->findChild<QPushButton *>(u"cmdOriginal"_s), Qt::LeftButton);
         QCOMPARE(bytesOf(target), bytesOf(edge530()));
         QCOMPARE(t.dialogs.unanswered, 0);
+        // The rider is told where it went.
+        QCOMPARE(t.dialogs.lastMessage().text,
+            u"Die Originaldatei ist als %1 gespeichert."_s.arg(QDir::toNativeSeparators(target)));
     }
 
     // One landscape sheet with title, track and profile; Ctrl+P prints it too.

@@ -149,6 +149,45 @@ private Q_SLOTS:
         QCOMPARE(f.w->findChild<QDateEdit *>(u"dtpVon"_s)->displayFormat(), u"dd.MM.yy"_s);
     }
 
+    // A date typed whole into "von" or "bis" is the date typed: two-digit years in this
+    // century, the day where it was typed; a date that is none leaves the box as it was.
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("von");
+        QTest::newRow("two-digit year") << u"01.11.26"_s << QDate(2026, 11, 1);
+        QTest::newRow("short day and month") << u"1.2.26"_s << QDate(2026, 2, 1);
+        QTest::newRow("four-digit year") << u"15.03.2025"_s << QDate(2025, 3, 15);
+        QTest::newRow("last century") << u"24.12.99"_s << QDate(1999, 12, 24);
+        QTest::newRow("no such day") << u"31.02.26"_s << today.addDays(-364);
+    }
+
+    void typedDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, von);
+        FormWindow f;
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w));
+        auto *box = f.w->findChild<QDateEdit *>(u"dtpVon"_s);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->date(), von);
+        QCOMPARE(f.w->chart()->from(), von);
+        // The same through Tab in "bis", the box left for the next.
+        auto *bis = f.w->findChild<QDateEdit *>(u"dtpBis"_s);
+        bis->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(bis, u"1.12.26"_s);
+        QTest::keyClick(bis, Qt::Key_Tab);
+        QCOMPARE(bis->date(), QDate(2026, 12, 1));
+        QCOMPARE(bis->text(), u"01.12.26"_s);
+        // The arrow keys still step the day.
+        bis->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bis, Qt::Key_Up);
+        QCOMPARE(bis->date(), QDate(2026, 12, 2));
+    }
+
     // Storing and deleting through a record source reaches an open window.
     void followsTheDiary()
     {

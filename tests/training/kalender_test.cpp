@@ -238,6 +238,43 @@ private Q_SLOTS:
         QVERIFY(c.entered.isEmpty());
     }
 
+    // Keyboard only: Tab reaches the current day (one stop for the grid), the arrow keys go
+    // from day to day and week to week, turning the month where they leave it, Enter opens.
+    void keysReachAndOpenDays()
+    {
+        Calendar c(QDate(2026, 3, 4));
+        FrmKalender *k = c.shown();
+        QWidget *start = k->findChild<QWidget *>(u"cmdJahrZurueck"_s);
+        start->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 12 && !qobject_cast<DayCell *>(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(k->dayCell(QDate(2026, 3, 4))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!qobject_cast<DayCell *>(QApplication::focusWidget())); // one stop, not 42
+        k->dayCell(QDate(2026, 3, 4))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(k->dayCell(QDate(2026, 3, 5))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(k->dayCell(QDate(2026, 3, 12))));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(k->month(), 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(k->dayCell(QDate(2026, 2, 19))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(c.browsed, QList<qint64> {c.rideOn(u"2026-02-24"_s, u"Hausrunde"_s)});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(k->dayCell(QDate(2026, 2, 24))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(c.entered, QList<QDate> {QDate(2026, 2, 25)});
+        // Page Down turns the month; the keys stand on the same day of it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(k->month(), 3);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(k->dayCell(QDate(2026, 3, 25))));
+    }
+
     // An empty day asks for a new ride on that day; what was entered shows once that returns.
     void doubleClickEmptyDayEntersANewRide()
     {

@@ -1,13 +1,18 @@
 #include "cuttexts.h"
 
+#include "ui/screenfit.h"
+
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -159,8 +164,16 @@ void checkTable(const QTableView *t, QStringList &out)
                        .arg(heads.horizontalAdvance(head))
                        .arg(room);
         for (int r = 0; r < rows; ++r) {
-            const QString text = model->index(r, c).data().toString();
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data().toString();
             const int needed = cells.horizontalAdvance(text);
+            // A text the grid breaks into lines fits when its lines fit the row; one cut
+            // short with its whole text in its tool tip can be read there.
+            const QRect wrapped = cells.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text);
+            if (t->wordWrap() && wrapped.height() <= t->rowHeight(r) && wrapped.width() <= room)
+                continue;
+            if (t->textElideMode() != Qt::ElideNone && index.data(Qt::ToolTipRole).toString() == text)
+                continue;
             if (needed > room) {
                 out << u"%1 cell (%2, %3): \"%4\" needs %5 of %6 pixels wide"_s.arg(t->objectName())
                            .arg(r)
@@ -174,7 +187,111 @@ void checkTable(const QTableView *t, QStringList &out)
     }
 }
 
+QString place(const QWidget *w)
+{
+    const QRect g = w->geometry();
+    return u"%1 (%2,%3 %4x%5)"_s
+        .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height());
+}
+
+// Where a control shows its text, in its parent: the ink of a label's lines as its alignment
+// puts them, any other control whole. Frames, pictures, charts and scroll areas lie behind what
+// is placed on them and show no text of their own there: empty.
+QPainterPath textArea(const QWidget *w)
+{
+    QPainterPath area;
+    if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QAbstractScrollArea *>(w)
+        || w->inherits("QSizeGrip"))
+        return area;
+    const QByteArray kind = w->metaObject()->className();
+    if (kind == "QWidget" || kind == "QFrame" || w->geometry().isEmpty())
+        return area;
+    const auto *l = qobject_cast<const QLabel *>(w);
+    if (!l) {
+        area.addRect(QRectF(w->geometry()));
+        return area;
+    }
+    if (!l->pixmap().isNull() || l->text().trimmed().isEmpty())
+        return area;
+    const QRect room
+        = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+    if (Qt::mightBeRichText(l->text()) || l->wordWrap()) {
+        area.addRect(QRectF(QRect(l->mapToParent(room.topLeft()), room.size())));
+        return area;
+    }
+    const QFontMetrics fm(l->font());
+    const QStringList lines = (l->buddy() ? withoutMnemonic(l->text()) : l->text()).split(u'\n');
+    const QRect block = fm.boundingRect(room, int(l->alignment()), lines.join(u'\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int width = fm.horizontalAdvance(lines[i]);
+        int x = room.left();
+        if (l->alignment() & Qt::AlignRight)
+            x = room.right() + 1 - width;
+        else if (l->alignment() & Qt::AlignHCenter)
+            x = room.left() + (room.width() - width) / 2;
+        const QPoint baseline(x, block.top() + fm.ascent() + int(i) * fm.lineSpacing());
+        area.addText(QPointF(l->mapToParent(baseline)), l->font(), lines[i]);
+    }
+    return area;
+}
+
+// Whose children are placed by the window (or its layouts) side by side: the window, plain
+// containers and what a scroll area holds. A control's own parts (a combo box's list, a
+// chart's read-out) lie over it by design.
+bool holdsControls(const QWidget *parent, const QWidget *window)
+{
+    if (parent == window)
+        return true;
+    if (auto *area = qobject_cast<const QScrollArea *>(
+            parent->parentWidget() ? parent->parentWidget()->parentWidget() : nullptr);
+        area && area->widget() == parent)
+        return true;
+    const QByteArray kind = parent->metaObject()->className();
+    return kind == "QWidget" || kind == "QFrame" || kind == "QGroupBox";
+}
+
 } // namespace
+
+QStringList overlaps(QWidget *window)
+{
+    QStringList out;
+    QList<QWidget *> parents {window};
+    parents += window->findChildren<QWidget *>();
+    for (QWidget *parent : std::as_const(parents)) {
+        if (!parent->isVisibleTo(window) && parent != window)
+            continue;
+        if (!holdsControls(parent, window))
+            continue;
+        QList<std::pair<QWidget *, QPainterPath>> shown;
+        for (QWidget *c : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!c->isWindow() && c->isVisibleTo(window) && !c->objectName().startsWith(u"qt_"_s))
+                if (QPainterPath area = textArea(c); !area.isEmpty())
+                    shown.append({c, area});
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j) {
+                // Boxes of the old designs touch by a pixel or two, as drawn then.
+                const QRectF both = shown[i].second.intersected(shown[j].second).boundingRect();
+                if (both.width() > 2 && both.height() > 2)
+                    out << u"%1 overlaps %2"_s.arg(place(shown[i].first), place(shown[j].first));
+            }
+    }
+    return out;
+}
+
+QString tooLarge(QWidget *window)
+{
+    const QSize room = screenfit::room(window);
+    if (window->width() <= room.width() && window->height() <= room.height())
+        return {};
+    return u"%1 x %2 is larger than the %3 x %4 its screen has room for"_s.arg(window->width())
+        .arg(window->height())
+        .arg(room.width())
+        .arg(room.height());
+}
 
 QStringList cutTexts(QWidget *window, const QStringList &typedBoxes)
 {

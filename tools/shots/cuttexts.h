@@ -13,4 +13,11 @@ namespace shots {
 // `typedBoxes` names the boxes whose text the user types (left out).
 QStringList cutTexts(QWidget *window, const QStringList &typedBoxes = {});
 
+// "cmdOK overlaps lblHinweis: 40,20 60x20 and 90,30 80x16", one line for each two controls
+// of one parent whose visible areas meet; empty when none does.
+QStringList overlaps(QWidget *window);
+
+// "930 x 1028 is larger than the 600 x 452 its screen has room for"; empty when it fits.
+QString tooLarge(QWidget *window);
+
 } // namespace shots

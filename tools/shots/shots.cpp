@@ -3,12 +3,15 @@
 //
 // Usage: shots [folder] [--scale N]
 // Without --scale both scales run, each in a process of its own (Qt reads the scale at start).
-// Pictures go to folder/scale1 and folder/scale2; the exit code is 1 when a text is cut.
+// Pictures go to folder/scale1 and folder/scale2; the exit code is 1 when a text is cut, two
+// controls overlap or a window is larger than its screen has room for. Under the offscreen
+// platform the screen is a small one: 800 x 600 at scale 1, 1280 x 1024 at scale 2.
 
 #include "cuttexts.h"
 
 #include "app/backup.h"
 #include "app/crystalreport.h"
+#include "app/frmimport.h"
 #include "app/frmmaterial.h"
 #include "app/frmrad.h"
 #include "app/frmsikzurueck.h"
@@ -33,12 +36,14 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/keyguard.h"
+#include "ui/screenfit.h"
 #include "ui/twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -169,6 +174,10 @@ public:
             m_faults << name + u": picture not written"_s;
         for (const QString &cut : shots::cutTexts(w, typedBoxes))
             m_faults << name + u" "_s + cut;
+        for (const QString &overlap : shots::overlaps(w))
+            m_faults << name + u" "_s + overlap;
+        if (const QString large = shots::tooLarge(w); !large.isEmpty())
+            m_faults << name + u": "_s + large;
         ++m_count;
     }
 
@@ -181,6 +190,7 @@ private:
     void rideWindow();
     void modalMessage(const QString &name, const std::function<void()> &open);
     void materialWindows(QWidget *owner);
+    void importPreview(QWidget *owner);
 
     AppContext &m_ctx;
     QString m_folder;
@@ -262,6 +272,27 @@ void Tour::materialWindows(QWidget *owner)
     delete w;
 }
 
+// The import preview of the device fixtures: rides, a run, one already taken, one unreadable.
+void Tour::importPreview(QWidget *owner)
+{
+    QStringList files;
+    for (const char *name : {"tests/fixtures/fit/garmin-edge-820-bike.fit",
+             "tests/fixtures/fit/garmin-fenix-5-run.fit", "tests/fixtures/track/two-laps.tcx",
+             "tests/fixtures/track/stop-with-pulse.gpx", "tests/fixtures/devices/garmin-edge530-ride.fit",
+             "tests/fixtures/fit/activity-unexpected-eof.fit"})
+        files << QString::fromUtf8(SPURWERK_SOURCE_DIR "/") + QString::fromUtf8(name);
+    const QString broken = QDir(m_folder).filePath(u"kaputt.gpx"_s);
+    QFile damaged(broken);
+    if (damaged.open(QIODevice::WriteOnly))
+        damaged.write("<gpx><trk>");
+    damaged.close();
+    files.insert(3, broken);
+    FrmImport preview(m_ctx, files, owner);
+    preview.show();
+    shoot(&preview, preview.objectName());
+    QFile::remove(broken);
+}
+
 void Tour::run()
 {
     Logo logo;
@@ -299,6 +330,7 @@ void Tour::run()
     goals.hide();
     rideWindow();
     materialWindows(&overview);
+    importPreview(&overview);
 
     CrystalReport report(m_ctx, &overview);
     report.setInstalledFolder(QString::fromUtf8(SPURWERK_SOURCE_DIR "/reports"));
@@ -389,7 +421,7 @@ void Tour::rideWindow()
         m_faults << u"frmFahrt: no PDF printed"_s;
     else
         QFile::copy(pdf.pdfWritten(), QDir(m_folder).filePath(u"frmFahrt-Druck.pdf"_s));
-    w.resize(800 - 20, 600 - 60);
+    w.resize(screenfit::within(&w, QSize(800 - 20, 600 - 60)));
     shoot(&w, w.objectName() + u"-800x600"_s);
     w.close();
 }
@@ -411,8 +443,20 @@ int runScale(int scale, const QString &folder, int argc, char **argv)
 {
     previousHandler = qInstallMessageHandler(quietPlatform);
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A small screen of the scale: what fits there fits every screen.
+    QTemporaryDir screenDir;
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == u"offscreen"_s) {
+        const QSize screen = scale == 1 ? QSize(800, 600) : QSize(640 * scale, 512 * scale);
+        QFile config(screenDir.filePath(u"screen.json"_s));
+        if (config.open(QIODevice::WriteOnly))
+            config.write(uR"({"screens": [{"name": "klein", "x": 0, "y": 0, "width": %1, "height": %2,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"_s.arg(screen.width())
+                             .arg(screen.height())
+                             .toUtf8());
+        config.close();
+        qputenv("QT_QPA_PLATFORM", (u"offscreen:configfile="_s + config.fileName()).toLocal8Bit());
+    }
     QApplication app(argc, argv);
     installFontSubstitutions();
     installKeyGuard(app);
@@ -437,7 +481,7 @@ int runScale(int scale, const QString &folder, int argc, char **argv)
     out << "scale " << scale << ": " << tour.count() << " pictures in " << QDir(folder).absolutePath()
         << "/scale" << scale << "\n";
     for (const QString &f : tour.faults())
-        out << "  cut: " << f << "\n";
+        out << "  fault: " << f << "\n";
     for (const ScriptedDialogs::Call &c : scripted.calls)
         out << "  message on the way: " << c.text << "\n";
     return tour.faults().isEmpty() ? 0 : 1;

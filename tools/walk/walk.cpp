@@ -1,33 +1,47 @@
 // Goes the ways a rider went in the first week of real use, on the real window system, and
 // writes a picture and a line for every step: notes typed with Ctrl+End in every browser, a
 // diary made read-only and writable again while a window is open, a route changed with the
-// arrow keys, a report on a diary with other kinds of bikes, a backup put back, and the
-// program started twice (and again after the first copy was killed).
+// arrow keys, a report on a diary with other kinds of bikes, a backup put back, the
+// program started twice (and again after the first copy was killed), the larger windows on
+// the screen at hand, and an import, the calendar, the ride window and the form's dates by
+// keyboard alone.
 //
-// Usage: xvfb-run -s "-screen 0 1280x1024x24" walk <folder> [program]
+// Usage: xvfb-run -s "-screen 0 1280x1024x24" walk <folder> [program] [--nur=step,...]
+// Steps: notizen, schreibgeschuetzt, strecke, bericht, sicherung, zweimal, bildschirm, tasten.
 // `program` is the built spurwerk, for the steps with two copies; QT_SCALE_FACTOR applies.
 // Message boxes are the program's own (QtDialogs): each is pictured and answered with its
 // default button. Read-only needs a tmpfs of its own, that is root; otherwise it is left out.
 
 #include "app/backup.h"
 #include "app/crystalreport.h"
+#include "app/frmimport.h"
+#include "app/frmmaterial.h"
 #include "app/frmsikzurueck.h"
+#include "app/frmuebersicht.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
 #include "common/recordingprinter.h"
 #include "data/database.h"
+#include "data/rideimport.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
+#include "ride/frmfahrt.h"
+#include "ride/profileview.h"
+#include "ride/trackview.h"
+#include "training/frmform.h"
+#include "training/frmkalender.h"
 #include "ui/dialogs.h"
 #include "ui/keyguard.h"
 #include "ui/twips.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -35,6 +49,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -313,6 +328,180 @@ void twoCopies(Walk &walk, const QString &home, const QString &program)
     third.waitForFinished();
 }
 
+QString fixture(const QString &name)
+{
+    return QString::fromUtf8(SPURWERK_SOURCE_DIR "/tests/fixtures/") + name;
+}
+
+// Runs `act` on the modal window of that kind once it is open (looking for ten seconds).
+template <class T>
+void whenModal(const std::function<void(T *)> &act)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        } else if (++*tries > 100) {
+            timer->stop();
+            timer->deleteLater();
+            Walk::say(QString::fromLatin1(T::staticMetaObject.className()) + u" did not open"_s);
+        }
+    });
+    timer->start(100);
+}
+
+QString focusName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *active = QApplication::activeWindow();
+    return u"focus on %1 in %2"_s.arg(
+        focus ? focus->objectName() : u"nothing"_s, active ? active->objectName() : u"no window"_s);
+}
+
+qint64 importedRide(Diary &d)
+{
+    QList<ImportedRide> rides;
+    for (const ImportRow &row : rowsOfFile(fixture(u"devices/garmin-edge530-ride.fit"_s)))
+        if (row.hasRide())
+            rides << row.ride;
+    if (!rideimport::store(*d.database, rides, u"RR"_s))
+        Walk::say(u"the Edge 530 ride could not be imported"_s);
+    return d.rows(u"SELECT max(rowid) FROM [Rad Training]"_s).toLongLong();
+}
+
+void windowsOnTheScreen(Walk &walk, const QString &data)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect free = screen->availableGeometry();
+    out << "The larger windows on a screen of " << free.width() << " x " << free.height() << " (scale "
+        << qgetenv("QT_SCALE_FACTOR") << ")" << Qt::endl;
+    Diary d(data);
+    d.exec({u"INSERT INTO [Rad Training] (Datum, Art, KM, [MIN]) VALUES ('2026-12-02', 'RR', 42.5, 90)"_s,
+        u"INSERT INTO NeuRennen (Datum, Strecke, Art) VALUES ('2026-12-02', 'Rund um den Ammersee', 'RR')"_s});
+    const qint64 ride = importedRide(d);
+    const auto look = [&](QWidget *w, const QString &name) {
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowExposed(w))
+            Walk::say(name + u": not shown"_s);
+        walk.screen(name);
+        const QRect frame = w->frameGeometry();
+        Walk::say(u"%1: %2 x %3 with its frame at %4,%5: %6"_s.arg(name)
+                      .arg(frame.width())
+                      .arg(frame.height())
+                      .arg(frame.x())
+                      .arg(frame.y())
+                      .arg(free.contains(frame) ? u"on the screen"_s : u"LARGER THAN THE SCREEN"_s));
+        w->close();
+    };
+    FrmUebersicht overview(*d.ctx);
+    overview.quit = [] {};
+    look(&overview, u"frmUebersicht"_s);
+    look(new FrmKalender(*d.ctx), u"frmKalender"_s);
+    look(new FrmMaterial(*d.ctx, nullptr), u"frmMaterial"_s);
+    {
+        FrmImport preview(*d.ctx,
+            {fixture(u"fit/garmin-edge-820-bike.fit"_s), fixture(u"track/two-laps.tcx"_s),
+                fixture(u"devices/garmin-edge530-ride.fit"_s), fixture(u"fit/activity-unexpected-eof.fit"_s)},
+            nullptr);
+        look(&preview, u"frmImport"_s);
+    }
+    look(new FrmFahrt(*d.ctx, ride), u"frmFahrt"_s);
+}
+
+void keyboardOnly(Walk &walk, const QString &data)
+{
+    out << "Keyboard only: an import, the calendar, the ride window, the form's dates" << Qt::endl;
+    Diary d(data);
+    FrmUebersicht overview(*d.ctx);
+    overview.quit = [] {};
+    overview.show();
+    overview.activateWindow();
+    if (!QTest::qWaitForWindowActive(&overview))
+        Walk::say(u"not active"_s);
+    // The file dialog takes the two files, the preview its keys: Space in the km column
+    // unchecks the first ride, F2 gives the second its kind, Tab leaves the table, Enter takes.
+    whenModal<FrmImport>([&](FrmImport *preview) {
+        QTableWidget *grid = preview->grid();
+        grid->setFocus();
+        grid->setCurrentCell(0, FrmImport::KM);
+        QTest::keyClick(grid, Qt::Key_Space);
+        grid->setCurrentCell(2, FrmImport::Art);
+        QTest::keyClick(grid, Qt::Key_F2);
+        if (QWidget *box = QApplication::focusWidget()) {
+            QTest::keyClick(box, Qt::Key_Down);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        walk.picture(preview, u"frmImport-Tasten"_s);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        Walk::say(u"preview after Tab: "_s + focusName());
+        walk.answerNextBox(u"uebernommen"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    whenModal<QFileDialog>([&](QFileDialog *files) {
+        files->setDirectory(fixture(u"track"_s));
+        if (auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s))
+            name->setText(u"\"two-laps.tcx\" \"stop-with-pulse.gpx\""_s);
+        static_cast<QDialog *>(files)->accept(); // through Qt's own checks of the names
+    });
+    overview.menuItem(u"mnuImportieren"_s)->trigger();
+    QTest::qWait(300);
+    Walk::say(u"after the import: "_s + focusName());
+    Walk::say(u"stored: "_s + d.rows(u"SELECT Datum || ' ' || Art FROM [Rad Training] ORDER BY Datum"_s));
+    walk.screen(u"nach-Import"_s);
+
+    auto *calendar = new FrmKalender(*d.ctx);
+    calendar->showMonth(2024, 5);
+    calendar->show();
+    calendar->activateWindow();
+    if (!QTest::qWaitForWindowActive(calendar))
+        Walk::say(u"not active"_s);
+    QTest::keyClick(calendar, Qt::Key_Tab);
+    for (int i = 0; i < 8 && !qobject_cast<DayCell *>(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    walk.picture(calendar, u"frmKalender-Tasten"_s);
+    Walk::say(u"calendar: Tab, Down, Right, Right: day %1, %2"_s.arg(
+        calendar->currentDay().toString(u"dd.MM.yyyy"_s), focusName()));
+    calendar->close();
+
+    auto *ride = new FrmFahrt(*d.ctx, importedRide(d));
+    ride->show();
+    ride->activateWindow();
+    if (!QTest::qWaitForWindowActive(ride))
+        Walk::say(u"not active"_s);
+    ride->track()->setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Left, Qt::Key_Up})
+        QTest::keyClick(ride->track(), key);
+    ride->profile()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ride->profile(), Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(ride->profile(), Qt::Key_Right, Qt::ControlModifier);
+    for (int i = 0; i < 15; ++i)
+        QTest::keyClick(ride->profile(), Qt::Key_Right, Qt::ShiftModifier);
+    walk.picture(ride, u"frmFahrt-Tasten"_s);
+    Walk::say(u"ride: track at %1 pixels per km, stretch %2"_s.arg(ride->track()->scale() * 1000, 0, 'g', 3)
+                  .arg(ride->figureText(u"strecke"_s, true)));
+    ride->close();
+
+    auto *form = new FrmForm(*d.ctx);
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form))
+        Walk::say(u"not active"_s);
+    auto *von = form->findChild<QDateEdit *>(u"dtpVon"_s);
+    von->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(von, u"01.11.26"_s);
+    QTest::keyClick(von, Qt::Key_Tab);
+    walk.picture(form, u"frmForm-von"_s);
+    Walk::say(u"form: \"01.11.26\" typed into von gives %1"_s.arg(von->date().toString(u"dd.MM.yyyy"_s)));
+    form->close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -321,17 +510,33 @@ int main(int argc, char **argv)
     installFontSubstitutions();
     installKeyGuard(app);
     installQtGerman();
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    // "--nur=bildschirm,tasten" walks only those steps.
+    QStringList only;
+    for (qsizetype i = args.size() - 1; i > 0; --i)
+        if (args[i].startsWith(u"--nur="_s))
+            only = args.takeAt(i).mid(6).split(u',');
+    const auto walks = [&only](const QString &step) { return only.isEmpty() || only.contains(step); };
     const QString folder = args.value(1, u"walk"_s);
     const QString program = args.value(2);
     QTemporaryDir dir;
     Walk walk(folder);
-    notesWithCtrlEnd(walk, dir.filePath(u"notes"_s));
-    readOnlyAndWritableAgain(walk, dir.filePath(u"ro"_s));
-    routeByArrowKeys(walk, dir.filePath(u"route"_s));
-    reportWithOtherKinds(walk, dir.filePath(u"report"_s));
-    backupPutBack(walk, dir.filePath(u"backup"_s));
-    twoCopies(walk, dir.filePath(u"home"_s), program);
+    if (walks(u"notizen"_s))
+        notesWithCtrlEnd(walk, dir.filePath(u"notes"_s));
+    if (walks(u"schreibgeschuetzt"_s))
+        readOnlyAndWritableAgain(walk, dir.filePath(u"ro"_s));
+    if (walks(u"strecke"_s))
+        routeByArrowKeys(walk, dir.filePath(u"route"_s));
+    if (walks(u"bericht"_s))
+        reportWithOtherKinds(walk, dir.filePath(u"report"_s));
+    if (walks(u"sicherung"_s))
+        backupPutBack(walk, dir.filePath(u"backup"_s));
+    if (walks(u"zweimal"_s))
+        twoCopies(walk, dir.filePath(u"home"_s), program);
+    if (walks(u"bildschirm"_s))
+        windowsOnTheScreen(walk, dir.filePath(u"screen"_s));
+    if (walks(u"tasten"_s))
+        keyboardOnly(walk, dir.filePath(u"keys"_s));
     out << "pictures in " << QDir(folder).absolutePath() << Qt::endl;
     return 0;
 }
