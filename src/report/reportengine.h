@@ -130,7 +130,7 @@ public:
     int chartRenders() const { return m_chartRenders; }
 
 private:
-    mutable QCache<quint64, QImage> m_chartImages {qsizetype(256) * 1024}; // cost in KiB
+    mutable QCache<quint64, QImage> m_chartImages {256 * 1024}; // cost in KiB
     mutable int m_chartRenders = 0;
 };
 
