@@ -3,7 +3,8 @@
 # the build compiles; a finding of either fails the run.
 #
 #   ci/tidy.sh            the files a change touches: changed since it left main, and
-#                         not yet committed
+#                         not yet committed; on main itself (or where there is no main),
+#                         those of the last commit, a merge's with all it brought
 #   ci/tidy.sh BASE       the same against BASE (a branch, tag or commit)
 #   ci/tidy.sh --all      every file (what .ci/run does)
 #   ci/tidy.sh -- FILE... the files named
@@ -35,8 +36,13 @@ elif [ "${1:-}" = -- ]; then
     scope="files named"
 else
     base=${1:-main}
+    from=$(git merge-base "$base" HEAD 2>/dev/null || true)
+    if [ -z "$from" ] || [ "$from" = "$(git rev-parse HEAD)" ]; then
+        from=$(git rev-parse HEAD^1)
+        base="the last commit"
+    fi
     mapfile -t changed < <({
-        git diff --name-only --diff-filter=d "$(git merge-base "$base" HEAD)" -- '*.cpp' '*.h'
+        git diff --name-only --diff-filter=d "$from" -- '*.cpp' '*.h'
         git diff --name-only --diff-filter=d HEAD -- '*.cpp' '*.h'
     } | sort -u)
     wanted=()
@@ -63,9 +69,13 @@ fi
 
 # clang 14 names C++23 c++2b; the later -std wins over the build's gnu++23.
 headers='/(src|tests|tools|bench|fuzz)/'
+# Tests, tools and benchmarks may keep their fixtures in globals: clazy's
+# non-pod-global-static is about the load time of the program, which they do not share.
 check_one() {
+    local checks=level1
+    case "$1" in tests/* | tools/* | bench/*) checks=level1,no-non-pod-global-static ;; esac
     clang-tidy -p build --quiet --extra-arg=-std=c++2b "$1" 2>/dev/null | grep -E '^/.*: (warning|error): ' || true
-    clazy-standalone -p "$db" -checks=level1 --header-filter="$headers" --extra-arg=-std=c++2b "$1" 2>&1 |
+    clazy-standalone -p "$db" -checks="$checks" --header-filter="$headers" --extra-arg=-std=c++2b "$1" 2>&1 |
         grep -E '^/.*: (warning|error): ' || true
 }
 export -f check_one
