@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a release build in build/ and starts Spurwerk.
+# Installs what is missing, builds the program (release, in build/; no tests, tools or
+# benchmarks) and starts Spurwerk.
 set -euo pipefail
 cd "$(dirname "$0")"
-./setup.sh
+./setup.sh --program
 exec ./build/src/app/spurwerk "$@"

@@ -4,7 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # "./setup.sh --packages pkg..." installs only those packages (for the extra CI checks).
+# "./setup.sh --program" builds the program alone: no tests, tools or benchmarks (run.sh).
 only_packages=0
+parts=ON
+if [ "${1:-}" = --program ]; then
+    shift
+    parts=OFF
+fi
 if [ "${1:-}" = --packages ]; then
     shift
     only_packages=1
@@ -53,5 +59,6 @@ build_type=${BUILD_TYPE:-Release}
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" ${CMAKE_EXTRA_ARGS:-}
+cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" \
+    -DBUILD_TESTING=$parts -DSPURWERK_TOOLS=$parts -DSPURWERK_BENCH=$parts ${CMAKE_EXTRA_ARGS:-}
 cmake --build build -j"$(nproc)"

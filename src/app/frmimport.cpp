@@ -71,7 +71,7 @@ QStringList chooseRideFiles(AppContext &ctx, QWidget *parent, QString &folder)
     request.title = u"Fahrten importieren"_s;
     request.filter = u"Fahrten (*.fit *.gpx *.tcx)|*.fit;*.gpx;*.tcx"_s;
     request.fileName = !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
-    const QStringList files = ctx.dialogs.openFileNames(parent, request);
+    QStringList files = ctx.dialogs.openFileNames(parent, request);
     if (!files.isEmpty())
         folder = QFileInfo(files.first()).absolutePath();
     return files;

@@ -195,10 +195,8 @@ FrmUebersicht::FrmUebersicht(AppContext &ctx, QWidget *parent)
     Form_Load();
 }
 
-FrmUebersicht::~FrmUebersicht()
-{
-    // Record windows are children of the overview and go with it.
-}
+// Record windows are children of the overview and go with it.
+FrmUebersicht::~FrmUebersicht() = default;
 
 QPushButton *FrmUebersicht::cmdbut(int index) const
 {

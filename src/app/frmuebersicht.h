@@ -43,7 +43,7 @@ public:
     void enterRide(const QDate &day);
 
     // Puts another window behind a command (tests open stand-ins this way).
-    void setFactory(const QString &id, WindowFactory factory) { m_factories.insert(id, std::move(factory)); }
+    void setFactory(const QString &id, const WindowFactory &factory) { m_factories.insert(id, factory); }
 
     // How the program ends; tests replace it.
     std::function<void()> quit;

@@ -30,7 +30,7 @@ Logo::Logo(QWidget *parent)
     // Right-aligned: the label grows to the left of its designed right edge.
     title->move(twips(1392 + 4572) - title->width(), title->y());
     auto *version = m_form.get<QLabel>(u"Label4"_s);
-    version->setFont(QFont(u"Arial"_s, 9.6, QFont::Bold));
+    version->setFont(QFont(u"Arial"_s, 9, QFont::Bold)); // whole points: QFont takes an int
     version->adjustSize();
     version->move(twips(4584 + 972) - version->width(), version->y());
     for (const QString &name : {u"Label1"_s, u"Label3"_s}) {

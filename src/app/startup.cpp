@@ -62,7 +62,7 @@ void refreshFigures(AppContext &ctx, QObject *owner, std::function<void(int)> do
     };
     auto job = std::make_shared<Job>(Job {*stale});
     auto step = std::make_shared<std::function<void()>>();
-    *step = [&ctx, owner, job, step, done] {
+    *step = [&ctx, owner, job, step, done = std::move(done)] {
         if (job->next < job->rides.size()) {
             // A ride that cannot be worked on now keeps its figures until the next start.
             if (const Result<bool> worked = rideimport::refigure(ctx.database, job->rides[job->next++]);

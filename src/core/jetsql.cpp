@@ -27,7 +27,7 @@ QString toSqlite(const QString &source)
     auto it = literal.globalMatch(source);
     while (it.hasNext()) {
         const auto m = it.next();
-        out += source.mid(last, m.capturedStart() - last);
+        out += QStringView(source).mid(last, m.capturedStart() - last);
         const QString y = m.captured(3);
         const QDate date(
             regional::expandYear(y.toInt(), int(y.size())), m.captured(1).toInt(), m.captured(2).toInt());
@@ -35,7 +35,7 @@ QString toSqlite(const QString &source)
         out += date.isValid() ? u'\'' + isoDate(date) + u'\'' : u"NULL"_s;
         last = m.capturedEnd();
     }
-    out += source.mid(last);
+    out += QStringView(source).mid(last);
     return out;
 }
 

@@ -14,6 +14,12 @@ namespace {
 using Kind = TemplateFault::Kind;
 using Place = TemplateFault::Place;
 
+// The array under a key, const: a range-for over it reads without detaching.
+const QJsonArray arrayOf(const QJsonObject &o, const QString &key)
+{
+    return o.value(key).toArray();
+}
+
 // Thrown at the first fault, caught where parseTemplate answers.
 [[noreturn]] void refuse(Kind kind, const QString &name = {}, Place place = Place::Template)
 {
@@ -94,7 +100,7 @@ Column parseColumn(const QJsonObject &o)
         str(o, u"align"_s), isNumberFormat(c.format) || c.format == u"h:mm"_s ? Align::Right : Align::Left);
     c.suffix = str(o, u"suffix"_s);
     c.scale = str(o, u"scale"_s);
-    for (const QJsonValue &v : o.value(u"range"_s).toArray())
+    for (const auto &v : arrayOf(o, u"range"_s))
         c.range << v.toString();
     if (!c.range.isEmpty() && c.range.size() != 2)
         refuse(Kind::RangeNotTwoFields);
@@ -129,7 +135,7 @@ Summary parseSummary(const QJsonObject &o, const QList<Column> &columns)
     checkKeys(o, {u"label"_s, u"cells"_s}, Place::Totals);
     Summary s;
     s.label = str(o, u"label"_s);
-    for (const QJsonValue &v : o.value(u"cells"_s).toArray()) {
+    for (const auto &v : arrayOf(o, u"cells"_s)) {
         const QJsonObject c = v.toObject();
         checkKeys(c,
             {u"column"_s, u"aggregate"_s, u"field"_s, u"denominator"_s, u"factor"_s, u"format"_s, u"prefix"_s,
@@ -179,7 +185,7 @@ Chart parseChart(const QJsonObject &o)
     c.stacked = o.value(u"stacked"_s).toBool();
     c.axisTitle = str(o, u"axisTitle"_s);
     c.height = num(o, u"height"_s, 250);
-    for (const QJsonValue &v : o.value(u"series"_s).toArray()) {
+    for (const auto &v : arrayOf(o, u"series"_s)) {
         const QJsonObject s = v.toObject();
         checkKeys(s, {u"field"_s, u"label"_s, u"color"_s}, Place::Series);
         c.series << Series {str(s, u"field"_s), str(s, u"label"_s), str(s, u"color"_s)};
@@ -205,9 +211,9 @@ Section parseSection(const QJsonObject &o)
     if (o.contains(u"data"_s)) {
         const QJsonObject data = o.value(u"data"_s).toObject();
         checkKeys(data, {u"fields"_s, u"rows"_s}, Place::FixedRows);
-        for (const QJsonValue &f : data.value(u"fields"_s).toArray())
+        for (const auto &f : arrayOf(data, u"fields"_s))
             s.dataFields << f.toString();
-        for (const QJsonValue &r : data.value(u"rows"_s).toArray()) {
+        for (const auto &r : arrayOf(data, u"rows"_s)) {
             const QVariantList row = r.toArray().toVariantList();
             if (row.size() != s.dataFields.size()) {
                 TemplateFault fault;
@@ -225,7 +231,7 @@ Section parseSection(const QJsonObject &o)
         s.chart = parseChart(o.value(u"chart"_s).toObject());
         return s;
     }
-    for (const QJsonValue &v : o.value(u"columns"_s).toArray())
+    for (const auto &v : arrayOf(o, u"columns"_s))
         s.columns << parseColumn(v.toObject());
     if (s.columns.isEmpty())
         refuse(Kind::NoColumns);
@@ -279,12 +285,12 @@ Expected<Template, TemplateFault> parseTemplate(const QByteArray &json)
         if (!orientation.isEmpty() && orientation != u"portrait"_s && orientation != u"landscape"_s)
             refuse(Kind::UnknownOrientation, orientation);
         t.landscape = orientation == u"landscape"_s;
-        for (const QJsonValue &v : o.value(u"parameters"_s).toArray()) {
+        for (const auto &v : arrayOf(o, u"parameters"_s)) {
             const QJsonObject p = v.toObject();
             checkKeys(p, {u"name"_s, u"query"_s, u"default"_s}, Place::Parameter);
             t.parameters << Parameter {str(p, u"name"_s), str(p, u"query"_s), num(p, u"default"_s, 0)};
         }
-        for (const QJsonValue &v : o.value(u"sections"_s).toArray())
+        for (const auto &v : arrayOf(o, u"sections"_s))
             t.sections << parseSection(v.toObject());
         if (t.title.isEmpty())
             refuse(Kind::NoTitle);

@@ -465,7 +465,7 @@ Result<RideFigures> fromJson(const QByteArray &json)
     const QJsonArray seconds = o.value("hrSeconds"_L1).toArray();
     if (seconds.size() > 1000)
         return fail(diary::Failure::Damaged);
-    for (const QJsonValue &s : seconds)
+    for (const auto &s : seconds)
         f.heartRateSeconds.append(s.toDouble());
     f.deviceAscent = numberOf(o, "deviceAscent"_L1);
     f.inPlace = o.value("inPlace"_L1).toBool();

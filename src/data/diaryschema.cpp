@@ -84,7 +84,7 @@ QList<QStringList> steps()
     return {extensionStatements()};
 }
 
-Result<void> upgrade(QSqlDatabase db, int from)
+Result<void> upgrade(const QSqlDatabase &db, int from)
 {
     diary::Transaction transaction(db, diary::Transaction::Lock::Immediate);
     if (const Result<void> begun = transaction.begun(); !begun)
@@ -109,7 +109,7 @@ QStringList extensionStatements()
     return recordingStatements() + settingsStatements() + materialStatements() + trainingLoadStatements();
 }
 
-Result<int> version(QSqlDatabase db)
+Result<int> version(const QSqlDatabase &db)
 {
     if (!db.isOpen())
         return fail(diary::Failure::Other);
@@ -119,7 +119,7 @@ Result<int> version(QSqlDatabase db)
     return std::max(partsVersion, q.value(0).toInt());
 }
 
-Result<bool> isExtended(QSqlDatabase db)
+Result<bool> isExtended(const QSqlDatabase &db)
 {
     const Result<int> v = version(db);
     if (!v)
@@ -137,7 +137,7 @@ Result<QString> upgradeOnOpen(Database &diary)
         return fail(diary::Failure::Newer);
     if (*v == partsVersion || *v == currentVersion)
         return QString();
-    const Result<QString> copy = copyBefore(diary);
+    Result<QString> copy = copyBefore(diary);
     if (!copy)
         return copy;
     if (const Result<void> done = upgrade(db, *v); !done)

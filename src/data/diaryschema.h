@@ -22,10 +22,10 @@ constexpr int partsVersion = 1; // the four tables of the old program
 constexpr int currentVersion = 2; // + recordings, settings, material
 
 // The diary's version; 0 (never set) counts as 1.
-Result<int> version(QSqlDatabase db);
+Result<int> version(const QSqlDatabase &db);
 
 // Whether the tables beyond the four exist (version 2 or later).
-Result<bool> isExtended(QSqlDatabase db);
+Result<bool> isExtended(const QSqlDatabase &db);
 
 // On opening: Newer for a diary of a higher version; a diary between 2 and ours is copied
 // into the diary's backup folder and upgraded. Returns the copy's path, empty when nothing

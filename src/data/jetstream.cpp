@@ -6,7 +6,11 @@
 
 namespace {
 
-const QByteArray streamMagic = QByteArrayLiteral("SpurwerkJet2");
+// The stream's mark at its start and end; a function, so that no QByteArray is built at load.
+QByteArray streamMagic()
+{
+    return QByteArrayLiteral("SpurwerkJet2");
+}
 
 QDataStream &operator<<(QDataStream &s, const JetTable &t)
 {
@@ -39,10 +43,10 @@ QByteArray encode(const Outcome &o)
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
-    s << streamMagic << qint32(o.failure) << o.table << o.stored << o.readRows << qint32(o.tables.size());
+    s << streamMagic() << qint32(o.failure) << o.table << o.stored << o.readRows << qint32(o.tables.size());
     for (const JetTable &t : o.tables)
         s << t;
-    s << streamMagic;
+    s << streamMagic();
     return out;
 }
 
@@ -54,7 +58,7 @@ std::optional<Outcome> decode(const QByteArray &data)
     QByteArray head, tail;
     qint32 failure = 0, tables = 0;
     s >> head >> failure >> o.table >> o.stored >> o.readRows >> tables;
-    if (head != streamMagic || tables < 0)
+    if (head != streamMagic() || tables < 0)
         return std::nullopt;
     for (qint32 i = 0; i < tables && s.status() == QDataStream::Ok; ++i) {
         JetTable t;
@@ -62,7 +66,7 @@ std::optional<Outcome> decode(const QByteArray &data)
         o.tables << t;
     }
     s >> tail;
-    if (s.status() != QDataStream::Ok || tail != streamMagic || !s.atEnd())
+    if (s.status() != QDataStream::Ok || tail != streamMagic() || !s.atEnd())
         return std::nullopt;
     o.failure = Failure(failure);
     return o;

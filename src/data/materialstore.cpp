@@ -239,7 +239,7 @@ Result<qint64> MaterialStore::saveBike(const material::Bike &bike)
     if (bike.id != 0 && q.numRowsAffected() != 1)
         return fail(diary::Failure::Missing);
     const qint64 id = bike.id != 0 ? bike.id : q.lastInsertId().toLongLong();
-    m_diary.events().materialChanged();
+    Q_EMIT m_diary.events().materialChanged();
     return id;
 }
 
@@ -263,7 +263,7 @@ Result<void> MaterialStore::removeBike(qint64 id)
     }
     if (const Result<void> committed = transaction.commit(); !committed)
         return committed;
-    m_diary.events().materialChanged();
+    Q_EMIT m_diary.events().materialChanged();
     return {};
 }
 
@@ -297,7 +297,7 @@ Result<qint64> MaterialStore::savePart(const material::Part &part)
         return fail(ok.error());
     const Result<qint64> id = insertOrUpdatePart(part);
     if (id)
-        m_diary.events().materialChanged();
+        Q_EMIT m_diary.events().materialChanged();
     return id;
 }
 
@@ -314,7 +314,7 @@ Result<void> MaterialStore::removePart(qint64 id)
     q.addBindValue(id);
     if (!q.exec())
         return fail(diary::failureOf(q));
-    m_diary.events().materialChanged();
+    Q_EMIT m_diary.events().materialChanged();
     return {};
 }
 
@@ -331,6 +331,6 @@ Result<qint64> MaterialStore::replacePart(const material::Part &removed, const m
         return id;
     if (const Result<void> committed = transaction.commit(); !committed)
         return fail(committed.error());
-    m_diary.events().materialChanged();
+    Q_EMIT m_diary.events().materialChanged();
     return id;
 }

@@ -54,7 +54,7 @@ QString RecordSource::displayText(const QVariant &value, FieldKind kind)
             return regional::generalNumber(value.toDouble());
         return value.toString();
     case FieldKind::Date: {
-        const QString iso = value.toString();
+        QString iso = value.toString();
         const QDateTime dt = QDateTime::fromString(iso, Qt::ISODate);
         if (dt.isValid() && iso.size() > 10 && dt.time() != QTime(0, 0))
             return regional::shortDate(dt.date()) + u' ' + dt.time().toString(u"HH:mm:ss"_s);

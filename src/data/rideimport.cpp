@@ -73,15 +73,16 @@ Result<> store(Database &database, const QList<ImportedRide> &rides, const QStri
         const ImportedRide &r = rides[i];
         if (!r.original)
             return {};
-        auto file = originals.constFind(r.original.get());
-        if (file == originals.cend()) {
+        qint64 file = originals.value(r.original.get(), -1);
+        if (file < 0) {
             const Result<qint64> id = recordings.addOriginal(*r.original);
             if (!id)
                 return fail(id.error());
-            file = originals.insert(r.original.get(), *id);
+            file = *id;
+            originals.insert(r.original.get(), file);
         }
         // The session's own place in its file, so that it is found there again.
-        return recordings.add(rideId, *file, r.session, r.recording, r.figures);
+        return recordings.add(rideId, file, r.session, r.recording, r.figures);
     });
     if (stored) {
         QList<QDate> days;

@@ -52,7 +52,7 @@ QString columnList(const TableDef &table)
 // Runs a read of whole rows of `table` and hands each record to `take`.
 template <typename Row>
 Result<QList<Row>> readRows(
-    QSqlDatabase db, const QString &sql, const QVariantList &values, Row (*take)(const QSqlQuery &))
+    const QSqlDatabase &db, const QString &sql, const QVariantList &values, Row (*take)(const QSqlQuery &))
 {
     if (!db.isOpen())
         return fail(diary::Failure::Other);

@@ -8,8 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace diary {
 
-Transaction::Transaction(QSqlDatabase db, Lock lock)
-    : m_db(std::move(db))
+Transaction::Transaction(const QSqlDatabase &db, Lock lock)
+    : m_db(db)
 {
     if (!m_db.isOpen()) {
         m_beginFailure = Failure::Other;

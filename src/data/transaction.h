@@ -21,7 +21,7 @@ public:
     // writer comes between the first read and the first write (the schema upgrade).
     enum class Lock { Deferred, Immediate };
 
-    explicit Transaction(QSqlDatabase db, Lock lock = Lock::Deferred);
+    explicit Transaction(const QSqlDatabase &db, Lock lock = Lock::Deferred);
     // Rolls back unless committed.
     ~Transaction();
     Transaction(const Transaction &) = delete;

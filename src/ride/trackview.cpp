@@ -240,8 +240,11 @@ void TrackView::draw(QPainter &p, const QRectF &area, const View &view, bool leg
     p.setClipRect(area);
     p.setRenderHint(QPainter::Antialiasing);
     const QList<double> &values = m_colouring == Colouring::Speed ? m_speed : m_height;
-    const auto [lo, hi] = rangeOf(values);
-    const auto classOf = [&, lo = lo, hi = hi](qsizetype i) {
+    // Plain names rather than a structured binding: the lambdas below capture them.
+    const std::pair<double, double> range = rangeOf(values);
+    const double lo = range.first;
+    const double hi = range.second;
+    const auto classOf = [&](qsizetype i) {
         const double v = values[i];
         if (std::isnan(v) || hi <= lo)
             return 0;

@@ -272,7 +272,7 @@ bool FrmForm::reloadDays(const QList<QDate> &days)
         return false;
     }
     m_toldFailure = false;
-    m_loads.erase(m_loads.lowerBound(from), m_loads.upperBound(to));
+    m_loads.erase(std::as_const(m_loads).lowerBound(from), std::as_const(m_loads).upperBound(to));
     for (const auto &[day, load] : loads->loads)
         m_loads.insert(day, load);
     m_withoutValidTimeOn.removeIf(
