@@ -181,6 +181,22 @@ private Q_SLOTS:
                           R"("columns": [{"field": "p", "header": "Pl.", "format": "0", "width": 1}, )"
                           R"({"field": "t", "header": "Rennen", "width": 40}]}]})")
             << false << QStringList {u"aufgegeben"_s} << QStringList();
+        // Each text is measured, not only the first: a narrower one before the widest.
+        QTest::addRow("texts among the numbers, the widest last")
+            << QByteArray(
+                   R"({"title": "x", "sections": [{"data": {"fields": ["p", "t"], "rows": [)"
+                   R"([null, "Hausrunde"], ["DNF", "Feldberg"], [3, "Wald"], ["disqualifiziert", "Tal"]]}, )"
+                   R"("columns": [{"field": "p", "header": "Pl.", "format": "0", "width": 1}, )"
+                   R"({"field": "t", "header": "Rennen", "width": 40}]}]})")
+            << false << QStringList {u"disqualifiziert"_s} << QStringList();
+        // A number in a column without format prints as the reports write numbers ("1000000"),
+        // not in the short form a QVariant gives it ("1e+06").
+        QTest::addRow("a whole million in a column without format")
+            << QByteArray(
+                   R"({"title": "x", "sections": [{"query": "SELECT 1000000.0 AS n, 'Hausrunde' AS t", )"
+                   R"("columns": [{"field": "n", "header": "n", "width": 1}, )"
+                   R"({"field": "t", "header": "Strecke", "width": 40}]}]})")
+            << false << QStringList {u"1000000"_s} << QStringList();
         const QString note = u"Gegenwind, "_s.repeated(20).trimmed();
         QTest::addRow("minutes and a general number beside a note too long for the line")
             << uR"({"title": "x", "sections": [{"data": {"fields": ["d", "m", "g", "n"], "rows": [)"
