@@ -26,22 +26,22 @@ QString fixture(const QString &name)
 const QTimeZone berlin("Europe/Berlin");
 
 // Four seconds of a ride with a value in every column, each in the resolution every
-// format keeps; a cadence and a power of 0 are values, a temperature below zero keeps its sign.
+// format keeps; a cadence and a power of 0 are values, a temperature below zero keeps its
+// sign. For the compressed form of FIT: the low byte of the second speed is 0xFF, the third
+// distance's high byte is 0xFF (4088/16 m), the fourth rolls over past 256 m.
 Recording everyColumn()
 {
     Recording r;
     r.start = QDateTime(QDate(2024, 6, 1), QTime(7, 0), QTimeZone::utc());
-    const double altitude[] = {300.2, 300.4, 300.8, 301.0}, speed[] = {8.5, 8.75, 8.25, 8.5};
-    const double heartRate[] = {120, 131, 135, 140}, cadence[] = {85, 90, 0, 92};
-    const double power[] = {240, 260, 0, 255}, temperature[] = {2, -1, -5, 0};
-    double distance = 0;
+    const double altitude[] = {300.2, 300.4, 300.8, 301.0}, speed[] = {8.5, 10.23, 8.25, 8.5};
+    const double distance[] = {0, 8.5, 255.5, 264}, heartRate[] = {120, 131, 135, 140};
+    const double cadence[] = {85, 90, 0, 92}, power[] = {240, 260, 0, 255}, temperature[] = {2, -1, -5, 0};
     for (int i = 0; i < 4; ++i) {
-        distance += speed[i];
         r.appendTime(i);
         r.setLast(r.lat, 48.0 + i * 0.0001);
         r.setLast(r.lon, 11.0 - i * 0.0001);
         r.setLast(r.altitude, altitude[i]);
-        r.setLast(r.distance, distance);
+        r.setLast(r.distance, distance[i]);
         r.setLast(r.speed, speed[i]);
         r.setLast(r.heartRate, heartRate[i]);
         r.setLast(r.cadence, cadence[i]);
@@ -223,9 +223,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QList<int>>("columns");
         const Recording r = everyColumn();
+        const quint32 t0 = fitTime(r.start);
         FitWriter fit;
         fit.records(0, r);
         QTest::addRow("FIT") << fit.file() << u"FIT"_s << QList<int> {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        FitWriter enhanced; // enhanced_altitude, enhanced_speed
+        enhanced.define(0, 20, {{253, 4}, {78, 4}, {73, 4}});
+        for (int i = 0; i < 4; ++i)
+            enhanced.data(0,
+                {t0 + quint32(i), quint32(std::lround((r.altitude[i] + 500) * 5)),
+                    quint32(std::lround(r.speed[i] * 1000))});
+        QTest::addRow("FIT, enhanced altitude and speed") << enhanced.file() << u"FIT"_s << QList<int> {3, 5};
+        FitWriter compressed; // compressed_speed_distance
+        compressed.define(0, 20, {{253, 4}, {8, 3}});
+        for (int i = 0; i < 4; ++i)
+            compressed.data(0,
+                {t0 + quint32(i),
+                    quint32(std::lround(r.speed[i] * 100))
+                        | (quint32(std::lround(r.distance[i] * 16)) & 0xFFF) << 12});
+        QTest::addRow("FIT, compressed speed and distance")
+            << compressed.file() << u"FIT"_s << QList<int> {4, 5};
         QTest::addRow("GPX") << trackwriter::gpx(r) << u"GPX"_s << QList<int> {1, 2, 3, 6, 7, 8, 9};
         QTest::addRow("TCX") << trackwriter::tcx(r, 3, r.distance.last()) << u"TCX"_s
                              << QList<int> {1, 2, 3, 4, 5, 6, 7, 8};
