@@ -5,6 +5,7 @@
 
 #include "common/testmain.h"
 
+#include <QPageSize>
 #include <QPainter>
 #include <QTest>
 #include <type_traits>
@@ -220,6 +221,16 @@ private Q_SLOTS:
                uR"({"field": "n", "header": "Notizen", "width": 40}]}]})"_s.arg(note)
                    .toUtf8()
             << false << QStringList {u"2057613:09"_s, u"-1234567,5"_s} << QStringList {note};
+        // A free text a little too long for the line keeps all its words in a smaller type.
+        const double line = QPageSize(QPageSize::A4).size(QPageSize::Point).width() - 2 * Metrics().margin;
+        QString words = u"Rad"_s;
+        while (textWidth(words, cellType.points, cellType.bold) <= line)
+            words += u" Rad"_s;
+        QTest::addRow("a text a little too long for the line")
+            << uR"({"title": "x", "sections": [{"data": {"fields": ["n"], "rows": [["%1"]]}, )"
+               uR"("columns": [{"field": "n", "header": "Notizen", "width": 1}]}]})"_s.arg(words)
+                   .toUtf8()
+            << true << QStringList {words} << QStringList();
         // A number format of '#' is a number's as much as one of '0'.
         QTest::addRow("a number formatted with # beside a note too long for the line")
             << uR"({"title": "x", "sections": [{"data": {"fields": ["d", "n", "t"], "rows": [)"
