@@ -5,6 +5,7 @@
 
 #include "common/testmain.h"
 
+#include <QPageSize>
 #include <QPainter>
 #include <QTest>
 #include <type_traits>
@@ -181,6 +182,35 @@ private Q_SLOTS:
                           R"("columns": [{"field": "p", "header": "Pl.", "format": "0", "width": 1}, )"
                           R"({"field": "t", "header": "Rennen", "width": 40}]}]})")
             << false << QStringList {u"aufgegeben"_s} << QStringList();
+        // The lowest and the highest value are found wherever they stand: in the first row,
+        // after other values of their sign, or after other rows.
+        QTest::addRow("the extremes in the first row and among others")
+            << QByteArray(
+                   R"({"title": "x", "sections": [{"data": {"fields": ["a", "b", "c", "d", "t"], "rows": [)"
+                   R"([-12345.5, -1.5, 123456.5, 5, "Hausrunde"], [5, -12345.5, 5, 123456.5, "Feldberg"], )"
+                   R"([12.5, 5, 12.5, 12.5, "Wald"]]}, "columns": [)"
+                   R"({"field": "a", "header": "a", "format": "0.0", "width": 1}, )"
+                   R"({"field": "b", "header": "b", "format": "0.0", "width": 1}, )"
+                   R"({"field": "c", "header": "c", "format": "0.0", "width": 1}, )"
+                   R"({"field": "d", "header": "d", "format": "0.0", "width": 1}, )"
+                   R"({"field": "t", "header": "Strecke", "width": 40}]}]})")
+            << false << QStringList {u"-12345,5"_s, u"123456,5"_s} << QStringList();
+        // Each text is measured, not only the first: a narrower one before the widest.
+        QTest::addRow("texts among the numbers, the widest last")
+            << QByteArray(
+                   R"({"title": "x", "sections": [{"data": {"fields": ["p", "t"], "rows": [)"
+                   R"([null, "Hausrunde"], ["DNF", "Feldberg"], [3, "Wald"], ["disqualifiziert", "Tal"]]}, )"
+                   R"("columns": [{"field": "p", "header": "Pl.", "format": "0", "width": 1}, )"
+                   R"({"field": "t", "header": "Rennen", "width": 40}]}]})")
+            << false << QStringList {u"disqualifiziert"_s} << QStringList();
+        // A number in a column without format prints as the reports write numbers ("1000000"),
+        // not in the short form a QVariant gives it ("1e+06").
+        QTest::addRow("a whole million in a column without format")
+            << QByteArray(
+                   R"({"title": "x", "sections": [{"query": "SELECT 1000000.0 AS n, 'Hausrunde' AS t", )"
+                   R"("columns": [{"field": "n", "header": "n", "width": 1}, )"
+                   R"({"field": "t", "header": "Strecke", "width": 40}]}]})")
+            << false << QStringList {u"1000000"_s} << QStringList();
         const QString note = u"Gegenwind, "_s.repeated(20).trimmed();
         QTest::addRow("minutes and a general number beside a note too long for the line")
             << uR"({"title": "x", "sections": [{"data": {"fields": ["d", "m", "g", "n"], "rows": [)"
@@ -191,6 +221,36 @@ private Q_SLOTS:
                uR"({"field": "n", "header": "Notizen", "width": 40}]}]})"_s.arg(note)
                    .toUtf8()
             << false << QStringList {u"2057613:09"_s, u"-1234567,5"_s} << QStringList {note};
+        // A free text a little too long for the line keeps all its words in a smaller type.
+        const double line = QPageSize(QPageSize::A4).size(QPageSize::Point).width() - 2 * Metrics().margin;
+        QString words = u"Rad"_s;
+        while (textWidth(words, cellType.points, cellType.bold) <= line)
+            words += u" Rad"_s;
+        QTest::addRow("a text a little too long for the line")
+            << uR"({"title": "x", "sections": [{"data": {"fields": ["n"], "rows": [["%1"]]}, )"
+               uR"("columns": [{"field": "n", "header": "Notizen", "width": 1}]}]})"_s.arg(words)
+                   .toUtf8()
+            << true << QStringList {words} << QStringList();
+        // A number format of '#' is a number's as much as one of '0'.
+        QTest::addRow("a number formatted with # beside a note too long for the line")
+            << uR"({"title": "x", "sections": [{"data": {"fields": ["d", "n", "t"], "rows": [)"
+               uR"(["2024-05-01", -1234567.5, "%1"]]}, "columns": [)"
+               uR"({"field": "d", "header": "Datum", "format": "date", "width": 20}, )"
+               uR"({"field": "n", "header": "km", "format": "##.0", "width": 1}, )"
+               uR"({"field": "t", "header": "Notizen", "width": 40}]}]})"_s.arg(note)
+                   .toUtf8()
+            << false << QStringList {u"-1234567,5"_s} << QStringList {note};
+        // The totals' label is wider than the narrow column before its value: that column
+        // grows until the label fits.
+        QTest::addRow("a label wider than the columns before its value")
+            << QByteArray(R"({"title": "x", "sections": [{"data": {"fields": ["s", "km", "t"], "rows": [)"
+                          R"(["A", 80, "Hausrunde"], ["B", 12.5, "Wald"]]}, "columns": [)"
+                          R"({"field": "s", "header": "S", "width": 1}, )"
+                          R"({"field": "km", "header": "km", "format": "0.0", "width": 1}, )"
+                          R"({"field": "t", "header": "Strecke", "width": 40}], )"
+                          R"("totals": {"label": "Gesamt über alle Strecken", "cells": [)"
+                          R"({"column": "km", "aggregate": "sum", "format": "0.0"}]}}]})")
+            << false << QStringList {u"Gesamt über alle Strecken"_s, u"92,5"_s} << QStringList();
         QTest::addRow("a group's sums and the totals wider than the values")
             << QByteArray(R"({"title": "x", "sections": [{"data": {"fields": ["s", "km", "min"], "rows": [)"
                           R"(["Feldberg", 80, 200], ["Hausrunde", 12.5, 40], ["Hausrunde", 20, 55]]}, )"

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -199,6 +201,86 @@ private Q_SLOTS:
         QCOMPARE(read->size(), 1);
         QTEST((*read)[0].start, "begin");
         QTEST((*read)[0].seconds, "seconds");
+    }
+
+    // The spans in which the timer ran: from its start and stop events (stop, stop all, stop
+    // and disable; a second start, a stop without start and another event's types change
+    // nothing; a start never stopped runs to the last record), from laps and from a session
+    // whose timer ran all their elapsed time (a second of slack), a lap's start counted back
+    // from its end where it has none.
+    void timerSpans_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<double>>("spans"); // from, to, from, to ... seconds after the first record
+        const quint32 t0 = fitTime(start);
+        // Ten minutes of records, one a minute, then the messages that tell the timer.
+        const auto withRecords = [t0](const std::function<void(FitWriter &)> &more) {
+            FitWriter w;
+            w.define(0, 20, {{253, 4}, {3, 1}});
+            for (quint32 t = 0; t <= 600; t += 60)
+                w.data(0, {t0 + t, 130});
+            more(w);
+            return w.file();
+        };
+        using Event = std::array<quint32, 3>; // seconds after t0, event, type
+        const auto events = [&](const QList<Event> &list) {
+            return withRecords([&](FitWriter &w) {
+                w.define(1, 21, {{253, 4}, {0, 1}, {1, 1}});
+                for (const Event &e : list)
+                    w.data(1, {t0 + e[0], e[1], e[2]});
+            });
+        };
+        QTest::addRow("start, stop, start, stop all")
+            << events({{0, 0, 0}, {120, 0, 1}, {180, 0, 0}, {600, 0, 4}}) << QList<double> {0, 120, 180, 600};
+        QTest::addRow("stop and disable, twice")
+            << events({{0, 0, 0}, {200, 0, 8}, {300, 0, 0}, {500, 0, 9}}) << QList<double> {0, 200, 300, 500};
+        QTest::addRow("a second start while running")
+            << events({{0, 0, 0}, {100, 0, 0}, {300, 0, 1}}) << QList<double> {0, 300};
+        QTest::addRow("a stop without start")
+            << events({{100, 0, 1}, {200, 0, 0}, {400, 0, 1}}) << QList<double> {200, 400};
+        QTest::addRow("another event than the timer's")
+            << events({{0, 0, 0}, {100, 3, 1}, {400, 0, 1}}) << QList<double> {0, 400};
+        QTest::addRow("a start never stopped") << events({{300, 0, 0}}) << QList<double> {300, 600};
+
+        using Lap = std::array<quint32, 4>; // time stamp and start after t0, elapsed and timer in ms
+        const auto laps = [&](const QList<Lap> &list, bool withStart) {
+            return withRecords([&](FitWriter &w) {
+                if (withStart)
+                    w.define(1, 19, {{253, 4}, {2, 4}, {7, 4}, {8, 4}});
+                else
+                    w.define(1, 19, {{253, 4}, {7, 4}, {8, 4}});
+                for (const Lap &l : list)
+                    w.data(1,
+                        withStart ? QList<quint32> {t0 + l[0], t0 + l[1], l[2], l[3]}
+                                  : QList<quint32> {t0 + l[0], l[2], l[3]});
+            });
+        };
+        QTest::addRow("laps whose timer ran, one stamped after its end") << laps(
+            {{310, 0, 300000, 300000}, {600, 300, 300000, 299000}}, true) << QList<double> {0, 300, 300, 600};
+        QTest::addRow("a lap whose timer stopped")
+            << laps({{300, 0, 300000, 200000}}, true) << QList<double>();
+        QTest::addRow("a lap without its start")
+            << laps({{600, 0, 300000, 300000}}, false) << QList<double> {300, 600};
+
+        const auto session = [&](quint32 timer) {
+            return withRecords([&](FitWriter &w) {
+                w.define(1, 18, {{253, 4}, {2, 4}, {7, 4}, {8, 4}});
+                w.data(1, {t0 + 600, t0, 600000, timer});
+            });
+        };
+        QTest::addRow("a session whose timer ran but a second") << session(599000) << QList<double> {0, 600};
+        QTest::addRow("a session whose timer stopped") << session(500000) << QList<double>();
+    }
+    void timerSpans()
+    {
+        QFETCH(QByteArray, bytes);
+        const FileActivities read = fit::decode(bytes);
+        QVERIFY(read);
+        QCOMPARE(read->size(), 1);
+        QList<double> spans;
+        for (const auto &[from, to] : (*read)[0].recording.timer)
+            spans << from << to;
+        QTEST(spans, "spans");
     }
 
     void chainOfOwnFiles()

@@ -1,7 +1,9 @@
 // GPX and TCX files of our own, worked out by hand (tests/fixtures/track/README.md),
 // the ride made from an activity, and bad XML of every kind.
 
+#include "common/fitwriter.h"
 #include "common/testmain.h"
+#include "common/trackwriter.h"
 #include "core/importedride.h"
 #include "core/ridefigures.h"
 #include "core/trackfile.h"
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -21,17 +25,58 @@ QString fixture(const QString &name)
 
 const QTimeZone berlin("Europe/Berlin");
 
+// Four seconds of a ride with a value in every column, each in the resolution every
+// format keeps; a cadence and a power of 0 are values, a temperature below zero keeps its
+// sign. For the compressed form of FIT: the low byte of the second speed is 0xFF, the third
+// distance's high byte is 0xFF (4088/16 m), the fourth rolls over past 256 m.
+Recording everyColumn()
+{
+    Recording r;
+    r.start = QDateTime(QDate(2024, 6, 1), QTime(7, 0), QTimeZone::utc());
+    const double altitude[] = {300.2, 300.4, 300.8, 301.0}, speed[] = {8.5, 10.23, 8.25, 8.5};
+    const double distance[] = {0, 8.5, 255.5, 264}, heartRate[] = {120, 131, 135, 140};
+    const double cadence[] = {85, 90, 0, 92}, power[] = {240, 260, 0, 255}, temperature[] = {2, -1, -5, 0};
+    for (int i = 0; i < 4; ++i) {
+        r.appendTime(i);
+        r.setLast(r.lat, 48.0 + i * 0.0001);
+        r.setLast(r.lon, 11.0 - i * 0.0001);
+        r.setLast(r.altitude, altitude[i]);
+        r.setLast(r.distance, distance[i]);
+        r.setLast(r.speed, speed[i]);
+        r.setLast(r.heartRate, heartRate[i]);
+        r.setLast(r.cadence, cadence[i]);
+        r.setLast(r.power, power[i]);
+        r.setLast(r.temperature, temperature[i]);
+    }
+    return r;
+}
+
 } // namespace
 
 class TrackFileTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The files are read on a machine east of UTC, so that a time taken as the machine's
+    // own local time instead of UTC shows.
     void initTestCase()
     {
         for (const char *name : {"stop-with-pulse.gpx", "midnight.gpx", "two-laps.tcx"})
             QVERIFY2(QFile::exists(fixture(QLatin1String(name))), name);
         QVERIFY(berlin.isValid());
+        m_zone = qgetenv("TZ");
+        m_hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        QCOMPARE(QDateTime(QDate(2024, 5, 1), QTime(12, 0)).offsetFromUtc(), 2 * 3600);
+    }
+    void cleanupTestCase()
+    {
+        if (m_hadZone)
+            qputenv("TZ", m_zone);
+        else
+            qunsetenv("TZ");
+        tzset();
     }
 
     void haversineOnAMeridian()
@@ -82,9 +127,10 @@ private Q_SLOTS:
     }
 
     // Small documents where one value decides: the step between two segments is no
-    // distance, a point's power is read under either name its extension gives it, the
-    // highest lap pulse counts whichever lap has it, the earliest lap start starts the
-    // activity, and only a lap's own DistanceMeters is its distance.
+    // distance, a point's power is read under either name its extension gives it, a time
+    // without zone is UTC and one with an offset is moved by it, the highest lap pulse
+    // counts whichever lap has it, the earliest lap start starts the activity, and only a
+    // lap's own DistanceMeters is its distance.
     void documents_data()
     {
         QTest::addColumn<QByteArray>("xml");
@@ -93,9 +139,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("maxHeartRate");
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<double>("maxPower");
-        const auto point
-            = [](const char *lat, const char *time, const QByteArray &extensions = {}) -> QByteArray {
-            return QByteArray("<trkpt lat=\"") + lat + "\" lon=\"11\"><time>2024-05-01T" + time + "Z</time>"
+        const auto point = [](const char *lat, const char *time, const QByteArray &extensions = {},
+                               const char *zone = "Z") -> QByteArray {
+            return QByteArray("<trkpt lat=\"") + lat + "\" lon=\"11\"><time>2024-05-01T" + time + zone
+                + "</time>"
                 + (extensions.isEmpty() ? QByteArray() : "<extensions>" + extensions + "</extensions>")
                 + "</trkpt>";
         };
@@ -119,6 +166,13 @@ private Q_SLOTS:
                 << 1111.95 << 240.0 << 0 << QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc())
                 << 260.0;
         }
+        for (const auto &[zone, from, to] :
+            {std::tuple {"", "08:00:00", "08:04:00"}, std::tuple {"+02:00", "10:00:00", "10:04:00"}})
+            QTest::addRow("gpx, times %s", *zone ? "with an offset" : "without zone")
+                << "<gpx version=\"1.1\"><trk><trkseg>" + point("48.00", from, {}, zone)
+                    + point("48.01", to, {}, zone) + "</trkseg></trk></gpx>"
+                << 1111.95 << 240.0 << 0 << QDateTime(QDate(2024, 5, 1), QTime(8, 0), QTimeZone::utc())
+                << qQNaN();
         const auto lap
             = [](const QByteArray &startTime, int pulse, const QByteArray &more = {}) -> QByteArray {
             return "<Lap"
@@ -158,6 +212,59 @@ private Q_SLOTS:
         QTEST((*read)[0].maxHeartRate, "maxHeartRate");
         QTEST((*read)[0].start, "start");
         QTEST((*read)[0].figures.maxPower, "maxPower");
+    }
+
+    // Each column a format carries comes back as it was written, whatever element or field
+    // holds it (Recording::column; a GPX file has no speed and no distance of its own, a TCX
+    // file no temperature).
+    void everyColumnReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QList<int>>("columns");
+        const Recording r = everyColumn();
+        const quint32 t0 = fitTime(r.start);
+        FitWriter fit;
+        fit.records(0, r);
+        QTest::addRow("FIT") << fit.file() << u"FIT"_s << QList<int> {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        FitWriter enhanced; // enhanced_altitude, enhanced_speed
+        enhanced.define(0, 20, {{253, 4}, {78, 4}, {73, 4}});
+        for (int i = 0; i < 4; ++i)
+            enhanced.data(0,
+                {t0 + quint32(i), quint32(std::lround((r.altitude[i] + 500) * 5)),
+                    quint32(std::lround(r.speed[i] * 1000))});
+        QTest::addRow("FIT, enhanced altitude and speed") << enhanced.file() << u"FIT"_s << QList<int> {3, 5};
+        FitWriter compressed; // compressed_speed_distance
+        compressed.define(0, 20, {{253, 4}, {8, 3}});
+        for (int i = 0; i < 4; ++i)
+            compressed.data(0,
+                {t0 + quint32(i),
+                    quint32(std::lround(r.speed[i] * 100))
+                        | (quint32(std::lround(r.distance[i] * 16)) & 0xFFF) << 12});
+        QTest::addRow("FIT, compressed speed and distance")
+            << compressed.file() << u"FIT"_s << QList<int> {4, 5};
+        QTest::addRow("GPX") << trackwriter::gpx(r) << u"GPX"_s << QList<int> {1, 2, 3, 6, 7, 8, 9};
+        QTest::addRow("TCX") << trackwriter::tcx(r, 3, r.distance.last()) << u"TCX"_s
+                             << QList<int> {1, 2, 3, 4, 5, 6, 7, 8};
+    }
+    void everyColumnReadBack()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, format);
+        QFETCH(QList<int>, columns);
+        const FileActivities read = trackfile::readBytes(bytes, format);
+        QVERIFY(read);
+        QCOMPARE(read->size(), 1);
+        const Recording &back = read->first().recording;
+        const Recording written = everyColumn();
+        QCOMPARE(back.start, written.start);
+        QCOMPARE(back.time, written.time);
+        for (int c : columns) {
+            QCOMPARE(back.column(c).size(), written.size());
+            for (qsizetype i = 0; i < written.size(); ++i)
+                QVERIFY2(std::abs(back.column(c)[i] - written.column(c)[i]) < 1e-6,
+                    qPrintable(u"column %1, sample %2: %3"_s.arg(c).arg(i).arg(back.column(c)[i])));
+        }
     }
 
     void tcxRunIsNoRide()
@@ -365,6 +472,10 @@ private Q_SLOTS:
         QCOMPARE(rows[1].checked, !same);
         QCOMPARE(rows[0].state, ImportRow::State::New);
     }
+
+private:
+    QByteArray m_zone;
+    bool m_hadZone = false;
 };
 
 SPURWERK_TEST(TrackFileTest)
