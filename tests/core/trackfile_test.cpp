@@ -166,6 +166,12 @@ private Q_SLOTS:
                 << 1111.95 << 240.0 << 0 << QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc())
                 << 260.0;
         }
+        // A point out of order is left out, and the next is measured from the last point kept.
+        QTest::addRow("gpx, a point before the last left out")
+            << "<gpx version=\"1.1\"><trk><trkseg>" + point("48.00", "10:00:00") + point("48.01", "10:04:00")
+                + point("49.00", "10:02:00") + point("48.02", "10:08:00") + "</trkseg></trk></gpx>"
+            << 2 * 1111.95 << 480.0 << 0 << QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc())
+            << qQNaN();
         for (const auto &[zone, from, to] :
             {std::tuple {"", "08:00:00", "08:04:00"}, std::tuple {"+02:00", "10:00:00", "10:04:00"}})
             QTest::addRow("gpx, times %s", *zone ? "with an offset" : "without zone")
