@@ -2,6 +2,7 @@
 
 #include "app/frmrad.h"
 #include "app/frmteil.h"
+#include "app/frmwechsel.h"
 #include "app/materialtext.h"
 #include "core/regional.h"
 #include "data/database.h"
@@ -405,20 +406,14 @@ void FrmMaterial::cmdGewechselt_Click()
     const PartFigures *part = currentPart();
     if (!part)
         return;
-    const auto both = material::replaced(part->part, m_ctx.today());
-    if (!both) {
-        tell(materialtext::replaceFault(both.error(), part->part));
-        return;
-    }
-    const Result<qint64> fresh = MaterialStore(m_ctx.database).replacePart(both->first, both->second);
-    if (!fresh) {
-        tell(u"Das Teil wurde nicht gewechselt.\r\n"_s
-            + diary::failureText(fresh.error(), m_ctx.database.path()));
-        return;
-    }
-    for (int row = 0; row < m_grdTeile->rowCount(); ++row)
-        if (m_grdTeile->item(row, Teil)->data(IdRole).toLongLong() == *fresh)
-            m_grdTeile->selectRow(row);
+    auto *dialog = new FrmWechsel(m_ctx, part->part, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        for (int row = 0; row < m_grdTeile->rowCount(); ++row)
+            if (m_grdTeile->item(row, Teil)->data(IdRole).toLongLong() == dialog->fresh())
+                m_grdTeile->selectRow(row);
+    });
+    dialog->open();
 }
 
 void FrmMaterial::cmdSchliessen_Click()

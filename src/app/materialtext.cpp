@@ -25,6 +25,8 @@ QString boxName(const QString &box)
         return u"„Montiert am“"_s;
     if (box == u"txtEntfernt"_s)
         return u"„Entfernt am“"_s;
+    if (box == u"txtGewechselt"_s)
+        return u"„Gewechselt am“"_s;
     return box;
 }
 
@@ -56,13 +58,16 @@ QString fault(const material::InputFault &f)
         return u"„%1“ ist kein gültiges Datum (%2); bitte so eingeben: 01.01.20."_s.arg(
             f.text.trimmed(), boxName(f.box));
     case F::DateMissing:
-        return u"Bitte das Datum eingeben, an dem das Teil montiert wurde."_s;
+        return f.box == u"txtGewechselt"_s ? u"Bitte das Datum eingeben, an dem das Teil gewechselt wurde."_s
+                                           : u"Bitte das Datum eingeben, an dem das Teil montiert wurde."_s;
     case F::EndBeforeStart:
         return f.box == u"txtEntfernt"_s
             ? u"Ein Teil kann nicht vor seiner Montage entfernt werden."_s
             : u"Ein Rad kann nicht ausgemustert werden, bevor es in Gebrauch ist."_s;
     case F::AlreadyRemoved:
         return u"Das Teil ist schon entfernt."_s;
+    case F::DateInFuture:
+        return u"Ein Teil kann nicht an einem Tag gewechselt werden, der noch kommt; bitte ein Datum bis heute eingeben."_s;
     }
     return {};
 }
@@ -75,12 +80,12 @@ QString clash(const material::Bike &other)
                other.name, other.art);
 }
 
-QString replaceFault(material::Fault f, const material::Part &part)
+QString replaceFault(const material::InputFault &f, const material::Part &part)
 {
-    if (f == material::Fault::EndBeforeStart)
+    if (f.fault == material::Fault::EndBeforeStart)
         return u"Das Teil wurde erst am %1 montiert; es kann nicht vorher gewechselt werden."_s.arg(
             regional::shortDate(part.montiert));
-    return fault({f, {}, {}});
+    return fault(f);
 }
 
 QString state(const material::Part &part, material::State s)

@@ -12,8 +12,8 @@ namespace materialtext {
 QString fault(const material::InputFault &fault);
 // Two bikes of one kind at the same time: the other one named.
 QString clash(const material::Bike &other);
-// Why a part cannot be replaced.
-QString replaceFault(material::Fault fault, const material::Part &part);
+// Why a part cannot be replaced on the day typed.
+QString replaceFault(const material::InputFault &fault, const material::Part &part);
 // "bald wechseln", "wechseln", "entfernt am 01.02.26"; empty for a part in order.
 QString state(const material::Part &part, material::State state);
 

@@ -180,4 +180,21 @@ Expected<std::pair<Part, Part>, Fault> replaced(const Part &old, const QDate &da
     return std::pair(removed, fresh);
 }
 
+Expected<std::pair<Part, Part>, InputFault> replacedOn(
+    const Part &old, const QString &day, const QDate &today)
+{
+    const QString box = u"txtGewechselt"_s;
+    if (day.trimmed().isEmpty())
+        return faultIn(Fault::DateMissing, box);
+    const auto read = readDay(day, box, today);
+    if (!read)
+        return Unexpected(read.error());
+    if (*read > today)
+        return faultIn(Fault::DateInFuture, box, day);
+    const auto both = replaced(old, *read);
+    if (!both)
+        return faultIn(both.error(), box, day);
+    return *both;
+}
+
 } // namespace material

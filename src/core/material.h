@@ -69,6 +69,7 @@ enum class Fault {
     DateMissing,
     EndBeforeStart, // retired before in use, removed before mounted
     AlreadyRemoved, // a part replaced a second time
+    DateInFuture, // a part replaced on a day still to come
 };
 
 // The box a fault is about, by its object name, and the text it held.
@@ -96,5 +97,9 @@ Expected<Part, InputFault> readPart(const PartInput &in, const QDate &today);
 // The part that replaces a worn one: the old one removed on `day`, a new one of the same
 // name and limit mounted on `day`; EndBeforeStart when the old one was mounted later.
 Expected<std::pair<Part, Part>, Fault> replaced(const Part &old, const QDate &day);
+// The same on the day typed in the box `txtGewechselt` ("01.03.26", as every date box): a day
+// is needed, and it may not lie after `today`. A fault names that box.
+Expected<std::pair<Part, Part>, InputFault> replacedOn(
+    const Part &old, const QString &day, const QDate &today);
 
 } // namespace material

@@ -83,7 +83,30 @@ double fatigueRate()
     return rate;
 }
 
-QDate FormCurve::setLoads(const QList<std::pair<QDate, double>> &loads, QDate lastDay)
+double defaultStart(const QList<std::pair<QDate, double>> &loads, QDate today)
+{
+    QDate first;
+    for (const auto &[day, load] : loads)
+        if (day.isValid() && load > 0 && (!first.isValid() || day < first))
+            first = day;
+    if (!first.isValid())
+        return 0;
+    QDate last = first.addDays(startDays - 1);
+    if (today.isValid() && today >= first && today < last)
+        last = today;
+    double sum = 0;
+    for (const auto &[day, load] : loads)
+        if (day.isValid() && day >= first && day <= last)
+            sum += load;
+    return sum / double(first.daysTo(last) + 1);
+}
+
+double startOf(const HeartRateValues &values, const QList<std::pair<QDate, double>> &loads, QDate today)
+{
+    return values.startFitness ? *values.startFitness : defaultStart(loads, today);
+}
+
+QDate FormCurve::setLoads(const QList<std::pair<QDate, double>> &loads, QDate lastDay, double start)
 {
     QDate first;
     QDate last = lastDay;
@@ -95,6 +118,8 @@ QDate FormCurve::setLoads(const QList<std::pair<QDate, double>> &loads, QDate la
         if (!last.isValid() || day > last)
             last = day;
     }
+    const bool newStart = start != m_start;
+    m_start = start;
     if (!first.isValid()) {
         const bool changed = !m_days.isEmpty();
         const QDate was = m_first;
@@ -108,9 +133,9 @@ QDate FormCurve::setLoads(const QList<std::pair<QDate, double>> &loads, QDate la
         if (day.isValid())
             daily[first.daysTo(day)] += load;
 
-    // Same first day: keep the days before the first change.
+    // Same first day and start: keep the days before the first change.
     qsizetype from = 0;
-    if (first == m_first) {
+    if (first == m_first && !newStart) {
         const qsizetype common = std::min(count, m_days.size());
         while (from < common && m_days.at(from).load == daily.at(from))
             ++from;
@@ -130,8 +155,8 @@ QDate FormCurve::setLoads(const QList<std::pair<QDate, double>> &loads, QDate la
 
 void FormCurve::recomputeFrom(qsizetype index)
 {
-    double fitness = index > 0 ? m_days.at(index - 1).fitness : 0;
-    double fatigue = index > 0 ? m_days.at(index - 1).fatigue : 0;
+    double fitness = index > 0 ? m_days.at(index - 1).fitness : m_start;
+    double fatigue = index > 0 ? m_days.at(index - 1).fatigue : m_start;
     const double kf = fitnessRate();
     const double km = fatigueRate();
     for (qsizetype i = index; i < m_days.size(); ++i) {
@@ -148,8 +173,13 @@ DayValues FormCurve::at(QDate day) const
 {
     DayValues v;
     v.day = day;
-    if (m_days.isEmpty() || !day.isValid() || day < m_first)
+    if (m_days.isEmpty() || !day.isValid())
         return v;
+    if (day < m_first) {
+        v.fitness = m_start;
+        v.fatigue = m_start;
+        return v;
+    }
     const qsizetype index = m_first.daysTo(day);
     if (index < m_days.size())
         return m_days.at(index);
@@ -175,13 +205,21 @@ QList<DayValues> FormCurve::range(QDate from, QDate to) const
     return m_days.mid(begin, end - begin + 1);
 }
 
-FormState formState(double form)
+FormLimits formLimits(double fitness)
 {
-    if (form > 5)
+    const double scale = std::max(fitness, leastFitnessScale) / 100;
+    return {formLimitsPercent.frisch * scale, formLimitsPercent.ausgeglichen * scale,
+        formLimitsPercent.belastet * scale};
+}
+
+FormState formState(double form, double fitness)
+{
+    const FormLimits limits = formLimits(fitness);
+    if (form > limits.frisch)
         return FormState::Frisch;
-    if (form >= -10)
+    if (form >= limits.ausgeglichen)
         return FormState::Ausgeglichen;
-    if (form >= -30)
+    if (form >= limits.belastet)
         return FormState::Belastet;
     return FormState::Ueberlastet;
 }

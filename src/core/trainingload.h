@@ -12,12 +12,14 @@ namespace trainingload {
 
 enum class Weighting { Mann, Frau };
 
-// The rider's heart-rate values; the defaults are those of a diary without any.
+// The rider's values of the window "Pulswerte"; the defaults are those of a diary without any.
 struct HeartRateValues
 {
     double maxPuls = 190;
     double ruhepuls = 60;
     Weighting weighting = Weighting::Mann;
+    // Fitness and fatigue on the day before the first ride; nullopt: defaultStart().
+    std::optional<double> startFitness;
 
     bool operator==(const HeartRateValues &) const = default;
 };
@@ -92,20 +94,31 @@ double fatigueRate();
 // double keeps for any load a rider can ride.
 constexpr int formHorizonDays = 42 * 40;
 
+// The days whose mean load a diary starts from: its first four weeks.
+constexpr int startDays = 28;
+// What a rider who rode as in the diary's first four weeks would have for fitness and
+// fatigue: the mean daily load of the four weeks from the first day with a load on, or of
+// the days up to `today` while the diary is younger; 0 without loads.
+double defaultStart(const QList<std::pair<QDate, double>> &loads, QDate today);
+// The stored start, else defaultStart().
+double startOf(const HeartRateValues &values, const QList<std::pair<QDate, double>> &loads, QDate today);
+
 // Fitness and fatigue per day from the first day with a load up to a last day. Both start
-// at 0 on the day before the first; a day without rides has a load of 0. Changing the
-// loads recomputes only from the first day that changed.
+// at the start value on the day before the first; a day without rides has a load of 0.
+// Changing the loads recomputes only from the first day that changed.
 class FormCurve
 {
 public:
-    // Replaces the loads (day, summed load); days may come in any order and repeat.
-    // Returns the first day whose values changed (null when none did).
-    QDate setLoads(const QList<std::pair<QDate, double>> &loads, QDate lastDay);
+    // Replaces the loads (day, summed load) and the start value; days may come in any order
+    // and repeat. Returns the first day whose values changed (null when none did).
+    QDate setLoads(const QList<std::pair<QDate, double>> &loads, QDate lastDay, double start = 0);
 
     bool isEmpty() const { return m_days.isEmpty(); }
     QDate firstDay() const { return m_first; }
     QDate lastDay() const { return m_first.isValid() ? m_first.addDays(m_days.size() - 1) : QDate(); }
-    // The values of a day; before the first day all are 0, after the last the curve decays.
+    double start() const { return m_start; }
+    // The values of a day; before the first day fitness and fatigue are the start value and
+    // the form 0, after the last day the curve decays.
     DayValues at(QDate day) const;
     // Every computed day from `from` to `to` (clipped to the curve).
     QList<DayValues> range(QDate from, QDate to) const;
@@ -115,11 +128,25 @@ private:
     void recomputeFrom(qsizetype index);
 
     QDate m_first;
+    double m_start = 0;
     QList<DayValues> m_days;
 };
 
-// Where a form value stands; the limits are those the README gives.
+// Where a form value stands, measured against the rider's own fitness: above +5 % of it
+// fresh, down to −10 % balanced, down to −30 % strained, below that overstrained. A fitness
+// below leastFitnessScale is measured as that, so that the first rides after a long break
+// do not count as overstrain at once.
 enum class FormState { Frisch, Ausgeglichen, Belastet, Ueberlastet };
-FormState formState(double form);
+constexpr double leastFitnessScale = 20;
+struct FormLimits
+{
+    double frisch; // above: fresh
+    double ausgeglichen; // from here up to frisch: balanced
+    double belastet; // from here up to ausgeglichen: strained; below: overstrained
+};
+// The limits in percent of the fitness, and as form values for a fitness.
+constexpr FormLimits formLimitsPercent {5, -10, -30};
+FormLimits formLimits(double fitness);
+FormState formState(double form, double fitness);
 
 } // namespace trainingload

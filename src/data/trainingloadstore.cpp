@@ -57,6 +57,11 @@ QString TrainingLoadStore::weightingKey()
     return u"puls/gewichtung"_s;
 }
 
+QString TrainingLoadStore::startFitnessKey()
+{
+    return u"form/start"_s;
+}
+
 Result<HeartRateValues> TrainingLoadStore::defaultHeartRateValues()
 {
     HeartRateValues values;
@@ -87,12 +92,15 @@ Result<HeartRateValues> TrainingLoadStore::heartRateValues()
     const Result<std::optional<QString>> max = settings.value(maxPulsKey());
     const Result<std::optional<QString>> rest = settings.value(ruhepulsKey());
     const Result<std::optional<QString>> weighting = settings.value(weightingKey());
+    const Result<std::optional<QString>> start = settings.value(startFitnessKey());
     if (!max)
         return fail(max.error());
     if (!rest)
         return fail(rest.error());
     if (!weighting)
         return fail(weighting.error());
+    if (!start)
+        return fail(start.error());
     HeartRateValues values;
     const std::optional<double> storedMax = *max ? numberOf(**max) : std::nullopt;
     if (storedMax) {
@@ -106,12 +114,15 @@ Result<HeartRateValues> TrainingLoadStore::heartRateValues()
     if (const std::optional<double> storedRest = *rest ? numberOf(**rest) : std::nullopt)
         values.ruhepuls = *storedRest;
     values.weighting = (*weighting && **weighting == u"Frau"_s) ? Weighting::Frau : Weighting::Mann;
+    if (const std::optional<double> storedStart = *start ? numberOf(**start) : std::nullopt;
+        storedStart && *storedStart >= 0)
+        values.startFitness = storedStart;
     return values;
 }
 
 Result<void> TrainingLoadStore::setHeartRateValues(const HeartRateValues &values)
 {
-    // The three values change together or not at all. The newer tables come first: their
+    // The values change together or not at all. The newer tables come first: their
     // upgrade copies the diary and must not run inside a transaction.
     if (const Result<void> ours = diaryschema::extend(m_diary); !ours)
         return ours;
@@ -127,6 +138,11 @@ Result<void> TrainingLoadStore::setHeartRateValues(const HeartRateValues &values
     for (const auto &[key, text] : rows)
         if (const Result<void> ok = settings.setValue(key, text); !ok)
             return ok;
+    if (const Result<void> ok = values.startFitness
+            ? settings.setValue(startFitnessKey(), QString::number(*values.startFitness))
+            : settings.remove(startFitnessKey());
+        !ok)
+        return ok;
     if (const Result<void> committed = transaction.commit(); !committed)
         return committed;
     Q_EMIT m_diary.events().settingsChanged();
@@ -193,19 +209,68 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoads(QDate from, 
     return dailyLoadsWith([this] { return heartRateValues(); }, from, to);
 }
 
+Result<QDate> TrainingLoadStore::firstRideDay(const QDate &before)
+{
+    QSqlQuery q(m_diary.readOnlyConnection());
+    q.setForwardOnly(true);
+    q.prepare(before.isValid() ? u"SELECT Datum FROM [Rad Training] WHERE Datum < ? ORDER BY Datum DESC"_s
+                               : u"SELECT Datum FROM [Rad Training] ORDER BY Datum"_s);
+    if (before.isValid())
+        q.addBindValue(before.toString(Qt::ISODate));
+    if (!q.exec())
+        return fail(diary::failureOf(q));
+    // Days the diary cannot read (empty, a number) sort before the dates and are passed over.
+    while (q.next())
+        if (const QDate day = dayOf(q.value(0)); day.isValid())
+            return day;
+    if (q.lastError().isValid())
+        return fail(diary::failureOf(q));
+    return QDate();
+}
+
+Result<double> TrainingLoadStore::defaultStart(const HeartRateValues &values, const QDate &today)
+{
+    const Result<QDate> first = firstRideDay();
+    if (!first)
+        return fail(first.error());
+    if (!first->isValid())
+        return 0.0;
+    const Result<DailyLoads> loads = dailyLoads(values, *first, first->addDays(startDays - 1));
+    if (!loads)
+        return fail(loads.error());
+    return trainingload::defaultStart(loads->loads, today);
+}
+
 Result<std::optional<double>> TrainingLoadStore::todaysForm(const QDate &today)
 {
     // Only the days that still weigh: the loads before them are lost in rounding. A diary
     // without a ride in those days is read whole, for the little form that is left.
-    Result<DailyLoads> loads = dailyLoads(today.addDays(-formHorizonDays), today);
-    if (loads && loads->loads.isEmpty())
+    const QDate from = today.addDays(-formHorizonDays);
+    Result<DailyLoads> loads = dailyLoads(from, today);
+    bool fromFirstRide = true;
+    if (loads && loads->loads.isEmpty()) {
         loads = dailyLoads(QDate(), QDate());
+    } else if (loads) {
+        // The start value stands before the diary's first ride, not before the first that
+        // still weighs.
+        const Result<QDate> earlier = firstRideDay(from);
+        if (!earlier)
+            return fail(earlier.error());
+        fromFirstRide = !earlier->isValid();
+    }
     if (!loads)
         return fail(loads.error());
     if (loads->loads.isEmpty())
         return std::optional<double>();
+    double start = 0;
+    if (fromFirstRide) {
+        const Result<HeartRateValues> values = heartRateValues();
+        if (!values)
+            return fail(values.error());
+        start = startOf(*values, loads->loads, today);
+    }
     FormCurve curve;
-    curve.setLoads(loads->loads, today);
+    curve.setLoads(loads->loads, today, start);
     return std::optional<double>(curve.at(today).form);
 }
 

@@ -23,13 +23,17 @@ public:
         : m_diary(diary)
     { }
 
-    // The heart-rate values as stored, each missing one by its default.
+    // The heart-rate values as stored, each missing one by its default (the start value of
+    // fitness and fatigue stays nullopt: its default follows the rides, see defaultStart).
     Result<trainingload::HeartRateValues> heartRateValues();
     // The values a diary without stored ones uses: maximaler Puls the highest `maxPuls`
     // of "ErgoTest", else the highest `PulsMax` of "Rad Training", else 190; Ruhepuls 60.
     Result<trainingload::HeartRateValues> defaultHeartRateValues();
-    // Stores all three and tells the diary's listeners (settingsChanged).
+    // Stores all of them (a start value of nullopt as none) and tells the diary's listeners
+    // (settingsChanged).
     Result<void> setHeartRateValues(const trainingload::HeartRateValues &values);
+    // The start value a diary without a stored one uses (trainingload::defaultStart) on `today`.
+    Result<double> defaultStart(const trainingload::HeartRateValues &values, const QDate &today);
 
     struct DailyLoads
     {
@@ -69,6 +73,7 @@ public:
     static QString maxPulsKey();
     static QString ruhepulsKey();
     static QString weightingKey();
+    static QString startFitnessKey();
 
 private:
     // The heart-rate records of rides that have one, with the ride's day and riding time.
@@ -84,6 +89,9 @@ private:
     Result<DailyLoads> dailyLoadsWith(const ValuesOf &valuesOf, QDate from, QDate to);
     Result<double> loadBetweenWith(QDate from, QDate to, const ValuesOf &valuesOf);
     Result<QList<Mark>> marks(const QString &sql);
+    // The day of the diary's first ride with a readable day, or with `before` of the last ride
+    // before that day; null for none. Walks the index on Datum from that end.
+    Result<QDate> firstRideDay(const QDate &before = {});
 
     Database &m_diary;
 };

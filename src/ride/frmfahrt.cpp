@@ -13,6 +13,7 @@
 #include "ui/importtext.h"
 #include "ui/screenfit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,8 +25,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +125,47 @@ FrmFahrt::FrmFahrt(AppContext &ctx, qint64 rideId, QWidget *parent)
     setModal(false);
     buildLayout();
     load();
+}
+
+void FrmFahrt::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && !m_placed) {
+        m_placed = true;
+        stepAsideOfOtherRides();
+    }
+    QDialog::showEvent(event);
+}
+
+void FrmFahrt::stepAsideOfOtherRides()
+{
+    // Each window is put where its owner centres it. One that would lie on another ride's
+    // window steps a title bar's height down and right, as far as the screen has room, then
+    // from the screen's corner; where the screen has no room left, it steps beyond it.
+    const int step = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), fontMetrics().height() + 8);
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto free = [&](const QPoint &at, bool onScreen) {
+        if (onScreen && screenArea.isValid() && !screenArea.contains(QRect(at, size())))
+            return false;
+        return std::none_of(windows.cbegin(), windows.cend(), [&](const QWidget *w) {
+            return w != this && w->isVisible() && w->objectName() == objectName()
+                && (w->pos() - at).manhattanLength() < step;
+        });
+    };
+    const QPoint here = pos();
+    if (free(here, false))
+        return;
+    const QPoint diagonal(step, step);
+    const QPoint corner = screenArea.isValid() ? screenArea.topLeft() : QPoint();
+    for (int k = 1; k <= 12; ++k)
+        if (free(here + diagonal * k, true))
+            return move(here + diagonal * k);
+    for (int k = 0; k <= 12; ++k)
+        if (free(corner + diagonal * k, true))
+            return move(corner + diagonal * k);
+    for (int k = 1; k <= 12; ++k)
+        if (free(here + diagonal * k, false))
+            return move(here + diagonal * k);
 }
 
 QLabel *FrmFahrt::figureLabel(const QString &name)

@@ -69,7 +69,12 @@ public:
     // The printed page drawn on any painter, in points of a landscape A4 sheet.
     void paintPage(QPainter &painter, double unitsPerPoint);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // A second ride's window opens below and right of the first, not hiding it.
+    void stepAsideOfOtherRides();
     void load();
     void buildLayout();
     void showDamaged(const QString &why);
@@ -87,6 +92,7 @@ private:
     RideFigures m_figures;
     QList<double> m_km;
     bool m_loaded = false;
+    bool m_placed = false;
     bool m_hasOriginal = false;
     std::optional<HeartRateZones> m_zones;
     QString m_zoneText;

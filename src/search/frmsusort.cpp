@@ -288,11 +288,21 @@ void FrmSuSort::closeEvent(QCloseEvent *event)
 
 void FrmSuSort::flex_DblClick(const QModelIndex &index)
 {
-    // A ride typed by hand has no recording: the double-click does nothing there.
+    // A recorded ride opens its recording; one typed by hand has none and opens in the ride
+    // browser, where its values are.
     const qint64 ride = m_flex->flexModel()->rowKey(index.row());
-    const Result<bool> recorded = ride >= 0 ? RecordingStore(m_ctx.database).has(ride) : Result<bool>(false);
-    if (recorded && *recorded)
+    if (ride < 0)
+        return;
+    const Result<bool> recorded = RecordingStore(m_ctx.database).has(ride);
+    if (!recorded) {
+        m_ctx.dialogs.message(this, diary::failureText(recorded.error(), m_ctx.database.path()),
+            Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    if (*recorded)
         m_ctx.navigate.openRecording(ride, this);
+    else
+        m_ctx.navigate.browseRide(ride, this);
 }
 
 bool FrmSuSort::eventFilter(QObject *watched, QEvent *event)

@@ -136,7 +136,7 @@ FrmForm::FrmForm(AppContext &ctx, QWidget *owner)
     m_lblAnzeige = new QLabel(this);
     m_lblAnzeige->setObjectName(u"lblAnzeige"_s);
     m_lblAnzeige->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_lblHilfe = new QLabel(u"? "_s + formtexts::definitions(), this);
+    m_lblHilfe = new QLabel(formtexts::explanation() + u"\n"_s + formtexts::definitions(), this);
     m_lblHilfe->setObjectName(u"lblHilfe"_s);
     m_lblHilfe->setWordWrap(true);
     m_lblHilfe->hide();
@@ -291,7 +291,7 @@ void FrmForm::applyLoads()
     loads.reserve(m_loads.size());
     for (auto it = m_loads.cbegin(); it != m_loads.cend(); ++it)
         loads.append({it.key(), it.value()});
-    m_curve.setLoads(loads, m_ctx.today());
+    m_curve.setLoads(loads, m_ctx.today(), startOf(m_values, loads, m_ctx.today()));
     showToday();
 }
 
@@ -318,8 +318,8 @@ void FrmForm::showToday()
     m_lblFitness->setText(formtexts::fitness(today.fitness));
     m_lblMuedigkeit->setText(formtexts::fatigue(today.fatigue));
     m_lblForm->setText(formtexts::form(today.form));
-    m_lblZustand->setText(
-        m_curve.isEmpty() ? u"Noch keine Fahrten im Tagebuch."_s : formtexts::stateLine(today.form));
+    m_lblZustand->setText(m_curve.isEmpty() ? u"Noch keine Fahrten im Tagebuch."_s
+                                            : formtexts::stateLine(today.form, today.fitness));
     const QString uncounted = formtexts::uncountedLine(m_withoutValidTime, m_withoutDate);
     m_lblUngezaehlt->setText(uncounted);
     m_lblUngezaehlt->setVisible(!uncounted.isEmpty());
@@ -338,14 +338,25 @@ void FrmForm::setSpan(QDate from, QDate to)
     m_chart->setSpan(from, to);
 }
 
+void FrmForm::showLast(int days)
+{
+    // A diary younger than the span shows the days that hold its rides, from the first on
+    // (a week at least).
+    const QDate today = m_ctx.today();
+    QDate from = today.addDays(1 - days);
+    if (!m_curve.isEmpty() && m_curve.firstDay() > from && m_curve.firstDay() <= today)
+        from = std::min(m_curve.firstDay(), today.addDays(-6));
+    setSpan(from, today);
+}
+
 void FrmForm::optNeunzig_Click()
 {
-    setSpan(m_ctx.today().addDays(-89), m_ctx.today());
+    showLast(90);
 }
 
 void FrmForm::optJahr_Click()
 {
-    setSpan(m_ctx.today().addDays(-364), m_ctx.today());
+    showLast(365);
 }
 
 void FrmForm::optAlles_Click()
@@ -376,16 +387,25 @@ void FrmForm::ridesChanged(const QList<QDate> &days)
 {
     const bool known
         = !days.isEmpty() && std::all_of(days.cbegin(), days.cend(), [](QDate d) { return d.isValid(); });
-    if (!(known ? reloadDays(days) : reloadLoads()))
-        return;
-    if (m_optAlles->isChecked())
-        optAlles_Click();
+    if (known ? reloadDays(days) : reloadLoads())
+        followSpan();
 }
 
 void FrmForm::settingsChanged()
 {
-    if (reloadLoads() && m_optAlles->isChecked())
+    if (reloadLoads())
+        followSpan();
+}
+
+void FrmForm::followSpan()
+{
+    // A span chosen by its button follows the rides; dates typed by hand stay.
+    if (m_optAlles->isChecked())
         optAlles_Click();
+    else if (m_optJahr->isChecked())
+        optJahr_Click();
+    else if (m_optNeunzig->isChecked())
+        optNeunzig_Click();
 }
 
 void FrmForm::marksChanged()

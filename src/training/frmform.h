@@ -48,6 +48,9 @@ private:
     void reloadMarks();
     void showToday();
     void setSpan(QDate from, QDate to);
+    // The last `days` days up to today, or fewer when the diary's rides begin later.
+    void showLast(int days);
+    void followSpan();
     void tell(const QString &text);
 
     AppContext &m_ctx;

@@ -44,7 +44,7 @@ bool printForm(AppContext &ctx, const FrmForm &window)
         line(u"%1     %2     %3"_s.arg(
             formtexts::fitness(now.fitness), formtexts::fatigue(now.fatigue), formtexts::form(now.form)));
         setSize(10, false);
-        line(formtexts::stateLine(now.form));
+        line(formtexts::stateLine(now.form, now.fitness));
         line(u"Zeitraum %1 bis %2"_s.arg(regional::shortDate(chart.from()), regional::shortDate(chart.to())));
         const QString definitions = formtexts::definitions();
         setSize(7.5, false);

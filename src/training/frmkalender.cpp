@@ -1,6 +1,7 @@
 #include "training/frmkalender.h"
 
 #include "core/regional.h"
+#include "core/trainingload.h"
 #include "data/database.h"
 #include "data/goalstore.h"
 #include "data/trainingloadstore.h"
@@ -46,8 +47,13 @@ QString entryText(const CalendarEntry &entry)
     const QString text = entry.text.trimmed();
     switch (entry.kind) {
     case CalendarEntry::Kind::Ride: {
+        // A ride without distance (indoors, on the trainer) shows its time instead.
         QStringList parts;
-        if (entry.km)
+        if (entry.km && *entry.km > 0)
+            parts << km(*entry.km);
+        else if (const auto minutes = trainingload::validMinutes(entry.minutes); minutes && *minutes > 0)
+            parts << regional::hoursMinutes(*minutes) + u" h"_s;
+        else if (entry.km)
             parts << km(*entry.km);
         if (!text.isEmpty())
             parts << text;
@@ -79,7 +85,7 @@ QString weekText(
     if (goalHours)
         lines << u"Ziel "_s + regional::generalNumber(*goalHours) + u" h"_s;
     if (load)
-        lines << u"Last "_s + regional::wholeNumber(*load);
+        lines << u"Belastung "_s + regional::wholeNumber(*load);
     return lines.join(u'\n');
 }
 

@@ -20,11 +20,12 @@ class QScrollArea;
 
 namespace calendar {
 
-// "42,5 km RR", "Rennen: Rund um Köln", "Ergotest: Labor".
+// "42,5 km RR", a ride without distance by its time "0:53 h RR", "Rennen: Rund um Köln",
+// "Ergotest: Labor".
 QString entryText(const CalendarEntry &entry);
 // The lines of a day: at most three entries, then "+2 weitere".
 QString dayText(const QList<CalendarEntry> &entries);
-// "KW 51", "142 km", "5:10 h", the weekly goal "Ziel 8 h" where one is set and, where known, "Last 320".
+// "KW 51", "142 km", "5:10 h", the weekly goal "Ziel 8 h" where one is set and, where known, "Belastung 320".
 QString weekText(
     int isoWeek, const RideSums &sums, std::optional<double> goalHours, std::optional<double> load);
 // "Dezember 2026: 412 km, 15:20 h, 12 Fahrten, 6,9 % des Jahresziels von 6 000 km".

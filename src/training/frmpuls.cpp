@@ -5,6 +5,7 @@
 #include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
 #include "ui/failuretext.h"
+#include "ui/formtexts.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace trainingload;
@@ -21,6 +23,8 @@ namespace {
 
 // A heart rate a person can have; anything else is a typing slip.
 constexpr double highestPuls = 250;
+// A daily load no rider keeps up: four hours a day at the maximal heart rate.
+constexpr double highestStartFitness = 1000;
 
 // `subject` names the value as a sentence starts ("Der Ruhepuls"), `object` as it is asked for.
 std::variant<double, QString> readPuls(const QString &text, const QString &subject, const QString &object)
@@ -38,7 +42,7 @@ std::variant<double, QString> readPuls(const QString &text, const QString &subje
 } // namespace
 
 std::variant<HeartRateValues, QString> readPulswerte(
-    const QString &maxPuls, const QString &ruhepuls, Weighting weighting)
+    const QString &maxPuls, const QString &ruhepuls, Weighting weighting, const QString &startFitness)
 {
     const auto max = readPuls(maxPuls, u"Der maximale Puls"_s, u"den maximalen Puls"_s);
     if (const auto *message = std::get_if<QString>(&max))
@@ -48,7 +52,19 @@ std::variant<HeartRateValues, QString> readPulswerte(
         return *message;
     if (std::get<double>(max) <= std::get<double>(rest))
         return u"Der maximale Puls muss über dem Ruhepuls liegen."_s;
-    return HeartRateValues {std::get<double>(max), std::get<double>(rest), weighting};
+    HeartRateValues values {std::get<double>(max), std::get<double>(rest), weighting, {}};
+    if (!startFitness.trimmed().isEmpty()) {
+        const std::optional<double> start = regional::localeToNumber(startFitness);
+        if (!start || !std::isfinite(*start))
+            return u"Bitte für die Fitness zu Beginn eine Zahl eingeben; leer gilt der Wert der ersten vier Wochen."_s;
+        if (*start < 0)
+            return u"Die Fitness zu Beginn kann nicht negativ sein."_s;
+        if (*start > highestStartFitness)
+            return u"Die Fitness zu Beginn kann nicht über %1 liegen."_s.arg(
+                regional::generalNumber(highestStartFitness));
+        values.startFitness = start;
+    }
+    return values;
 }
 
 FrmPuls::FrmPuls(AppContext &ctx, QWidget *owner)
@@ -61,7 +77,11 @@ FrmPuls::FrmPuls(AppContext &ctx, QWidget *owner)
     m_txtMaxPuls->setObjectName(u"txtMaxPuls"_s);
     m_txtRuhepuls = new QLineEdit(this);
     m_txtRuhepuls->setObjectName(u"txtRuhepuls"_s);
-    for (QLineEdit *box : {m_txtMaxPuls, m_txtRuhepuls})
+    m_txtStartFitness = new QLineEdit(this);
+    m_txtStartFitness->setObjectName(u"txtStartFitness"_s);
+    m_txtStartFitness->setToolTip(
+        u"Fitness und Müdigkeit am Tag vor der ersten Fahrt; leer: der Wert der ersten vier Wochen"_s);
+    for (QLineEdit *box : {m_txtMaxPuls, m_txtRuhepuls, m_txtStartFitness})
         box->setMaxLength(6);
     m_optMann = new QRadioButton(u"&Mann"_s, this);
     m_optMann->setObjectName(u"optMann"_s);
@@ -84,6 +104,7 @@ FrmPuls::FrmPuls(AppContext &ctx, QWidget *owner)
     fields->addRow(u"maximaler &Puls"_s, m_txtMaxPuls);
     fields->addRow(u"&Ruhepuls"_s, m_txtRuhepuls);
     fields->addRow(u"Gewichtung"_s, weighting);
+    fields->addRow(u"Fitness zu &Beginn"_s, m_txtStartFitness);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_cmdOK);
@@ -105,24 +126,36 @@ void FrmPuls::Form_Load()
     TrainingLoadStore store(m_ctx.database);
     const Result<HeartRateValues> values = store.heartRateValues();
     const Result<HeartRateValues> defaults = store.defaultHeartRateValues();
-    if (!values || !defaults) {
-        m_ctx.dialogs.message(this,
-            diary::failureText(!values ? values.error() : defaults.error(), m_ctx.database.path()),
-            windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+    const Result<double> start = values ? store.defaultStart(*values, m_ctx.today()) : Result<double>(0.0);
+    if (!values || !defaults || !start) {
+        const diary::Failure failure = !values ? values.error()
+            : !defaults                        ? defaults.error()
+                                               : start.error();
+        m_ctx.dialogs.message(this, diary::failureText(failure, m_ctx.database.path()), windowTitle(),
+            MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     m_txtMaxPuls->setText(regional::generalNumber(values->maxPuls));
     m_txtRuhepuls->setText(regional::generalNumber(values->ruhepuls));
     (values->weighting == Weighting::Frau ? m_optFrau : m_optMann)->setChecked(true);
+    const QString startText = formtexts::value(*start);
+    m_startDefaultText = values->startFitness ? QString() : startText;
+    m_txtStartFitness->setText(
+        values->startFitness ? regional::generalNumber(*values->startFitness) : m_startDefaultText);
     m_lblVorgabe->setText(
-        u"Ohne eigene Werte gelten maximaler Puls %1 (aus ErgoTests oder Fahrten), Ruhepuls %2."_s.arg(
-            regional::generalNumber(defaults->maxPuls), regional::generalNumber(defaults->ruhepuls)));
+        u"Ohne eigene Werte gelten maximaler Puls %1 (aus ErgoTests oder Fahrten), Ruhepuls %2 "
+        "und Fitness zu Beginn %3 (mittlere Tagesbelastung der ersten vier Wochen)."_s.arg(
+            regional::generalNumber(defaults->maxPuls), regional::generalNumber(defaults->ruhepuls),
+            startText));
 }
 
 void FrmPuls::cmdOK_Click()
 {
+    // The default as it opened is no value of the rider's: it keeps following the rides.
+    const QString start = m_txtStartFitness->text().trimmed();
     const auto read = readPulswerte(m_txtMaxPuls->text(), m_txtRuhepuls->text(),
-        m_optFrau->isChecked() ? Weighting::Frau : Weighting::Mann);
+        m_optFrau->isChecked() ? Weighting::Frau : Weighting::Mann,
+        !m_startDefaultText.isEmpty() && start == m_startDefaultText ? QString() : start);
     if (const auto *message = std::get_if<QString>(&read)) {
         m_ctx.dialogs.message(this, *message, windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;

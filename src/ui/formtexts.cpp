@@ -69,18 +69,26 @@ QString stateName(FormState state)
     return {};
 }
 
-QString stateLine(double v)
+QString stateLine(double form, double fitness)
 {
-    const FormState state = formState(v);
-    switch (state) {
+    const FormLimits limits = formLimits(fitness);
+    const auto percent = [](double p) -> QString { return signedValue(p).chopped(2) + u" %"_s; };
+    const FormLimits &at = formLimitsPercent;
+    switch (formState(form, fitness)) {
     case FormState::Frisch:
-        return u"frisch: ausgeruht, bereit für ein Rennen (Form über +5)"_s;
+        return u"frisch: ausgeruht, bereit für ein Rennen (Form über %1 der Fitness, hier über %2)"_s.arg(
+            percent(at.frisch), signedValue(limits.frisch));
     case FormState::Ausgeglichen:
-        return u"ausgeglichen: Belastung und Erholung halten sich die Waage (Form −10 bis +5)"_s;
+        return u"ausgeglichen: Belastung und Erholung halten sich die Waage (Form %1 bis %2 der Fitness, "
+               "hier %3 bis %4)"_s.arg(percent(at.ausgeglichen), percent(at.frisch),
+                   signedValue(limits.ausgeglichen), signedValue(limits.frisch));
     case FormState::Belastet:
-        return u"belastet: das Training wirkt, Erholung einplanen (Form −30 bis −10)"_s;
+        return u"belastet: das Training wirkt, Erholung einplanen (Form %1 bis %2 der Fitness, hier %3 bis %4)"_s
+            .arg(percent(at.belastet), percent(at.ausgeglichen), signedValue(limits.belastet),
+                signedValue(limits.ausgeglichen));
     case FormState::Ueberlastet:
-        return u"überlastet: zu viel in zu kurzer Zeit, Ruhetage nötig (Form unter −30)"_s;
+        return u"überlastet: zu viel in zu kurzer Zeit, Ruhetage nötig (Form unter %1 der Fitness, hier unter %2)"_s
+            .arg(percent(at.belastet), signedValue(limits.belastet));
     }
     return {};
 }
@@ -105,7 +113,22 @@ QString definitions()
            "(Mann), a = 0,86, b = 1,67 (Frau). Mit Pulsaufzeichnung zählt jede Minute mit ihrem Puls, "
            "mit Durchschnittspuls die Fahrzeit; ohne Puls zählt MIN × 1,0 (geschätzt). "
            "Fitness: Belastung der letzten Wochen (Zeitkonstante 42 Tage); Müdigkeit: der letzten Tage "
-           "(7 Tage); Form eines Tages = Fitness − Müdigkeit des Vortags."_s;
+           "(7 Tage); Form eines Tages = Fitness − Müdigkeit des Vortags. Beide beginnen am Tag vor der "
+           "ersten Fahrt beim Startwert aus „Pulswerte“ (ohne eigenen Wert: die mittlere Tagesbelastung "
+           "der ersten vier Wochen)."_s;
+}
+
+QString explanation()
+{
+    return u"Fitness ist die Belastung der letzten Wochen, gemittelt pro Tag: Sie wächst langsam mit "
+           "regelmäßigem Training und sinkt langsam in Pausen. Eine Fitness, die über Monate steigt, zeigt, "
+           "dass das Training wirkt. Müdigkeit ist dasselbe für die letzten Tage: Sie steigt nach harten "
+           "Tagen schnell und fällt nach Ruhetagen schnell wieder. Form ist Fitness minus Müdigkeit: "
+           "negativ nach viel Training, positiv nach Erholung. Die Grenzen richten sich nach der eigenen "
+           "Fitness (mindestens 20): über +5 % der Fitness frisch, bis −10 % ausgeglichen, bis −30 % "
+           "belastet, darunter überlastet. Belastet ist im Training normal, so wird man fitter; danach "
+           "ruhigere Tage einplanen. Überlastet heißt: ein paar Tage ruhig fahren oder pausieren. Vor einem "
+           "Rennen einige Tage weniger fahren, bis die Form frisch ist."_s;
 }
 
 } // namespace formtexts

@@ -24,11 +24,14 @@ QString grouped(double v);
 QString rideLoad(const std::optional<trainingload::RideLoad> &load);
 // "frisch", "ausgeglichen", "belastet", "überlastet".
 QString stateName(trainingload::FormState state);
-// The state with what it means for the rider now.
-QString stateLine(double form);
+// The state with what it means for the rider now, and its limits at the rider's fitness.
+QString stateLine(double form, double fitness);
 // "3 Fahrten ohne gültige Dauer nicht gezählt"; empty for none.
 QString uncountedLine(int withoutValidTime, int withoutDate);
-// The definitions, for the window's "?" line and the README.
+// The definitions, for the window's "?" line, the printed page and the README.
 QString definitions();
+// In words: what fitness, fatigue and form tell a rider and what to do with them; the
+// window's "?" line, before the definitions.
+QString explanation();
 
 } // namespace formtexts

@@ -6,6 +6,7 @@
 #include "app/frmmaterial.h"
 #include "app/frmrad.h"
 #include "app/frmteil.h"
+#include "app/frmwechsel.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
 #include "common/windowdriver.h"
@@ -307,8 +308,47 @@ private Q_SLOTS:
         QVERIFY(due.red() > 0x80 && due.green() < 0x20); // red
     }
 
+    // "&Gewechselt" asks the day, today as it opens, in the program's date form; the old part
+    // is removed on it and a new one of the same name and limit mounted. "Abbrechen" and a day
+    // typed wrong leave every part as it was.
+    void gewechselt_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: left as it opened; "cancel": Abbrechen
+        QTest::addColumn<QString>("day"); // the day of the swap; empty: none
+        QTest::addColumn<QString>("message");
+        QTest::newRow("today") << ""
+                               << "16.12.26"
+                               << "";
+        QTest::newRow("a day typed") << "1.12.26"
+                                     << "01.12.26"
+                                     << "";
+        QTest::newRow("the mounting day") << "01.01.26"
+                                          << "01.01.26"
+                                          << "";
+        QTest::newRow("cancelled") << "cancel"
+                                   << ""
+                                   << "";
+        QTest::newRow("no day") << " "
+                                << ""
+                                << "Bitte das Datum eingeben, an dem das Teil gewechselt wurde.";
+        QTest::newRow("no date")
+            << "gestern"
+            << ""
+            << "„gestern“ ist kein gültiges Datum („Gewechselt am“); bitte so eingeben: 01.01.20.";
+        QTest::newRow("before mounted")
+            << "31.12.25"
+            << ""
+            << "Das Teil wurde erst am 01.01.26 montiert; es kann nicht vorher gewechselt werden.";
+        QTest::newRow("a day to come") << "17.12.26"
+                                       << ""
+                                       << "Ein Teil kann nicht an einem Tag gewechselt werden, der noch "
+                                          "kommt; bitte ein Datum bis heute eingeben.";
+    }
     void gewechselt()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, day);
+        QFETCH(QString, message);
         Material m;
         const qint64 bike = m.bike(u"Renner"_s, u"RR"_s);
         m.part(bike, u"Kette"_s, 3000);
@@ -316,14 +356,37 @@ private Q_SLOTS:
         auto *grid = child<QTableWidget>(w, u"grdTeile"_s);
         QVERIFY(!child<QPushButton>(w, u"cmdGewechselt"_s)->isEnabled());
         grid->selectRow(0);
+        const QStringList before = m.t.rows(u"SELECT * FROM Teil"_s);
         click(w, u"cmdGewechselt"_s);
-        QVERIFY(m.t.dialogs.calls.isEmpty());
+        QCOMPARE(m.t.rows(u"SELECT * FROM Teil"_s), before); // nothing yet: a question first
+        auto *dialog = m.dialog<FrmWechsel>();
+        QCOMPARE(dialog->objectName(), u"frmWechsel"_s);
+        QCOMPARE(child<QLineEdit>(dialog, u"txtGewechselt"_s)->text(), u"16.12.26"_s);
+        if (typed == u"cancel"_s)
+            click(dialog, u"cmdAbbrechen"_s);
+        else {
+            if (!typed.isEmpty())
+                type(dialog, u"txtGewechselt"_s, typed);
+            click(dialog, u"cmdOK"_s);
+        }
+        if (!message.isEmpty()) {
+            QCOMPARE(m.t.dialogs.messages().size(), 1);
+            QCOMPARE(m.t.dialogs.lastMessage().text, message);
+            QVERIFY(dialog->isVisible()); // to be mended
+        } else {
+            QVERIFY(m.t.dialogs.calls.isEmpty());
+        }
+        if (day.isEmpty()) {
+            QCOMPARE(m.t.rows(u"SELECT * FROM Teil"_s), before);
+            QCOMPARE(grid->rowCount(), 1);
+            return;
+        }
         QCOMPARE(grid->rowCount(), 2);
-        QCOMPARE(m.row(0),
-            (QStringList {
-                u"Kette"_s, u"01.01.26"_s, u"2850"_s, u"3000"_s, u"95 %"_s, u"entfernt am 16.12.26"_s}));
+        QCOMPARE(m.row(0).mid(0, 2), (QStringList {u"Kette"_s, u"01.01.26"_s}));
+        QCOMPARE(m.row(0).last(), u"entfernt am "_s + day);
         QCOMPARE(grid->item(0, 0)->foreground().color(), QColor(Qt::gray));
-        QCOMPARE(m.row(1), (QStringList {u"Kette"_s, u"16.12.26"_s, u"0"_s, u"3000"_s, u"0 %"_s, u""_s}));
+        QCOMPARE(m.row(1).mid(0, 2), (QStringList {u"Kette"_s, day}));
+        QCOMPARE(m.row(1).at(3), u"3000"_s);
         QCOMPARE(grid->currentRow(), 1);
         grid->selectRow(0);
         QVERIFY(!child<QPushButton>(w, u"cmdGewechselt"_s)->isEnabled()); // removed already

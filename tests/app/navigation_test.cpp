@@ -1,12 +1,14 @@
 // The program's ways to a ride: the calendar's double-click opens the overview's browser on
-// that ride or its new-ride window on that day, and a recording opens beside the window
-// that asked.
+// that ride or its new-ride window on that day, the search's on a typed ride opens the
+// browser on it, and a recording opens beside the window that asked, not on another one.
 
 #include "app/frmuebersicht.h"
 #include "app/navigation.h"
 #include "common/recordedride.h"
 #include "common/testcontext.h"
 #include "common/testmain.h"
+#include "search/flexgrid.h"
+#include "search/frmsusort.h"
 #include "training/frmkalender.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -127,6 +130,56 @@ private Q_SLOTS:
             QStringList {u"2026-03-05|Neu|12"_s});
         // The calendar shows it once the window is closed.
         QCOMPARE(k->dayCell(QDate(2026, 3, 5))->entries(), u"12 km"_s);
+    }
+
+    // A ride typed by hand has no recording: the search's double-click shows it in the browser.
+    void searchDoubleClickOnATypedRideBrowsesIt()
+    {
+        Overview o(QDate(2026, 3, 4), marchDiary);
+        o.w->runCommand(u"FrmSuSort"_s);
+        auto *search = qobject_cast<FrmSuSort *>(o.w->openedWindow(u"FrmSuSort"_s));
+        QVERIFY(search);
+        FlexGrid *grid = search->flex();
+        int row = 0;
+        while (row < grid->model()->rowCount() && grid->flexModel()->rowKey(row) != 1)
+            ++row;
+        QVERIFY(row < grid->model()->rowCount());
+        QString shown;
+        onModal(u"frmAltTE"_s, [&](QDialog *d) {
+            shown = d->findChild<QLineEdit *>(u"txtFields(1)"_s)->text() + u'|'
+                + d->findChild<QLineEdit *>(u"txtFields(3)"_s)->text();
+        });
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(shown, u"Hausrunde|30"_s);
+        QVERIFY(o.t.dialogs.calls.isEmpty());
+        search->close();
+    }
+
+    // Two rides opened from one window do not lie exactly on top of each other.
+    void secondRideStepsAside()
+    {
+        Overview o(QDate(2026, 5, 11));
+        const qint64 ride = recordedride::storeRide(o.t, recordedride::handRide());
+        QWidget asking;
+        asking.resize(400, 300);
+        asking.show();
+        for (int i = 0; i < 3; ++i)
+            o.t.ctx->navigate.openRecording(ride, &asking);
+        const QList<QWidget *> shown
+            = asking.findChildren<QWidget *>(u"frmFahrt"_s, Qt::FindDirectChildrenOnly);
+        QCOMPARE(shown.size(), 3);
+        const QRect screen = asking.screen()->availableGeometry();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QVERIFY(shown.at(i)->isVisible());
+            for (qsizetype j = 0; j < i; ++j)
+                QVERIFY2((shown.at(i)->pos() - shown.at(j)->pos()).manhattanLength() >= 20,
+                    qPrintable(
+                        u"%1 and %2 at %3,%4"_s.arg(i).arg(j).arg(shown.at(i)->x()).arg(shown.at(i)->y())));
+            QVERIFY(screen.contains(shown.at(i)->pos()));
+        }
+        qDeleteAll(shown);
     }
 
     // A recording opens in a window of its own, kept with the window that asked.

@@ -191,13 +191,14 @@ private Q_SLOTS:
         // A writer that says so: the line follows at once.
         o.t.exec({u"INSERT INTO [Rad Training] (Datum, KM, [MIN]) VALUES ('2026-03-03', 42.5, 95)"_s});
         Q_EMIT o.t.database->events().ridesChanged();
-        // 95 minutes yesterday: form 95 × (e^(−1/7) − e^(−1/42)) = −10,4.
-        QTRY_COMPARE(o.w->statusText(), u"2026: 43 km · Woche: 43 km, 1:35 h · Form −10,4"_s);
+        // 95 minutes yesterday, the diary's first two days: fitness and fatigue start at 95 / 2,
+        // form (95 − 47,5) × (e^(−1/7) − e^(−1/42)) = −5,2.
+        QTRY_COMPARE(o.w->statusText(), u"2026: 43 km · Woche: 43 km, 1:35 h · Form −5,2"_s);
         // One that says nothing (the ride browser): the line follows when the overview is seen again.
         o.t.exec({u"UPDATE [Rad Training] SET KM = 100"_s});
         o.w->hide();
         o.w->show();
-        QTRY_COMPARE(o.w->statusText(), u"2026: 100 km · Woche: 100 km, 1:35 h · Form −10,4"_s);
+        QTRY_COMPARE(o.w->statusText(), u"2026: 100 km · Woche: 100 km, 1:35 h · Form −5,2"_s);
     }
 
     void lineNamesWornParts()
@@ -224,7 +225,7 @@ private Q_SLOTS:
         o.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(o.w.get()));
         QCOMPARE(o.w->statusText(),
-            u"2026: 41 km · Woche: 41 km, 1:35 h · Form −10,4 · Reifen hinten (Rennrad) wechseln · "
+            u"2026: 41 km · Woche: 41 km, 1:35 h · Form −5,2 · Reifen hinten (Rennrad) wechseln · "
             "Kette (Rennrad) bald wechseln"_s);
     }
 

@@ -51,7 +51,7 @@ private Q_SLOTS:
         QFETCH(double, maxPuls);
         QFETCH(double, ruhepuls);
         QFETCH(double, hrr);
-        QCOMPARE(trainingload::heartRateReserve(puls, {maxPuls, ruhepuls, Weighting::Mann}), hrr);
+        QCOMPARE(trainingload::heartRateReserve(puls, {maxPuls, ruhepuls, Weighting::Mann, {}}), hrr);
     }
 
     // 60 minutes; max 190, rest 60. Samples: 30 min at 120, 20 at 160, 10 at 180.
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QFETCH(double, minutes);
         QFETCH(int, kind);
         QFETCH(double, load);
-        const HeartRateValues values {190, 60, weighting};
+        const HeartRateValues values {190, 60, weighting, {}};
         std::optional<HeartRateRecord> record;
         if (averagePuls > 0)
             record = HeartRateRecord {3600, averagePuls, {}};
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(double, halfHour);
         QCOMPARE(trainingload::banister(weighting).a, a);
         QCOMPARE(trainingload::banister(weighting).b, b);
-        QVERIFY(near(trimp(60, 125, {190, 60, weighting}), halfHour));
+        QVERIFY(near(trimp(60, 125, {190, 60, weighting, {}}), halfHour));
     }
 
     void curve_data()
@@ -220,22 +220,107 @@ private Q_SLOTS:
         QVERIFY(curve.isEmpty());
     }
 
+    // A start value S stands for fitness and fatigue the day before the first ride: with
+    // S = 50 and 100 on day 1, F = 50 + 50 × kf = 51,1764, M = 50 + 50 × km = 56,6561.
+    void startValue_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<Loads>("loads");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<double>("fitness");
+        QTest::addColumn<double>("fatigue");
+        QTest::addColumn<double>("form");
+        const Loads once = {{day1, 100}};
+        QTest::newRow("first day") << 50.0 << once << day1 << 51.1764 << 56.6561 << 0.0;
+        QTest::newRow("day before the first") << 50.0 << once << day1.addDays(-1) << 50.0 << 50.0 << 0.0;
+        QTest::newRow("next day") << 50.0 << once << day1.addDays(1) << 49.9723 << 49.1139 << -5.4797;
+        Loads steady;
+        for (int i = 0; i < 90; ++i)
+            steady.append({day1.addDays(i), 40});
+        QTest::newRow("a steady rider stays level")
+            << 40.0 << steady << day1.addDays(89) << 40.0 << 40.0 << 0.0;
+    }
+    void startValue()
+    {
+        QFETCH(double, start);
+        QFETCH(Loads, loads);
+        QFETCH(QDate, day);
+        QFETCH(double, fitness);
+        QFETCH(double, fatigue);
+        QFETCH(double, form);
+        FormCurve curve;
+        curve.setLoads(loads, day1.addDays(90), start);
+        QCOMPARE(curve.start(), start);
+        const DayValues v = curve.at(day);
+        QVERIFY2(near(v.fitness, fitness), qPrintable(QString::number(v.fitness)));
+        QVERIFY2(near(v.fatigue, fatigue), qPrintable(QString::number(v.fatigue)));
+        QVERIFY2(near(v.form, form), qPrintable(QString::number(v.form)));
+        // Another start recomputes every day, as a curve made afresh.
+        QCOMPARE(curve.setLoads(loads, day1.addDays(90), start + 10), loads.first().first);
+        FormCurve fresh;
+        fresh.setLoads(loads, day1.addDays(90), start + 10);
+        QCOMPARE(curve.at(day).fitness, fresh.at(day).fitness);
+        QCOMPARE(curve.at(day).form, fresh.at(day).form);
+    }
+
+    void defaultStart_data()
+    {
+        QTest::addColumn<Loads>("loads");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<double>("start");
+        QTest::newRow("no rides") << Loads {} << day1 << 0.0;
+        // Four weeks of 60, 90 and 150 on Tuesday, Thursday and Saturday: 1 200 / 28 days;
+        // what came later counts nothing.
+        Loads weeks;
+        for (int w = 0; w < 6; ++w)
+            for (const auto &[offset, load] : {std::pair {1, 60.0}, {3, 90.0}, {5, 150.0}})
+                weeks.append({day1.addDays(7 * w + offset), w < 4 ? load : 500});
+        QTest::newRow("four weeks of six") << weeks << day1.addDays(60) << 1200.0 / 28;
+        // Younger than four weeks: the days up to today.
+        QTest::newRow("ten days old") << weeks << day1.addDays(10) << 450.0 / 10;
+        QTest::newRow("first ride today") << Loads {{day1, 80}} << day1 << 80.0;
+        QTest::newRow("rides to come only") << Loads {{day1, 84}} << day1.addDays(-5) << 3.0;
+        // A day with rides that counted nothing does not begin the four weeks.
+        QTest::newRow("nothing counted first")
+            << Loads {{day1, 0}, {day1.addDays(30), 56}} << day1.addDays(90) << 2.0;
+    }
+    void defaultStart()
+    {
+        QFETCH(Loads, loads);
+        QFETCH(QDate, today);
+        QFETCH(double, start);
+        QVERIFY2(near(trainingload::defaultStart(loads, today), start, 1e-9),
+            qPrintable(QString::number(trainingload::defaultStart(loads, today))));
+        HeartRateValues values;
+        QCOMPARE(startOf(values, loads, today), trainingload::defaultStart(loads, today));
+        values.startFitness = 12.5;
+        QCOMPARE(startOf(values, loads, today), 12.5);
+    }
+
+    // The limits in percent of the rider's fitness: +5, −10, −30; below a fitness of 20 as at 20.
     void formState_data()
     {
         QTest::addColumn<double>("form");
+        QTest::addColumn<double>("fitness");
         QTest::addColumn<int>("state");
-        QTest::newRow("fresh") << 5.1 << int(FormState::Frisch);
-        QTest::newRow("upper limit") << 5.0 << int(FormState::Ausgeglichen);
-        QTest::newRow("lower limit") << -10.0 << int(FormState::Ausgeglichen);
-        QTest::newRow("loaded") << -10.1 << int(FormState::Belastet);
-        QTest::newRow("loaded limit") << -30.0 << int(FormState::Belastet);
-        QTest::newRow("overloaded") << -30.1 << int(FormState::Ueberlastet);
+        QTest::newRow("fresh") << 5.1 << 100.0 << int(FormState::Frisch);
+        QTest::newRow("upper limit") << 5.0 << 100.0 << int(FormState::Ausgeglichen);
+        QTest::newRow("lower limit") << -10.0 << 100.0 << int(FormState::Ausgeglichen);
+        QTest::newRow("loaded") << -10.1 << 100.0 << int(FormState::Belastet);
+        QTest::newRow("loaded limit") << -30.0 << 100.0 << int(FormState::Belastet);
+        QTest::newRow("overloaded") << -30.1 << 100.0 << int(FormState::Ueberlastet);
+        QTest::newRow("a fit rider carries more") << -40.0 << 200.0 << int(FormState::Belastet);
+        QTest::newRow("a fit rider is fresh later") << 8.0 << 200.0 << int(FormState::Ausgeglichen);
+        QTest::newRow("a less fit rider carries less") << -20.0 << 60.0 << int(FormState::Ueberlastet);
+        QTest::newRow("little fitness counts as 20") << -5.0 << 2.0 << int(FormState::Belastet);
+        QTest::newRow("no fitness counts as 20") << -6.1 << 0.0 << int(FormState::Ueberlastet);
     }
     void formState()
     {
         QFETCH(double, form);
+        QFETCH(double, fitness);
         QFETCH(int, state);
-        QCOMPARE(int(trainingload::formState(form)), state);
+        QCOMPARE(int(trainingload::formState(form, fitness)), state);
     }
 };
 

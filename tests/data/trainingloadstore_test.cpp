@@ -70,7 +70,7 @@ private Q_SLOTS:
         t.exec({u"INSERT INTO ErgoTest (Datum, maxPuls) VALUES ('2025-05-01', 185)"_s});
         TrainingLoadStore store(*t.database);
         QSignalSpy changed(&t.database->events(), &DiaryEvents::settingsChanged);
-        QVERIFY(store.setHeartRateValues({178, 48, Weighting::Frau}));
+        QVERIFY(store.setHeartRateValues({178, 48, Weighting::Frau, {}}));
         QCOMPARE(changed.count(), 1);
         const Result<HeartRateValues> values = store.heartRateValues();
         QCOMPARE(values->maxPuls, 178.0);
@@ -81,7 +81,7 @@ private Q_SLOTS:
         // The defaults still come from the diary.
         QCOMPARE(store.defaultHeartRateValues()->maxPuls, 185.0);
         // Back to "Mann": read back as stored.
-        QVERIFY(store.setHeartRateValues({178, 48, Weighting::Mann}));
+        QVERIFY(store.setHeartRateValues({178, 48, Weighting::Mann, {}}));
         QCOMPARE(store.heartRateValues()->weighting, Weighting::Mann);
     }
 
@@ -155,7 +155,7 @@ private Q_SLOTS:
         const QDate from(2026, 3, 2), to(2026, 3, 3);
         QVERIFY(qAbs(*store.loadBetween(from, to) - (fromPulse + 90)) < 1e-9);
         QVERIFY(qAbs(store.dailyLoads(from, to)->loads.at(0).second - (fromPulse + 40)) < 1e-9);
-        QVERIFY(store.setHeartRateValues({165, 60, Weighting::Mann}));
+        QVERIFY(store.setHeartRateValues({165, 60, Weighting::Mann, {}}));
         const double hrr = 65.0 / 105;
         const double stored = 30 * hrr * 0.64 * std::exp(1.92 * hrr);
         QVERIFY(qAbs(*store.loadBetween(from, to) - (stored + 90)) < 1e-9);

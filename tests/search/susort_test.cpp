@@ -452,8 +452,8 @@ private Q_SLOTS:
         QCOMPARE(s.statistics(), boxes);
     }
 
-    // A double-click on a row of the search opens that row's ride, also after sorting; a ride
-    // without recording opens nothing.
+    // A double-click on a row of the search opens that row's ride, also after sorting: its
+    // recording, or the ride browser on a ride typed by hand, which has none.
     void searchDoubleClick()
     {
         TestContext t;
@@ -463,7 +463,13 @@ private Q_SLOTS:
         const qint64 typed = recordedride::lastRide(t);
         const qint64 recorded = recordedride::storeRide(t, recordedride::handRide());
         QList<qint64> opened;
+        QList<qint64> browsed;
         t.ctx->navigate.openRecording = [&opened](qint64 ride, QWidget *) { opened << ride; };
+        QList<QWidget *> askedFrom;
+        t.ctx->navigate.browseRide = [&](qint64 ride, QWidget *from) {
+            browsed << ride;
+            askedFrom << from;
+        };
         auto *w = new FrmSuSort(*t.ctx);
         w->show();
         FlexGrid *grid = w->flex();
@@ -476,13 +482,17 @@ private Q_SLOTS:
         };
         doubleClick(0);
         QVERIFY(opened.isEmpty());
+        QCOMPARE(browsed, QList<qint64> {typed});
+        QCOMPARE(askedFrom, QList<QWidget *> {w});
         doubleClick(1);
         QCOMPARE(opened, QList<qint64> {recorded});
+        QCOMPARE(browsed, QList<qint64> {typed});
         grid->setCol(2); // KM: the recorded ride's 0,4 km first
         grid->sort(1);
         QCOMPARE(grid->flexModel()->rowKey(0), recorded);
         doubleClick(0);
         QCOMPARE(opened, (QList<qint64> {recorded, recorded}));
+        QVERIFY(t.dialogs.calls.isEmpty());
         w->close();
     }
 };

@@ -37,9 +37,9 @@ struct FormWindow
     TestContext t;
     QPointer<FrmForm> w;
 
-    explicit FormWindow(const QStringList &rows = {})
+    explicit FormWindow(const QStringList &rows = {}, QDate on = today)
     {
-        t.ctx->today = [] { return today; };
+        t.ctx->today = [on] { return on; };
         t.exec(rows);
         w = new FrmForm(*t.ctx);
         w->show();
@@ -82,6 +82,26 @@ QString ride(const QDate &day, const QString &minutes)
         day.toString(Qt::ISODate), minutes);
 }
 
+// Six weeks of a rider who rides three or four times a week, 6 to 7⅓ hours, a long ride at
+// the weekend: from Tuesday 3 November 2026 to Sunday 13 December, looked at the Monday after.
+const QDate afterSixWeeks(2026, 12, 14);
+QStringList sixWeeks()
+{
+    const QList<QList<std::pair<int, int>>> weeks = {
+        {{1, 75}, {3, 90}, {5, 150}, {6, 90}},
+        {{2, 90}, {5, 180}, {6, 120}},
+        {{1, 60}, {3, 90}, {5, 160}, {6, 100}},
+        {{1, 75}, {4, 90}, {5, 200}},
+        {{1, 70}, {3, 90}, {5, 170}, {6, 110}},
+        {{2, 90}, {5, 180}, {6, 120}},
+    };
+    QStringList rows;
+    for (qsizetype w = 0; w < weeks.size(); ++w)
+        for (const auto &[weekday, minutes] : weeks.at(w))
+            rows << ride(QDate(2026, 11, 2).addDays(7 * w + weekday), QString::number(minutes));
+    return rows;
+}
+
 } // namespace
 
 class FrmFormTest : public QObject
@@ -89,8 +109,10 @@ class FrmFormTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Hand-computed: 100 the day before gives F 2,3528, M 13,3122 that evening; today
-    // without a ride F 2,2975, M 11,5401, form 2,3528 − 13,3122 = −10,96.
+    // Hand-computed. Fitness and fatigue start from the mean daily load of the days up to
+    // today (four weeks at most): 100 yesterday starts both at 50, giving F 51,1764 and
+    // M 56,6561 that evening; today without a ride F 49,9723, M 49,1139, form −5,4797, which
+    // is below −10 % of the fitness.
     void todaysValues_data()
     {
         QTest::addColumn<QStringList>("rows");
@@ -100,12 +122,14 @@ private Q_SLOTS:
                                             "Fitness 0,0", "Müdigkeit 0,0", "Form 0,0", "Noch keine"};
         QTest::newRow("ride yesterday")
             << QStringList {ride(today.addDays(-1), u"100"_s)}
-            << QStringList {"Fitness 2,3", "Müdigkeit 11,5", "Form −11,0", "belastet"};
+            << QStringList {"Fitness 50,0", "Müdigkeit 49,1", "Form −5,5", "belastet"};
+        // The first ride today: a rider of 100 a day, level.
         QTest::newRow("ride today") << QStringList {ride(
-            today, u"100"_s)} << QStringList {"Fitness 2,4", "Müdigkeit 13,3", "Form 0,0", "ausgeglichen"};
-        // Six weeks ago: 2,3528 × e^(−41/42) and 13,3122 × e^(−41/7) the evening before.
-        QTest::newRow("long ago") << QStringList {ride(today.addDays(-42),
-            u"100"_s)} << QStringList {"Fitness 0,9", "Müdigkeit 0,0", "Form +0,8", "ausgeglichen"};
+            today, u"100"_s)} << QStringList {"Fitness 100,0", "Müdigkeit 100,0", "Form 0,0", "ausgeglichen"};
+        // Six weeks ago, from 100 / 28: 3,5714 + (100 − 3,5714) × kf, decayed 41 days, and the
+        // same for fatigue; the form of +2,2 is above 5 % of the least fitness counted, 20.
+        QTest::newRow("long ago") << QStringList {ride(today.addDays(-42), u"100"_s)}
+                                  << QStringList {"Fitness 2,1", "Müdigkeit 0,0", "Form +2,2", "frisch"};
     }
     void todaysValues()
     {
@@ -128,6 +152,78 @@ private Q_SLOTS:
         QCOMPARE(f.text(u"lblUngezaehlt"_s), u"3 Fahrten ohne gültige Dauer nicht gezählt"_s);
         QVERIFY(f.w->findChild<QLabel *>(u"lblUngezaehlt"_s)->isVisible());
         QCOMPARE(f.w->curve().at(today).load, 60.0);
+    }
+
+    // Six weeks of ordinary riding: fitness and fatigue start from what the first four weeks
+    // hold (1 570 minutes / 28 days), and the limits are measured against the rider's fitness
+    // (58,4 on the Monday: −10,7 is strained, not overstrained; no day of the six weeks is).
+    // Started at 0 with fixed limits the Monday read "überlastet" (form −31,6).
+    void sixWeeksOfOrdinaryRidingAlarmNoOne()
+    {
+        FormWindow f(sixWeeks(), afterSixWeeks);
+        QCOMPARE(f.w->curve().start(), 1570.0 / 28);
+        const QString state = f.text(u"lblZustand"_s);
+        QVERIFY2(state.startsWith(u"belastet: "_s), qPrintable(state));
+        QCOMPARE(f.text(u"lblForm"_s), u"Form −10,7"_s);
+        for (const trainingload::DayValues &d : f.w->curve().days())
+            QVERIFY2(trainingload::formState(d.form, d.fitness) != trainingload::FormState::Ueberlastet,
+                qPrintable(regional::shortDate(d.day)));
+    }
+
+    // A diary younger than the chosen span shows the days that hold its rides.
+    void youngDiaryShowsItsRides_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QDate>("from");
+        QTest::newRow("six weeks, 1 Jahr") << sixWeeks() << "optJahr" << QDate(2026, 11, 3);
+        QTest::newRow("six weeks, 90 Tage") << sixWeeks() << "optNeunzig" << QDate(2026, 11, 3);
+        QTest::newRow("three days, a week at least") << QStringList {ride(afterSixWeeks.addDays(-3), u"60"_s)}
+                                                     << "optJahr" << afterSixWeeks.addDays(-6);
+        QTest::newRow("older than the span")
+            << QStringList {ride(QDate(2025, 1, 5), u"60"_s)} << "optNeunzig" << afterSixWeeks.addDays(-89);
+        QTest::newRow("rides to come only") << QStringList {ride(afterSixWeeks.addDays(3), u"60"_s)}
+                                            << "optJahr" << afterSixWeeks.addDays(-364);
+    }
+    void youngDiaryShowsItsRides()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, button);
+        QFETCH(QDate, from);
+        FormWindow f(rows, afterSixWeeks);
+        f.click(button);
+        QCOMPARE(f.w->chart()->from(), from);
+        QCOMPARE(f.w->chart()->to(), afterSixWeeks);
+        QCOMPARE(f.w->findChild<QDateEdit *>(u"dtpVon"_s)->date(), from);
+        QVERIFY(f.w->findChild<QRadioButton *>(button)->isChecked());
+    }
+
+    // An earlier ride stored while the window is open widens the span it shows.
+    void spanFollowsAnEarlierRide()
+    {
+        FormWindow f(sixWeeks(), afterSixWeeks);
+        QCOMPARE(f.w->chart()->from(), QDate(2026, 11, 3));
+        RideEntry entry(f.t.ctx->database);
+        QVERIFY(entry.source.addNew());
+        QVERIFY(entry.store(QDate(2026, 10, 20), u"60"_s));
+        QCOMPARE(f.w->chart()->from(), QDate(2026, 10, 20));
+    }
+
+    // "?" says in words what the numbers mean and what to do, then how they are computed.
+    void helpInWords()
+    {
+        FormWindow f;
+        auto *help = f.w->findChild<QLabel *>(u"lblHilfe"_s);
+        QVERIFY(!help->isVisible());
+        f.click(u"cmdHilfe"_s);
+        QVERIFY(help->isVisible());
+        for (const QString &words : {u"Fitness ist die Belastung der letzten Wochen"_s,
+                 u"Müdigkeit ist dasselbe für die letzten Tage"_s, u"Form ist Fitness minus Müdigkeit"_s,
+                 u"−30 %"_s, u"Überlastet heißt: ein paar Tage ruhig fahren"_s, u"Vor einem Rennen"_s,
+                 u"Belastung einer Fahrt (TRIMP nach Banister)"_s, u"Startwert aus „Pulswerte“"_s})
+            QVERIFY2(help->text().contains(words), qPrintable(words));
+        f.click(u"cmdHilfe"_s);
+        QVERIFY(!help->isVisible());
     }
 
     void spans()
@@ -203,10 +299,11 @@ private Q_SLOTS:
         date.setText(regional::shortDate(today));
         minutes.setText(u"100"_s);
         QVERIFY(source.updateRecord());
-        QCOMPARE(f.text(u"lblMuedigkeit"_s), u"Müdigkeit 13,3"_s);
+        // The first ride, today: fitness and fatigue start at its load and stay there.
+        QCOMPARE(f.text(u"lblMuedigkeit"_s), u"Müdigkeit 100,0"_s);
         minutes.setText(u"50"_s);
         QVERIFY(source.updateRecord());
-        QCOMPARE(f.text(u"lblMuedigkeit"_s), u"Müdigkeit 6,7"_s);
+        QCOMPARE(f.text(u"lblMuedigkeit"_s), u"Müdigkeit 50,0"_s);
         QVERIFY(source.deleteRecord());
         QCOMPARE(f.text(u"lblMuedigkeit"_s), u"Müdigkeit 0,0"_s);
 
@@ -303,7 +400,7 @@ private Q_SLOTS:
         FormWindow f({ride(today.addDays(-1), u"100"_s)});
         f.click(u"optNeunzig"_s);
         QCOMPARE(f.w->chart()->readOut(today.addDays(-1)),
-            u"Di 15.12.26   Belastung 100   Fitness 2,4   Müdigkeit 13,3   Form 0,0"_s);
+            u"Di 15.12.26   Belastung 100   Fitness 51,2   Müdigkeit 56,7   Form 0,0"_s);
     }
 
     void printsOneLandscapeSheet()
@@ -390,6 +487,60 @@ private Q_SLOTS:
         }
     }
 
+    // "Fitness zu Beginn": the first four weeks' mean as the default, a value of one's own
+    // stored and followed by an open "Form", emptied back to the default.
+    void pulsStartValue_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::addColumn<double>("start"); // the start stored; −1 for none (the default)
+        QTest::newRow("left as it opened") << "56,1"
+                                           << "" << -1.0;
+        QTest::newRow("own value") << "40"
+                                   << "" << 40.0;
+        QTest::newRow("own value with decimals") << " 42,5 "
+                                                 << "" << 42.5;
+        QTest::newRow("zero") << "0"
+                              << "" << 0.0;
+        QTest::newRow("emptied") << ""
+                                 << "" << -1.0;
+        QTest::newRow("letters") << "viel"
+                                 << "Bitte für die Fitness zu Beginn eine Zahl eingeben; leer gilt der Wert "
+                                    "der ersten vier Wochen."
+                                 << -1.0;
+        QTest::newRow("negative") << "-5"
+                                  << "Die Fitness zu Beginn kann nicht negativ sein." << -1.0;
+        QTest::newRow("absurd") << "1200"
+                                << "Die Fitness zu Beginn kann nicht über 1000 liegen." << -1.0;
+    }
+    void pulsStartValue()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(double, start);
+        FormWindow f(sixWeeks(), afterSixWeeks);
+        const QString formBefore = f.text(u"lblForm"_s);
+        FrmPuls w(*f.t.ctx);
+        w.show();
+        auto *box = w.findChild<QLineEdit *>(u"txtStartFitness"_s);
+        QCOMPARE(box->text(), u"56,1"_s);
+        QVERIFY2(w.findChild<QLabel *>(u"lblVorgabe"_s)->text().contains(u"Fitness zu Beginn 56,1"_s),
+            qPrintable(w.findChild<QLabel *>(u"lblVorgabe"_s)->text()));
+        box->setText(typed);
+        QTest::mouseClick(w.findChild<QPushButton *>(u"cmdOK"_s), Qt::LeftButton);
+        const auto stored = TrainingLoadStore(*f.t.database).heartRateValues();
+        QVERIFY(stored);
+        QCOMPARE(f.t.dialogs.messages().isEmpty() ? QString() : f.t.dialogs.messages().at(0).text, message);
+        QCOMPARE(stored->startFitness.value_or(-1), start);
+        QCOMPARE(f.w->curve().start(), start >= 0 ? start : 1570.0 / 28);
+        if (start >= 0)
+            QCOMPARE_NE(f.text(u"lblForm"_s), formBefore);
+        // The window opened again shows what counts.
+        FrmPuls again(*f.t.ctx);
+        QCOMPARE(again.findChild<QLineEdit *>(u"txtStartFitness"_s)->text(),
+            start >= 0 ? regional::generalNumber(start) : u"56,1"_s);
+    }
+
     // The overview's status line reads only the days that still weigh; its form is the window's.
     void statusLineFormIsTheWindows_data()
     {
@@ -406,6 +557,11 @@ private Q_SLOTS:
         QTest::newRow("rides only long ago")
             << QStringList {ride(today.addYears(-7), u"300"_s), ride(today.addYears(-6), u"200"_s)} << false;
         QTest::newRow("rides after today only") << QStringList {ride(today.addDays(3), u"60"_s)} << false;
+        // The start value stands before the first ride: in reach of today, or years before it.
+        QTest::newRow("six weeks") << sixWeeks() << false;
+        QTest::newRow("six weeks, recorded") << sixWeeks() << true;
+        QTest::newRow("six weeks after a ride years ago")
+            << (QStringList {ride(QDate(2019, 4, 1), u"300"_s)} + sixWeeks()) << false;
     }
     void statusLineFormIsTheWindows()
     {
@@ -433,6 +589,36 @@ private Q_SLOTS:
         QCOMPARE(formtexts::form(**form), window);
         if (recorded) // the heart rate counted: not the 90 minutes of the estimate
             QCOMPARE_NE(window, FormWindow(rows).text(u"lblForm"_s));
+    }
+
+    // The line under the values names the limits at the rider's own fitness.
+    void stateLines_data()
+    {
+        QTest::addColumn<double>("form");
+        QTest::addColumn<double>("fitness");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("strained")
+            << -11.1 << 57.9
+            << "belastet: das Training wirkt, Erholung einplanen (Form −30 % bis −10 % der "
+               "Fitness, hier −17,4 bis −5,8)";
+        QTest::newRow("fresh")
+            << 3.0 << 40.0
+            << "frisch: ausgeruht, bereit für ein Rennen (Form über +5 % der Fitness, hier "
+               "über +2,0)";
+        QTest::newRow("balanced, little fitness")
+            << 0.0 << 0.0
+            << "ausgeglichen: Belastung und Erholung halten sich die Waage (Form −10 % bis +5 % der Fitness, "
+               "hier −2,0 bis +1,0)";
+        QTest::newRow("overstrained") << -40.0 << 100.0
+                                      << "überlastet: zu viel in zu kurzer Zeit, Ruhetage nötig (Form unter "
+                                         "−30 % der Fitness, hier unter −30,0)";
+    }
+    void stateLines()
+    {
+        QFETCH(double, form);
+        QFETCH(double, fitness);
+        QFETCH(QString, line);
+        QCOMPARE(formtexts::stateLine(form, fitness), line);
     }
 
     void formTexts_data()

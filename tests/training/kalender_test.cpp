@@ -128,9 +128,10 @@ private Q_SLOTS:
         for (int w = 0; w < 6; ++w)
             weeks << k->weekCell(w)->text().replace(u'\n', u'|');
         QCOMPARE(weeks,
-            (QStringList {u"KW 9|51 km|2:15 h|Ziel 8 h|Last 135"_s, u"KW 10|68 km|2:00 h|Ziel 8 h|Last 120"_s,
-                u"KW 11|0 km|0:00 h|Ziel 8 h"_s, u"KW 12|0 km|0:00 h|Ziel 8 h"_s,
-                u"KW 13|0 km|0:00 h|Ziel 8 h"_s, u"KW 14|70 km|2:20 h|Ziel 8 h|Last 140"_s}));
+            (QStringList {u"KW 9|51 km|2:15 h|Ziel 8 h|Belastung 135"_s,
+                u"KW 10|68 km|2:00 h|Ziel 8 h|Belastung 120"_s, u"KW 11|0 km|0:00 h|Ziel 8 h"_s,
+                u"KW 12|0 km|0:00 h|Ziel 8 h"_s, u"KW 13|0 km|0:00 h|Ziel 8 h"_s,
+                u"KW 14|70 km|2:20 h|Ziel 8 h|Belastung 140"_s}));
         QCOMPARE(k->findChild<QLabel *>(u"lblSumme"_s)->text(),
             u"März 2026: 138 km, 4:55 h, 5 Fahrten, 6,9 % des Jahresziels von 2 000 km"_s);
     }
@@ -145,9 +146,37 @@ private Q_SLOTS:
             return std::nullopt;
         };
         k.refresh();
-        QCOMPARE(k.weekCell(1)->text(), u"KW 10\n68 km\n2:00 h\nLast 312"_s);
+        QCOMPARE(k.weekCell(1)->text(), u"KW 10\n68 km\n2:00 h\nBelastung 312"_s);
         QCOMPARE(k.weekCell(0)->text(), u"KW 9\n51 km\n2:15 h"_s);
         QCOMPARE(k.findChild<QLabel *>(u"lblSumme"_s)->text(), u"März 2026: 138 km, 4:55 h, 5 Fahrten"_s);
+    }
+
+    // A ride without distance (on the trainer) shows its time, not "0 km".
+    void indoorRideShowsItsTime_data()
+    {
+        QTest::addColumn<QString>("values"); // KM, MIN
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("trainer, no km") << "0, 53"
+                                        << "0:53 h RR";
+        QTest::newRow("trainer, km empty") << "NULL, 53"
+                                           << "0:53 h RR";
+        QTest::newRow("outdoors") << "62.5, 150"
+                                  << "62,5 km RR";
+        QTest::newRow("no km, no time") << "0, NULL"
+                                        << "0 km RR";
+        QTest::newRow("no km, absurd time") << "0, 2000"
+                                            << "0 km RR";
+        QTest::newRow("nothing known") << "NULL, NULL"
+                                       << "RR";
+    }
+    void indoorRideShowsItsTime()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, entry);
+        Calendar c(QDate(2026, 12, 16),
+            {u"INSERT INTO [Rad Training] (Datum, Art, KM, [MIN]) VALUES ('2026-12-15', 'RR', %1)"_s.arg(
+                values)});
+        QCOMPARE(c.k->dayCell(QDate(2026, 12, 15))->entries(), entry);
     }
 
     void turningMonths_data()
@@ -185,10 +214,10 @@ private Q_SLOTS:
         FrmKalender &k = *c.k;
         QCOMPARE(k.weeksShown(), 5);
         QCOMPARE(k.dayCell(QDate(2027, 1, 2))->entries(), u"25 km RR"_s);
-        QCOMPARE(k.weekCell(4)->text(), u"KW 53\n65 km\n2:20 h\nLast 140"_s);
+        QCOMPARE(k.weekCell(4)->text(), u"KW 53\n65 km\n2:20 h\nBelastung 140"_s);
         QCOMPARE(k.findChild<QLabel *>(u"lblSumme"_s)->text(), u"Dezember 2026: 40 km, 1:20 h, 1 Fahrt"_s);
         k.turn(1);
-        QCOMPARE(k.weekCell(0)->text(), u"KW 53\n65 km\n2:20 h\nLast 140"_s);
+        QCOMPARE(k.weekCell(0)->text(), u"KW 53\n65 km\n2:20 h\nBelastung 140"_s);
         QCOMPARE(k.findChild<QLabel *>(u"lblSumme"_s)->text(), u"Januar 2027: 25 km, 1:00 h, 1 Fahrt"_s);
     }
 
