@@ -179,8 +179,8 @@ void FrmImport::cmdUebernehmen_Click()
         if (r.checked && r.hasRide())
             rides << r.ride;
     cursor::setBusy(true);
-    const Result<> stored
-        = rides.isEmpty() ? Result<> {} : rideimport::store(m_ctx.database, rides, m_art->currentText());
+    const Result<void> stored
+        = rides.isEmpty() ? Result<void> {} : rideimport::store(m_ctx.database, rides, m_art->currentText());
     cursor::setBusy(false);
     if (!stored) {
         m_ctx.dialogs.message(this,

@@ -11,9 +11,9 @@
 #include "records/diarycheck.h"
 #include "records/frmneute.h"
 #include "records/recordwindow.h"
+#include "ui/centerform.h"
 #include "ui/cursor.h"
 #include "ui/menus.h"
-#include "ui/module1.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 

@@ -11,7 +11,7 @@
 
 #include "ui/cursor.h"
 #include "ui/dialogs.h"
-#include "ui/twips.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -3,10 +3,10 @@
 // training load is worked out with. Stored in the diary; a box left as it opened keeps
 // the default it shows.
 
+#include "core/result.h"
 #include "core/trainingload.h"
 
 #include <QDialog>
-#include <variant>
 
 struct AppContext;
 class QLabel;
@@ -14,9 +14,28 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The values typed, or the German message why they cannot be stored.
-std::variant<trainingload::HeartRateValues, QString> readPulswerte(
+// Why typed heart-rate values cannot be stored: the kind and the box it concerns.
+struct PulsFault
+{
+    enum class Kind {
+        NotANumber, // the box holds no number
+        NotAboveZero, // 0 or less
+        TooHigh, // above the highest heart rate a person can have
+        MaxNotAboveRest, // the maximum is not above the resting rate
+    };
+    enum class Box { MaxPuls, Ruhepuls };
+
+    Kind kind;
+    Box box;
+
+    bool operator==(const PulsFault &) const = default;
+};
+
+// The values typed, or why they cannot be stored.
+Expected<trainingload::HeartRateValues, PulsFault> readPulswerte(
     const QString &maxPuls, const QString &ruhepuls, trainingload::Weighting weighting);
+// The message that tells the fault.
+QString pulsFaultText(const PulsFault &fault);
 
 class FrmPuls : public QDialog
 {

@@ -1,7 +1,7 @@
 // main() of a test that drives windows: a QApplication on the offscreen platform.
 #include "testmain.h"
 
-#include "ui/twips.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 

@@ -214,9 +214,9 @@ private Q_SLOTS:
         QVERIFY(profile->selectionFrom() < profile->selectionTo());
         QVERIFY(!w->figureText(u"strecke"_s, true).isEmpty());
         QCOMPARE(w->figureText(u"strecke"_s, true),
-            ridesheet::kmText(ridefigures::of(
-                ridesheet::slice(w->recording(), profile->selectionFrom(), profile->selectionTo()))
-                                  .metres));
+            ridesheet::kmText(
+                ridefigures::of(w->recording().stretch(profile->selectionFrom(), profile->selectionTo()))
+                    .metres));
     }
 
     // The zones come from the newest test on or before the ride's day, never from a later one.

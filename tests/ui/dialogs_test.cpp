@@ -5,8 +5,8 @@
 #include "common/scripteddialogs.h"
 #include "common/testmain.h"
 #include "ui/dialogs.h"
+#include "ui/fonts.h"
 #include "ui/printer.h"
-#include "ui/twips.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

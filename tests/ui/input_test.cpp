@@ -2,8 +2,9 @@
 // filter and character limit on real boxes driven by key clicks.
 
 #include "common/testmain.h"
+#include "ui/centerform.h"
 #include "ui/controls.h"
-#include "ui/module1.h"
+#include "ui/numkeyfilter.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -32,7 +32,7 @@
 #include "training/frmziele.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
-#include "ui/twips.h"
+#include "ui/fonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

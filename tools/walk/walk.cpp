@@ -20,7 +20,7 @@
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
 #include "ui/dialogs.h"
-#include "ui/twips.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QComboBox>
