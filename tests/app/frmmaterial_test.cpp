@@ -7,7 +7,6 @@
 #include "app/frmrad.h"
 #include "app/frmteil.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "common/windowdriver.h"
 #include "data/materialstore.h"
 #include "records/records_rides.h"
@@ -409,5 +408,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(FrmMaterialTest)
+QTEST_MAIN(FrmMaterialTest)
 #include "frmmaterial_test.moc"

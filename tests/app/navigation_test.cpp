@@ -6,7 +6,6 @@
 #include "app/navigation.h"
 #include "common/recordedride.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "training/frmkalender.h"
 
 #include <QApplication>
@@ -143,6 +142,6 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(NavigationTest)
+QTEST_MAIN(NavigationTest)
 
 #include "navigation_test.moc"

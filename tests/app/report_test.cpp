@@ -2,8 +2,6 @@
 
 #include "reportfixture.h"
 
-#include "common/testmain.h"
-
 #include <QCryptographicHash>
 #include <QPainter>
 #include <QTest>
@@ -506,5 +504,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(ReportEngineTest)
+QTEST_MAIN(ReportEngineTest)
 #include "report_test.moc"

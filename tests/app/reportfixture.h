@@ -2,8 +2,8 @@
 // A small diary of hand-made rows shared by the report tests, and helpers to
 // render a shipped template.
 
+#include "common/sourcepath.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "report/reportengine.h"
 #include "ui/failuretext.h"
 
@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 inline QString templatesDir()
 {
-    return testmain::sourcePath(u"reports"_s);
+    return sourcePath(u"reports"_s);
 }
 
 inline const QStringList &templateNames()

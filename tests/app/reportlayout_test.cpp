@@ -3,8 +3,6 @@
 
 #include "reportfixture.h"
 
-#include "common/testmain.h"
-
 #include <QPainter>
 #include <QTest>
 #include <type_traits>
@@ -368,5 +366,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(ReportLayoutTest)
+QTEST_MAIN(ReportLayoutTest)
 #include "reportlayout_test.moc"

@@ -4,7 +4,6 @@
 
 #include "app/crystalreport.h"
 #include "app/reportwindow.h"
-#include "common/testmain.h"
 #include "ui/cursor.h"
 
 #include <QComboBox>
@@ -408,5 +407,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(ReportWindowTest)
+QTEST_MAIN(ReportWindowTest)
 #include "reportwindow_test.moc"

@@ -1,8 +1,8 @@
 // A Result asked for the value of a failed step stops the program naming the failure's
 // kind; the test macros and Qt Test name the kinds too.
 
+#include "common/abortmessage.h"
 #include "common/resultcheck.h"
-#include "common/testmain.h"
 #include "core/activity.h"
 #include "core/recordfault.h"
 #include "core/result.h"
@@ -10,47 +10,13 @@
 #include <QList>
 #include <QTest>
 
-#include <csignal>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
-
-// Runs `step` in a child process and answers what it wrote to stderr, or a null array
-// when it did not end by SIGABRT (qFatal's abort).
-QByteArray abortMessage(const std::function<void()> &step)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        // Qt's own handling of a fatal message and of SIGABRT, not Qt Test's, which would log a
-        // failure of its own and end otherwise.
-        qInstallMessageHandler(nullptr);
-        signal(SIGABRT, SIG_DFL);
-        dup2(out[1], STDERR_FILENO);
-        close(out[0]);
-        step();
-        _exit(0);
-    }
-    close(out[1]);
-    QByteArray written;
-    char buffer[512];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        written.append(buffer, n);
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGABRT)
-        return {};
-    return written;
-}
 
 Result<QList<int>> failed(diary::Failure kind)
 {
@@ -129,5 +95,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(ResultTest)
+QTEST_GUILESS_MAIN(ResultTest)
 #include "result_test.moc"

@@ -1,7 +1,7 @@
 // GPX and TCX files of our own, worked out by hand (tests/fixtures/track/README.md),
 // the ride made from an activity, and bad XML of every kind.
 
-#include "common/testmain.h"
+#include "common/sourcepath.h"
 #include "core/importedride.h"
 #include "core/ridefigures.h"
 #include "core/trackfile.h"
@@ -16,7 +16,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return testmain::sourcePath(u"tests/fixtures/track/"_s + name);
+    return sourcePath(u"tests/fixtures/track/"_s + name);
 }
 
 const QTimeZone berlin("Europe/Berlin");
@@ -367,5 +367,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(TrackFileTest)
+QTEST_GUILESS_MAIN(TrackFileTest)
 #include "trackfile_test.moc"

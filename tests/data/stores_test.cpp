@@ -4,7 +4,6 @@
 
 #include "common/diarylock.h"
 #include "common/testdiary.h"
-#include "common/testmain.h"
 #include "data/stores.h"
 
 #include <QDir>
@@ -176,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(StoresTest)
+QTEST_GUILESS_MAIN(StoresTest)
 #include "stores_test.moc"

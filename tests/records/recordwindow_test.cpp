@@ -2,7 +2,6 @@
 // built here: entry cycle, browse cycle, delete cycle and the three notifications.
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "records/recordwindow.h"
 #include "ui/widgetboxes.h"
 
@@ -481,5 +480,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(RecordWindowTest)
+QTEST_MAIN(RecordWindowTest)
 #include "recordwindow_test.moc"

@@ -3,8 +3,9 @@
 // a damaged recording, the saved original and the printed page.
 
 #include "common/recordedride.h"
+#include "common/sourcepath.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
+#include "common/testfiles.h"
 #include "core/importedride.h"
 #include "core/regional.h"
 #include "data/diaryschema.h"
@@ -36,13 +37,7 @@ namespace {
 
 QString edge530()
 {
-    return testmain::sourcePath(u"tests/fixtures/devices/garmin-edge530-ride.fit"_s);
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return sourcePath(u"tests/fixtures/devices/garmin-edge530-ride.fit"_s);
 }
 
 qint64 importEdge530(TestContext &t)
@@ -443,5 +438,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(FrmFahrtTest)
+QTEST_MAIN(FrmFahrtTest)
 #include "frmfahrt_test.moc"

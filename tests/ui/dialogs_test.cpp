@@ -3,7 +3,6 @@
 
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
-#include "common/testmain.h"
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
 #include "ui/printer.h"
@@ -192,5 +191,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(DialogsTest)
+QTEST_MAIN(DialogsTest)
 #include "dialogs_test.moc"
