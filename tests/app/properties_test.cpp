@@ -40,7 +40,7 @@ QChar mnemonicOf(const QString &caption)
             ++i;
             continue;
         }
-        return caption.at(i + 1).toLower();
+        return caption.at(i + 1).isLetterOrNumber() ? caption.at(i + 1).toLower() : QChar();
     }
     return {};
 }
