@@ -308,6 +308,10 @@ private Q_SLOTS:
         named.clear();
         using TemplateKind = report::TemplateFault::Kind;
         for (int k = int(TemplateKind::NotJson); k <= int(TemplateKind::NoSection); ++k) {
+            // A template's orientation and a column's alignment are both "Ausrichtung" to its
+            // author, each text naming the value at fault.
+            if (TemplateKind(k) == TemplateKind::UnknownAlignment)
+                continue;
             report::TemplateFault fault;
             fault.kind = TemplateKind(k);
             fault.name = u"x"_s;
