@@ -80,12 +80,13 @@ QList<std::pair<QString, QString>> windowCaptions(QWidget *window)
 // Letters that a window's design gives twice, as it was drawn ("window or menu|letter"): the
 // calculators' and ergometer test's "...&berechnen" beside "&Beenden", the printing menus'
 // "&Drucken" beside "&Druckereinrichtung...". Alt then moves between the two.
-// frmMaterial's two pairs are texts of its own that no design gives; they stand here until
-// its captions are chosen again.
+// frmMaterial's and frmFahrt's two pairs each are texts of their own that no design gives;
+// they stand here until their captions are chosen again.
 const QSet<QString> &givenTwice()
 {
     static const QSet<QString> given {u"frmKMH|b"_s, u"frmErgoTest|b"_s, u"frmBMI|b"_s, u"Bio|b"_s,
-        u"mnuDatei|d"_s, u"mnu_D|d"_s, u"mnu_Datei|d"_s, u"frmMaterial|n"_s, u"frmMaterial|s"_s};
+        u"mnuDatei|d"_s, u"mnu_D|d"_s, u"mnu_Datei|d"_s, u"frmMaterial|n"_s, u"frmMaterial|s"_s,
+        u"frmFahrt|g"_s, u"frmFahrt|s"_s};
     return given;
 }
 
