@@ -42,7 +42,7 @@
 #include "search/flexgrid.h"
 #include "search/frmsusort.h"
 #include "training/frmkalender.h"
-#include "ui/twips.h"
+#include "ui/fonts.h"
 #include "ui/widgetboxes.h"
 
 #include <QAction>

@@ -46,12 +46,6 @@ QString CrystalReport::locate() const
     return QFileInfo(installed).isFile() ? installed : QString();
 }
 
-void CrystalReport::setAction(qint16 action)
-{
-    if (action == 1)
-        showReport();
-}
-
 void CrystalReport::fail(const QString &text)
 {
     // The hourglass does not belong over a message.
@@ -97,10 +91,7 @@ void CrystalReport::showReport()
     }
     auto doc = report::build(*tpl, db, m_ctx.today());
     if (!doc) {
-        const report::BuildFault &fault = doc.error();
-        fail(u"Der Bericht \"%1\" kann nicht erstellt werden.\r\n%2"_s.arg(name,
-            fault.diary != diary::Failure::None ? diary::failureText(fault.diary, fault.diaryPath)
-                                                : fault.text));
+        fail(buildFaultText(doc.error(), name));
         return;
     }
     auto *window = new ReportWindow(m_ctx, std::move(*doc), m_windowTitle, m_owner);
@@ -115,6 +106,6 @@ void runReport(AppContext &ctx, CrystalReport &report, const QString &templateNa
     cursor::setBusy(true);
     report.setReportFileName(ctx.paths.programFile(templateName));
     report.setWindowTitle(title);
-    report.setAction(1);
+    report.showReport();
     cursor::setBusy(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The overview's report control `CrystalReport1`: it is given a report file and
-// a window title, and action 1 renders the template into a report window.
+// a window title, and showReport() renders the template into a report window.
 
 #include <QObject>
 #include <QPointer>
@@ -18,8 +18,9 @@ public:
 
     void setReportFileName(const QString &path) { m_reportFileName = path; }
     void setWindowTitle(const QString &title) { m_windowTitle = title; }
-    // 1: read the template, render it and show the report window (modeless).
-    void setAction(qint16 action);
+    // Reads the template, renders it and shows the report window (modeless); a template that
+    // cannot be found, read or made into a report is told instead.
+    void showReport();
 
     const QString &reportFileName() const { return m_reportFileName; }
     const QString &windowTitle() const { return m_windowTitle; }
@@ -34,7 +35,6 @@ public:
     QString locate() const;
 
 private:
-    void showReport();
     void fail(const QString &text);
 
     AppContext &m_ctx;
@@ -46,5 +46,5 @@ private:
 };
 
 // What each report command of the overview does: busy pointer, program folder
-// + template name as report file, title, action 1, normal pointer.
+// + template name as report file, title, the report shown, normal pointer.
 void runReport(AppContext &ctx, CrystalReport &report, const QString &templateName, const QString &title);

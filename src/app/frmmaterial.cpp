@@ -7,6 +7,7 @@
 #include "core/regional.h"
 #include "data/database.h"
 #include "ui/appcontext.h"
+#include "ui/editdialog.h"
 #include "ui/failuretext.h"
 #include "ui/screenfit.h"
 
@@ -202,8 +203,9 @@ void FrmMaterial::refresh()
 {
     const Result<MaterialFigures> read = MaterialStore(m_ctx.database).figures(m_ctx.today());
     if (!read) {
-        tell(u"Die Räder und Teile konnten nicht gelesen werden.\r\n"_s
-            + diary::failureText(read.error(), m_ctx.database.path()));
+        editdialog::tell(m_ctx.dialogs, this,
+            u"Die Räder und Teile konnten nicht gelesen werden.\r\n"_s
+                + diary::failureText(read.error(), m_ctx.database.path()));
         return;
     }
     m_figures = *read;
@@ -313,11 +315,6 @@ void FrmMaterial::updateButtons()
     m_cmdGewechselt->setEnabled(part && part->part.entfernt.isNull());
 }
 
-void FrmMaterial::tell(const QString &text)
-{
-    m_ctx.dialogs.message(this, text, Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
-}
-
 void FrmMaterial::cmdRadNeu_Click()
 {
     material::Bike bike;
@@ -361,7 +358,7 @@ void FrmMaterial::cmdRadLoeschen_Click()
             return;
     }
     if (const Result<void> done = MaterialStore(m_ctx.database).removeBike(id); !done)
-        tell(
+        editdialog::tell(m_ctx.dialogs, this,
             u"Das Rad wurde nicht gelöscht.\r\n"_s + diary::failureText(done.error(), m_ctx.database.path()));
 }
 
@@ -397,8 +394,9 @@ void FrmMaterial::cmdTeilLoeschen_Click()
         != MsgAnswer::Yes)
         return;
     if (const Result<void> done = MaterialStore(m_ctx.database).removePart(part->part.id); !done)
-        tell(u"Das Teil wurde nicht gelöscht.\r\n"_s
-            + diary::failureText(done.error(), m_ctx.database.path()));
+        editdialog::tell(m_ctx.dialogs, this,
+            u"Das Teil wurde nicht gelöscht.\r\n"_s
+                + diary::failureText(done.error(), m_ctx.database.path()));
 }
 
 void FrmMaterial::cmdGewechselt_Click()

@@ -40,7 +40,6 @@ private:
     void showParts();
     const PartFigures *currentPart() const;
     void updateButtons();
-    void tell(const QString &text);
 
     AppContext &m_ctx;
     MaterialFigures m_figures;

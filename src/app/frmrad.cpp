@@ -67,14 +67,13 @@ FrmRad::FrmRad(AppContext &ctx, const material::Bike &bike, QWidget *owner)
 
 void FrmRad::cmdOK_Click()
 {
-    const auto tell
-        = [this](const QString &text, QWidget *box) { editdialog::tell(m_ctx.dialogs, this, text, box); };
     const auto read
         = material::readBike({m_txtName->text(), m_cboArt->currentText(), m_txtStartKm->text(),
                                  m_txtSeit->text(), m_txtBis->text(), m_txtNotizen->toPlainText()},
             m_ctx.today());
     if (!read) {
-        tell(materialtext::fault(read.error()), findChild<QWidget *>(read.error().box));
+        editdialog::tell(
+            m_ctx.dialogs, this, materialtext::fault(read.error()), findChild<QWidget *>(read.error().box));
         return;
     }
     material::Bike bike = *read;
@@ -82,18 +81,19 @@ void FrmRad::cmdOK_Click()
     MaterialStore store(m_ctx.database);
     const Result<MaterialFigures> all = store.figures(m_ctx.today());
     if (!all) {
-        tell(u"Das Rad wurde nicht gespeichert.\r\n"_s
+        editdialog::tell(m_ctx.dialogs, this,
+            u"Das Rad wurde nicht gespeichert.\r\n"_s
                 + diary::failureText(all.error(), m_ctx.database.path()),
             nullptr);
         return;
     }
     if (const std::optional<material::Bike> other = material::clash(bike, all->bikeList())) {
-        tell(materialtext::clash(*other), m_cboArt);
+        editdialog::tell(m_ctx.dialogs, this, materialtext::clash(*other), m_cboArt);
         return;
     }
     const Result<qint64> id = store.saveBike(bike);
     if (!id) {
-        tell(
+        editdialog::tell(m_ctx.dialogs, this,
             u"Das Rad wurde nicht gespeichert.\r\n"_s + diary::failureText(id.error(), m_ctx.database.path()),
             nullptr);
         return;

@@ -1,7 +1,7 @@
 #include "app/logo.h"
 
+#include "ui/centerform.h"
 #include "ui/cursor.h"
-#include "ui/module1.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 

@@ -12,7 +12,7 @@
 #include "ui/cursor.h"
 #include "ui/dialogs.h"
 #include "ui/keyguard.h"
-#include "ui/twips.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -3,9 +3,10 @@
 #include "calc/calcshared.h"
 #include "core/regional.h"
 #include "ui/caption.h"
+#include "ui/centerform.h"
 #include "ui/controls.h"
 #include "ui/menus.h"
-#include "ui/module1.h"
+#include "ui/numkeyfilter.h"
 #include "ui/twips.h"
 
 #include <QAction>

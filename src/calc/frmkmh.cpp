@@ -3,8 +3,9 @@
 #include "calc/calcshared.h"
 #include "core/regional.h"
 #include "ui/caption.h"
+#include "ui/centerform.h"
 #include "ui/controls.h"
-#include "ui/module1.h"
+#include "ui/numkeyfilter.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

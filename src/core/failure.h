@@ -17,4 +17,30 @@ enum class Failure {
     Other, // anything else
 };
 
+// The kind's name as written above, for a log line or a failing test; never shown to the user.
+constexpr const char *failureName(Failure failure)
+{
+    switch (failure) {
+    case Failure::None:
+        return "None";
+    case Failure::Busy:
+        return "Busy";
+    case Failure::Full:
+        return "Full";
+    case Failure::ReadOnly:
+        return "ReadOnly";
+    case Failure::Damaged:
+        return "Damaged";
+    case Failure::Missing:
+        return "Missing";
+    case Failure::OldFormat:
+        return "OldFormat";
+    case Failure::Newer:
+        return "Newer";
+    case Failure::Other:
+        return "Other";
+    }
+    return "?";
+}
+
 } // namespace diary

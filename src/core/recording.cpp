@@ -1,6 +1,8 @@
 #include "core/recording.h"
 
 #include <QtEndian>
+
+#include <algorithm>
 #include <cmath>
 
 QList<double> &Recording::column(int i)
@@ -37,6 +39,26 @@ void Recording::pad()
     for (int c = 1; c < columnCount; ++c)
         if (QList<double> &col = column(c); !col.isEmpty() && col.size() < time.size())
             col.resize(time.size(), qQNaN());
+}
+
+Recording Recording::stretch(qsizetype from, qsizetype to) const
+{
+    Recording out;
+    from = std::clamp<qsizetype>(from, 0, size());
+    to = std::clamp<qsizetype>(to, from - 1, size() - 1);
+    const qsizetype n = to - from + 1;
+    if (n <= 0)
+        return out;
+    out.start = start.addMSecs(qint64(std::llround(time[from] * 1000.0)));
+    for (int c = 0; c < columnCount; ++c) {
+        const QList<double> &in = column(c);
+        if (!in.isEmpty())
+            out.column(c) = in.mid(from, n);
+    }
+    const double t0 = out.time.first();
+    for (double &t : out.time)
+        t -= t0;
+    return out;
 }
 
 namespace recording {

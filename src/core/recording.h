@@ -44,6 +44,9 @@ struct Recording
     void setLast(QList<double> &column, double value);
     // Gives every present column the length of the time column.
     void pad();
+    // The samples from `from` to `to` (inclusive) as a recording of their own, its time 0 and
+    // start at the first of them (the timer's spans are left out); empty when none lie between.
+    Recording stretch(qsizetype from, qsizetype to) const;
 };
 
 // The file a recording was read from, byte for byte.

@@ -423,13 +423,13 @@ QString sortKey(QStringView text)
     return key;
 }
 
-QString wholeNumber(double value)
+QString wholeNumber(double value, QChar minus)
 {
     const qint64 whole = std::llround(value);
     QString digits = QString::number(whole < 0 ? -whole : whole);
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, u' ');
-    return whole < 0 ? u'-' + digits : digits;
+    return whole < 0 ? minus + digits : digits;
 }
 
 QString hoursMinutes(double minutes)

@@ -25,8 +25,9 @@ void appendGeneralNumber(QString &out, double value);
 // Patterns "#####", "####.00", "###.00", "##.00", "##.0" and their like.
 QString formatNumber(double value, const QString &pattern);
 
-// Rounded to a whole number, a blank between thousands: "3 412" (the diary's totals).
-QString wholeNumber(double value);
+// Rounded to a whole number, a blank between thousands: "3 412" (the diary's totals); a
+// negative one after `minus` (the form's texts take the typographic sign U+2212).
+QString wholeNumber(double value, QChar minus = u'-');
 // Minutes as hours and minutes, rounded to the minute: 310 gives "5:10".
 QString hoursMinutes(double minutes);
 

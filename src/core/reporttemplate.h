@@ -180,4 +180,32 @@ struct TemplateFault
 // Parses a template, or tells the first fault found.
 Expected<Template, TemplateFault> parseTemplate(const QByteArray &json);
 
+// Why a parsed template could not be made into a report (report::build): the kind and what
+// its text names (buildFaultText, ui/failuretext.h, makes the text).
+struct BuildFault
+{
+    enum class Kind {
+        Diary, // the diary failed a query: `diary` says why, `path` is the diary's file
+        Writes, // a query of the template would change the database
+        NotOpen, // the template reads the diary, which is not open
+        QueryFails, // a query of the template itself cannot be run
+        MissingField, // `name`: a field the template uses and its query does not give
+        UnsetValue, // `name`: a value the template scales by and does not determine
+    };
+    BuildFault(Kind kind = Kind::QueryFails, diary::Failure diary = diary::Failure::None, QString path = {},
+        QString name = {})
+        : kind(kind)
+        , diary(diary)
+        , path(std::move(path))
+        , name(std::move(name))
+    { }
+
+    Kind kind;
+    diary::Failure diary;
+    QString path;
+    QString name;
+
+    bool operator==(const BuildFault &) const = default;
+};
+
 } // namespace report

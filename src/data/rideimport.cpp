@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace rideimport {
 
-Result<> markInDiary(QList<ImportRow> &rows, Database &database)
+Result<void> markInDiary(QList<ImportRow> &rows, Database &database)
 {
     QDate first, last;
     for (const ImportRow &r : rows) {
@@ -48,17 +48,17 @@ Result<> markInDiary(QList<ImportRow> &rows, Database &database)
     return {};
 }
 
-Result<> store(Database &database, const QList<ImportedRide> &rides, const QString &art)
+Result<void> store(Database &database, const QList<ImportedRide> &rides, const QString &art)
 {
     return store(database, rides, QStringList(rides.size(), art));
 }
 
-Result<> store(Database &database, const QList<ImportedRide> &rides, const QStringList &arts)
+Result<void> store(Database &database, const QList<ImportedRide> &rides, const QStringList &arts)
 {
     Q_ASSERT(arts.size() == rides.size());
     if (const diary::Failure problem = database.problem(); problem != diary::Failure::None)
         return fail(problem); // a newer diary, a locked or damaged one: nothing is changed
-    if (const Result<> ours = diaryschema::extend(database); !ours)
+    if (const Result<void> ours = diaryschema::extend(database); !ours)
         return ours;
     QList<Ride> rows;
     rows.reserve(rides.size());
@@ -69,21 +69,21 @@ Result<> store(Database &database, const QList<ImportedRide> &rides, const QStri
     }
     RecordingStore recordings(database);
     QHash<const OriginalFile *, qint64> originals; // the rides of one file share its copy
-    const Result<> stored = RideStore(database).insert(rows, [&](qsizetype i, qint64 rideId) -> Result<> {
-        const ImportedRide &r = rides[i];
-        if (!r.original)
-            return {};
-        qint64 file = originals.value(r.original.get(), -1);
-        if (file < 0) {
-            const Result<qint64> id = recordings.addOriginal(*r.original);
-            if (!id)
-                return fail(id.error());
-            file = *id;
-            originals.insert(r.original.get(), file);
-        }
-        // The session's own place in its file, so that it is found there again.
-        return recordings.add(rideId, file, r.session, r.recording, r.figures);
-    });
+    const Result<void> stored
+        = RideStore(database).insert(rows, [&](qsizetype i, qint64 rideId) -> Result<void> {
+              const ImportedRide &r = rides[i];
+              if (!r.original)
+                  return {};
+              auto file = originals.constFind(r.original.get());
+              if (file == originals.cend()) {
+                  const Result<qint64> id = recordings.addOriginal(*r.original);
+                  if (!id)
+                      return fail(id.error());
+                  file = originals.insert(r.original.get(), *id);
+              }
+              // The session's own place in its file, so that it is found there again.
+              return recordings.add(rideId, *file, r.session, r.recording, r.figures);
+          });
     if (stored) {
         QList<QDate> days;
         for (const Ride &r : rows)
@@ -131,7 +131,7 @@ Result<bool> refigure(Database &database, qint64 rideId)
     };
     if (!db.transaction())
         return fail(failure());
-    if (const Result<> replaced
+    if (const Result<void> replaced
         = recordings.replace(rideId, found->session, found->recording, found->figures);
         !replaced) {
         db.rollback();

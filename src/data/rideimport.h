@@ -13,14 +13,14 @@ namespace rideimport {
 
 // Marks the rows whose ride the diary holds already ("schon im Tagebuch", unchecked).
 // Fails, leaving the rows as they were, when the diary cannot be read.
-Result<> markInDiary(QList<ImportRow> &rows, Database &database);
+Result<void> markInDiary(QList<ImportRow> &rows, Database &database);
 
 // Stores the rides with their kind ("RR", "MTB"), their recordings and original files in
 // one transaction: all or none. The diary gains the newer tables first where it has not got
 // them (diaryschema::extend). Emits ridesChanged after the commit.
-Result<> store(Database &database, const QList<ImportedRide> &rides, const QString &art);
+Result<void> store(Database &database, const QList<ImportedRide> &rides, const QString &art);
 // The same with a kind per ride (`arts` holds one for each of `rides`).
-Result<> store(Database &database, const QList<ImportedRide> &rides, const QStringList &arts);
+Result<void> store(Database &database, const QList<ImportedRide> &rides, const QStringList &arts);
 
 // Works out the figures of a stored ride again by the current rules: from its original file
 // (the activity that starts where the stored one does, else the one at its stored place),

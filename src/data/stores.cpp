@@ -133,13 +133,13 @@ Result<QList<Ride>> RideStore::inRange(const QDate &first, const QDate &last) co
         {jetsql::isoDate(first), jetsql::isoDate(last.addDays(1))}, rideOf);
 }
 
-Result<> RideStore::insert(const QList<Ride> &rides, const AfterEach &afterEach)
+Result<void> RideStore::insert(const QList<Ride> &rides, const AfterEach &afterEach)
 {
     QSqlDatabase db = m_database.connection();
     if (!db.isOpen())
         return fail(m_database.problem());
     diary::Transaction transaction(db);
-    if (const Result<> begun = transaction.begun(); !begun)
+    if (const Result<void> begun = transaction.begun(); !begun)
         return begun;
     const TableDef &table = schema::rides();
     QSqlQuery q(db);
@@ -157,7 +157,7 @@ Result<> RideStore::insert(const QList<Ride> &rides, const AfterEach &afterEach)
         if (!q.exec())
             return fail(diary::failureOf(q));
         if (afterEach) {
-            if (const Result<> ok = afterEach(i, q.lastInsertId().toLongLong()); !ok)
+            if (const Result<void> ok = afterEach(i, q.lastInsertId().toLongLong()); !ok)
                 return ok;
         }
     }

@@ -25,8 +25,8 @@ public:
     // Stores the rides in one transaction: all or none. afterEach, where given, runs inside
     // the transaction after each ride with its index and new row id (to store what belongs
     // to the ride); a failure it answers undoes every ride.
-    using AfterEach = std::function<Result<>(qsizetype index, qint64 rowId)>;
-    Result<> insert(const QList<Ride> &rides, const AfterEach &afterEach = {});
+    using AfterEach = std::function<Result<void>(qsizetype index, qint64 rowId)>;
+    Result<void> insert(const QList<Ride> &rides, const AfterEach &afterEach = {});
 
     // The search window's query over the rides of start to end, in the old dialect the window
     // shows as its record source; its columns are named as the grid heads them.

@@ -1,10 +1,10 @@
 #include "records/recordwindow.h"
 
 #include "data/database.h"
+#include "ui/centerform.h"
 #include "ui/controls.h"
 #include "ui/cursor.h"
 #include "ui/failuretext.h"
-#include "ui/module1.h"
 #include "ui/twips.h"
 #include "ui/widgetboxes.h"
 

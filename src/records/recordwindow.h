@@ -54,7 +54,8 @@ public:
     RecordSource &data() { return m_data; }
     DataControl &dataControl() { return *m_bar; }
     const RecordWindowDef &definition() const { return m_def; }
-    QWidget *control(const QString &name) const { return m_form[name]; }
+    // A control of the window's table; a name it lacks stops the program, naming both.
+    QWidget *control(const QString &name) const { return m_form.get<QWidget>(name); }
     template <class T>
     T *control(const QString &name) const
     {

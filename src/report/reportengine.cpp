@@ -182,14 +182,12 @@ public:
         , m_db(db)
     { }
 
-    bool run(QString *error);
-    // The diary's kind when a query failed because of the diary; None otherwise.
-    diary::Failure diaryFailure() const { return m_diaryFailure; }
+    Expected<void, BuildFault> run();
 
 private:
-    bool read(const Section &section, Table &table, QString *error);
-    QString queryFailure(const QSqlError &error);
-    bool resolveFields(int s, QString *error);
+    Expected<void, BuildFault> read(const Section &section, Table &table) const;
+    Unexpected<BuildFault> queryFailure(const QSqlError &error) const;
+    Expected<void, BuildFault> resolveFields(int s);
     QList<Line> tableLines(int s) const;
     void place(int s, const QList<Line> &lines);
     void layoutTable(int s);
@@ -202,44 +200,34 @@ private:
 
     Document &d;
     QSqlDatabase m_db;
-    diary::Failure m_diaryFailure = diary::Failure::None;
     double m_y = 0;
     double m_bottom = 0;
 };
 
-// A diary that fails is told by its kind (kept for the caller, who makes its text); anything
-// else is the template's own query at fault.
-QString Builder::queryFailure(const QSqlError &error)
+// A diary that fails is told by its kind; anything else is the template's own query at fault.
+Unexpected<BuildFault> Builder::queryFailure(const QSqlError &error) const
 {
     const diary::Failure failure = diary::failureOf(error);
     if (failure == diary::Failure::Other)
-        return u"Eine Abfrage der Vorlage lässt sich nicht ausführen."_s;
-    m_diaryFailure = failure;
-    return {};
+        return Unexpected(BuildFault {BuildFault::Kind::QueryFails});
+    return Unexpected(BuildFault {BuildFault::Kind::Diary, failure, m_db.databaseName()});
 }
 
-bool Builder::read(const Section &section, Table &table, QString *error)
+Expected<void, BuildFault> Builder::read(const Section &section, Table &table) const
 {
     if (section.query.isEmpty()) {
         table.fields = section.dataFields;
         table.rows = section.dataRows;
-        return true;
+        return {};
     }
     const QString sql = jetsql::toSqlite(section.query);
-    if (!isReadingStatement(section.query)) {
-        *error = u"Eine Abfrage der Vorlage will die Datenbank verändern; "
-                 "Berichte lesen nur."_s;
-        return false;
-    }
-    if (!m_db.isOpen()) {
-        *error = u"Die Datenbank ist nicht geöffnet."_s;
-        return false;
-    }
+    if (!isReadingStatement(section.query))
+        return Unexpected(BuildFault {BuildFault::Kind::Writes});
+    if (!m_db.isOpen())
+        return Unexpected(BuildFault {BuildFault::Kind::NotOpen});
     RowReader q(m_db, sql);
-    if (!q.isActive()) {
-        *error = queryFailure(q.lastError());
-        return false;
-    }
+    if (!q.isActive())
+        return queryFailure(q.lastError());
     table.fields = q.columnNames();
     const int n = q.columnCount();
     while (q.next()) {
@@ -249,21 +237,22 @@ bool Builder::read(const Section &section, Table &table, QString *error)
             row << q.value(i);
         table.rows << std::move(row);
     }
-    if (q.lastError().isValid()) {
-        *error = queryFailure(q.lastError());
-        return false;
-    }
-    return true;
+    if (q.lastError().isValid())
+        return queryFailure(q.lastError());
+    return {};
 }
 
-bool Builder::resolveFields(int s, QString *error)
+// The first field the section's query lacks, or else the first value a column scales by that
+// is not determined, is the fault.
+Expected<void, BuildFault> Builder::resolveFields(int s)
 {
     const Section &section = d.tpl.sections[s];
     const Table &table = d.tables[s];
+    std::optional<BuildFault> fault;
     auto need = [&](const QString &field) {
         const int i = table.indexOf(field);
-        if (i < 0 && error->isEmpty())
-            *error = u"Das Feld \"%1\" fehlt in der Abfrage."_s.arg(field);
+        if (i < 0 && !fault)
+            fault = BuildFault {BuildFault::Kind::MissingField, diary::Failure::None, {}, field};
         return i;
     };
     QList<QList<int>> columns;
@@ -273,8 +262,8 @@ bool Builder::resolveFields(int s, QString *error)
             fields << need(c.field);
         else
             fields << need(c.range[0]) << need(c.range[1]);
-        if (!c.scale.isEmpty() && !d.parameters.contains(c.scale) && error->isEmpty())
-            *error = u"Der Wert \"%1\" ist nicht bestimmt."_s.arg(c.scale);
+        if (!c.scale.isEmpty() && !d.parameters.contains(c.scale) && !fault)
+            fault = BuildFault {BuildFault::Kind::UnsetValue, diary::Failure::None, {}, c.scale};
         columns << fields;
     }
     d.columnFields[s] = columns;
@@ -293,7 +282,9 @@ bool Builder::resolveFields(int s, QString *error)
         for (const Series &series : section.chart->series)
             need(series.field);
     }
-    return error->isEmpty();
+    if (fault)
+        return Unexpected(*fault);
+    return {};
 }
 
 QList<CellFields> cellFields(const Summary &summary, const Table &table)
@@ -483,7 +474,7 @@ void Builder::layoutChart(int s)
     }
 }
 
-bool Builder::run(QString *error)
+Expected<void, BuildFault> Builder::run()
 {
     for (const Parameter &p : d.tpl.parameters) {
         double value = p.fallback;
@@ -497,9 +488,12 @@ bool Builder::run(QString *error)
     const int sections = int(d.tpl.sections.size());
     d.tables.resize(sections);
     d.columnFields.resize(sections);
-    for (int s = 0; s < sections; ++s)
-        if (!read(d.tpl.sections[s], d.tables[s], error) || !resolveFields(s, error))
-            return false;
+    for (int s = 0; s < sections; ++s) {
+        if (auto read = this->read(d.tpl.sections[s], d.tables[s]); !read)
+            return read;
+        if (auto resolved = resolveFields(s); !resolved)
+            return resolved;
+    }
     newPage();
     for (int s = 0; s < sections; ++s) {
         if (d.tpl.sections[s].chart)
@@ -509,7 +503,7 @@ bool Builder::run(QString *error)
         m_y += d.metrics.chartGap;
     }
     fitColumns(d);
-    return true;
+    return {};
 }
 
 } // namespace
@@ -559,10 +553,8 @@ Expected<std::unique_ptr<Document>, BuildFault> build(
     doc->printed = printed;
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
     doc->pageSize = tpl.landscape ? a4.transposed() : a4;
-    QString message;
-    Builder builder(*doc, db);
-    if (!builder.run(&message))
-        return Unexpected(BuildFault {builder.diaryFailure(), db.databaseName(), message});
+    if (auto built = Builder(*doc, db).run(); !built)
+        return Unexpected(std::move(built.error()));
     return doc;
 }
 

@@ -136,13 +136,6 @@ private:
 
 // Why a report could not be made: the diary's kind, naming the diary's file (its text is
 // made by diary::failureText, ui/failuretext.h), or else the template's fault in German.
-struct BuildFault
-{
-    diary::Failure diary = diary::Failure::None;
-    QString diaryPath;
-    QString text; // when diary is None
-};
-
 // Reads and lays out.
 Expected<std::unique_ptr<Document>, BuildFault> build(
     const Template &tpl, const QSqlDatabase &db, const QDate &printed);

@@ -506,7 +506,7 @@ void FrmFahrt::selectStretch(qsizetype from, qsizetype to)
         part->setVisible(on);
     if (!on)
         return;
-    const Recording part = ridesheet::slice(m_recording, from, to);
+    const Recording part = m_recording.stretch(from, to);
     const RideFigures figures = ridefigures::of(part);
     for (const ridesheet::Figure &f : shownFigures(figures, part, false))
         m_stretchTexts.insert(f.key, f.text);

@@ -36,8 +36,7 @@ QString kmText(double metres)
 
 QString durationText(double seconds)
 {
-    const int minutes = int(std::lround(std::max(0.0, seconds) / 60.0));
-    return u"%1:%2 h"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0'));
+    return regional::hoursMinutes(seconds / 60.0) + u" h"_s;
 }
 
 QString speedText(double metresPerSecond)
@@ -87,26 +86,6 @@ QList<Figure> figures(const RideFigures &f, const QDateTime &startLocal, bool wi
     if (known(f.averageCadence))
         out.append(
             {u"trittfrequenz"_s, u"Ø Trittfrequenz"_s, number(f.averageCadence, u"##0"_s, u"U/min"_s)});
-    return out;
-}
-
-Recording slice(const Recording &r, qsizetype from, qsizetype to)
-{
-    Recording out;
-    from = std::clamp<qsizetype>(from, 0, r.size());
-    to = std::clamp<qsizetype>(to, from - 1, r.size() - 1);
-    const qsizetype n = to - from + 1;
-    if (n <= 0)
-        return out;
-    out.start = r.start.addMSecs(qint64(std::llround(r.time[from] * 1000.0)));
-    for (int c = 0; c < Recording::columnCount; ++c) {
-        const QList<double> &in = r.column(c);
-        if (!in.isEmpty())
-            out.column(c) = in.mid(from, n);
-    }
-    const double t0 = out.time.first();
-    for (double &t : out.time)
-        t -= t0;
     return out;
 }
 

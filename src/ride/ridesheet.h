@@ -25,9 +25,6 @@ QString kmText(double metres); // "42,3 km"
 QString durationText(double seconds); // "1:47 h"
 QString speedText(double metresPerSecond); // "31,2 km/h"
 
-// The samples from `from` to `to` (inclusive), as a recording of their own.
-Recording slice(const Recording &recording, qsizetype from, qsizetype to);
-
 // The profile's horizontal axis in km: the device's distance, else summed from the
 // positions; empty when the recording has neither.
 QList<double> distanceKm(const Recording &recording);

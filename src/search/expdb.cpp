@@ -5,8 +5,9 @@
 #include "data/database.h"
 #include "data/rowreader.h"
 #include "ui/appcontext.h"
+#include "ui/centerform.h"
+#include "ui/editdialog.h"
 #include "ui/failuretext.h"
-#include "ui/module1.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -213,7 +214,8 @@ QString ExpDB::localTarget(const Paths &paths, const QString &typed)
 #endif
 }
 
-bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &localFile, QWidget *parent)
+ExportResult ExpDB::exportTable(
+    AppContext &ctx, const QString &table, const QString &localFile, QWidget *parent)
 {
     // Only a table of the fixed list is read, through the schema.
     const TableDef *def = nullptr;
@@ -221,23 +223,22 @@ bool ExpDB::exportTable(AppContext &ctx, const QString &table, const QString &lo
         if (table == e.table->name)
             def = e.table;
     if (!def)
-        return false;
+        return Unexpected(ExportFault {ExportFault::Kind::UnknownTable});
     // A missing diary ends the export silently, as every other failure of it does.
-    const auto tell = [&](diary::Failure failure) {
+    const auto refuse = [&](diary::Failure failure) {
         if (failure != diary::Failure::None && failure != diary::Failure::Missing)
-            ctx.dialogs.message(parent, diary::failureText(failure, ctx.database.path()), Dialogs::appTitle(),
-                MsgButtons::Ok, MsgIcon::Exclamation);
-        return false;
+            editdialog::tell(ctx.dialogs, parent, diary::failureText(failure, ctx.database.path()));
+        return Unexpected(ExportFault {ExportFault::Kind::Diary, failure});
     };
     QSqlDatabase db = ctx.database.readOnlyConnection();
     if (!db.isOpen())
-        return tell(ctx.database.problem(true));
+        return refuse(ctx.database.problem(true));
     RowReader dy(db, *def);
     if (!dy.isActive())
-        return tell(diary::failureOf(dy.lastError()));
-    const bool exported = Export(dy, *def, u";"_s, localFile);
-    if (dy.lastError().isValid())
-        tell(diary::failureOf(dy.lastError()));
+        return refuse(diary::failureOf(dy.lastError()));
+    const ExportResult exported = Export(dy, *def, u";"_s, localFile);
+    if (!exported && exported.error().kind == ExportFault::Kind::Diary)
+        return refuse(exported.error().diary);
     return exported;
 }
 
@@ -249,13 +250,16 @@ std::optional<QString> ExpDB::valueText(const QVariant &value, FieldKind kind)
     return text;
 }
 
-bool ExpDB::Export(RowReader &dy, const TableDef &table, const QString &trenn, const QString &f)
+ExportResult ExpDB::Export(RowReader &dy, const TableDef &table, const QString &trenn, const QString &f)
 {
+    const auto fault = [](ExportFault::Kind kind, diary::Failure failure = diary::Failure::None) {
+        return Unexpected(ExportFault {kind, failure});
+    };
     if (f.isEmpty())
-        return false;
+        return fault(ExportFault::Kind::NoTarget);
     QFile file(f);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+        return fault(ExportFault::Kind::NoTarget);
     const int n = dy.columnCount();
     QList<FieldKind> kinds;
     for (const QString &name : dy.columnNames()) {
@@ -267,23 +271,29 @@ bool ExpDB::Export(RowReader &dy, const TableDef &table, const QString &trenn, c
     constexpr qsizetype block = 1 << 16;
     QString pending;
     pending.reserve(block + 4096);
-    bool ok = true;
-    while (ok && dy.next()) {
+    bool converted = true;
+    bool written = true;
+    while (converted && written && dy.next()) {
         const qsizetype start = pending.size();
-        for (int i = 0; i < n && ok; ++i) {
-            ok = appendCell(pending, dy, i, kinds.at(i));
+        for (int i = 0; i < n && converted; ++i) {
+            converted = appendCell(pending, dy, i, kinds.at(i));
             pending += trenn;
         }
-        if (!ok) {
+        if (!converted) {
             pending.truncate(start);
             break;
         }
         pending += u"\r\n"_s;
         if (pending.size() >= block)
-            ok = writeOut(file, pending);
+            written = writeOut(file, pending);
     }
-    const bool finished = ok && !dy.lastError().isValid();
-    const bool written = pending.isEmpty() || writeOut(file, pending);
+    written = written && (pending.isEmpty() || writeOut(file, pending));
     file.close();
-    return finished && written && file.error() == QFileDevice::NoError;
+    if (!converted)
+        return fault(ExportFault::Kind::Unconvertible);
+    if (dy.lastError().isValid())
+        return fault(ExportFault::Kind::Diary, diary::failureOf(dy.lastError()));
+    if (!written || file.error() != QFileDevice::NoError)
+        return fault(ExportFault::Kind::NotWritten);
+    return {};
 }

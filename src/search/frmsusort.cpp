@@ -9,11 +9,12 @@
 #include "data/trainingloadstore.h"
 #include "search/flexgrid.h"
 #include "ui/appcontext.h"
+#include "ui/centerform.h"
 #include "ui/controls.h"
 #include "ui/failuretext.h"
 #include "ui/formtexts.h"
 #include "ui/menus.h"
-#include "ui/module1.h"
+#include "ui/numkeyfilter.h"
 #include "ui/twips.h"
 
 #include <QCloseEvent>

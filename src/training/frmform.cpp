@@ -5,6 +5,7 @@
 #include "data/trainingloadstore.h"
 #include "training/formchart.h"
 #include "ui/appcontext.h"
+#include "ui/editdialog.h"
 #include "ui/failuretext.h"
 #include "ui/formtexts.h"
 #include "ui/screenfit.h"
@@ -225,7 +226,7 @@ void FrmForm::tell(const QString &text)
     if (m_toldFailure)
         return;
     m_toldFailure = true;
-    m_ctx.dialogs.message(this, text, windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+    editdialog::tell(m_ctx.dialogs, this, text, nullptr, windowTitle());
 }
 
 bool FrmForm::reloadLoads()

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
+#include "ui/editdialog.h"
 #include "ui/failuretext.h"
 #include "ui/formtexts.h"
 
@@ -26,45 +27,76 @@ constexpr double highestPuls = 250;
 // A daily load no rider keeps up: four hours a day at the maximal heart rate.
 constexpr double highestStartFitness = 1000;
 
-// `subject` names the value as a sentence starts ("Der Ruhepuls"), `object` as it is asked for.
-std::variant<double, QString> readPuls(const QString &text, const QString &subject, const QString &object)
+Expected<double, PulsFault> readPuls(const QString &text, PulsFault::Box box)
 {
     const std::optional<double> v = regional::localeToNumber(text);
     if (!v)
-        return u"Bitte für %1 eine Zahl eingeben."_s.arg(object);
+        return Unexpected(PulsFault {PulsFault::Kind::NotANumber, box});
     if (*v <= 0)
-        return u"%1 muss größer als 0 sein."_s.arg(subject);
+        return Unexpected(PulsFault {PulsFault::Kind::NotAboveZero, box});
     if (*v > highestPuls)
-        return u"%1 kann nicht über %2 liegen."_s.arg(subject, regional::generalNumber(highestPuls));
+        return Unexpected(PulsFault {PulsFault::Kind::TooHigh, box});
     return *v;
 }
 
 } // namespace
 
-std::variant<HeartRateValues, QString> readPulswerte(
+Expected<HeartRateValues, PulsFault> readPulswerte(
     const QString &maxPuls, const QString &ruhepuls, Weighting weighting, const QString &startFitness)
 {
-    const auto max = readPuls(maxPuls, u"Der maximale Puls"_s, u"den maximalen Puls"_s);
-    if (const auto *message = std::get_if<QString>(&max))
-        return *message;
-    const auto rest = readPuls(ruhepuls, u"Der Ruhepuls"_s, u"den Ruhepuls"_s);
-    if (const auto *message = std::get_if<QString>(&rest))
-        return *message;
-    if (std::get<double>(max) <= std::get<double>(rest))
-        return u"Der maximale Puls muss über dem Ruhepuls liegen."_s;
-    HeartRateValues values {std::get<double>(max), std::get<double>(rest), weighting, {}};
+    const auto max = readPuls(maxPuls, PulsFault::Box::MaxPuls);
+    if (!max)
+        return Unexpected(max.error());
+    const auto rest = readPuls(ruhepuls, PulsFault::Box::Ruhepuls);
+    if (!rest)
+        return Unexpected(rest.error());
+    if (*max <= *rest)
+        return Unexpected(PulsFault {PulsFault::Kind::MaxNotAboveRest, PulsFault::Box::MaxPuls});
+    HeartRateValues values {*max, *rest, weighting, {}};
     if (!startFitness.trimmed().isEmpty()) {
         const std::optional<double> start = regional::localeToNumber(startFitness);
+        const PulsFault::Box box = PulsFault::Box::StartFitness;
         if (!start || !std::isfinite(*start))
-            return u"Bitte für die Fitness zu Beginn eine Zahl eingeben; leer gilt der Wert der ersten vier Wochen."_s;
+            return Unexpected(PulsFault {PulsFault::Kind::NotANumber, box});
         if (*start < 0)
-            return u"Die Fitness zu Beginn kann nicht negativ sein."_s;
+            return Unexpected(PulsFault {PulsFault::Kind::Negative, box});
         if (*start > highestStartFitness)
-            return u"Die Fitness zu Beginn kann nicht über %1 liegen."_s.arg(
-                regional::generalNumber(highestStartFitness));
+            return Unexpected(PulsFault {PulsFault::Kind::TooHigh, box});
         values.startFitness = start;
     }
     return values;
+}
+
+QString pulsFaultText(const PulsFault &fault)
+{
+    if (fault.box == PulsFault::Box::StartFitness) {
+        switch (fault.kind) {
+        case PulsFault::Kind::TooHigh:
+            return u"Die Fitness zu Beginn kann nicht über %1 liegen."_s.arg(
+                regional::generalNumber(highestStartFitness));
+        case PulsFault::Kind::Negative:
+        case PulsFault::Kind::NotAboveZero:
+            return u"Die Fitness zu Beginn kann nicht negativ sein."_s;
+        default:
+            return u"Bitte für die Fitness zu Beginn eine Zahl eingeben; leer gilt der Wert der ersten vier Wochen."_s;
+        }
+    }
+    // `subject` names the value as a sentence starts, `object` as it is asked for.
+    const bool max = fault.box == PulsFault::Box::MaxPuls;
+    const QString subject = max ? u"Der maximale Puls"_s : u"Der Ruhepuls"_s;
+    const QString object = max ? u"den maximalen Puls"_s : u"den Ruhepuls"_s;
+    switch (fault.kind) {
+    case PulsFault::Kind::NotANumber:
+        return u"Bitte für %1 eine Zahl eingeben."_s.arg(object);
+    case PulsFault::Kind::NotAboveZero:
+    case PulsFault::Kind::Negative:
+        return u"%1 muss größer als 0 sein."_s.arg(subject);
+    case PulsFault::Kind::TooHigh:
+        return u"%1 kann nicht über %2 liegen."_s.arg(subject, regional::generalNumber(highestPuls));
+    case PulsFault::Kind::MaxNotAboveRest:
+        return u"Der maximale Puls muss über dem Ruhepuls liegen."_s;
+    }
+    return {};
 }
 
 FrmPuls::FrmPuls(AppContext &ctx, QWidget *owner)
@@ -131,8 +163,8 @@ void FrmPuls::Form_Load()
         const diary::Failure failure = !values ? values.error()
             : !defaults                        ? defaults.error()
                                                : start.error();
-        m_ctx.dialogs.message(this, diary::failureText(failure, m_ctx.database.path()), windowTitle(),
-            MsgButtons::Ok, MsgIcon::Exclamation);
+        editdialog::tell(
+            m_ctx.dialogs, this, diary::failureText(failure, m_ctx.database.path()), nullptr, windowTitle());
         return;
     }
     m_txtMaxPuls->setText(regional::generalNumber(values->maxPuls));
@@ -156,14 +188,14 @@ void FrmPuls::cmdOK_Click()
     const auto read = readPulswerte(m_txtMaxPuls->text(), m_txtRuhepuls->text(),
         m_optFrau->isChecked() ? Weighting::Frau : Weighting::Mann,
         !m_startDefaultText.isEmpty() && start == m_startDefaultText ? QString() : start);
-    if (const auto *message = std::get_if<QString>(&read)) {
-        m_ctx.dialogs.message(this, *message, windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+    if (!read) {
+        editdialog::tell(m_ctx.dialogs, this, pulsFaultText(read.error()), nullptr, windowTitle());
         return;
     }
     TrainingLoadStore store(m_ctx.database);
-    if (const Result<void> stored = store.setHeartRateValues(std::get<HeartRateValues>(read)); !stored) {
-        m_ctx.dialogs.message(this, diary::failureText(stored.error(), m_ctx.database.path()), windowTitle(),
-            MsgButtons::Ok, MsgIcon::Exclamation);
+    if (const Result<void> stored = store.setHeartRateValues(*read); !stored) {
+        editdialog::tell(m_ctx.dialogs, this, diary::failureText(stored.error(), m_ctx.database.path()),
+            nullptr, windowTitle());
         return;
     }
     accept();

@@ -4,10 +4,10 @@
 // the diary; the start box left as it opened, or emptied, keeps the default, which follows
 // the diary's first four weeks.
 
+#include "core/result.h"
 #include "core/trainingload.h"
 
 #include <QDialog>
-#include <variant>
 
 struct AppContext;
 class QLabel;
@@ -15,10 +15,29 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The values typed, or the German message why they cannot be stored; an empty start
-// value is none (the default).
-std::variant<trainingload::HeartRateValues, QString> readPulswerte(const QString &maxPuls,
+// Why typed heart-rate values cannot be stored: the kind and the box it concerns.
+struct PulsFault
+{
+    enum class Kind {
+        NotANumber, // the box holds no number
+        NotAboveZero, // 0 or less
+        Negative, // below 0 (the start value may be 0)
+        TooHigh, // above the highest value a person can have
+        MaxNotAboveRest, // the maximum is not above the resting rate
+    };
+    enum class Box { MaxPuls, Ruhepuls, StartFitness };
+
+    Kind kind;
+    Box box;
+
+    bool operator==(const PulsFault &) const = default;
+};
+
+// The values typed, or why they cannot be stored; an empty start value is none (the default).
+Expected<trainingload::HeartRateValues, PulsFault> readPulswerte(const QString &maxPuls,
     const QString &ruhepuls, trainingload::Weighting weighting, const QString &startFitness = {});
+// The message that tells the fault.
+QString pulsFaultText(const PulsFault &fault);
 
 class FrmPuls : public QDialog
 {

@@ -20,13 +20,13 @@ using namespace Qt::StringLiterals;
 
 namespace goals {
 
-std::optional<std::optional<double>> read(const QString &text, double most)
+Expected<std::optional<double>, Fault> read(const QString &text, double most)
 {
     if (text.trimmed().isEmpty())
         return std::optional<double>();
     const std::optional<double> value = regional::localeToNumber(text.trimmed());
     if (!value || !std::isfinite(*value) || *value < 0 || *value > most)
-        return std::nullopt;
+        return Unexpected(Fault::NotInRange);
     return *value == 0 ? std::optional<double>() : value;
 }
 
@@ -103,10 +103,10 @@ void FrmZiele::cmdSpeichern_Click()
             m_year->setValue(it.key());
             m_km->setFocus();
             m_km->selectAll();
-            m_ctx.dialogs.message(this,
+            editdialog::tell(m_ctx.dialogs, this,
                 u"Das Jahresziel für %1 muss eine Zahl ab 0 sein, z.B. 6000 (Kilometer).\r\n"
                 "Leer oder 0: kein Ziel."_s.arg(it.key()),
-                u"Ziele"_s, MsgButtons::Ok, MsgIcon::Exclamation);
+                nullptr, windowTitle());
             return;
         }
         const Result<std::optional<double>> stored = store.yearKm(it.key());
@@ -117,10 +117,10 @@ void FrmZiele::cmdSpeichern_Click()
     if (!hours) {
         m_hours->setFocus();
         m_hours->selectAll();
-        m_ctx.dialogs.message(this,
+        editdialog::tell(m_ctx.dialogs, this,
             u"Die Stunden pro Woche müssen eine Zahl von 0 bis 168 sein, z.B. 7,5.\r\n"
             "Leer oder 0: kein Ziel."_s,
-            u"Ziele"_s, MsgButtons::Ok, MsgIcon::Exclamation);
+            nullptr, windowTitle());
         return;
     }
     Result<void> done;
@@ -130,8 +130,8 @@ void FrmZiele::cmdSpeichern_Click()
     if (done && m_hours->text() != m_hoursLoaded)
         done = store.setWeekHours(*hours);
     if (!done) {
-        m_ctx.dialogs.message(this, diary::failureText(done.error(), m_ctx.database.path()), u"Ziele"_s,
-            MsgButtons::Ok, MsgIcon::Exclamation);
+        editdialog::tell(m_ctx.dialogs, this, diary::failureText(done.error(), m_ctx.database.path()),
+            nullptr, windowTitle());
         return;
     }
     accept();

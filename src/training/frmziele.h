@@ -2,6 +2,8 @@
 // Goals: km in a calendar year (each year its own) and riding hours per week, kept in the
 // diary. Letters, negative numbers and more hours than a week has are refused with a message.
 
+#include "core/result.h"
+
 #include <QDialog>
 #include <QHash>
 #include <optional>
@@ -12,9 +14,11 @@ class QSpinBox;
 
 namespace goals {
 
-// What a goal box says: the goal, or nothing for an empty box or 0 (no goal); nullopt
-// for a text that is no number of 0 up to `most`.
-std::optional<std::optional<double>> read(const QString &text, double most);
+// Why a goal box cannot be stored: its text is no number of 0 up to the most a goal may be.
+enum class Fault { NotInRange };
+
+// What a goal box says: the goal, or nothing for an empty box or 0 (no goal).
+Expected<std::optional<double>, Fault> read(const QString &text, double most);
 
 constexpr double mostKmPerYear = 1000000;
 constexpr double mostHoursPerWeek = 168;

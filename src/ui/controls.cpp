@@ -1,6 +1,6 @@
 #include "ui/controls.h"
 
-#include "ui/module1.h"
+#include "ui/numkeyfilter.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -30,9 +30,10 @@ Buttons buttonRow(QDialog *dialog, const QString &acceptText, const QString &acc
     return {box, accept, cancel};
 }
 
-void tell(Dialogs &dialogs, QWidget *owner, const QString &text, QWidget *box)
+void tell(Dialogs &dialogs, QWidget *owner, const QString &text, QWidget *box, const QString &title)
 {
-    dialogs.message(owner, text, Dialogs::appTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+    dialogs.message(
+        owner, text, title.isEmpty() ? Dialogs::appTitle() : title, MsgButtons::Ok, MsgIcon::Exclamation);
     if (box)
         box->setFocus();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the small windows that edit one thing share (a bike, a part, the goals, a backup to
-// put back): boxes with their object names, a day in a box, the row of buttons under the
+// What the small windows that edit one thing share (a bike, a part, the goals, the heart-rate
+// values, a backup to put back): boxes with their object names, a day in a box, the row of buttons under the
 // form, and telling a wrong entry.
 
 #include <QDate>
@@ -38,7 +38,9 @@ struct Buttons
 Buttons buttonRow(QDialog *dialog, const QString &acceptText, const QString &acceptName,
     const std::function<void()> &onAccept, const QString &cancelText);
 
-// A wrong entry: the message under the program's title, then the cursor in `box` (if any).
-void tell(Dialogs &dialogs, QWidget *owner, const QString &text, QWidget *box = nullptr);
+// A wrong entry or a failed step: the message under `title` (the program's title when empty),
+// then the cursor in `box` (if any). The one way these windows tell the user something went wrong.
+void tell(
+    Dialogs &dialogs, QWidget *owner, const QString &text, QWidget *box = nullptr, const QString &title = {});
 
 } // namespace editdialog

@@ -213,3 +213,33 @@ QString templateFaultText(const report::TemplateFault &fault, const QString &tem
     return u"Die Berichtsvorlage \"%1\" ist fehlerhaft:\r\n%2"_s.arg(
         templateName, templateFaultDetail(fault));
 }
+
+namespace {
+
+QString buildFaultDetail(const report::BuildFault &fault)
+{
+    using Kind = report::BuildFault::Kind;
+    switch (fault.kind) {
+    case Kind::Diary:
+        return diary::failureText(fault.diary, fault.path);
+    case Kind::Writes:
+        return u"Eine Abfrage der Vorlage will die Datenbank verändern; Berichte lesen nur."_s;
+    case Kind::NotOpen:
+        return u"Die Datenbank ist nicht geöffnet."_s;
+    case Kind::QueryFails:
+        return u"Eine Abfrage der Vorlage lässt sich nicht ausführen."_s;
+    case Kind::MissingField:
+        return u"Das Feld \"%1\" fehlt in der Abfrage."_s.arg(fault.name);
+    case Kind::UnsetValue:
+        return u"Der Wert \"%1\" ist nicht bestimmt."_s.arg(fault.name);
+    }
+    return {};
+}
+
+} // namespace
+
+QString buildFaultText(const report::BuildFault &fault, const QString &templateName)
+{
+    return u"Der Bericht \"%1\" kann nicht erstellt werden.\r\n%2"_s.arg(
+        templateName, buildFaultDetail(fault));
+}

@@ -23,3 +23,7 @@ QString recordFaultText(const RecordFault &fault, const QString &diaryPath);
 
 // A report template the engine refused, as the report's caller tells it, naming the template's file.
 QString templateFaultText(const report::TemplateFault &fault, const QString &templateName);
+
+// A report that could not be made from its parsed template, as its caller tells it, naming the
+// template's file.
+QString buildFaultText(const report::BuildFault &fault, const QString &templateName);

@@ -41,10 +41,7 @@ QString form(double v)
 
 QString grouped(double v)
 {
-    QString digits = regional::formatNumber(std::abs(v), u"0"_s);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u' ');
-    return (v <= -0.5 ? QString(QChar(0x2212)) : QString()) + digits;
+    return regional::wholeNumber(v, QChar(0x2212));
 }
 
 QString rideLoad(const std::optional<RideLoad> &load)

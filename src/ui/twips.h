@@ -17,7 +17,3 @@ constexpr int toTwips(int pixels)
 {
     return pixels * 15;
 }
-
-// "MS Sans Serif", "Times New Roman", "Arial" and the like onto installed families; the
-// windows' "MS Sans Serif" becomes the type of the whole application.
-void installFontSubstitutions();

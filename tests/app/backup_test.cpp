@@ -4,7 +4,6 @@
 #include "app/backup.h"
 #include "common/filesizelimit.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "search/expdb.h"
 
 #include <QComboBox>
@@ -272,5 +271,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(BackupTest)
+QTEST_MAIN(BackupTest)
 #include "backup_test.moc"

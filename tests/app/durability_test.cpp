@@ -2,7 +2,6 @@
 // diary stays whole and keeps every ride whose store had returned.
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "data/recordsource.h"
 #include "ui/widgetboxes.h"
 
@@ -46,12 +45,6 @@ namespace {
                 _exit(5);
         }
     }
-}
-
-QString integrity(QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    return q.exec(u"PRAGMA integrity_check"_s) && q.next() ? q.value(0).toString() : q.lastError().text();
 }
 
 } // namespace
@@ -122,5 +115,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(DurabilityTest)
+QTEST_MAIN(DurabilityTest)
 #include "durability_test.moc"

@@ -6,7 +6,7 @@
 #include "app/startup.h"
 #include "common/leavetext.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
+#include "common/testfiles.h"
 #include "core/printtext.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
@@ -31,19 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 QByteArray randomBytes(int size, quint32 seed)
 {
     QRandomGenerator random(seed);
@@ -54,25 +41,6 @@ QByteArray randomBytes(int size, quint32 seed)
 }
 
 // The diary's own verdict on itself, read on a connection of its own.
-QString integrity(const QString &path)
-{
-    const QString name = u"integrity-check"_s;
-    QString result;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        if (db.open()) {
-            QSqlQuery q(db);
-            result = q.exec(u"PRAGMA integrity_check"_s) && q.next() ? q.value(0).toString()
-                                                                     : q.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return result;
-}
-
 // A data folder of its own on a small tmpfs, so it can be made read-only or full even
 // for root; without root the folder's permissions do for read-only.
 struct OwnFolder
@@ -228,10 +196,10 @@ private Q_SLOTS:
             writeBytes(path, randomBytes(8192, 10));
         } else {
             // The header of a real diary, every page after it overwritten.
-            const QByteArray real = fileBytes(path);
+            const QByteArray real = bytesOf(path);
             writeBytes(path, real.left(100) + randomBytes(int(real.size()) - 100, 11));
         }
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = bytesOf(path);
         const bool existed = QFile::exists(path);
 
         FrmUebersicht w(*t.ctx);
@@ -252,7 +220,7 @@ private Q_SLOTS:
         if (damage != u"missing"_s)
             startup::prepareDataFolder(*t.ctx);
         QCOMPARE(QFile::exists(path), existed);
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(bytesOf(path), before);
     }
 
     void lockedByAnotherProgram()
@@ -457,7 +425,7 @@ private Q_SLOTS:
         print.at(1, QString(2000, u'x')).endLine();
         // The print text is not written, and the one before is not replaced by an empty file.
         QVERIFY(!savePrintText(print, printPath, c.dialogs, nullptr));
-        QCOMPARE(fileBytes(printPath), QByteArray("alt\r\n"));
+        QCOMPARE(bytesOf(printPath), QByteArray("alt\r\n"));
 
         // Room again: the ride still in the boxes is stored, the older one is kept.
         QVERIFY(QFile::remove(filler));
@@ -470,5 +438,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(FaultsTest)
+QTEST_MAIN(FaultsTest)
 #include "faults_test.moc"

@@ -8,7 +8,6 @@
 #include "app/frmteil.h"
 #include "app/frmwechsel.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "common/windowdriver.h"
 #include "data/materialstore.h"
 #include "records/records_rides.h"
@@ -472,5 +471,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(FrmMaterialTest)
+QTEST_MAIN(FrmMaterialTest)
 #include "frmmaterial_test.moc"

@@ -4,8 +4,8 @@
 #include "app/frmimport.h"
 #include "app/frmuebersicht.h"
 #include "common/fitwriter.h"
+#include "common/sourcepath.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "data/materialstore.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
@@ -40,7 +40,7 @@ QStringList files(TestContext &t, const QStringList &names)
     QStringList out;
     for (const QString &name : names) {
         const QString kind = name.endsWith(u".fit"_s, Qt::CaseInsensitive) ? u"fit"_s : u"track"_s;
-        const QString from = testmain::sourcePath(u"tests/fixtures/"_s + kind + u'/' + name);
+        const QString from = sourcePath(u"tests/fixtures/"_s + kind + u'/' + name);
         const QString to = folder + u'/' + name;
         if (!QFile::exists(to) && !QFile::copy(from, to))
             qFatal("missing fixture %s", qPrintable(from));
@@ -275,7 +275,7 @@ private Q_SLOTS:
         cut.records(0, r);
         const QByteArray whole = cut.file();
         const auto device = [](const QString &name) {
-            QFile f(testmain::sourcePath(u"tests/fixtures/devices/"_s + name));
+            QFile f(sourcePath(u"tests/fixtures/devices/"_s + name));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         const QStringList paths {writeFile(t, u"spitzen.fit"_s, spikes.file()),
@@ -432,5 +432,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(ImportTest)
+QTEST_MAIN(ImportTest)
 #include "import_test.moc"

@@ -10,7 +10,6 @@
 #include "app/reportwindow.h"
 #include "common/diarylock.h"
 #include "common/leavetext.h"
-#include "common/testmain.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
@@ -71,11 +70,6 @@ QStringList shown(ScriptedDialogs &dialogs)
         texts << call.text;
     dialogs.calls.clear();
     return texts;
-}
-
-QString integrity(TestContext &t)
-{
-    return t.rows(u"PRAGMA integrity_check"_s).join(u'|');
 }
 
 } // namespace
@@ -203,7 +197,7 @@ private Q_SLOTS:
         }
         // Nothing of the above reached the diary, nor the other program's write.
         QCOMPARE(t.rows(all), before);
-        QCOMPARE(integrity(t), u"ok"_s);
+        QCOMPARE(integrity(t.database->connection()), u"ok"_s);
 
         // Free again: the change is stored on leaving, and the record shown is the one deleted.
         barClick(*w, "cmdNext");
@@ -217,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(shown(t.dialogs).size(), 1); // the question only
         QCOMPARE(captionOf(*w), prefix + u'1');
         QCOMPARE(t.rows(all), (QStringList {before.at(0), before.at(2)}));
-        QCOMPARE(integrity(t), u"ok"_s);
+        QCOMPARE(integrity(t.database->connection()), u"ok"_s);
     }
 
     void report()
@@ -250,7 +244,7 @@ private Q_SLOTS:
             QCOMPARE(shown(t.dialogs),
                 QStringList {u"Der Bericht \"KMg.rpt\" kann nicht erstellt werden.\r\n"_s + busy});
         }
-        QCOMPARE(integrity(t), u"ok"_s);
+        QCOMPARE(integrity(t.database->connection()), u"ok"_s);
     }
 
     void searchRefresh()
@@ -332,5 +326,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(LockedDiaryTest)
+QTEST_MAIN(LockedDiaryTest)
 #include "lockeddiary_test.moc"

@@ -9,8 +9,8 @@
 #include "app/navigation.h"
 #include "app/overviewcommands.h"
 #include "app/reportwindow.h"
+#include "common/sourcepath.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "core/schema.h"
 
 #include <QAbstractButton>
@@ -274,7 +274,7 @@ private Q_SLOTS:
         monkey.files << dir + u"/neu.bio"_s << dir + u"/kein/ordner.bmi"_s << QString();
 
         // The report templates beside the program, as the build puts them.
-        const QDir templates(testmain::sourcePath(u"reports"_s));
+        const QDir templates(sourcePath(u"reports"_s));
         for (const QString &name : templates.entryList({u"*.rpt"_s}, QDir::Files))
             QVERIFY(QFile::copy(templates.filePath(name), t.ctx->paths.programFile(name)));
 
@@ -315,5 +315,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(MonkeyTest)
+QTEST_MAIN(MonkeyTest)
 #include "monkey_test.moc"

@@ -6,7 +6,6 @@
 #include "app/navigation.h"
 #include "common/recordedride.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "search/flexgrid.h"
 #include "search/frmsusort.h"
 #include "training/frmkalender.h"
@@ -196,6 +195,6 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(NavigationTest)
+QTEST_MAIN(NavigationTest)
 
 #include "navigation_test.moc"

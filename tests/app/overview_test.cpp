@@ -5,7 +5,6 @@
 #include "app/logo.h"
 #include "app/startup.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "records/recordwindow.h"
 #include "ui/twips.h"
 
@@ -355,5 +354,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(OverviewTest)
+QTEST_MAIN(OverviewTest)
 #include "overview_test.moc"

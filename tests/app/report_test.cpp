@@ -2,8 +2,6 @@
 
 #include "reportfixture.h"
 
-#include "common/testmain.h"
-
 #include <QCryptographicHash>
 #include <QPainter>
 #include <QTest>
@@ -408,7 +406,7 @@ private Q_SLOTS:
         tpl.sections << s;
         const auto built = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1));
         QVERIFY(!built);
-        const QString error = buildFaultText(built.error());
+        const QString error = buildFaultText(built.error(), u"x.rpt"_s);
         QVERIFY2(error.contains(message), qPrintable(error));
         t.database->close();
         QFile f(t.diaryPath());
@@ -448,7 +446,7 @@ private Q_SLOTS:
         s.columns << puls;
         tpl.sections << s;
         const auto built = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1));
-        QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error())));
+        QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error(), u"x.rpt"_s)));
         QCOMPARE((*built)->cellText(0, 0, 0), cell);
     }
 
@@ -473,7 +471,7 @@ private Q_SLOTS:
         s.group = g;
         tpl.sections << s;
         const auto built = build(tpl, t.database->readOnlyConnection(), QDate(2026, 1, 1));
-        QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error())));
+        QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error(), u"x.rpt"_s)));
         const std::unique_ptr<Document> &doc = *built;
         QVERIFY(doc->pageCount() > 2);
         QList<int> printed, expected;
@@ -506,5 +504,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(ReportEngineTest)
+QTEST_MAIN(ReportEngineTest)
 #include "report_test.moc"

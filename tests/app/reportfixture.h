@@ -2,8 +2,8 @@
 // A small diary of hand-made rows shared by the report tests, and helpers to
 // render a shipped template.
 
+#include "common/sourcepath.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "report/reportengine.h"
 #include "ui/failuretext.h"
 
@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 inline QString templatesDir()
 {
-    return testmain::sourcePath(u"reports"_s);
+    return sourcePath(u"reports"_s);
 }
 
 inline const QStringList &templateNames()
@@ -71,13 +71,6 @@ inline std::optional<report::Template> load(const QString &name, QString *error 
     return std::move(*parsed);
 }
 
-// What the report window's caller shows for a report that could not be made.
-inline QString buildFaultText(const report::BuildFault &fault)
-{
-    return fault.diary != diary::Failure::None ? diary::failureText(fault.diary, fault.diaryPath)
-                                               : fault.text;
-}
-
 inline std::unique_ptr<report::Document> render(TestContext &t, const QString &name, QString *error)
 {
     const auto tpl = load(name, error);
@@ -86,7 +79,7 @@ inline std::unique_ptr<report::Document> render(TestContext &t, const QString &n
     auto doc = report::build(*tpl, t.database->readOnlyConnection(), QDate(2026, 12, 15));
     if (!doc) {
         if (error)
-            *error = buildFaultText(doc.error());
+            *error = buildFaultText(doc.error(), name);
         return nullptr;
     }
     return std::move(*doc);

@@ -3,7 +3,6 @@
 
 #include "reportfixture.h"
 
-#include "common/testmain.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -279,7 +278,7 @@ private Q_SLOTS:
         QVERIFY2(tpl, qPrintable(tpl ? QString() : templateFaultText(tpl.error(), u"x.rpt"_s)));
         TestContext t;
         const auto built = build(*tpl, t.database->readOnlyConnection(), QDate(2026, 12, 15));
-        QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error())));
+        QVERIFY2(built, qPrintable(built ? QString() : buildFaultText(built.error(), u"x.rpt"_s)));
         const std::unique_ptr<Document> &doc = *built;
         QTEST(doc->typeScale[0] < 1, "smallerType");
         QStringList printed;
@@ -428,5 +427,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(ReportLayoutTest)
+QTEST_MAIN(ReportLayoutTest)
 #include "reportlayout_test.moc"

@@ -4,7 +4,6 @@
 
 #include "app/crystalreport.h"
 #include "app/reportwindow.h"
-#include "common/testmain.h"
 #include "ui/cursor.h"
 
 #include <QComboBox>
@@ -291,7 +290,7 @@ private Q_SLOTS:
         env.insert(u"SPURWERK_SMALL_SCREEN"_s, u"1"_s);
         env.insert(u"QT_SCALE_FACTOR"_s, scale);
         QString program = QCoreApplication::applicationFilePath();
-        QStringList arguments {u"ReportWindowTest"_s, u"windowFitsTheScreen:"_s + QTest::currentDataTag()};
+        QStringList arguments {u"windowFitsTheScreen:"_s + QTest::currentDataTag()};
         if (xvfb) {
             // The real window system: an X server of that size, with no window manager.
             const QString xvfbRun = QStandardPaths::findExecutable(u"xvfb-run"_s);
@@ -408,5 +407,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(ReportWindowTest)
+QTEST_MAIN(ReportWindowTest)
 #include "reportwindow_test.moc"

@@ -5,7 +5,7 @@
 #include "app/frmsikzurueck.h"
 #include "app/frmuebersicht.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
+#include "common/testfiles.h"
 #include "core/regional.h"
 
 #include <QApplication>
@@ -20,12 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void setAge(const QString &path, int daysAgo)
 {
@@ -220,5 +214,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(RestoreTest)
+QTEST_MAIN(RestoreTest)
 #include "restore_test.moc"

@@ -7,8 +7,8 @@
 #include "app/frmimport.h"
 #include "app/frmmaterial.h"
 #include "app/frmuebersicht.h"
+#include "common/sourcepath.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "common/windowcontext.h"
 #include "core/importedride.h"
 #include "data/materialstore.h"
@@ -77,7 +77,7 @@ QStringList fixtures(TestContext &t)
              u"track/two-laps.tcx"_s, u"track/stop-with-pulse.gpx"_s, u"fit/activity-unexpected-eof.fit"_s}) {
         const QString to
             = t.dir.filePath(u"Fahrt vom langen Wochenende mit dem Verein "_s + QFileInfo(name).fileName());
-        QFile::copy(testmain::sourcePath(u"tests/fixtures/"_s + name), to);
+        QFile::copy(sourcePath(u"tests/fixtures/"_s + name), to);
         out << to;
     }
     return out;
@@ -181,7 +181,7 @@ private Q_SLOTS:
         } else if (window == u"ride"_s) {
             QList<ImportedRide> rides;
             for (const ImportRow &row :
-                rowsOfFile(testmain::sourcePath(u"tests/fixtures/devices/garmin-edge530-ride.fit"_s)))
+                rowsOfFile(sourcePath(u"tests/fixtures/devices/garmin-edge530-ride.fit"_s)))
                 if (row.hasRide())
                     rides << row.ride;
             QVERIFY(rideimport::store(*t.database, rides, u"RR"_s));
@@ -202,5 +202,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(ScreenFitTest)
+QTEST_MAIN(ScreenFitTest)
 #include "screenfit_test.moc"

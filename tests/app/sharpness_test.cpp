@@ -3,7 +3,6 @@
 
 #include "app/frmuebersicht.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "search/flexgrid.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
@@ -104,5 +103,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(SharpnessTest)
+QTEST_MAIN(SharpnessTest)
 #include "sharpness_test.moc"

@@ -4,7 +4,6 @@
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
 #include "ui/failuretext.h"
@@ -133,5 +132,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(SingleInstanceTest)
+QTEST_MAIN(SingleInstanceTest)
 #include "singleinstance_test.moc"

@@ -4,7 +4,6 @@
 #include "app/frmuebersicht.h"
 #include "app/statusline.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "data/goalstore.h"
 #include "data/materialstore.h"
 #include "data/trainingloadstore.h"
@@ -256,6 +255,6 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(StatusLineTest)
+QTEST_MAIN(StatusLineTest)
 
 #include "statusline_test.moc"

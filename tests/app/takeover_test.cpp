@@ -4,7 +4,7 @@
 
 #include "app/takeover.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
+#include "common/testfiles.h"
 #include "records/diarycheck.h"
 
 #include <QDir>
@@ -14,12 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // An old diary in place of the new one: a sample Jet file copied to the diary path.
 bool placeSample(TestContext &t, const QString &sample)
@@ -221,5 +215,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(TakeOverTest)
+QTEST_MAIN(TakeOverTest)
 #include "takeover_test.moc"

@@ -3,7 +3,6 @@
 
 #include "calc/calculators.h"
 #include "calctest.h"
-#include "common/testmain.h"
 #include "core/printtext.h"
 
 #include <QAction>
@@ -248,7 +247,7 @@ private Q_SLOTS:
         Window b;
         type(b.w, "Text2", typed);
         b.save(b.path("geb.bio"));
-        QCOMPARE(fileBytes(b.path("geb.bio")), record);
+        QCOMPARE(bytesOf(b.path("geb.bio")), record);
         QCOMPARE(b.t.dialogs.calls.last().request.filter, u"Biorythmus (*.bio)|*.bio"_s);
         QCOMPARE(b.t.dialogs.calls.last().request.flags, 2);
         type(b.w, "Text2", "1.1.80");
@@ -262,10 +261,10 @@ private Q_SLOTS:
     void saveKeepsWhatFollowsTheRecord()
     {
         Window b;
-        QVERIFY(writeBytes(b.path("alt.bio"), "01.01.70 und mehr"));
+        writeBytes(b.path("alt.bio"), "01.01.70 und mehr");
         type(b.w, "Text2", "05.06.74");
         b.save(b.path("alt.bio"));
-        QCOMPARE(fileBytes(b.path("alt.bio")), QByteArray("05.06.74 und mehr"));
+        QCOMPARE(bytesOf(b.path("alt.bio")), QByteArray("05.06.74 und mehr"));
     }
 
     void saveAndOpenFailures()
@@ -285,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(b.t.dialogs.lastMessage().text,
             "Die Datei " + b.path("kein/ordner.bio") + " konnte nicht gespeichert werden.");
         b.open(b.path("fehlt.bio"));
-        QVERIFY(writeBytes(b.path("kurz.bio"), "1.1.80"));
+        writeBytes(b.path("kurz.bio"), "1.1.80");
         b.open(b.path("kurz.bio"));
         QCOMPARE(text(b.w, "Text2"), u"05.06.74"_s);
         QCOMPARE(b.t.dialogs.messages().size(), 2);
@@ -311,7 +310,7 @@ private Q_SLOTS:
             + line("8 Tag(e) noch im seelischen Tief, 20. Tag im Zyklus")
             + line("5 Tag(e) noch im geistigen Tief, 28. Tag im Zyklus" + QByteArray(6, ' ')) + line()
             + line();
-        QCOMPARE(fileBytes(b.t.dataDir() + "/bio.txt"), expected);
+        QCOMPARE(bytesOf(b.t.dataDir() + "/bio.txt"), expected);
 
         const QStringList log = b.t.printer.log;
         QCOMPARE(log.mid(0, 4), QStringList({"begin bio.txt", "scalemode mm", "scalewidth 190", "x 6"}));
@@ -357,7 +356,7 @@ private Q_SLOTS:
     {
         Window b;
         b.w->menuItem("mnu_DateiDrucken")->trigger();
-        QCOMPARE(fileBytes(b.t.dataDir() + "/bio.txt"),
+        QCOMPARE(bytesOf(b.t.dataDir() + "/bio.txt"),
             line() + line() + line("Datum:" + QByteArray(8, ' ')) + line("Geburtsdatum: ") + line()
                 + line(", ") + line(", ") + line(", " + QByteArray(12, ' ')) + line() + line());
         QCOMPARE(b.t.printer.jobs, 1);
@@ -386,5 +385,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(BioTest)
+QTEST_MAIN(BioTest)
 #include "bio_test.moc"

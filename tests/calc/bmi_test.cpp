@@ -4,7 +4,6 @@
 #include "calc/bmirecord.h"
 #include "calc/calculators.h"
 #include "calctest.h"
-#include "common/testmain.h"
 
 #include <QAction>
 #include <QMenu>
@@ -213,8 +212,7 @@ private Q_SLOTS:
     {
         Window b;
         const QString file = b.path("alt.bmi");
-        QVERIFY(writeBytes(
-            file, "01.01.2000" + kZeros + "60 170Zuwenig" + QByteArray(28, ' ') + QByteArray(30, ' ')));
+        writeBytes(file, "01.01.2000" + kZeros + "60 170Zuwenig" + QByteArray(28, ' ') + QByteArray(30, ' '));
         b.open(file);
         b.values("180", "75");
         b.t.dialogs.answer(MsgAnswer::Ok);
@@ -293,7 +291,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Window b;
         const QString file = b.path("alt.bmi");
-        QVERIFY(writeBytes(file, exampleRecord()));
+        writeBytes(file, exampleRecord());
         b.open(file);
         if (!sex.isEmpty())
             b.sex(qPrintable(sex));
@@ -349,7 +347,7 @@ private Q_SLOTS:
         b.sex("optMann");
         click(b.w, "cmdBerechnen");
         b.save(b.path("neu.bmi"));
-        QCOMPARE(fileBytes(b.path("neu.bmi")), exampleRecord());
+        QCOMPARE(bytesOf(b.path("neu.bmi")), exampleRecord());
         const auto request = b.t.dialogs.calls.last().request;
         QCOMPARE(request.filter, u"BodyMassIndex (*.bmi)|*.bmi"_s);
         QCOMPARE(request.flags, 2);
@@ -363,7 +361,7 @@ private Q_SLOTS:
         b.sex("optFrau");
         click(b.w, "cmdIdealKG"); // "Dein Idealgewicht beträgt 62,05", 31 characters
         b.save(b.path("cut.bmi"));
-        QCOMPARE(fileBytes(b.path("cut.bmi")),
+        QCOMPARE(bytesOf(b.path("cut.bmi")),
             "1.1.2000  " + kZeros + "72,173" + QByteArray(35, ' ') + "Dein Idealgewicht betr\xe4gt 62,0");
     }
 
@@ -373,25 +371,25 @@ private Q_SLOTS:
         QByteArray longer = exampleRecord(reserved.left(20)) + "Anhang";
         {
             Window b;
-            QVERIFY(writeBytes(b.path("alt.bmi"), longer));
+            writeBytes(b.path("alt.bmi"), longer);
             b.open(b.path("alt.bmi"));
             type(b.w, "txtKG", "80");
             b.save(b.path("alt.bmi"));
             longer.replace(30, 3, "80 ");
-            QCOMPARE(fileBytes(b.path("alt.bmi")), longer); // the bytes behind the record stay
+            QCOMPARE(bytesOf(b.path("alt.bmi")), longer); // the bytes behind the record stay
         }
         Window again; // the buffer outlives the window
         type(again.w, "txtDatum", "14.12.1999");
         again.values("180", "75");
         again.save(again.path("neu.bmi"));
-        QCOMPARE(fileBytes(again.path("neu.bmi")).mid(10, 20), reserved.left(20));
+        QCOMPARE(bytesOf(again.path("neu.bmi")).mid(10, 20), reserved.left(20));
     }
 
     void opensTheRecord()
     {
         Window b;
         b.sex("optFrau");
-        QVERIFY(writeBytes(b.path("alt.bmi"), exampleRecord()));
+        writeBytes(b.path("alt.bmi"), exampleRecord());
         b.open(b.path("alt.bmi"));
         QCOMPARE(text(b.w, "txtDatum"), u"14.12.1999"_s);
         QCOMPARE(text(b.w, "txtKG"), u"75 "_s);
@@ -410,7 +408,7 @@ private Q_SLOTS:
     {
         Window b;
         b.values("190", "90");
-        QVERIFY(writeBytes(b.path("kurz.bmi"), "02.02.2002" + kZeros + "68 17"));
+        writeBytes(b.path("kurz.bmi"), "02.02.2002" + kZeros + "68 17");
         b.open(b.path("kurz.bmi"));
         QCOMPARE(text(b.w, "txtDatum"), u"02.02.2002"_s);
         QCOMPARE(text(b.w, "txtKG"), u"68 "_s);
@@ -466,7 +464,7 @@ private Q_SLOTS:
         QFETCH(bool, opened);
         Window b;
         if (opened) {
-            QVERIFY(writeBytes(b.path("alt.bmi"), exampleRecord()));
+            writeBytes(b.path("alt.bmi"), exampleRecord());
             b.open(b.path("alt.bmi"));
         }
         type(b.w, "txtDatum", "14.12.1999");
@@ -481,7 +479,7 @@ private Q_SLOTS:
             + line("Dein Gewicht in KG:" + QByteArray(9, ' ') + "75")
             + line("Dein BMI ist 23,1" + QByteArray(11, ' ')) + line("liegt im sicheren  Bereich") + line()
             + (opened ? b.path("alt.bmi").toLocal8Bit() : QByteArray());
-        QCOMPARE(fileBytes(b.t.dataDir() + "/gewicht.txt"), expected);
+        QCOMPARE(bytesOf(b.t.dataDir() + "/gewicht.txt"), expected);
         QCOMPARE(b.t.printer.log.mid(0, 4),
             QStringList({"begin gewicht.txt", "scalemode mm", "scalewidth 190", "x 6"}));
         QCOMPARE(b.t.printer.pages[0].size(), opened ? 8 : 7);
@@ -507,5 +505,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(BmiTest)
+QTEST_MAIN(BmiTest)
 #include "bmi_test.moc"

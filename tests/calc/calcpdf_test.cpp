@@ -2,7 +2,6 @@
 
 #include "calc/calculators.h"
 #include "calctest.h"
-#include "common/testmain.h"
 
 #include <QAction>
 #include <QProcess>
@@ -105,5 +104,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(CalcPdfTest)
+QTEST_MAIN(CalcPdfTest)
 #include "calcpdf_test.moc"

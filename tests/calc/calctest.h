@@ -1,6 +1,7 @@
 #pragma once
 // Driving the calculator windows by object name.
 
+#include "common/testfiles.h"
 #include "common/windowcontext.h"
 
 #include <QAbstractButton>
@@ -62,18 +63,6 @@ inline void click(QWidget *window, const QString &name)
         at = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option).center();
     }
     QTest::mouseClick(button, Qt::LeftButton, {}, at);
-}
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A line of a print text in the single-byte code page, ending in CR LF.

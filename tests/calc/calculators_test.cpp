@@ -3,7 +3,6 @@
 
 #include "calc/calculators.h"
 #include "calctest.h"
-#include "common/testmain.h"
 
 #include <QDialog>
 
@@ -50,5 +49,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(CalculatorsTest)
+QTEST_MAIN(CalculatorsTest)
 #include "calculators_test.moc"

@@ -3,7 +3,6 @@
 
 #include "calc/calculators.h"
 #include "calctest.h"
-#include "common/testmain.h"
 #include "core/printtext.h"
 
 #include <QCheckBox>
@@ -331,7 +330,7 @@ private Q_SLOTS:
         if (withTable)
             click(k.w, "Option(1)");
         click(k.w, "Command4");
-        QCOMPARE(fileBytes(k.t.dataDir() + "/kmh.txt"), expected);
+        QCOMPARE(bytesOf(k.t.dataDir() + "/kmh.txt"), expected);
         QCOMPARE(k.t.dialogs.calls.size(), 0);
         QCOMPARE(k.t.printer.jobs, 1);
         QCOMPARE(k.t.printer.log.mid(0, 4),
@@ -348,10 +347,10 @@ private Q_SLOTS:
         k.enter("40", "90", "");
         click(k.w, "Command1");
         click(k.w, "Command4");
-        const QByteArray first = fileBytes(k.t.dataDir() + "/kmh.txt");
-        QVERIFY(writeBytes(k.t.dataDir() + "/kmh.txt", QByteArray(3000, 'x')));
+        const QByteArray first = bytesOf(k.t.dataDir() + "/kmh.txt");
+        writeBytes(k.t.dataDir() + "/kmh.txt", QByteArray(3000, 'x'));
         click(k.w, "Command4");
-        QCOMPARE(fileBytes(k.t.dataDir() + "/kmh.txt"), first);
+        QCOMPARE(bytesOf(k.t.dataDir() + "/kmh.txt"), first);
         QCOMPARE(k.t.printer.jobs, 2);
     }
 
@@ -369,5 +368,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(KmhTest)
+QTEST_MAIN(KmhTest)
 #include "kmh_test.moc"

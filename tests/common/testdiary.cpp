@@ -1,10 +1,11 @@
 #include "testdiary.h"
 
-#include "common/testmain.h"
+#include "common/sourcepath.h"
 #include "data/jetimport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -13,11 +14,16 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The reader of old diaries as built, not beside the test program; set before any test runs.
-[[maybe_unused]] const int jetReaderSet = testmain::atStart([] {
-    JetImport::setReaderProgram(QDir(QCoreApplication::applicationDirPath())
-                                    .filePath(QString::fromUtf8(SPURWERK_JETREAD_FROM_TESTS)));
-});
+// The reader of old diaries as built, not beside the test program; set once the application
+// exists, before any test runs. A program of its own (a benchmark, a tool) built elsewhere keeps
+// the reader beside it.
+void useBuiltJetReader()
+{
+    const QString built = QDir(QCoreApplication::applicationDirPath())
+                              .filePath(QString::fromUtf8(SPURWERK_JETREAD_FROM_TESTS));
+    if (QFileInfo::exists(built))
+        JetImport::setReaderProgram(built);
+}
 
 // The folders below the temporary one: the data folder (made when a diary is wanted)
 // and the program's folder.
@@ -66,7 +72,30 @@ QStringList TestDiary::rows(const QString &sql)
     return out;
 }
 
+QString integrity(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(u"PRAGMA integrity_check"_s) && q.next() ? q.value(0).toString() : q.lastError().text();
+}
+
+QString integrity(const QString &path)
+{
+    const QString name = u"integrity-check"_s;
+    QString result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        result = db.open() ? integrity(db) : db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
 QString jetFixtures()
 {
-    return testmain::sourcePath(u"tests/fixtures/jet"_s);
+    return sourcePath(u"tests/fixtures/jet"_s);
 }
+
+Q_COREAPP_STARTUP_FUNCTION(useBuiltJetReader)

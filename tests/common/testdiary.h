@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "data/database.h"
 
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -25,6 +26,11 @@ struct TestDiary
     // Rows of a query as texts joined by "|".
     QStringList rows(const QString &sql);
 };
+
+// "ok" when SQLite finds the database sound, else its first complaint or the error.
+QString integrity(QSqlDatabase db);
+// The same for the file at `path`, read on a read-only connection of its own.
+QString integrity(const QString &path);
 
 // tests/fixtures/jet, the legacy sample diaries; a test that needs one fails when it is missing.
 QString jetFixtures();

@@ -1,5 +1,6 @@
 #pragma once
-// Driving the race and ergometer windows as a user does: into a box, then typing.
+// Driving the record windows as a user does: into a box, then typing. A name the window does
+// not have stops the run naming window and control (RecordWindow::control, Form::get).
 
 #include "records/recordwindow.h"
 
@@ -61,7 +62,10 @@ inline void click(RecordWindow &w, const char *name)
 
 inline void barClick(RecordWindow &w, const char *button)
 {
-    QTest::mouseClick(w.dataControl().findChild<QToolButton *>(QLatin1String(button)), Qt::LeftButton);
+    auto *b = w.dataControl().findChild<QToolButton *>(QLatin1String(button));
+    if (!b)
+        qFatal("%s: the navigation bar has no button %s", qPrintable(w.objectName()), button);
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 } // namespace windowdriver

@@ -2,7 +2,7 @@
 // compressed time stamps, developer fields, chains) and on every kind of bad file.
 
 #include "common/fitwriter.h"
-#include "common/testmain.h"
+#include "common/sourcepath.h"
 #include "core/fitdecoder.h"
 #include "core/importedride.h"
 #include "core/ridefigures.h"
@@ -20,7 +20,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return testmain::sourcePath(u"tests/fixtures/fit/"_s + name);
+    return sourcePath(u"tests/fixtures/fit/"_s + name);
 }
 
 QByteArray fixtureBytes(const QString &name)
@@ -408,5 +408,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(FitDecoderTest)
+QTEST_GUILESS_MAIN(FitDecoderTest)
 #include "fitdecoder_test.moc"

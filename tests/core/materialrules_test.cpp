@@ -1,7 +1,6 @@
 // The rules of bikes and parts without a database or a window: what typed boxes read as,
 // which fault comes first, the reminder states, two bikes of one kind, replacing a part.
 
-#include "common/testmain.h"
 #include "core/material.h"
 
 #include <QTest>
@@ -247,5 +246,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(MaterialRulesTest)
+QTEST_GUILESS_MAIN(MaterialRulesTest)
 #include "materialrules_test.moc"

@@ -1,7 +1,6 @@
 // The Windows names of the program's files on a data folder whose entries differ
 // in letter case from the names the program writes.
 
-#include "common/testmain.h"
 #include "core/paths.h"
 
 #include <QDir>
@@ -139,5 +138,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(PathsTest)
+QTEST_GUILESS_MAIN(PathsTest)
 #include "paths_test.moc"

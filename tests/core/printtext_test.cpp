@@ -1,7 +1,6 @@
-// Print texts (columns, zones, CR LF, Windows-1252) and record files of a fixed
-// length, each compared byte for byte.
+// Print texts (columns, zones, CR LF, Windows-1252), compared byte for byte.
 
-#include "common/testmain.h"
+#include "common/testfiles.h"
 #include "core/printtext.h"
 #include "core/recordfile.h"
 
@@ -31,19 +30,6 @@ PrintText build(const QStringList &steps)
         }
     }
     return p;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -120,73 +106,12 @@ private Q_SLOTS:
         p.at(5, u"Größe:"_s).zone().text(u"180"_s).endLine();
         p.text(u"€"_s).endLine();
         QVERIFY(p.save(path));
-        QCOMPARE(fileBytes(path),
+        QCOMPARE(bytesOf(path),
             QByteArray("    Gr\xF6\xDF"
                        "e:    180\r\n\x80\r\n"));
         QVERIFY(!p.save(dir.filePath(u"fehlt/gewicht.txt"_s)));
     }
 };
 
-class RecordFileTest : public QObject
-{
-    Q_OBJECT
-
-    QTemporaryDir m_dir;
-
-private Q_SLOTS:
-    void readFirst_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<QByteArray>("record");
-        QTest::newRow("exact length") << QByteArray("12345678") << true << QByteArray("12345678");
-        QTest::newRow("longer file") << QByteArray("12345678rest") << true << QByteArray("12345678");
-        QTest::newRow("short file") << QByteArray("1234567") << false << QByteArray();
-        QTest::newRow("empty file") << QByteArray() << false << QByteArray();
-    }
-    void readFirst()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(bool, ok);
-        QFETCH(QByteArray, record);
-        const QString path = m_dir.filePath(u"r.bio"_s);
-        writeBytes(path, content);
-        const std::optional<QByteArray> read = recordfile::readFirst(path, 8);
-        QCOMPARE(read.has_value(), ok);
-        if (ok)
-            QCOMPARE(*read, record);
-        QVERIFY(!recordfile::readFirst(m_dir.filePath(u"fehlt.bio"_s), 8));
-    }
-
-    void writeFirst_data()
-    {
-        QTest::addColumn<QByteArray>("before"); // "<none>": no file
-        QTest::addColumn<QByteArray>("after");
-        QTest::newRow("new file") << QByteArray("<none>") << QByteArray("xyz");
-        QTest::newRow("longer file keeps the rest") << QByteArray("ABCDEFGHIJ") << QByteArray("xyzDEFGHIJ");
-        QTest::newRow("shorter file") << QByteArray("AB") << QByteArray("xyz");
-    }
-    void writeFirst()
-    {
-        QFETCH(QByteArray, before);
-        QFETCH(QByteArray, after);
-        const QString path = m_dir.filePath(u"w.bmi"_s);
-        QFile::remove(path);
-        if (before != "<none>")
-            writeBytes(path, before);
-        QVERIFY(recordfile::writeFirst(path, QByteArray("xyz")));
-        QCOMPARE(fileBytes(path), after);
-    }
-
-    // A .bmi or .bio record on a full disk: the write is buffered, so only the flush
-    // can tell, and it must.
-    void writeFirstOnFullDisk()
-    {
-        QVERIFY2(QFile::exists(u"/dev/full"_s), "this test needs /dev/full");
-        QVERIFY(!recordfile::writeFirst(u"/dev/full"_s, QByteArray(30, 'x')));
-    }
-};
-
-SPURWERK_TEST(PrintTextTest)
-SPURWERK_TEST(RecordFileTest)
+QTEST_GUILESS_MAIN(PrintTextTest)
 #include "printtext_test.moc"

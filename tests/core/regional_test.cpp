@@ -1,6 +1,5 @@
 // German number and date conversions against values worked out by hand.
 
-#include "common/testmain.h"
 #include "core/regional.h"
 
 #include <QRandomGenerator>
@@ -419,5 +418,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(RegionalTest)
+QTEST_GUILESS_MAIN(RegionalTest)
 #include "regional_test.moc"

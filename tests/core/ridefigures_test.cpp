@@ -3,7 +3,8 @@
 // formats; the stored form of the samples.
 
 #include "common/fitwriter.h"
-#include "common/testmain.h"
+#include "common/sourcepath.h"
+#include "common/testfiles.h"
 #include "common/trackwriter.h"
 #include "core/fitdecoder.h"
 #include "core/importedride.h"
@@ -21,13 +22,7 @@ namespace {
 
 QString fixture(const QString &path)
 {
-    return testmain::sourcePath(u"tests/fixtures/"_s + path);
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return sourcePath(u"tests/fixtures/"_s + path);
 }
 
 FileActivities readFixture(const QString &path)
@@ -691,5 +686,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(RideFiguresTest)
+QTEST_GUILESS_MAIN(RideFiguresTest)
 #include "ridefigures_test.moc"

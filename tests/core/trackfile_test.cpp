@@ -2,7 +2,7 @@
 // the ride made from an activity, and bad XML of every kind.
 
 #include "common/fitwriter.h"
-#include "common/testmain.h"
+#include "common/sourcepath.h"
 #include "common/trackwriter.h"
 #include "core/importedride.h"
 #include "core/ridefigures.h"
@@ -20,7 +20,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return testmain::sourcePath(u"tests/fixtures/track/"_s + name);
+    return sourcePath(u"tests/fixtures/track/"_s + name);
 }
 
 const QTimeZone berlin("Europe/Berlin");
@@ -484,5 +484,5 @@ private:
     bool m_hadZone = false;
 };
 
-SPURWERK_TEST(TrackFileTest)
+QTEST_GUILESS_MAIN(TrackFileTest)
 #include "trackfile_test.moc"

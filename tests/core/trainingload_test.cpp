@@ -1,7 +1,6 @@
 // Ride loads and the fitness/fatigue/form recursion against values worked out by hand
 // (kf = 1 − e^(−1/42) = 0,0235283, km = 1 − e^(−1/7) = 0,1331221).
 
-#include "common/testmain.h"
 #include "core/trainingload.h"
 
 #include <QTest>
@@ -324,5 +323,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(TrainingLoadTest)
+QTEST_GUILESS_MAIN(TrainingLoadTest)
 #include "trainingload_test.moc"

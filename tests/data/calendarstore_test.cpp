@@ -3,7 +3,6 @@
 // and year boundaries; goals kept per year in the settings.
 
 #include "common/testdiary.h"
-#include "common/testmain.h"
 #include "data/calendarstore.h"
 #include "data/diaryschema.h"
 #include "data/goalstore.h"
@@ -181,6 +180,6 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(CalendarStoreTest)
+QTEST_GUILESS_MAIN(CalendarStoreTest)
 
 #include "calendarstore_test.moc"

@@ -2,7 +2,7 @@
 // (an SQLite diary, an old Jet file, anything else), read-only readers.
 
 #include "common/testdiary.h"
-#include "common/testmain.h"
+#include "common/testfiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,12 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void put(const QString &path, const QByteArray &bytes)
 {
@@ -137,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(DatabaseTest)
+QTEST_GUILESS_MAIN(DatabaseTest)
 #include "database_test.moc"

@@ -4,7 +4,7 @@
 
 #include "common/filesizelimit.h"
 #include "common/testdiary.h"
-#include "common/testmain.h"
+#include "common/testfiles.h"
 #include "data/backupstore.h"
 #include "data/diarycopy.h"
 #include "data/diaryschema.h"
@@ -24,12 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeFile(const QString &path, const QByteArray &data)
 {
@@ -227,5 +221,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(DiaryCopyTest)
+QTEST_GUILESS_MAIN(DiaryCopyTest)
 #include "diarycopy_test.moc"

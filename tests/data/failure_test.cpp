@@ -2,7 +2,6 @@
 // diary gives: a full one (its page limit reached, so no root is needed for a small
 // disk), a file that is no diary, one held by another connection, a read-only one.
 
-#include "common/testmain.h"
 #include "data/failure.h"
 
 #include <QFile>
@@ -193,5 +192,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(FailureTest)
+QTEST_GUILESS_MAIN(FailureTest)
 #include "failure_test.moc"

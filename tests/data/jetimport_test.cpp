@@ -2,7 +2,7 @@
 // field kinds, the take-over of four tables given as read, and damaged input.
 
 #include "common/testdiary.h"
-#include "common/testmain.h"
+#include "common/testfiles.h"
 #include "data/jetimport.h"
 
 #include <QDateTime>
@@ -19,19 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QStringList entries(const QString &dir)
 {
@@ -448,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(JetImportTest)
+QTEST_GUILESS_MAIN(JetImportTest)
 #include "jetimport_test.moc"

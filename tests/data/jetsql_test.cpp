@@ -2,7 +2,6 @@
 // small diary and return the rows worked out by hand.
 
 #include "common/testdiary.h"
-#include "common/testmain.h"
 #include "core/jetsql.h"
 
 #include <QTest>
@@ -176,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(JetSqlTest)
+QTEST_GUILESS_MAIN(JetSqlTest)
 #include "jetsql_test.moc"

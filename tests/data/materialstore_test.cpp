@@ -3,7 +3,6 @@
 // to new rides, replacing and deleting; worked out by hand from a small diary of rides.
 
 #include "common/testdiary.h"
-#include "common/testmain.h"
 #include "data/diaryschema.h"
 #include "data/materialstore.h"
 
@@ -315,5 +314,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(MaterialStoreTest)
+QTEST_GUILESS_MAIN(MaterialStoreTest)
 #include "materialstore_test.moc"

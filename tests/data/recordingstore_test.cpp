@@ -2,8 +2,9 @@
 // their ride, kept through VACUUM and a copy of the file; the schema versions on opening; a
 // damaged recording and a process killed in the middle of an import.
 
+#include "common/sourcepath.h"
 #include "common/testdiary.h"
-#include "common/testmain.h"
+#include "common/testfiles.h"
 #include "core/importedride.h"
 #include "data/diaryschema.h"
 #include "data/recordingstore.h"
@@ -26,18 +27,12 @@ namespace {
 
 QString deviceFixture(const QString &name)
 {
-    return testmain::sourcePath(u"tests/fixtures/devices/"_s + name);
+    return sourcePath(u"tests/fixtures/devices/"_s + name);
 }
 
 QString fitFixture(const QString &name)
 {
-    return testmain::sourcePath(u"tests/fixtures/fit/"_s + name);
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return sourcePath(u"tests/fixtures/fit/"_s + name);
 }
 
 // The rides of the files as the import window would store them.
@@ -51,12 +46,6 @@ QList<ImportedRide> ridesOf(const QStringList &paths)
                 rides.append(row.ride);
     }
     return rides;
-}
-
-QString integrity(QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    return q.exec(u"PRAGMA integrity_check"_s) && q.next() ? q.value(0).toString() : q.lastError().text();
 }
 
 qint64 rideIdOf(TestDiary &t, const QString &notizen)
@@ -418,5 +407,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(RecordingStoreTest)
+QTEST_GUILESS_MAIN(RecordingStoreTest)
 #include "recordingstore_test.moc"

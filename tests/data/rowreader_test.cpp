@@ -2,7 +2,6 @@
 // row in order, and failures worded as Qt SQL words them.
 
 #include "common/testdiary.h"
-#include "common/testmain.h"
 #include "data/rowreader.h"
 
 #include <QSqlQuery>
@@ -161,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(RowReaderTest)
+QTEST_GUILESS_MAIN(RowReaderTest)
 #include "rowreader_test.moc"

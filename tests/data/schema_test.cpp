@@ -2,7 +2,6 @@
 // field names in order, numbers stored as REAL.
 
 #include "common/testdiary.h"
-#include "common/testmain.h"
 #include "core/schema.h"
 
 #include <QTest>
@@ -81,5 +80,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(SchemaTest)
+QTEST_GUILESS_MAIN(SchemaTest)
 #include "schema_test.moc"

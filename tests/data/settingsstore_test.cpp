@@ -2,7 +2,6 @@
 // store adds the newer tables after a copy of the diary; a newer diary is left alone.
 
 #include "common/testdiary.h"
-#include "common/testmain.h"
 #include "data/diaryschema.h"
 #include "data/settingsstore.h"
 
@@ -81,5 +80,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(SettingsStoreTest)
+QTEST_GUILESS_MAIN(SettingsStoreTest)
 #include "settingsstore_test.moc"

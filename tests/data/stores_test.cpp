@@ -4,7 +4,6 @@
 
 #include "common/diarylock.h"
 #include "common/testdiary.h"
-#include "common/testmain.h"
 #include "data/stores.h"
 
 #include <QDir>
@@ -74,9 +73,9 @@ private Q_SLOTS:
         TestDiary t;
         t.exec({u"CREATE TRIGGER refuse BEFORE INSERT ON [Rad Training] WHEN NEW.KM = 13 "
                 "BEGIN SELECT RAISE(ABORT, 'nein'); END"_s});
-        const Result<> stored = RideStore(*t.database)
-                                    .insert({{QDate(2001, 1, 1), {}, {}, 10, 20, {}, {}},
-                                        {QDate(2001, 1, 2), {}, {}, 13, 20, {}, {}}});
+        const Result<void> stored = RideStore(*t.database)
+                                        .insert({{QDate(2001, 1, 1), {}, {}, 10, 20, {}, {}},
+                                            {QDate(2001, 1, 2), {}, {}, 13, 20, {}, {}}});
         QVERIFY(!stored);
         QCOMPARE(stored.error(), diary::Failure::Other);
         QCOMPARE(t.rows(u"SELECT count(*) FROM [Rad Training]"_s), QStringList {u"0"_s});
@@ -88,7 +87,8 @@ private Q_SLOTS:
         t.database->setBusyTimeoutMs(0);
         DiaryLock lock(t.diaryPath());
         QVERIFY(lock.isHeld());
-        const Result<> stored = RideStore(*t.database).insert({{QDate(2001, 1, 1), {}, {}, 10, 20, {}, {}}});
+        const Result<void> stored
+            = RideStore(*t.database).insert({{QDate(2001, 1, 1), {}, {}, 10, 20, {}, {}}});
         QVERIFY(!stored);
         QCOMPARE(stored.error(), diary::Failure::Busy);
         QVERIFY(lock.release());
@@ -175,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(StoresTest)
+QTEST_GUILESS_MAIN(StoresTest)
 #include "stores_test.moc"

@@ -2,7 +2,6 @@
 // sums made by SQLite, rides without a valid riding time, one ride's load, the marks.
 
 #include "common/testdiary.h"
-#include "common/testmain.h"
 #include "data/diaryschema.h"
 #include "data/recordingstore.h"
 #include "data/settingsstore.h"
@@ -194,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(TrainingLoadStoreTest)
+QTEST_GUILESS_MAIN(TrainingLoadStoreTest)
 #include "trainingloadstore_test.moc"

@@ -2,7 +2,6 @@
 // exclamation message with the diary's own text, and the window is not opened.
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "records/diarycheck.h"
 
 #include <QDir>
@@ -50,5 +49,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(DiaryCheckTest)
+QTEST_MAIN(DiaryCheckTest)
 #include "diarycheck_test.moc"

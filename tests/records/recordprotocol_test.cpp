@@ -4,16 +4,19 @@
 // edit) and their delete question; the four entry windows, whose cancelled entry never
 // reaches the diary (a record left with its required box empty and "Abbrechen" is stored
 // neither then, nor by the next opening, nor after the program was closed; every opening
-// starts with empty boxes). Each window's own behaviour is tested in its own file.
+// starts with empty boxes); what the entry windows' boxes let through, key by key, and the
+// weekday shown on entering the box after the date. Each window's own behaviour is tested in
+// its own file.
 
+#include "common/abortmessage.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "common/windowdriver.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "ui/controls.h"
 #include "ui/failuretext.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <memory>
 
@@ -130,6 +133,16 @@ void restartProgram(TestContext &t, std::unique_ptr<RecordWindow> &w, Factory cr
     t.database = std::make_unique<Database>(path);
     t.ctx = std::make_unique<AppContext>(AppContext {paths, *t.database, t.dialogs, t.printer});
     w = open(t, create);
+}
+
+// Into a box as the user goes there, from the date box: a combo box by its line.
+void enter(RecordWindow &w, const QString &name)
+{
+    w.control(u"txtDatum(0)"_s)->setFocus(Qt::TabFocusReason);
+    QWidget *target = w.control(name);
+    if (auto *combo = qobject_cast<QComboBox *>(target))
+        target = combo->lineEdit();
+    QTest::mouseClick(target, Qt::LeftButton);
 }
 
 } // namespace
@@ -588,7 +601,125 @@ private Q_SLOTS:
         QCOMPARE(t.rows(all), stored);
         QVERIFY(t.dialogs.calls.isEmpty());
     }
+
+    // What each box of an entry window lets through, key by key: a number box digits with its
+    // separators, a text box any key.
+    void keyFilter_data()
+    {
+        QTest::addColumn<Factory>("create");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        const auto row = [](const char *window, Factory create, const QString &box, const QString &typed,
+                             const QString &kept) {
+            QTest::addRow("%s %s", window, qPrintable(box)) << create << box << typed << kept;
+        };
+        row("frmNeuTE", createFrmNeuTE, u"txtFields(3)"_s, u"1a2,-5 x"_s, u"12,5"_s);
+        row("frmNeuTE", createFrmNeuTE, u"txtFields(5)"_s, u"17.2b"_s, u"17.2"_s);
+        row("frmNeuTE", createFrmNeuTE, u"txtDatum(0)"_s, u"8-9-99"_s, u"8-9-99"_s);
+        row("frmNeuRenn", createFrmNeuRenn, u"txtZeit(2)"_s, u"1a2b,-5 x"_s, u"12,5"_s);
+        row("frmNeuRenn", createFrmNeuRenn, u"txtPlazierung(3)"_s, u"Platz 3."_s, u"3."_s);
+        row("frmNeuRenn", createFrmNeuRenn, u"txtSiegerZeit(6)"_s, u"9e9"_s, u"99"_s);
+        row("frmNeuRenn", createFrmNeuRenn, u"txtStrecke(1)"_s, u"Lauf 2, MTB-Cup"_s, u"Lauf 2, MTB-Cup"_s);
+        row("frmNeuRenn", createFrmNeuRenn, u"txtSiegerName(5)"_s, u"M. Ötzi"_s, u"M. Ötzi"_s);
+        for (int i = 2; i <= 9; ++i)
+            if (i != 8) // the computed box is locked
+                row("frmErgoTest", createFrmErgoTest, u"txtFields(%1)"_s.arg(i), u"1a2,b5-"_s, u"12,5"_s);
+        row("frmErgoTest", createFrmErgoTest, u"txtKG"_s, u"72,5 kg"_s, u"72,5"_s);
+        row("frmErgoTest", createFrmErgoTest, u"txtFields(1)"_s, u"Köln-Deutz 2"_s, u"Köln-Deutz 2"_s);
+    }
+    void keyFilter()
+    {
+        QFETCH(Factory, create);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        TestContext t;
+        auto w = open(t, create);
+        keyIn(w->control(box), typed);
+        QCOMPARE(windowdriver::box(*w, box)->text(), kept);
+    }
+
+    // Entering the box after the date shows the date's weekday beside it, looked at again at
+    // each entering; without a date, or with one that does not read, the weekday stays as it
+    // was. Entering another box shows nothing.
+    void weekdayOnEnteringABox_data()
+    {
+        QTest::addColumn<Factory>("create");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("target"); // the box whose entering shows the weekday
+        QTest::addColumn<QString>("other"); // a box whose entering does not
+        QTest::addColumn<QString>("weekdayBox");
+        QTest::addColumn<QString>("first"); // a date typed first, shown as `firstWeekday`
+        QTest::addColumn<QString>("firstWeekday");
+        QTest::addColumn<QString>("date"); // typed next
+        QTest::addColumn<QString>("weekday");
+        const auto ride = [](const char *name, const QString &date, const QString &weekday) {
+            QTest::addRow("frmNeuTE %s", name)
+                << Factory(createFrmNeuTE) << QDate(1999, 9, 8) << u"Combo1"_s << u"txtFields(6)"_s
+                << u"Text1"_s << u"08.09.99"_s << u"Mittwoch"_s << date << weekday;
+        };
+        ride("four-digit year", u"1.1.2000"_s, u"Samstag"_s);
+        ride("day and month: this year", u"24.12"_s, u"Freitag"_s); // 1999
+        ride("empty date leaves it", QString(), u"Mittwoch"_s);
+        ride("impossible date leaves it", u"31.02.99"_s, u"Mittwoch"_s);
+        ride("letters leave it", u"gestern"_s, u"Mittwoch"_s);
+        const auto race = [](const char *name, const QString &date, const QString &weekday) {
+            QTest::addRow("frmNeuRenn %s", name)
+                << Factory(createFrmNeuRenn) << QDate(1998, 6, 14) << u"txtStrecke(1)"_s << u"txtZeit(2)"_s
+                << u"Text3"_s << u"14.06.98"_s << u"Sonntag"_s << date << weekday;
+        };
+        race("four-digit year", u"8.9.1999"_s, u"Mittwoch"_s);
+        race("day and month: this year", u"13.6"_s, u"Samstag"_s);
+        race("impossible date leaves it", u"31.02.98"_s, u"Sonntag"_s);
+        race("the next day", u"15.06.98"_s, u"Montag"_s);
+        for (const QString &target : {u"txtFields(1)"_s, u"txtFields(3)"_s, u"txtFields(10)"_s})
+            QTest::addRow("frmErgoTest %s", qPrintable(target))
+                << Factory(createFrmErgoTest) << QDate(1998, 6, 14) << target << u"txtKG"_s << u"Text12"_s
+                << u"14.06.98"_s << u"Sonntag"_s << u"kein Datum"_s << u"Sonntag"_s;
+    }
+    void weekdayOnEnteringABox()
+    {
+        QFETCH(Factory, create);
+        QFETCH(QDate, today);
+        QFETCH(QString, target);
+        QFETCH(QString, other);
+        QFETCH(QString, weekdayBox);
+        QFETCH(QString, first);
+        QFETCH(QString, firstWeekday);
+        QFETCH(QString, date);
+        QFETCH(QString, weekday);
+        TestContext t;
+        t.ctx->today = [today] { return today; };
+        auto w = open(t, create);
+        QLineEdit *shownDay = box(*w, weekdayBox);
+        QVERIFY(shownDay->isReadOnly());
+        enter(*w, target);
+        QVERIFY(shownDay->isHidden()); // no date yet
+        type(*w, u"txtDatum(0)"_s, first);
+        enter(*w, other);
+        QVERIFY(shownDay->isHidden());
+        enter(*w, target);
+        QCOMPARE(shownDay->text(), firstWeekday);
+        QVERIFY(shownDay->isVisible());
+
+        type(*w, u"txtDatum(0)"_s, date);
+        enter(*w, target);
+        QCOMPARE(shownDay->text(), weekday);
+        QVERIFY(shownDay->isVisible());
+    }
+
+    // A name the window lacks stops the run naming window and control, not at a null pointer.
+    void wrongNameIsNamed()
+    {
+        TestContext t;
+        auto w = openBrowser(t, createFrmaltRenn);
+        const QByteArray control = abortMessage([&] { (void)w->control(u"txtNirgends"_s); });
+        QVERIFY2(control.contains("frmaltRenn") && control.contains("txtNirgends"), control.constData());
+        const QByteArray bar = abortMessage([&] { barClick(*w, "cmdNirgends"); });
+        QVERIFY2(bar.contains("frmaltRenn") && bar.contains("cmdNirgends"), bar.constData());
+    }
 };
 
-SPURWERK_TEST(RecordProtocolTest)
+QTEST_MAIN(RecordProtocolTest)
 #include "recordprotocol_test.moc"

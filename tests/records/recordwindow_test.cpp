@@ -3,7 +3,6 @@
 
 #include "common/leavetext.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "records/recordwindow.h"
 #include "ui/widgetboxes.h"
 
@@ -484,5 +483,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(RecordWindowTest)
+QTEST_MAIN(RecordWindowTest)
 #include "recordwindow_test.moc"

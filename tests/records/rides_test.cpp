@@ -3,7 +3,6 @@
 
 #include "common/recordedride.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "records/frmaltte.h"
 #include "records/frmneute.h"
 #include "records/records_rides.h"
@@ -175,19 +174,6 @@ private Q_SLOTS:
         QCOMPARE(t.rows(u"SELECT count(*) FROM Strecken"_s), QStringList {u"0"_s});
     }
 
-    void numberBoxesFilterKeys()
-    {
-        TestContext t;
-        auto w = openEntry(t);
-        type(*w, u"txtFields(3)"_s, u"1a2,-5 x"_s);
-        QCOMPARE(line(*w, u"txtFields(3)"_s)->text(), u"12,5"_s);
-        type(*w, u"txtFields(5)"_s, u"17.2b"_s);
-        QCOMPARE(line(*w, u"txtFields(5)"_s)->text(), u"17.2"_s);
-        // Date and notes take any key.
-        type(*w, u"txtDatum(0)"_s, u"8-9-99"_s);
-        QCOMPARE(line(*w, u"txtDatum(0)"_s)->text(), u"8-9-99"_s);
-    }
-
     void requiredBoxes_data()
     {
         QTest::addColumn<QString>("km");
@@ -331,42 +317,6 @@ private Q_SLOTS:
         QCOMPARE(labelText(*w, u"Label1"_s), QString());
         leaveMinutes(*w);
         QCOMPARE(labelText(*w, u"Label1"_s), u"30,0 km/h"_s);
-    }
-
-    void weekdayOnEnteringRoute_data()
-    {
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("weekday");
-        // Each row starts from "08.09.99": "Mittwoch".
-        QTest::addRow("two-digit year") << u"08.09.99"_s << u"Mittwoch"_s;
-        QTest::addRow("four-digit year") << u"1.1.2000"_s << u"Samstag"_s;
-        QTest::addRow("day and month: this year") << u"24.12"_s << u"Freitag"_s; // 1999
-        QTest::addRow("empty date leaves it") << QString() << u"Mittwoch"_s;
-        QTest::addRow("impossible date leaves it") << u"31.02.99"_s << u"Mittwoch"_s;
-        QTest::addRow("letters leave it") << u"gestern"_s << u"Mittwoch"_s;
-    }
-
-    void weekdayOnEnteringRoute()
-    {
-        QFETCH(QString, date);
-        QFETCH(QString, weekday);
-        TestContext t;
-        auto w = openEntry(t);
-        auto *box = line(*w, u"Text1"_s);
-        QVERIFY(box->isHidden());
-        QVERIFY(box->isReadOnly());
-        enterRouteCombo(*w);
-        QVERIFY(box->isHidden()); // no date yet
-        type(*w, u"txtDatum(0)"_s, u"08.09.99"_s);
-        enterRouteCombo(*w);
-        QCOMPARE(box->text(), u"Mittwoch"_s);
-        QVERIFY(box->isVisible());
-        type(*w, u"txtDatum(0)"_s, date);
-        if (date.isEmpty())
-            line(*w, u"txtDatum(0)"_s)->clear();
-        enterRouteCombo(*w);
-        QCOMPARE(box->text(), weekday);
-        QVERIFY(box->isVisible());
     }
 
     void activationResetsDisplays()
@@ -786,5 +736,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(RidesTest)
+QTEST_MAIN(RidesTest)
 #include "rides_test.moc"

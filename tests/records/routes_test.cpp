@@ -2,7 +2,6 @@
 // catalogue reaches the route list of the new training unit.
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
 
@@ -297,5 +296,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(RoutesTest)
+QTEST_MAIN(RoutesTest)
 #include "routes_test.moc"

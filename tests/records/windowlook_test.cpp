@@ -2,7 +2,6 @@
 // and the browsers' long dates are shown whole.
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "common/windowdriver.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
@@ -121,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(WindowLookTest)
+QTEST_MAIN(WindowLookTest)
 #include "windowlook_test.moc"

@@ -3,8 +3,9 @@
 // a damaged recording, the saved original and the printed page.
 
 #include "common/recordedride.h"
+#include "common/sourcepath.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
+#include "common/testfiles.h"
 #include "core/importedride.h"
 #include "core/regional.h"
 #include "data/diaryschema.h"
@@ -38,13 +39,7 @@ namespace {
 
 QString edge530()
 {
-    return testmain::sourcePath(u"tests/fixtures/devices/garmin-edge530-ride.fit"_s);
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return sourcePath(u"tests/fixtures/devices/garmin-edge530-ride.fit"_s);
 }
 
 qint64 importEdge530(TestContext &t)
@@ -216,9 +211,9 @@ private Q_SLOTS:
         QVERIFY(profile->selectionFrom() < profile->selectionTo());
         QVERIFY(!w->figureText(u"strecke"_s, true).isEmpty());
         QCOMPARE(w->figureText(u"strecke"_s, true),
-            ridesheet::kmText(ridefigures::of(
-                ridesheet::slice(w->recording(), profile->selectionFrom(), profile->selectionTo()))
-                                  .metres));
+            ridesheet::kmText(
+                ridefigures::of(w->recording().stretch(profile->selectionFrom(), profile->selectionTo()))
+                    .metres));
     }
 
     // The zones come from the newest test on or before the ride's day, never from a later one.
@@ -500,5 +495,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(FrmFahrtTest)
+QTEST_MAIN(FrmFahrtTest)
 #include "frmfahrt_test.moc"

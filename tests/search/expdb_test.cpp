@@ -2,7 +2,6 @@
 // export file byte for byte (";" after every value, CR LF, Windows-1252).
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "search/expdb.h"
 
 #include <QComboBox>
@@ -339,5 +338,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(ExpDBTest)
+QTEST_MAIN(ExpDBTest)
 #include "expdb_test.moc"

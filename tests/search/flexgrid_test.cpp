@@ -2,7 +2,6 @@
 // column sums, and a query that fails.
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "search/flexgrid.h"
 
 #include <QTest>
@@ -103,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(FlexGridTest)
+QTEST_MAIN(FlexGridTest)
 #include "flexgrid_test.moc"

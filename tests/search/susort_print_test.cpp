@@ -2,7 +2,6 @@
 // printed, the per-ride figures, and what happens when it cannot be written.
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "search/frmsusort.h"
 
 #include <QAction>
@@ -263,5 +262,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(SuSortPrintTest)
+QTEST_MAIN(SuSortPrintTest)
 #include "susort_print_test.moc"

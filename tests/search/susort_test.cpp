@@ -4,7 +4,6 @@
 
 #include "common/recordedride.h"
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "search/flexgrid.h"
 #include "search/frmsusort.h"
 #include "ui/twips.h"
@@ -497,5 +496,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(SuSortTest)
+QTEST_MAIN(SuSortTest)
 #include "susort_test.moc"

@@ -3,7 +3,6 @@
 // heart-rate values with their defaults and bad-value messages.
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "core/recording.h"
 #include "core/regional.h"
 #include "core/ridefigures.h"
@@ -647,5 +646,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(FrmFormTest)
+QTEST_MAIN(FrmFormTest)
 #include "frmform_test.moc"

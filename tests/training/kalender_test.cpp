@@ -2,7 +2,6 @@
 // double-click on a day with one, several and no ride asks of the program's navigation.
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "data/goalstore.h"
 #include "training/frmkalender.h"
 
@@ -324,6 +323,6 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(CalendarTest)
+QTEST_MAIN(CalendarTest)
 
 #include "kalender_test.moc"

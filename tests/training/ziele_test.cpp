@@ -2,7 +2,6 @@
 // calendar, which follows the new goal.
 
 #include "common/testcontext.h"
-#include "common/testmain.h"
 #include "data/goalstore.h"
 #include "training/frmkalender.h"
 #include "training/frmziele.h"
@@ -155,6 +154,6 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(GoalsTest)
+QTEST_MAIN(GoalsTest)
 
 #include "ziele_test.moc"

@@ -3,10 +3,9 @@
 
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
-#include "common/testmain.h"
 #include "ui/dialogs.h"
+#include "ui/fonts.h"
 #include "ui/printer.h"
-#include "ui/twips.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -192,5 +191,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(DialogsTest)
+QTEST_MAIN(DialogsTest)
 #include "dialogs_test.moc"

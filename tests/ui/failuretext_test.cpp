@@ -1,8 +1,8 @@
 // The German texts made from the kinds that core and data answer with: why a device file
 // cannot be read, the diary's failures, a record window's failed step, a refused report
-// template, and the import preview's states and sports.
+// template, a report that could not be made, and the import preview's states and sports; and
+// for every kind of these a text of its own.
 
-#include "common/testmain.h"
 #include "ui/failuretext.h"
 #include "ui/importtext.h"
 
@@ -242,6 +242,106 @@ private Q_SLOTS:
         QTEST(templateFaultText(parsed.error(), u"Tagebu.rpt"_s), "text");
     }
 
+    // A report the engine could not make from its template, for each kind of fault.
+    void buildFaults_data()
+    {
+        using Kind = report::BuildFault::Kind;
+        QTest::addColumn<report::BuildFault>("fault");
+        QTest::addColumn<QString>("text");
+        const QString head = u"Der Bericht \"Tagebu.rpt\" kann nicht erstellt werden.\r\n"_s;
+        QTest::newRow("diary") << report::BuildFault {Kind::Diary, diary::Failure::Full, u"/daten/Spur.mdb"_s}
+                               << head + u"Der Datenträger der Datenbank /daten/Spur.mdb ist voll."_s;
+        QTest::newRow("writes") << report::BuildFault {Kind::Writes}
+                                << head
+                + u"Eine Abfrage der Vorlage will die Datenbank verändern; Berichte lesen nur."_s;
+        QTest::newRow("not open") << report::BuildFault {Kind::NotOpen}
+                                  << head + u"Die Datenbank ist nicht geöffnet."_s;
+        QTest::newRow("query fails") << report::BuildFault {Kind::QueryFails}
+                                     << head + u"Eine Abfrage der Vorlage lässt sich nicht ausführen."_s;
+        QTest::newRow("missing field") << report::BuildFault {Kind::MissingField, {}, {}, u"KM"_s}
+                                       << head + u"Das Feld \"KM\" fehlt in der Abfrage."_s;
+        QTest::newRow("unset value") << report::BuildFault {Kind::UnsetValue, {}, {}, u"faktor"_s}
+                                     << head + u"Der Wert \"faktor\" ist nicht bestimmt."_s;
+    }
+    void buildFaults()
+    {
+        QFETCH(report::BuildFault, fault);
+        QTEST(buildFaultText(fault, u"Tagebu.rpt"_s), "text");
+    }
+
+    // Every kind of every fault has a text of its own, none empty, and each names the file it
+    // is about: a slip that drops a case from a switch, or gives two kinds one text, shows here.
+    void everyKindHasItsOwnText_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("named"); // what each text must name, by index; empty: nothing
+
+        const QString diaryPath = u"/daten/Spur.mdb"_s;
+        QStringList texts, named;
+        for (int k = int(diary::Failure::Busy); k <= int(diary::Failure::Other); ++k) {
+            texts << diary::failureText(diary::Failure(k), diaryPath);
+            named << diaryPath;
+        }
+        QTest::newRow("the diary's kinds") << texts << named;
+
+        texts.clear();
+        named.clear();
+        for (int k = int(ReadFailure::Kind::CannotOpen); k <= int(ReadFailure::Kind::NoRide); ++k) {
+            texts << readFailureText({ReadFailure::Kind(k), u"GPX"_s, 1});
+            named << QString(); // the import preview shows the file's name beside it
+        }
+        QTest::newRow("a device file's faults") << texts << named;
+
+        texts.clear();
+        named.clear();
+        for (int s = int(RecordFault::Step::Read); s <= int(RecordFault::Step::Delete); ++s) {
+            const RecordFault::Step step = RecordFault::Step(s);
+            texts << recordFaultText({step, diary::Failure::Full, u"31.2."_s, u"Datum"_s, true}, diaryPath);
+            // A box's text names the field; a record deleted meanwhile names nothing.
+            named << (step == RecordFault::Step::Convert  ? u"Datum"_s
+                    : step == RecordFault::Step::Vanished ? QString()
+                                                          : diaryPath);
+        }
+        QTest::newRow("a record window's steps") << texts << named;
+
+        texts.clear();
+        named.clear();
+        using TemplateKind = report::TemplateFault::Kind;
+        for (int k = int(TemplateKind::NotJson); k <= int(TemplateKind::NoSection); ++k) {
+            // A template's orientation and a column's alignment are both "Ausrichtung" to its
+            // author, each text naming the value at fault.
+            if (TemplateKind(k) == TemplateKind::UnknownAlignment)
+                continue;
+            report::TemplateFault fault;
+            fault.kind = TemplateKind(k);
+            fault.name = u"x"_s;
+            texts << templateFaultText(fault, u"Tagebu.rpt"_s);
+            named << u"Tagebu.rpt"_s;
+        }
+        QTest::newRow("a template's faults") << texts << named;
+
+        texts.clear();
+        named.clear();
+        using BuildKind = report::BuildFault::Kind;
+        for (int k = int(BuildKind::Diary); k <= int(BuildKind::UnsetValue); ++k) {
+            texts << buildFaultText({BuildKind(k), diary::Failure::Busy, diaryPath, u"x"_s}, u"Tagebu.rpt"_s);
+            named << u"Tagebu.rpt"_s;
+        }
+        QTest::newRow("a report's faults") << texts << named;
+    }
+    void everyKindHasItsOwnText()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, named);
+        QVERIFY(texts.size() > 1);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QVERIFY2(!texts[i].trimmed().isEmpty(), qPrintable(u"kind %1 has no text"_s.arg(i)));
+            QVERIFY2(texts.indexOf(texts[i]) == i,
+                qPrintable(u"kinds %1 and %2: \"%3\""_s.arg(texts.indexOf(texts[i])).arg(i).arg(texts[i])));
+            QVERIFY2(texts[i].contains(named[i]), qPrintable(texts[i]));
+        }
+    }
+
     void importStates_data()
     {
         QTest::addColumn<ImportRow::State>("state");
@@ -274,5 +374,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(FailureTextTest)
+QTEST_MAIN(FailureTextTest)
 #include "failuretext_test.moc"

@@ -1,9 +1,9 @@
 // The shared input helpers: NumKeyFilter and the centring arithmetic, and the key
 // filter and character limit on real boxes driven by key clicks.
 
-#include "common/testmain.h"
+#include "ui/centerform.h"
 #include "ui/controls.h"
-#include "ui/module1.h"
+#include "ui/numkeyfilter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -216,5 +216,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(InputTest)
+QTEST_MAIN(InputTest)
 #include "input_test.moc"

@@ -3,7 +3,6 @@
 
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
-#include "common/testmain.h"
 #include "core/printtext.h"
 #include "ui/dialogs.h"
 #include "ui/printer.h"
@@ -208,5 +207,5 @@ private Q_SLOTS:
     }
 };
 
-SPURWERK_TEST(PrintFileTest)
+QTEST_MAIN(PrintFileTest)
 #include "printfile_test.moc"

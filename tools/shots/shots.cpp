@@ -38,6 +38,7 @@
 #include "ui/keyguard.h"
 #include "ui/screenfit.h"
 #include "ui/twips.h"
+#include "ui/fonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

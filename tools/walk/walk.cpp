@@ -34,6 +34,7 @@
 #include "ui/dialogs.h"
 #include "ui/keyguard.h"
 #include "ui/twips.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QComboBox>

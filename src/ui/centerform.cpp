@@ -1,4 +1,4 @@
-#include "ui/module1.h"
+#include "ui/centerform.h"
 
 #include "core/regional.h"
 #include "ui/twips.h"
@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <cstdlib>
 
 int centeredOffset(double screenTwips, double windowTwips)
 {
@@ -24,14 +23,4 @@ void CenterForm(QWidget *window)
     const int left = centeredOffset(toTwips(available.width()), toTwips(frame.width()));
     const int top = centeredOffset(toTwips(available.height()), toTwips(frame.height()));
     window->move(available.left() + twips(left), available.top() + twips(top));
-}
-
-qint16 NumKeyFilter(qint16 keyAscii)
-{
-    const int a = std::abs(int(keyAscii));
-    if (keyAscii < 0 && (a == 44 || a == 46 || a == 8))
-        return qint16(a);
-    if (a >= 48 && a <= 57)
-        return qint16(a);
-    return 0;
 }

@@ -1,4 +1,4 @@
-#include "ui/twips.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,7 +1,5 @@
 #pragma once
-// Two small routines that several windows share.
-
-#include <QtGlobal>
+// Placing a window in the middle of the screen, as the windows do when they load.
 
 class QWidget;
 
@@ -10,7 +8,3 @@ void CenterForm(QWidget *window);
 // The free width and height halved as the designs did: rounded to even, then
 // divided truncating toward zero.
 int centeredOffset(double screenTwips, double windowTwips);
-
-// Negative code: digits, ",", "." and Backspace pass; otherwise digits only.
-// Returns the accepted character code or 0.
-qint16 NumKeyFilter(qint16 keyAscii);
