@@ -32,9 +32,9 @@
 #include "training/frmform.h"
 #include "training/frmkalender.h"
 #include "ui/dialogs.h"
+#include "ui/fonts.h"
 #include "ui/keyguard.h"
 #include "ui/twips.h"
-#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QComboBox>
