@@ -292,7 +292,8 @@ void FrmImport::cmdUebernehmen_Click()
         }
     }
     cursor::setBusy(true);
-    const Result<void> stored = rides.isEmpty() ? Result<void> {} : rideimport::store(m_ctx.database, rides, arts);
+    const Result<void> stored
+        = rides.isEmpty() ? Result<void> {} : rideimport::store(m_ctx.database, rides, arts);
     cursor::setBusy(false);
     if (!stored) {
         m_ctx.dialogs.message(this,

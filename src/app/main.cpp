@@ -11,8 +11,8 @@
 
 #include "ui/cursor.h"
 #include "ui/dialogs.h"
-#include "ui/keyguard.h"
 #include "ui/fonts.h"
+#include "ui/keyguard.h"
 
 #include <QApplication>
 #include <QDebug>

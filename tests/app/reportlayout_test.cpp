@@ -3,7 +3,6 @@
 
 #include "reportfixture.h"
 
-
 #include <QPageSize>
 #include <QPainter>
 #include <QTest>

@@ -35,10 +35,10 @@
 #include "training/frmziele.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/fonts.h"
 #include "ui/keyguard.h"
 #include "ui/screenfit.h"
 #include "ui/twips.h"
-#include "ui/fonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
