@@ -47,10 +47,9 @@ TileCache::~TileCache()
 Result<QSqlDatabase> TileCache::open()
 {
     if (QSqlDatabase::contains(m_name)) {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
-            return db;
-        QSqlDatabase::removeDatabase(m_name);
+        if (QSqlDatabase::database(m_name, false).isOpen())
+            return QSqlDatabase::database(m_name, false);
+        QSqlDatabase::removeDatabase(m_name); // a file that could not be opened: tried afresh
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
