@@ -5,6 +5,7 @@
 #include "calc/calculators.h"
 #include "data/materialstore.h"
 #include "data/trainingloadstore.h"
+#include "map/frmkarte.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
@@ -111,6 +112,10 @@ const QList<WindowCommand> &windowCommands()
             .busy = true,
             .needsDiary = true,
             .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmForm(ctx, owner); }},
+        {.id = u"frmKarte"_s,
+            .show = S::Modal,
+            .needsDiary = true,
+            .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmKarte(ctx, owner); }},
         {.id = u"frmPuls"_s,
             .show = S::ModalWithoutOwner,
             .needsDiary = true,
@@ -148,7 +153,8 @@ const QList<MenuDef> &menus()
 {
     static const QList<MenuDef> all = {
         {u"mnuDatei"_s, u"&Datei"_s,
-            {{u"mnuImportieren"_s, u"&Importieren..."_s, Action::Import}, {u"mnuStrich0"_s, u"-"_s, {}},
+            {{u"mnuImportieren"_s, u"&Importieren..."_s, Action::Import},
+                {u"mnuKarte"_s, u"&Karte..."_s, u"frmKarte"_s}, {u"mnuStrich0"_s, u"-"_s, {}},
                 {u"mnuDateiEnde"_s, u"&Beenden"_s, Action::Quit}}},
         {u"mnuStrecken"_s, u"&Strecken"_s,
             {{u"mnuNeueStrecke"_s, u"&Neue Strecke..."_s, u"frmNeuStrecken"_s},
