@@ -121,7 +121,8 @@ const QList<WindowCommand> &windowCommands()
             .show = S::Modeless,
             .busy = true,
             .needsDiary = true,
-            .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmKarteAlle(ctx, owner); }},
+            .create
+            = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmKarteAlle(ctx, owner); }},
         {.id = u"frmPuls"_s,
             .show = S::ModalWithoutOwner,
             .needsDiary = true,

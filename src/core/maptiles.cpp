@@ -26,7 +26,8 @@ QPointF unitOf(double lat, double lon)
 QPointF latLonOf(const QPointF &unit)
 {
     const double lon = unit.x() * 360.0 - 180.0;
-    const double lat = std::atan(std::sinh(std::numbers::pi * (1.0 - 2.0 * unit.y()))) * 180.0 / std::numbers::pi;
+    const double lat
+        = std::atan(std::sinh(std::numbers::pi * (1.0 - 2.0 * unit.y()))) * 180.0 / std::numbers::pi;
     return {lat, lon};
 }
 
@@ -34,7 +35,8 @@ Tile tileOf(double lat, double lon, int z)
 {
     const QPointF u = unitOf(lat, lon);
     const int n = 1 << z;
-    return {z, std::clamp(int(std::floor(u.x() * n)), 0, n - 1), std::clamp(int(std::floor(u.y() * n)), 0, n - 1)};
+    return {z, std::clamp(int(std::floor(u.x() * n)), 0, n - 1),
+        std::clamp(int(std::floor(u.y() * n)), 0, n - 1)};
 }
 
 QList<Tile> covering(const QRectF &units, int z)
@@ -98,7 +100,8 @@ bool isTemplate(const QString &urlTemplate)
     if (!urlTemplate.contains(u"{z}"_s) || !urlTemplate.contains(u"{x}"_s) || !urlTemplate.contains(u"{y}"_s))
         return false;
     const QUrl url(addressOf(urlTemplate, {0, 0, 0}), QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s) && !url.host().isEmpty();
+    return url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s)
+        && !url.host().isEmpty();
 }
 
 QDateTime keptUntil(const QByteArray &cacheControl, const QByteArray &expires, const QDateTime &now)

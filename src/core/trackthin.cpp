@@ -24,7 +24,8 @@ QList<QPointF> thin(const QList<double> &lat, const QList<double> &lon, double m
     QList<QPointF> m;
     m.reserve(all.size());
     for (const QPointF &p : std::as_const(all))
-        m.append(QPointF((p.y() - all.first().y()) * perDegree * cosLat, (p.x() - all.first().x()) * perDegree));
+        m.append(
+            QPointF((p.y() - all.first().y()) * perDegree * cosLat, (p.x() - all.first().x()) * perDegree));
     QList<bool> keep(all.size(), false);
     keep.first() = keep.last() = true;
     QList<std::pair<qsizetype, qsizetype>> spans {{0, all.size() - 1}};

@@ -83,7 +83,8 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
                   file = originals.insert(r.original.get(), *id);
               }
               // The session's own place in its file, so that it is found there again.
-              if (const Result<void> added = recordings.add(rideId, *file, r.session, r.recording, r.figures); !added)
+              if (const Result<void> added = recordings.add(rideId, *file, r.session, r.recording, r.figures);
+                  !added)
                   return added;
               return TrackStore(database).put(rideId, r.recording);
           });

@@ -57,9 +57,10 @@ Result<QSqlDatabase> TileCache::open()
     if (!db.open())
         return fail(diary::failureOf(db));
     QSqlQuery q(db);
-    if (!q.exec(u"CREATE TABLE IF NOT EXISTS Kacheln (Quelle TEXT NOT NULL, Z INTEGER NOT NULL, "
-                "X INTEGER NOT NULL, Y INTEGER NOT NULL, Daten BLOB NOT NULL, Ablauf INTEGER NOT NULL, "
-                "Pruefwert TEXT NOT NULL DEFAULT '', Zuletzt INTEGER NOT NULL, PRIMARY KEY (Quelle, Z, X, Y))"_s)
+    if (!q.exec(
+            u"CREATE TABLE IF NOT EXISTS Kacheln (Quelle TEXT NOT NULL, Z INTEGER NOT NULL, "
+            "X INTEGER NOT NULL, Y INTEGER NOT NULL, Daten BLOB NOT NULL, Ablauf INTEGER NOT NULL, "
+            "Pruefwert TEXT NOT NULL DEFAULT '', Zuletzt INTEGER NOT NULL, PRIMARY KEY (Quelle, Z, X, Y))"_s)
         || !q.exec(u"CREATE INDEX IF NOT EXISTS KachelnZuletzt ON Kacheln (Zuletzt)"_s)) {
         const diary::Failure why = diary::failureOf(q);
         db.close();
@@ -74,7 +75,8 @@ Result<std::optional<CachedTile>> TileCache::find(const QString &source, int z, 
     if (!db)
         return fail(db.error());
     QSqlQuery q(*db);
-    q.prepare(u"SELECT Daten, Ablauf, Pruefwert FROM Kacheln WHERE Quelle = ? AND Z = ? AND X = ? AND Y = ?"_s);
+    q.prepare(
+        u"SELECT Daten, Ablauf, Pruefwert FROM Kacheln WHERE Quelle = ? AND Z = ? AND X = ? AND Y = ?"_s);
     for (const QVariant &v : {QVariant(source), QVariant(z), QVariant(x), QVariant(y)})
         q.addBindValue(v);
     if (!q.exec())

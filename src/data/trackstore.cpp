@@ -40,8 +40,9 @@ Result<QList<ThinTrack>> TrackStore::between(const QDate &from, const QDate &to)
         return tracks; // a diary without recordings: no tracks
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(u"SELECT s.Fahrt, substr(r.Datum, 1, 10), s.Punkte FROM Spur s "
-              "JOIN [Rad Training] r ON r.rowid = s.Fahrt WHERE r.Datum >= ? AND r.Datum < ? ORDER BY r.Datum, s.Fahrt"_s);
+    q.prepare(
+        u"SELECT s.Fahrt, substr(r.Datum, 1, 10), s.Punkte FROM Spur s "
+        "JOIN [Rad Training] r ON r.rowid = s.Fahrt WHERE r.Datum >= ? AND r.Datum < ? ORDER BY r.Datum, s.Fahrt"_s);
     q.addBindValue(from.isValid() ? from.toString(Qt::ISODate) : u"0000"_s);
     q.addBindValue(to.isValid() ? to.addDays(1).toString(Qt::ISODate) : u"9999"_s);
     if (!q.exec())

@@ -80,8 +80,8 @@ FrmKarte::FrmKarte(AppContext &ctx, QWidget *parent)
     cacheRow->addWidget(m_lblZwischenspeicher, 1);
     cacheRow->addWidget(m_cmdLeeren);
 
-    const editdialog::Buttons buttons
-        = editdialog::buttonRow(this, u"OK"_s, u"cmdOK"_s, [this] { cmdOK_Click(); }, u"Abbrechen"_s);
+    const editdialog::Buttons buttons = editdialog::buttonRow(
+        this, u"OK"_s, u"cmdOK"_s, [this] { cmdOK_Click(); }, u"Abbrechen"_s);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(cacheRow);
@@ -127,8 +127,7 @@ void FrmKarte::showCacheSize()
     TileCache cache(cachePath(m_ctx));
     const Result<qint64> bytes = cache.bytes();
     m_lblZwischenspeicher->setText(bytes ? u"Zwischenspeicher: "_s
-                                           + regional::formatNumber(double(*bytes) / (1024.0 * 1024.0), u"0.0"_s)
-                                           + u" MB"_s
+                + regional::formatNumber(double(*bytes) / (1024.0 * 1024.0), u"0.0"_s) + u" MB"_s
                                          : u"Zwischenspeicher: nicht lesbar"_s);
 }
 
@@ -160,6 +159,7 @@ void FrmKarte::cmdOK_Click()
                 m_txtDatei);
     }
     if (const Result<void> saved = mapsource::save(m_ctx.database, choice); !saved)
-        return editdialog::tell(m_ctx.dialogs, this, diary::failureText(saved.error(), m_ctx.database.path()));
+        return editdialog::tell(
+            m_ctx.dialogs, this, diary::failureText(saved.error(), m_ctx.database.path()));
     accept();
 }

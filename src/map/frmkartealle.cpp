@@ -27,7 +27,8 @@ FrmKarteAlle::FrmKarteAlle(AppContext &ctx, QWidget *parent)
     : QDialog(parent, Qt::Window)
     , m_ctx(ctx)
     , m_tiles(new TileClient(FrmKarte::cachePath(ctx), this))
-    , m_cboZeitraum(named(new QComboBox(this), u"cboZeitraum"_s, u"Die Fahrten welcher Zeit gezeigt werden"_s))
+    , m_cboZeitraum(
+          named(new QComboBox(this), u"cboZeitraum"_s, u"Die Fahrten welcher Zeit gezeigt werden"_s))
     , m_dtpVon(named(new QDateEdit(this), u"dtpVon"_s))
     , m_dtpBis(named(new QDateEdit(this), u"dtpBis"_s))
     , m_lblAnzahl(named(new QLabel(this), u"lblAnzahl"_s))
@@ -60,7 +61,8 @@ FrmKarteAlle::FrmKarteAlle(AppContext &ctx, QWidget *parent)
     top->addWidget(lblBis);
     top->addWidget(m_dtpBis);
     top->addWidget(m_lblAnzahl, 1);
-    auto *cmdKarte = named(new QPushButton(u"&Karte..."_s, this), u"cmdKarte"_s, u"Die Karte unter den Strecken wählen"_s);
+    auto *cmdKarte = named(
+        new QPushButton(u"&Karte..."_s, this), u"cmdKarte"_s, u"Die Karte unter den Strecken wählen"_s);
     top->addWidget(cmdKarte);
 
     auto *side = new QVBoxLayout;
@@ -144,7 +146,8 @@ void FrmKarteAlle::picKarte_Click(const QList<qint64> &rides)
 {
     m_lstFahrten->clear();
     for (const qint64 ride : rides) {
-        auto *item = new QListWidgetItem(u"Fahrt vom "_s + regional::longDate(m_days.value(ride)), m_lstFahrten);
+        auto *item
+            = new QListWidgetItem(u"Fahrt vom "_s + regional::longDate(m_days.value(ride)), m_lstFahrten);
         item->setData(Qt::UserRole, ride);
     }
     if (m_lstFahrten->count() > 0)

@@ -108,7 +108,8 @@ Result<Choice> load(Database &diary)
         return fail(kind.error());
     const qsizetype index = kind->has_value() ? keys().indexOf(**kind) : 0;
     choice.kind = index < 0 ? Kind::None : Kind(index);
-    for (const auto &[key, field] : {std::pair(settingAddress(), &choice.address), std::pair(settingFile(), &choice.file)}) {
+    for (const auto &[key, field] :
+        {std::pair(settingAddress(), &choice.address), std::pair(settingFile(), &choice.file)}) {
         const Result<std::optional<QString>> text = store.value(key);
         if (!text)
             return fail(text.error());

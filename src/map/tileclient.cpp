@@ -110,7 +110,8 @@ int TileClient::highestZoom() const
 
 QImage TileClient::tile(const maptiles::Tile &wanted, bool fetch)
 {
-    if (!shows() || wanted.z < 0 || wanted.z > maptiles::highestZoom || wanted.y < 0 || wanted.y >= (1 << wanted.z))
+    if (!shows() || wanted.z < 0 || wanted.z > maptiles::highestZoom || wanted.y < 0
+        || wanted.y >= (1 << wanted.z))
         return {};
     const maptiles::Tile t = maptiles::wrapped(wanted);
     const Key key = keyOf(t);
@@ -121,12 +122,14 @@ QImage TileClient::tile(const maptiles::Tile &wanted, bool fetch)
     }
     if (m_choice.kind == mapsource::Kind::File) {
         QImage image;
-        if (const Result<std::optional<QByteArray>> bytes = m_file->tile(t.z, t.x, t.y); bytes && bytes->has_value())
+        if (const Result<std::optional<QByteArray>> bytes = m_file->tile(t.z, t.x, t.y);
+            bytes && bytes->has_value())
             image = QImage::fromData(**bytes);
         m_images.insert(key, new QImage(image));
         return image;
     }
-    const Result<std::optional<CachedTile>> stored = m_cache->find(mapsource::cacheKey(m_choice), t.z, t.x, t.y);
+    const Result<std::optional<CachedTile>> stored
+        = m_cache->find(mapsource::cacheKey(m_choice), t.z, t.x, t.y);
     if (stored && stored->has_value()) {
         const QImage image = QImage::fromData((*stored)->bytes);
         if (!image.isNull()) {
@@ -207,11 +210,13 @@ void TileClient::finished(QNetworkReply *reply)
         pump();
         return;
     }
-    const QDateTime until = maptiles::keptUntil(reply->rawHeader("Cache-Control"), reply->rawHeader("Expires"), now());
+    const QDateTime until
+        = maptiles::keptUntil(reply->rawHeader("Cache-Control"), reply->rawHeader("Expires"), now());
     if (reply->error() != QNetworkReply::NoError && status != 304) {
         failed(key);
     } else if (status == 304) {
-        (void)m_cache->refresh(source, t.z, t.x, t.y, until); // a cache that cannot be written: asked again later
+        (void)m_cache->refresh(
+            source, t.z, t.x, t.y, until); // a cache that cannot be written: asked again later
         m_expiry.insert(key, until);
         m_offline = false;
     } else {

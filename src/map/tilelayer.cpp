@@ -16,7 +16,8 @@ void paint(QPainter &p, const QRectF &area, TileClient &tiles, const Placement &
     if (!tiles.shows() || !(at.pixelsPerUnit > 0))
         return;
     const int z = maptiles::levelFor(at.pixelsPerUnit, tiles.lowestZoom(), tiles.highestZoom());
-    const auto toView = [&](const QPointF &unit) { return at.offset + (unit - at.origin) * at.pixelsPerUnit; };
+    const auto toView
+        = [&](const QPointF &unit) { return at.offset + (unit - at.origin) * at.pixelsPerUnit; };
     const QRectF units(at.origin + (area.topLeft() - at.offset) / at.pixelsPerUnit,
         at.origin + (area.bottomRight() - at.offset) / at.pixelsPerUnit);
     const QList<maptiles::Tile> needed = maptiles::covering(units, z);
@@ -32,7 +33,8 @@ void paint(QPainter &p, const QRectF &area, TileClient &tiles, const Placement &
         const QRectF square = maptiles::unitsOf(t);
         // Whole pixels on the screen, so that neighbours meet without a seam.
         const QPointF a = toView(square.topLeft()), b = toView(square.bottomRight());
-        const QRectF target(QPointF(std::round(a.x()), std::round(a.y())), QPointF(std::round(b.x()), std::round(b.y())));
+        const QRectF target(
+            QPointF(std::round(a.x()), std::round(a.y())), QPointF(std::round(b.x()), std::round(b.y())));
         p.drawImage(target, image);
     }
     p.restore();
@@ -63,7 +65,8 @@ QRectF paintMarks(QPainter &p, const QRectF &area, const TileClient &tiles)
     p.drawText(box, Qt::AlignCenter, fm.elidedText(text, Qt::ElideRight, w - 4));
     if (tiles.offline()) {
         const QString offline = u"offline"_s;
-        const QRectF mark(area.left() + 4, area.top() + 4, fm.horizontalAdvance(offline) + 8, fm.height() + 2);
+        const QRectF mark(
+            area.left() + 4, area.top() + 4, fm.horizontalAdvance(offline) + 8, fm.height() + 2);
         p.fillRect(mark, QColor(255, 255, 255, 210));
         p.setPen(QColor(0x80, 0x20, 0x00));
         p.drawText(mark, Qt::AlignCenter, offline);

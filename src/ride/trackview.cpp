@@ -182,8 +182,8 @@ void TrackView::fit()
 
 void TrackView::snapToLevel(int steps, const QPointF &about)
 {
-    const int level = std::clamp(maptiles::levelFor(pixelsPerUnit()) + steps, m_tiles->lowestZoom(),
-        m_tiles->highestZoom());
+    const int level = std::clamp(
+        maptiles::levelFor(pixelsPerUnit()) + steps, m_tiles->lowestZoom(), m_tiles->highestZoom());
     const double factor = maptiles::pixelsPerUnit(level) / pixelsPerUnit();
     m_offset = about + (m_offset - about) * factor;
     m_scale *= factor;

@@ -1,9 +1,9 @@
 #pragma once
-// The track of a ride on a plain background or on the chosen map (Web Mercator), north up: the line coloured by speed or
-// height, start and finish marked, a scale bar in km. The wheel zooms about the mouse,
-// dragging moves the track; the point under the mouse is offered to the profile. From the
-// keyboard: + and - zoom about the middle, the arrow keys move the track, Home fits it.
-// On a map the zoom goes from one tile level to the next, so the tiles stay sharp.
+// The track of a ride on a plain background or on the chosen map (Web Mercator), north up: the line coloured
+// by speed or height, start and finish marked, a scale bar in km. The wheel zooms about the mouse, dragging
+// moves the track; the point under the mouse is offered to the profile. From the keyboard: + and - zoom about
+// the middle, the arrow keys move the track, Home fits it. On a map the zoom goes from one tile level to the
+// next, so the tiles stay sharp.
 
 #include "core/recording.h"
 

@@ -14,8 +14,8 @@ struct MbTile
     QByteArray bytes;
 };
 
-inline void writeMbTiles(const QString &path, const QList<MbTile> &tiles,
-    const QList<std::pair<QString, QString>> &metadata)
+inline void writeMbTiles(
+    const QString &path, const QList<MbTile> &tiles, const QList<std::pair<QString, QString>> &metadata)
 {
     const QString name = QStringLiteral("write-mbtiles");
     {
@@ -24,8 +24,8 @@ inline void writeMbTiles(const QString &path, const QList<MbTile> &tiles,
         QVERIFY(db.open());
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE metadata (name TEXT, value TEXT)")));
-        QVERIFY(q.exec(QStringLiteral(
-            "CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB)")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row "
+                                      "INTEGER, tile_data BLOB)")));
         for (const auto &[key, value] : metadata) {
             q.prepare(QStringLiteral("INSERT INTO metadata VALUES (?, ?)"));
             q.addBindValue(key);

@@ -83,7 +83,8 @@ private:
         --open;
         QByteArray status = "200 OK", body, extra;
         const QList<QByteArray> parts = path.split('/');
-        const int z = parts.value(1).toInt(), x = parts.value(2).toInt(), y = parts.value(3).split('.').value(0).toInt();
+        const int z = parts.value(1).toInt(), x = parts.value(2).toInt(),
+                  y = parts.value(3).split('.').value(0).toInt();
         if (!cacheControl.isEmpty())
             extra += "Cache-Control: " + cacheControl + "\r\n";
         if ((!etag.isEmpty() && fields.value("if-none-match") == etag)

@@ -42,15 +42,18 @@ private Q_SLOTS:
 
     void unitsRoundTrip()
     {
-        for (const auto &[lat, lon] : {std::pair(48.137, 11.575), std::pair(-33.9, 151.2), std::pair(84.9, -179.9)}) {
+        for (const auto &[lat, lon] :
+            {std::pair(48.137, 11.575), std::pair(-33.9, 151.2), std::pair(84.9, -179.9)}) {
             const QPointF back = maptiles::latLonOf(maptiles::unitOf(lat, lon));
-            QVERIFY2(qAbs(back.x() - lat) < 1e-9 && qAbs(back.y() - lon) < 1e-9, qPrintable(u"%1 %2"_s.arg(lat).arg(lon)));
+            QVERIFY2(qAbs(back.x() - lat) < 1e-9 && qAbs(back.y() - lon) < 1e-9,
+                qPrintable(u"%1 %2"_s.arg(lat).arg(lon)));
         }
         // The square's edge is where the tiles end.
         QCOMPARE(maptiles::unitOf(maptiles::edgeLatitude, 0).y(), 0.0);
         const Tile t {12, 2200, 1420};
         const QRectF r = maptiles::unitsOf(t);
-        QCOMPARE(maptiles::tileOf(maptiles::latLonOf(r.center()).x(), maptiles::latLonOf(r.center()).y(), 12), t);
+        QCOMPARE(
+            maptiles::tileOf(maptiles::latLonOf(r.center()).x(), maptiles::latLonOf(r.center()).y(), 12), t);
     }
 
     // A track crossing tile edges and the 180° meridian: every tile under it, none twice,
@@ -112,8 +115,10 @@ private Q_SLOTS:
         QTest::newRow("max-age") << QByteArray("public, max-age=3600") << QByteArray() << qint64(3600);
         QTest::newRow("max-age before Expires")
             << QByteArray("max-age=60") << QByteArray("Fri, 25 Dec 2026 12:00:00 GMT") << qint64(60);
-        QTest::newRow("Expires") << QByteArray() << QByteArray("Fri, 18 Dec 2026 13:00:00 GMT") << qint64(3600);
-        QTest::newRow("Expires past") << QByteArray() << QByteArray("Thu, 17 Dec 2026 12:00:00 GMT") << qint64(0);
+        QTest::newRow("Expires") << QByteArray() << QByteArray("Fri, 18 Dec 2026 13:00:00 GMT")
+                                 << qint64(3600);
+        QTest::newRow("Expires past")
+            << QByteArray() << QByteArray("Thu, 17 Dec 2026 12:00:00 GMT") << qint64(0);
         QTest::newRow("Expires unreadable") << QByteArray() << QByteArray("0") << qint64(0);
         QTest::newRow("no-cache") << QByteArray("no-cache, max-age=600") << QByteArray() << qint64(0);
         QTest::newRow("max-age broken") << QByteArray("max-age=abc") << QByteArray() << qint64(7 * 86400);

@@ -44,7 +44,8 @@ private Q_SLOTS:
         const QList<QPointF> back = trackthin::unpack(bytes);
         QCOMPARE(back.size(), 3);
         for (qsizetype i = 0; i < 3; ++i)
-            QVERIFY(std::abs(back[i].x() - points[i].x()) < 1e-5 && std::abs(back[i].y() - points[i].y()) < 1e-5);
+            QVERIFY(
+                std::abs(back[i].x() - points[i].x()) < 1e-5 && std::abs(back[i].y() - points[i].y()) < 1e-5);
         QVERIFY(trackthin::unpack(bytes.left(20)).isEmpty());
         QVERIFY(trackthin::unpack(QByteArray(8, '\xff')).isEmpty()); // NaN
     }

@@ -356,7 +356,8 @@ private Q_SLOTS:
         QVERIFY(
             rideimport::store(*t.database, ridesOf({deviceFixture(u"tomtom-runner3-ride.fit"_s)}), u"RR"_s));
         QCOMPARE(t.rows(u"SELECT count(*) FROM [Rad Training]"_s), QStringList {"2"});
-        QCOMPARE(t.rows(u"PRAGMA user_version"_s), QStringList {QString::number(diaryschema::currentVersion)});
+        QCOMPARE(
+            t.rows(u"PRAGMA user_version"_s), QStringList {QString::number(diaryschema::currentVersion)});
         const QStringList copies = QDir(t.database->safetyFolder()).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
         Database before(QDir(t.database->safetyFolder()).filePath(copies.first()));

@@ -32,7 +32,8 @@ private Q_SLOTS:
         {
             TileCache cache(path);
             QVERIFY_RESULT(cache.store(u"osm"_s, 12, 2200, 1420, {"png-a", at(10), u"\"etag-1\""_s}));
-            QVERIFY_RESULT(cache.store(u"opentopomap"_s, 12, 2200, 1420, {"png-b", at(11), u"Tue, 01 Dec 2026 10:00:00 GMT"_s}));
+            QVERIFY_RESULT(cache.store(
+                u"opentopomap"_s, 12, 2200, 1420, {"png-b", at(11), u"Tue, 01 Dec 2026 10:00:00 GMT"_s}));
             const Result<std::optional<CachedTile>> osm = cache.find(u"osm"_s, 12, 2200, 1420);
             QVERIFY_RESULT(osm);
             QVERIFY(osm->has_value());

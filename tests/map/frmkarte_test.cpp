@@ -41,7 +41,8 @@ private Q_SLOTS:
         QCOMPARE(quelle->count(), 5);
         QVERIFY(!control<QLineEdit>(&w, u"txtAdresse"_s)->isEnabled());
         quelle->setCurrentIndex(int(Kind::OpenStreetMap));
-        QVERIFY(control<QLabel>(&w, u"lblNamensnennung"_s)->text().contains(u"© OpenStreetMap-Mitwirkende"_s));
+        QVERIFY(
+            control<QLabel>(&w, u"lblNamensnennung"_s)->text().contains(u"© OpenStreetMap-Mitwirkende"_s));
         QVERIFY(!control<QLabel>(&w, u"lblBedingungen"_s)->text().isEmpty());
         control<QPushButton>(&w, u"cmdAbbrechen"_s)->click();
         QCOMPARE(mapsource::load(*t.database).value().kind, Kind::None);
@@ -81,8 +82,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("address without {y}") << int(Kind::Address) << u"https://tiles.example/{z}/{x}.png"_s
                                              << u"txtAdresse"_s << u"{z}, {x} und {y}"_s;
-        QTest::newRow("missing file") << int(Kind::File) << u"/nirgends/karte.mbtiles"_s << u"txtDatei"_s
-                                      << u"gibt es nicht"_s;
+        QTest::newRow("missing file")
+            << int(Kind::File) << u"/nirgends/karte.mbtiles"_s << u"txtDatei"_s << u"gibt es nicht"_s;
         QTest::newRow("no MBTiles") << int(Kind::File) << u"DIARY"_s << u"txtDatei"_s
                                     << u"keine lesbare MBTiles-Datei"_s;
     }
@@ -99,7 +100,8 @@ private Q_SLOTS:
         control<QLineEdit>(&w, box)->setText(text == u"DIARY"_s ? t.diaryPath() : text);
         control<QPushButton>(&w, u"cmdOK"_s)->click();
         QCOMPARE(t.dialogs.messages().size(), 1);
-        QVERIFY2(t.dialogs.messages().first().text.contains(message), qPrintable(t.dialogs.messages().first().text));
+        QVERIFY2(t.dialogs.messages().first().text.contains(message),
+            qPrintable(t.dialogs.messages().first().text));
         QVERIFY(w.isVisible());
         QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, box));
         QCOMPARE(mapsource::load(*t.database).value().kind, Kind::None);
@@ -123,7 +125,8 @@ private Q_SLOTS:
     {
         TestContext t;
         TileCache cache(FrmKarte::cachePath(*t.ctx));
-        QVERIFY(cache.store(u"osm"_s, 1, 0, 0, {QByteArray(2 * 1024 * 1024, 'x'), QDateTime::currentDateTimeUtc(), {}}));
+        QVERIFY(cache.store(
+            u"osm"_s, 1, 0, 0, {QByteArray(2 * 1024 * 1024, 'x'), QDateTime::currentDateTimeUtc(), {}}));
         FrmKarte w(*t.ctx);
         auto *size = control<QLabel>(&w, u"lblZwischenspeicher"_s);
         QCOMPARE(size->text(), u"Zwischenspeicher: 2,0 MB"_s);

@@ -1,7 +1,7 @@
 #include "common/mbtilesfile.h"
+#include "common/tileserver.h"
 #include "data/tilecache.h"
 #include "map/tileclient.h"
-#include "common/tileserver.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
