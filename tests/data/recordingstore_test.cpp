@@ -196,7 +196,7 @@ private Q_SLOTS:
             RideFigures old = store.figures(ride).value();
             old.ascent = 1047;
             QByteArray json = ridefigures::toJson(old);
-            json.replace(",\"rules\":2", "");
+            json.replace(",\"rules\":" + QByteArray::number(ridefigures::rulesVersion), "");
             q.prepare(u"UPDATE Aufzeichnung SET Kennzahlen = ?, Sitzung = 0 WHERE Fahrt = ?"_s);
             q.addBindValue(QString::fromUtf8(json));
             q.addBindValue(ride);
