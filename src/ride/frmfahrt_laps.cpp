@@ -5,6 +5,8 @@
 #include "ride/frmfahrt.h"
 #include "ride/laptable.h"
 #include "ride/profileview.h"
+#include "ride/trackview.h"
+#include "ui/appcontext.h"
 
 #include <QPainter>
 #include <QTableWidget>
@@ -27,6 +29,7 @@ void FrmFahrt::loadLaps()
     for (const Climb &c : std::as_const(*climbs))
         spans.append({c.from, c.to});
     m_profile->setShaded(spans);
+    m_track->setMarked(spans);
 }
 
 bool FrmFahrt::hasLapPage() const

@@ -17,12 +17,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The rides of a FIT file's bytes as the import stores them, with the file as their original.
 QList<ImportedRide> ridesOf(const QString &name, const QByteArray &bytes)
 {
     QList<ImportedRide> rides;
+    const auto original = std::make_shared<const OriginalFile>(OriginalFile {name, u"FIT"_s, bytes});
     for (const ImportRow &row : rowsOf(name, fit::decode(bytes), QTimeZone::utc()))
-        if (row.hasRide())
+        if (row.hasRide()) {
             rides.append(row.ride);
+            rides.last().original = original;
+        }
     return rides;
 }
 
@@ -104,6 +108,24 @@ private Q_SLOTS:
         // Worked out again, nothing doubles.
         QCOMPARE(rideimport::refigure(*t.database, ride).value(), true);
         QCOMPARE(t.rows(u"SELECT count(*) FROM Anstiege"_s), QStringList {u"1"_s});
+    }
+
+    // A diary of the version before gains the tables on opening; its rides get their laps
+    // when their figures are worked out again.
+    void upgradeFromTheVersionBefore()
+    {
+        TestDiary t;
+        QVERIFY(rideimport::store(*t.database, ridesOf(u"laps.fit"_s, fitWithLaps()), u"RR"_s));
+        t.exec({u"DROP TRIGGER [Aufzeichnung loescht Runden]"_s, u"DROP TABLE Runden"_s,
+            u"DROP TABLE Anstiege"_s, u"PRAGMA user_version = %1"_s.arg(diaryschema::currentVersion - 1)});
+        QVERIFY(!diaryschema::upgradeOnOpen(*t.database)->isEmpty()); // a copy before
+        QCOMPARE(diaryschema::version(t.database->connection()).value(), diaryschema::currentVersion);
+        const qint64 ride = onlyRide(t);
+        QVERIFY(LapStore(*t.database).laps(ride)->isEmpty());
+        QCOMPARE(rideimport::refigure(*t.database, ride).value(), true);
+        QCOMPARE(LapStore(*t.database).laps(ride)->size(), 3);
+        t.exec({u"DELETE FROM [Rad Training]"_s});
+        QCOMPARE(t.rows(u"SELECT count(*) FROM Runden"_s), QStringList {u"0"_s});
     }
 
     void damagedRowsAreRefused()

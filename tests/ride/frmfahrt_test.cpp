@@ -64,6 +64,14 @@ void addTest(TestContext &t, const QString &day, int aerobic, int anaerobic)
                 .arg(anaerobic)});
 }
 
+// A click on the first cell of a row of a table, scrolled into view first.
+void clickRow(QTableWidget *grid, int row)
+{
+    grid->scrollToItem(grid->item(row, 0));
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
+}
+
 std::unique_ptr<FrmFahrt> openRide(TestContext &t, qint64 ride)
 {
     auto w = std::make_unique<FrmFahrt>(*t.ctx, ride);
@@ -380,7 +388,9 @@ private Q_SLOTS:
         QCOMPARE(t.printer.sheets, 4);
         // A ride without laps and climbs prints its one sheet.
         TestContext plain;
-        const auto hand = openRide(plain, storeRide(plain, handRide()));
+        Recording flat = handRide();
+        flat.altitude.clear();
+        const auto hand = openRide(plain, storeRide(plain, flat));
         QTest::mouseClick(hand->findChild<QPushButton *>(u"cmdDrucken"_s), Qt::LeftButton);
         QCOMPARE(plain.printer.sheets, 1);
     }
@@ -403,8 +413,12 @@ private Q_SLOTS:
         fit.records(0, r);
         writeLaps(fit, 1, fitTime(r.start), {{0, 600, 4800, 0}, {600, 0, 0, 0}, {600, 600, 9000, 7}});
         QList<ImportedRide> rides;
-        for (const ImportRow &row : rowsOf(u"runden.fit"_s, fit::decode(fit.file()), QTimeZone::utc()))
+        const auto original
+            = std::make_shared<const OriginalFile>(OriginalFile {u"runden.fit"_s, u"FIT"_s, fit.file()});
+        for (const ImportRow &row : rowsOf(u"runden.fit"_s, fit::decode(fit.file()), QTimeZone::utc())) {
             rides.append(row.ride);
+            rides.last().original = original;
+        }
         QVERIFY(rideimport::store(*t.database, rides, u"RR"_s));
         const auto w = openRide(t, lastRide(t));
         auto *grid = qobject_cast<QTableWidget *>(findControl(w.get(), u"grdRunden"_s));
@@ -424,18 +438,14 @@ private Q_SLOTS:
         QCOMPARE(grid->item(3, 0)->text(), u"Fahrt"_s);
         QCOMPARE(grid->item(3, 3)->text(), u"9,60"_s);
 
-        grid->scrollToItem(grid->item(2, 0));
-        QTest::mouseClick(
-            grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 0)).center());
+        clickRow(grid, 2);
         QCOMPARE(w->profile()->selectionFrom(), 600);
         QCOMPARE(w->profile()->selectionTo(), 1200);
         QCOMPARE(w->figureText(u"leistung"_s, true), u"300 W"_s);
         // The empty lap chooses nothing; the whole ride chooses all of it.
-        QTest::mouseClick(
-            grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 0)).center());
+        clickRow(grid, 1);
         QCOMPARE(w->figureText(u"strecke"_s, true), QString());
-        QTest::mouseClick(
-            grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(3, 0)).center());
+        clickRow(grid, 3);
         QCOMPARE(w->profile()->selectionFrom(), 0);
         QCOMPARE(w->profile()->selectionTo(), 1200);
         // Flat: no climbs.
@@ -460,9 +470,9 @@ private Q_SLOTS:
         QCOMPARE(grid->item(0, 2)->text(), u"19,08"_s); // km
         QCOMPARE(grid->item(0, 3)->text(), u"1363"_s); // m
         QCOMPARE(w->profile()->shaded().size(), 1);
+        QCOMPARE(w->track()->marked(), w->profile()->shaded());
         const auto [from, to] = w->profile()->shaded().first();
-        QTest::mouseClick(
-            grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+        clickRow(grid, 0);
         QCOMPARE(w->profile()->selectionFrom(), from);
         QCOMPARE(w->profile()->selectionTo(), to);
         QVERIFY(!w->figureText(u"anstieg"_s, true).isEmpty());
