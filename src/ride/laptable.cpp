@@ -3,6 +3,7 @@
 #include "core/regional.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <cmath>
@@ -115,6 +116,9 @@ LapTables::LapTables(QWidget *parent)
     , m_grdAnstiege(new QTableWidget(this))
 {
     setObjectName(u"tabRunden"_s);
+    // The room the window has left: on a small screen the tables scroll rather than push the
+    // window beyond it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_grdRunden->setObjectName(u"grdRunden"_s);
     m_grdAnstiege->setObjectName(u"grdAnstiege"_s);
     addTab(m_grdRunden, u"&Runden"_s);
@@ -125,7 +129,6 @@ LapTables::LapTables(QWidget *parent)
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
         grid->verticalHeader()->hide();
         grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         connect(grid, &QTableWidget::cellClicked, this, [this, grid](int row, int) {
             const QList<laptable::Row> &rows = grid == m_grdRunden ? m_lapRows : m_climbRows;
             if (row >= 0 && row < rows.size())
@@ -147,6 +150,12 @@ void LapTables::fill(QTableWidget *grid, const QStringList &headers, const QList
                 c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
             grid->setItem(r, c, item);
         }
+    // As wide as the texts, the headers with the margins the view paints them within.
+    grid->resizeColumnsToContents();
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 4;
+    const QFontMetrics heads(grid->horizontalHeader()->font());
+    for (int c = 0; c < headers.size(); ++c)
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c), heads.horizontalAdvance(headers[c]) + margin));
 }
 
 void LapTables::setRide(
