@@ -69,6 +69,17 @@ QStringList trainingLoadStatements()
     return {u"CREATE INDEX [Rad Training PulsMax] ON [Rad Training] (PulsMax)"_s};
 }
 
+// Every recorded ride's track, thinned for the map of every ride (data/trackstore.h); none
+// outlives its ride.
+QStringList thinnedTrackStatements()
+{
+    return {
+        u"CREATE TABLE Spur (Fahrt INTEGER PRIMARY KEY, Punkte BLOB NOT NULL)"_s,
+        u"CREATE TRIGGER [Rad Training loescht Spur] AFTER DELETE ON [Rad Training] "
+        "BEGIN DELETE FROM Spur WHERE Fahrt = old.rowid; END"_s,
+    };
+}
+
 // The laps and climbs of each recording, worked out at import and whenever the rules change
 // (lapstore.h); deleted with their recording.
 QStringList lapStatements()
@@ -99,7 +110,7 @@ Result<QString> copyBefore(Database &diary)
 // The steps from one version to the next; step i leads from version i + 1 to i + 2.
 QList<QStringList> steps()
 {
-    return {extensionStatements(), lapStatements()};
+    return {extensionStatements(), thinnedTrackStatements(), lapStatements()};
 }
 
 Result<void> upgrade(const QSqlDatabase &db, int from)

@@ -8,6 +8,7 @@
 #include "data/lapstore.h"
 #include "data/recordingstore.h"
 #include "data/stores.h"
+#include "data/trackstore.h"
 
 #include <QMultiHash>
 #include <QSqlDatabase>
@@ -86,6 +87,8 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
               if (const Result<void> added = recordings.add(rideId, *file, r.session, r.recording, r.figures);
                   !added)
                   return added;
+              if (const Result<void> thinned = TrackStore(database).put(rideId, r.recording); !thinned)
+                  return thinned;
               return lapstore::store(database, rideId, r.recording, r.laps, r.figures);
           });
     if (stored) {
@@ -141,6 +144,10 @@ Result<bool> refigure(Database &database, qint64 rideId)
     if (!replaced) {
         db.rollback();
         return fail(replaced.error());
+    }
+    if (const Result<void> track = TrackStore(database).put(rideId, found->recording); !track) {
+        db.rollback();
+        return fail(track.error());
     }
     if (!db.commit()) {
         const diary::Failure f = failure();

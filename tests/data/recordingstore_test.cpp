@@ -197,7 +197,7 @@ private Q_SLOTS:
             old.ascent = 1047;
             QByteArray json = ridefigures::toJson(old);
             const QByteArray rules = ",\"rules\":" + QByteArray::number(ridefigures::rulesVersion);
-            json.replace(rules, QByteArray());
+            json.replace(rules, "");
             q.prepare(u"UPDATE Aufzeichnung SET Kennzahlen = ?, Sitzung = 0 WHERE Fahrt = ?"_s);
             q.addBindValue(QString::fromUtf8(json));
             q.addBindValue(ride);
