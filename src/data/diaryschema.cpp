@@ -80,6 +80,24 @@ QStringList thinnedTrackStatements()
     };
 }
 
+// The laps and climbs of each recording, worked out at import and whenever the rules change
+// (lapstore.h); deleted with their recording.
+QStringList lapStatements()
+{
+    return {
+        u"CREATE TABLE Runden (Fahrt INTEGER NOT NULL REFERENCES Aufzeichnung(Fahrt), Nr INTEGER NOT NULL, "
+        "Von INTEGER NOT NULL, Bis INTEGER NOT NULL, Beginn REAL NOT NULL, Geschrieben INTEGER NOT NULL, "
+        "Kennzahlen TEXT NOT NULL, Geraet TEXT NOT NULL, PRIMARY KEY (Fahrt, Nr))"_s,
+        u"CREATE TABLE Anstiege (Fahrt INTEGER NOT NULL REFERENCES Aufzeichnung(Fahrt), Nr INTEGER NOT NULL, "
+        "Von INTEGER NOT NULL, Bis INTEGER NOT NULL, AbMeter REAL NOT NULL, Meter REAL NOT NULL, "
+        "Hoehenmeter REAL NOT NULL, Steigung REAL NOT NULL, MaxSteigung REAL NOT NULL, Sekunden REAL NOT "
+        "NULL, "
+        "VAM REAL NOT NULL, Watt REAL, Puls REAL, PRIMARY KEY (Fahrt, Nr))"_s,
+        u"CREATE TRIGGER [Aufzeichnung loescht Runden] AFTER DELETE ON Aufzeichnung "
+        "BEGIN DELETE FROM Runden WHERE Fahrt = old.Fahrt; DELETE FROM Anstiege WHERE Fahrt = old.Fahrt; END"_s,
+    };
+}
+
 // A copy of the diary before its schema changes, named after the version it is brought to:
 // "Spur vor Version 2 <date and time>.mdb".
 Result<QString> copyBefore(Database &diary)
@@ -92,7 +110,7 @@ Result<QString> copyBefore(Database &diary)
 // The steps from one version to the next; step i leads from version i + 1 to i + 2.
 QList<QStringList> steps()
 {
-    return {extensionStatements(), thinnedTrackStatements()};
+    return {extensionStatements(), thinnedTrackStatements(), lapStatements()};
 }
 
 Result<void> upgrade(const QSqlDatabase &db, int from)

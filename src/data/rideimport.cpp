@@ -5,6 +5,7 @@
 #include "data/diaryevents.h"
 #include "data/diaryschema.h"
 #include "data/failure.h"
+#include "data/lapstore.h"
 #include "data/recordingstore.h"
 #include "data/stores.h"
 #include "data/trackstore.h"
@@ -86,7 +87,9 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
               if (const Result<void> added = recordings.add(rideId, *file, r.session, r.recording, r.figures);
                   !added)
                   return added;
-              return TrackStore(database).put(rideId, r.recording);
+              if (const Result<void> thinned = TrackStore(database).put(rideId, r.recording); !thinned)
+                  return thinned;
+              return lapstore::store(database, rideId, r.recording, r.laps, r.figures);
           });
     if (stored) {
         QList<QDate> days;
@@ -135,9 +138,10 @@ Result<bool> refigure(Database &database, qint64 rideId)
     };
     if (!db.transaction())
         return fail(failure());
-    if (const Result<void> replaced
-        = recordings.replace(rideId, found->session, found->recording, found->figures);
-        !replaced) {
+    Result<void> replaced = recordings.replace(rideId, found->session, found->recording, found->figures);
+    if (replaced)
+        replaced = lapstore::store(database, rideId, found->recording, found->laps, found->figures);
+    if (!replaced) {
         db.rollback();
         return fail(replaced.error());
     }

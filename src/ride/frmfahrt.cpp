@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/recordingstore.h"
 #include "data/trainingloadstore.h"
+#include "ride/laptable.h"
 #include "ride/profileview.h"
 #include "ride/ridemap.h"
 #include "ride/ridesheet.h"
@@ -309,6 +310,10 @@ void FrmFahrt::buildLayout()
     connect(m_profile, &ProfileView::hovered, this, &FrmFahrt::hoveredAt);
     connect(m_track, &TrackView::hovered, this, [this](qsizetype index) { m_profile->setMarker(index); });
     connect(m_profile, &ProfileView::selected, this, &FrmFahrt::selectStretch);
+    // Laps and climbs below the figures; a row chooses its stretch as dragging does.
+    m_laps = new LapTables(this);
+    main->insertWidget(main->indexOf(m_profile), m_laps, 2);
+    connect(m_laps, &LapTables::chosen, this, &FrmFahrt::selectStretch);
     // The room it likes where the screen has it; a small screen gets what it has, but never
     // less than its contents need.
     resize(screenfit::within(this, QSize(1000, 720)).expandedTo(minimumSizeHint()));
@@ -372,6 +377,7 @@ void FrmFahrt::load()
         m_zones = *zones;
     fillFigures();
     fillZones();
+    loadLaps();
     fitFigures();
 }
 
@@ -382,6 +388,7 @@ void FrmFahrt::showDamaged(const QString &why)
     m_trackPane->hide();
     m_profile->hide();
     m_curveRow->hide();
+    m_laps->hide();
     m_zoneBar->hide();
     m_lblZonen->hide();
     m_cmdDrucken->setEnabled(false);
