@@ -10,6 +10,7 @@
 #include "records/recordwindow.h"
 #include "search/expdb.h"
 #include "search/frmsusort.h"
+#include "training/frmbestleistungen.h"
 #include "training/frmform.h"
 #include "training/frmkalender.h"
 #include "training/frmpuls.h"
@@ -111,6 +112,12 @@ const QList<WindowCommand> &windowCommands()
             .busy = true,
             .needsDiary = true,
             .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmForm(ctx, owner); }},
+        {.id = u"frmBestleistungen"_s,
+            .show = S::Modeless,
+            .busy = true,
+            .needsDiary = true,
+            .create
+            = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmBestleistungen(ctx, owner); }},
         {.id = u"frmPuls"_s,
             .show = S::ModalWithoutOwner,
             .needsDiary = true,
@@ -165,6 +172,7 @@ const QList<MenuDef> &menus()
                 // New windows end the menu after one separator: calendar, form, material.
                 {u"mnuStrichTraining"_s, u"-"_s, {}}, {u"mnuKalender"_s, u"&Kalender..."_s, u"frmKalender"_s},
                 {u"mnuForm"_s, u"&Form..."_s, u"frmForm"_s},
+                {u"mnuBestleistungen"_s, u"&Bestleistungen..."_s, u"frmBestleistungen"_s},
                 {u"mnuMaterial"_s, u"&Material..."_s, u"frmMaterial"_s}}},
         {u"mnuRennen"_s, u"&Rennen"_s,
             {{u"mnuNeuesRennen"_s, u"&Neues Rennen..."_s, u"frmNeuRenn"_s},

@@ -1,6 +1,7 @@
 #include "data/rideimport.h"
 
 #include "core/trackfile.h"
+#include "data/besteffortstore.h"
 #include "data/database.h"
 #include "data/diaryevents.h"
 #include "data/diaryschema.h"
@@ -82,7 +83,10 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
                   file = originals.insert(r.original.get(), *id);
               }
               // The session's own place in its file, so that it is found there again.
-              return recordings.add(rideId, *file, r.session, r.recording, r.figures);
+              if (const Result<void> added = recordings.add(rideId, *file, r.session, r.recording, r.figures);
+                  !added)
+                  return added;
+              return BestEffortStore(database).put(rideId, r.recording);
           });
     if (stored) {
         QList<QDate> days;
@@ -136,6 +140,10 @@ Result<bool> refigure(Database &database, qint64 rideId)
         !replaced) {
         db.rollback();
         return fail(replaced.error());
+    }
+    if (const Result<void> bests = BestEffortStore(database).put(rideId, found->recording); !bests) {
+        db.rollback();
+        return fail(bests.error());
     }
     if (!db.commit()) {
         const diary::Failure f = failure();

@@ -5,6 +5,7 @@
 #include "data/recordingstore.h"
 #include "data/trainingloadstore.h"
 #include "ride/profileview.h"
+#include "ride/ridebests.h"
 #include "ride/ridesheet.h"
 #include "ride/trackview.h"
 #include "ui/appcontext.h"
@@ -293,6 +294,8 @@ void FrmFahrt::buildLayout()
         b->setAutoDefault(false);
     buttons->addWidget(m_cmdDrucken);
     buttons->addWidget(m_cmdOriginal);
+    if (QWidget *bests = ridebests::leftOutBox(m_ctx, m_rideId, this))
+        buttons->addWidget(bests);
     buttons->addStretch(1);
     buttons->addWidget(m_cmdSchliessen);
     connect(m_cmdDrucken, &QPushButton::clicked, this, &FrmFahrt::cmdDrucken_Click);
