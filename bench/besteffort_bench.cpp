@@ -117,7 +117,10 @@ int main(int argc, char **argv)
     alles();
     std::printf("  zum ersten Mal (Monate gerechnet) %8.2f ms\n", t.nsecsElapsed() / 1e6);
     std::printf("  wieder (Monate behalten)     %8.2f ms\n", best(5, alles));
-    std::printf("  eine Fahrt ausgelassen       %8.2f ms\n", best(5, [&, n = 0]() mutable {
+    int n = 0;
+    std::printf("  eine Fahrt ausgelassen       %8.2f ms\n",
+        best(5, [&] { (void)store.setLeftOut(1 + (n++ * 997) % rides, true); }));
+    std::printf("  ... und neu gezeichnet       %8.2f ms\n", best(5, [&] {
         (void)store.setLeftOut(1 + (n++ * 997) % rides, true);
         alles();
     }));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace besteffort {
@@ -66,16 +67,48 @@ std::pair<double, double> rangeOf(Series series)
 }
 
 // The best window of `d` seconds within [begin, end) of the prefix sums; keeps `best`/`at`
-// where none is better.
+// where none is better. The windows go in blocks: the largest sum of each block, two pairs
+// of windows at a time, and the first block holding the largest; then its first start there
+// (the same differences, so found exactly).
 void bestWindow(const double *prefix, int begin, int end, int d, double &best, int &at)
 {
-    for (int i = begin; i + d <= end; ++i) {
-        const double s = prefix[i + d] - prefix[i];
-        if (s > best) {
-            best = s;
-            at = i;
+    using Pair = double __attribute__((vector_size(16)));
+    constexpr int block = 64;
+    const auto load = [](const double *from) {
+        Pair v;
+        std::memcpy(&v, from, sizeof v);
+        return v;
+    };
+    const double lowest = -std::numeric_limits<double>::infinity();
+    const int last = end - d; // the last start
+    double top = lowest;
+    int topBlock = -1;
+    for (int b = begin; b <= last; b += block) {
+        const int stop = std::min(b + block - 1, last);
+        Pair m0 = {lowest, lowest}, m1 = m0;
+        int i = b;
+        for (; i + 3 <= stop; i += 4) {
+            const Pair s0 = load(prefix + i + d) - load(prefix + i);
+            const Pair s1 = load(prefix + i + 2 + d) - load(prefix + i + 2);
+            m0 = s0 > m0 ? s0 : m0;
+            m1 = s1 > m1 ? s1 : m1;
+        }
+        double m = std::max(std::max(m0[0], m0[1]), std::max(m1[0], m1[1]));
+        for (; i <= stop; ++i)
+            m = std::max(m, prefix[i + d] - prefix[i]);
+        if (m > top) {
+            top = m;
+            topBlock = b;
         }
     }
+    if (topBlock < 0 || !(top > best))
+        return;
+    for (int j = topBlock; j <= last; ++j)
+        if (prefix[j + d] - prefix[j] == top) {
+            best = top;
+            at = j;
+            return;
+        }
 }
 
 } // namespace

@@ -84,6 +84,9 @@ Result<BestEffortStore::Mark> BestEffortStore::mark(qint64 rideId) const
 Result<void> BestEffortStore::setLeftOut(qint64 rideId, bool leftOut)
 {
     QSqlDatabase db = m_diary.connection();
+    diary::Transaction transaction(db);
+    if (const Result<void> begun = transaction.begun(); !begun)
+        return begun;
     QSqlQuery q(db);
     q.prepare(u"UPDATE Bestleistung SET Ausgelassen = ? WHERE Fahrt = ?"_s);
     q.addBindValue(leftOut ? 1 : 0);
@@ -94,10 +97,28 @@ Result<void> BestEffortStore::setLeftOut(qint64 rideId, bool leftOut)
         return fail(diary::Failure::Missing);
     q.prepare(u"SELECT Datum FROM [Rad Training] WHERE rowid = ?"_s);
     q.addBindValue(rideId);
-    QList<QDate> days;
-    if (q.exec() && q.next())
-        days << dayOf(q.value(0));
-    Q_EMIT m_diary.events().ridesChanged(days);
+    if (!q.exec())
+        return fail(diary::failureOf(q));
+    const QDate day = q.next() ? dayOf(q.value(0)) : QDate();
+    // The month's curves at once, in the same transaction: the curve is drawn again next.
+    if (day.isValid()) {
+        const QDate month(day.year(), day.month(), 1);
+        q.prepare(u"INSERT OR REPLACE INTO [Bestleistung Monat] (Monat, Reihe, Kurve) VALUES (?, ?, ?)"_s);
+        for (const Reihe reihe : {Reihe::Power, Reihe::HeartRate, Reihe::Speed, Reihe::PowerPerKg}) {
+            const Result<besteffort::Summary> summary
+                = summaryOf(reihe, jetsql::isoDate(month), jetsql::isoDate(month.addMonths(1)));
+            if (!summary)
+                return fail(summary.error());
+            q.addBindValue(monthOf(month));
+            q.addBindValue(int(reihe));
+            q.addBindValue(besteffort::encode(*summary));
+            if (!q.exec())
+                return fail(diary::failureOf(q));
+        }
+    }
+    if (const Result<void> done = transaction.commit(); !done)
+        return done;
+    Q_EMIT m_diary.events().ridesChanged(day.isValid() ? QList<QDate> {day} : QList<QDate> {});
     return {};
 }
 
