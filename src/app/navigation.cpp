@@ -2,8 +2,7 @@
 
 #include "app/frmuebersicht.h"
 #include "ride/frmfahrt.h"
-
-#include <algorithm>
+#include "ride/ridebests.h"
 
 namespace navigation {
 
@@ -15,12 +14,7 @@ AppContext::Navigation through(AppContext &ctx, FrmUebersicht &overview)
     };
     ways.openStretch = [&ctx](qint64 ride, double first, double last, QWidget *from) {
         auto *window = new FrmFahrt(ctx, ride, from ? from->window() : nullptr);
-        const QList<double> &time = window->recording().time;
-        // The samples from the first at or after `first` to the last before `last`.
-        const qsizetype begin = std::lower_bound(time.cbegin(), time.cend(), first - 0.5) - time.cbegin();
-        const qsizetype end = std::lower_bound(time.cbegin(), time.cend(), last - 0.5) - time.cbegin() - 1;
-        if (begin < end)
-            window->selectStretch(begin, end);
+        ridebests::selectSeconds(*window, first, last);
         window->show();
     };
     ways.browseRide = [&overview](qint64 ride, QWidget *) { overview.browseRide(ride); };

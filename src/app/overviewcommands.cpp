@@ -1,6 +1,7 @@
 #include "app/overviewcommands.h"
 
 #include "app/frmmaterial.h"
+#include "app/startup.h"
 #include "app/statusline.h"
 #include "calc/calculators.h"
 #include "data/materialstore.h"
@@ -201,6 +202,8 @@ const QList<StatusPart> &statusParts()
             const Result<std::optional<double>> form = TrainingLoadStore(ctx.database).todaysForm(today);
             return form ? statusline::form(*form) : QString();
         },
+        // Figures and bests worked out again after the start, while that runs.
+        [](AppContext &, const QDate &) { return startup::refreshText(); },
         // The worn parts, worst first.
         [](AppContext &ctx, const QDate &) {
             const Result<QList<WornPart>> worn = MaterialStore(ctx.database).wornParts();

@@ -158,7 +158,8 @@ PerSecond perSecond(const Recording &recording, Series series)
         if (slot < 0 || slot >= n)
             continue;
         // Smart recording: the value stood until the next sample.
-        if (prevSlot >= 0 && t - prevTime <= longestFill)
+        // Several samples a second: the last of them holds it.
+        if (prevSlot >= 0 && slot > prevSlot + 1 && t - prevTime <= longestFill)
             std::fill(out.values.begin() + prevSlot + 1, out.values.begin() + slot, prevValue);
         out.values[slot] = v;
         prevSlot = int(slot);

@@ -5,6 +5,7 @@
 #include "data/diaryevents.h"
 #include "data/diaryschema.h"
 #include "data/failure.h"
+#include "data/settingsstore.h"
 #include "data/transaction.h"
 
 #include <QMap>
@@ -270,4 +271,53 @@ Result<QHash<qint64, BestEffortStore::RideInfo>> BestEffortStore::rides(const QL
             out.insert(id, RideInfo {dayOf(q.value(0)), q.value(1).toString()});
     }
     return out;
+}
+
+namespace {
+const QString thresholdKey = u"Schwellenleistung"_s;
+}
+
+Result<std::optional<BestEffortStore::Threshold>> BestEffortStore::threshold() const
+{
+    const Result<std::optional<QString>> stored = SettingsStore(m_diary).value(thresholdKey);
+    if (!stored)
+        return fail(stored.error());
+    if (!*stored)
+        return std::optional<Threshold>();
+    // "262;2026-12-16": the watts in the C locale, the day in ISO.
+    const QStringList parts = (*stored)->split(u';');
+    bool ok = false;
+    const double watts = parts.value(0).toDouble(&ok);
+    const QDate since = QDate::fromString(parts.value(1), Qt::ISODate);
+    if (!ok || !(watts > 0) || !since.isValid())
+        return std::optional<Threshold>();
+    return std::optional<Threshold>(Threshold {watts, since});
+}
+
+Result<void> BestEffortStore::setThreshold(std::optional<double> watts, const QDate &today)
+{
+    SettingsStore settings(m_diary);
+    const Result<void> done = watts
+        ? settings.setValue(thresholdKey, QString::number(*watts, 'g', 10) + u';' + jetsql::isoDate(today))
+        : settings.remove(thresholdKey);
+    if (done)
+        Q_EMIT m_diary.events().settingsChanged();
+    return done;
+}
+
+Result<std::optional<BestEffortStore::ThresholdOfDay>> BestEffortStore::thresholdOn(const QDate &day) const
+{
+    const Result<std::optional<Threshold>> set = threshold();
+    if (!set)
+        return fail(set.error());
+    if (*set && (*set)->since <= day)
+        return std::optional<ThresholdOfDay>(ThresholdOfDay {(*set)->watts, true});
+    const Result<besteffort::Summary> bests = curve(Reihe::Power, day.addDays(-89), day);
+    if (!bests)
+        return fail(bests.error());
+    const std::optional<besteffort::CriticalPower> cp
+        = besteffort::criticalPower(besteffort::pointsOf(*bests));
+    if (!cp || !(cp->watts > 0))
+        return std::optional<ThresholdOfDay>();
+    return std::optional<ThresholdOfDay>(ThresholdOfDay {cp->watts, false});
 }

@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QHash>
 
+#include <optional>
+
 class Database;
 
 class BestEffortStore
@@ -52,6 +54,26 @@ public:
     };
     // The day and route of each ride named.
     Result<QHash<qint64, RideInfo>> rides(const QList<qint64> &rideIds) const;
+
+    // The threshold power set by hand ("Puls- und Leistungswerte") and the day it was set:
+    // it counts for the rides from that day on. nullopt when none is set.
+    struct Threshold
+    {
+        double watts = 0;
+        QDate since;
+        bool operator==(const Threshold &) const = default;
+    };
+    Result<std::optional<Threshold>> threshold() const;
+    // Sets it from `today` on, or removes it (nullopt); emits settingsChanged.
+    Result<void> setThreshold(std::optional<double> watts, const QDate &today);
+    // The threshold a ride of `day` is measured against: the one set on or before the day,
+    // else the critical power of the bests of the 90 days up to it; nullopt without either.
+    struct ThresholdOfDay
+    {
+        double watts = 0;
+        bool set = false; // else estimated
+    };
+    Result<std::optional<ThresholdOfDay>> thresholdOn(const QDate &day) const;
 
 private:
     // The curve of the rides from `from` to before `to` (ISO days) not left out.

@@ -126,6 +126,8 @@ FrmFahrt::FrmFahrt(AppContext &ctx, qint64 rideId, QWidget *parent)
     setModal(false);
     buildLayout();
     load();
+    if (m_loaded)
+        ridebests::addPowerZones(m_ctx, m_ride.datum, m_recording, m_lblZonen);
 }
 
 void FrmFahrt::showEvent(QShowEvent *event)

@@ -109,17 +109,19 @@ FrmBestleistungen::FrmBestleistungen(AppContext &ctx, QWidget *owner)
     m_grdBestwerte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_cmdSchliessen = editdialog::named(new QPushButton(u"&Schließen"_s, this), u"cmdSchliessen"_s);
 
+    // The series with the span of one's own days beside it, the fixed spans below.
     auto *top = new QHBoxLayout;
     top->addWidget(reiheLabel);
     top->addWidget(m_cboReihe);
     top->addWidget(m_chkProKg);
     top->addStretch();
+    top->addWidget(m_optSpanne[4]);
+    top->addWidget(m_dtpVon);
+    top->addWidget(bis);
+    top->addWidget(m_dtpBis);
     auto *spans = new QHBoxLayout;
-    for (QCheckBox *opt : m_optSpanne)
-        spans->addWidget(opt);
-    spans->addWidget(m_dtpVon);
-    spans->addWidget(bis);
-    spans->addWidget(m_dtpBis);
+    for (int i = 0; i < 4; ++i)
+        spans->addWidget(m_optSpanne[size_t(i)]);
     spans->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_lblAnzeige, 1);

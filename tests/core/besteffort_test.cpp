@@ -126,6 +126,18 @@ private Q_SLOTS:
             QTest::newRow("spike: heart rate left out") << r << 1 << 60 << 140.0 << 0 << 60;
         }
         {
+            // Four samples a second, 1 000 W at 3,0 s: second 3 (2,75 s to 3,25 s) holds the
+            // last of its samples, 200 W; a sample behind its neighbour stays in its second.
+            QList<double> t, w;
+            for (int i = 0; i < 40; ++i) {
+                t << i * 0.25;
+                w << (i == 12 ? 1000 : 200);
+            }
+            t[20] = 4.6;
+            const Recording r = ride(t, w);
+            QTest::newRow("4 Hz: 1 s") << r << 0 << 1 << 200.0 << 0 << 11;
+        }
+        {
             QList<double> t, w;
             constant(t, w, 0, 90, 180);
             const Recording r = ride(t, w);

@@ -7,6 +7,7 @@
 #include "core/ridefigures.h"
 #include "data/besteffortstore.h"
 #include "data/diaryschema.h"
+#include "data/recordingstore.h"
 #include "data/rideimport.h"
 
 #include <QSignalSpy>
@@ -132,6 +133,33 @@ private Q_SLOTS:
         QCOMPARE(best(store, Reihe::PowerPerKg, 300).ride, rideOn(t, june25));
         QCOMPARE(best(store, Reihe::PowerPerKg, 300).value, 250.0 / 75);
         QCOMPARE(best(store, Reihe::Power, 300).value, 300.0);
+    }
+
+    // A diary of the version before: the upgrade adds the tables, and its rides, whose figures
+    // older rules made, get their bests when they are worked out again.
+    void upgradeGivesOlderRidesTheirBests()
+    {
+        TestDiary t;
+        QVERIFY(rideimport::store(*t.database, {ride(june10, 600, 300)}, u"RR"_s));
+        const qint64 id = rideOn(t, june10);
+        t.exec({u"DROP TABLE Bestleistung"_s, u"DROP TABLE [Bestleistung Kurven]"_s,
+            u"DROP TABLE [Bestleistung Monat]"_s,
+            u"UPDATE Aufzeichnung SET Kennzahlen = replace(Kennzahlen, '\"rules\":%1', '\"rules\":%2')"_s
+                .arg(ridefigures::rulesVersion)
+                .arg(ridefigures::rulesVersion - 1),
+            u"PRAGMA user_version = %1"_s.arg(diaryschema::currentVersion - 1)});
+        for (const QString &trigger :
+            t.rows(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE "
+                   "'%Bestleistung%'"_s))
+            t.exec({u"DROP TRIGGER [%1]"_s.arg(trigger)});
+        t.database->close();
+        QVERIFY(!diaryschema::upgradeOnOpen(*t.database).value().isEmpty()); // copied first
+        BestEffortStore store(*t.database);
+        QCOMPARE(store.mark(id).error(), diary::Failure::Missing);
+        QCOMPARE(RecordingStore(*t.database).staleFigures().value(), QList<qint64> {id});
+        QVERIFY(rideimport::refigure(*t.database, id).value());
+        QCOMPARE(best(store, Reihe::Power, 600).value, 300.0);
+        QCOMPARE(store.mark(id).value().spikes, 0);
     }
 };
 

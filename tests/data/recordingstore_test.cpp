@@ -79,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(rideimport::store(*t.database, rides, u"RR"_s));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<QList<QDate>>(), QList<QDate> {QDate(2021, 7, 22)});
-        QCOMPARE(diaryschema::version(t.database->connection()).value(), 2);
+        QCOMPARE(diaryschema::version(t.database->connection()).value(), diaryschema::currentVersion);
         QCOMPARE(QDir(t.database->safetyFolder()).entryList(QDir::Files).size(), 1); // the copy before
 
         // "Rad Training" as ever: seven columns, the four numbers.
@@ -196,7 +196,7 @@ private Q_SLOTS:
             RideFigures old = store.figures(ride).value();
             old.ascent = 1047;
             QByteArray json = ridefigures::toJson(old);
-            json.replace(",\"rules\":2", "");
+            json.replace(QByteArray(",\"rules\":").append(QByteArray::number(ridefigures::rulesVersion)), "");
             q.prepare(u"UPDATE Aufzeichnung SET Kennzahlen = ?, Sitzung = 0 WHERE Fahrt = ?"_s);
             q.addBindValue(QString::fromUtf8(json));
             q.addBindValue(ride);
@@ -332,7 +332,7 @@ private Q_SLOTS:
         }
         {
             TestDiary t;
-            t.exec({u"PRAGMA user_version = 3"_s});
+            t.exec({u"PRAGMA user_version = %1"_s.arg(diaryschema::currentVersion + 1)});
             t.database->close();
             const QByteArray before = bytesOf(t.diaryPath());
             QCOMPARE(t.database->problem(), diary::Failure::Newer);
@@ -356,7 +356,8 @@ private Q_SLOTS:
         QVERIFY(
             rideimport::store(*t.database, ridesOf({deviceFixture(u"tomtom-runner3-ride.fit"_s)}), u"RR"_s));
         QCOMPARE(t.rows(u"SELECT count(*) FROM [Rad Training]"_s), QStringList {"2"});
-        QCOMPARE(t.rows(u"PRAGMA user_version"_s), QStringList {"2"});
+        QCOMPARE(
+            t.rows(u"PRAGMA user_version"_s), QStringList {QString::number(diaryschema::currentVersion)});
         const QStringList copies = QDir(t.database->safetyFolder()).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
         Database before(QDir(t.database->safetyFolder()).filePath(copies.first()));

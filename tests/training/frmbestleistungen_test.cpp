@@ -1,6 +1,6 @@
 // The window "Bestleistungen": the spans drawn and their table, the series and its unit, the
 // read-out under the mouse, a double-click into the ride, critical power or why there is none,
-// and a ride left out followed at once.
+// a ride left out followed at once; the threshold power set by hand.
 
 #include "common/testcontext.h"
 #include "core/importedride.h"
@@ -8,11 +8,14 @@
 #include "data/besteffortstore.h"
 #include "data/rideimport.h"
 #include "training/frmbestleistungen.h"
+#include "training/frmpuls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -179,6 +182,53 @@ private Q_SLOTS:
         f.w->findChild<QCheckBox *>(u"chkProKg"_s)->click();
         QCOMPARE(f.cell(0, 3), u"3,75 W/kg · 10.06.26"_s);
         QCOMPARE(f.cell(1, 4), u"3,5 W/kg · 03.05.25"_s);
+    }
+
+    // The threshold power of "Puls- und Leistungswerte": dated, it wins from its day on.
+    void thresholdSetByHand_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::addColumn<double>("watts"); // 0: none set
+        QTest::newRow("set") << "262"
+                             << "" << 262.0;
+        QTest::newRow("with decimals") << "262,5"
+                                       << "" << 262.5;
+        QTest::newRow("left empty") << ""
+                                    << "" << 0.0;
+        const QString wrong
+            = u"Bitte für die Schwellenleistung eine Zahl über 0 und bis 2500 W eingeben; leer gilt "
+              "die kritische Leistung der Bestleistungen."_s;
+        QTest::newRow("letters") << "viel" << wrong << 0.0;
+        QTest::newRow("zero") << "0" << wrong << 0.0;
+        QTest::newRow("beyond a spike") << "2600" << wrong << 0.0;
+    }
+    void thresholdSetByHand()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(double, watts);
+        Window f;
+        FrmPuls w(*f.t.ctx);
+        QCOMPARE(w.windowTitle(), u"Puls- und Leistungswerte"_s);
+        w.findChild<QLineEdit *>(u"txtSchwelleWatt"_s)->setText(typed);
+        QTest::mouseClick(w.findChild<QPushButton *>(u"cmdOK"_s), Qt::LeftButton);
+        QCOMPARE(f.t.dialogs.messages().isEmpty() ? QString() : f.t.dialogs.messages().at(0).text, message);
+        BestEffortStore store(*f.t.database);
+        const auto set = store.threshold();
+        QVERIFY(set.has_value());
+        QCOMPARE(set->has_value(), watts > 0);
+        if (watts == 0) {
+            // Last year's ride: estimated from its bests (280 W for 25 minutes).
+            QCOMPARE(store.thresholdOn(QDate(2025, 5, 3)).value()->set, false);
+            QCOMPARE(store.thresholdOn(QDate(2025, 5, 3)).value()->watts, 280.0);
+            return;
+        }
+        QCOMPARE(**set, (BestEffortStore::Threshold {watts, today}));
+        QCOMPARE(store.thresholdOn(today).value()->watts, watts);
+        QCOMPARE(store.thresholdOn(today.addDays(-1)).value().has_value(), false); // nothing in the 90 days
+        FrmPuls again(*f.t.ctx);
+        QCOMPARE(again.findChild<QLineEdit *>(u"txtSchwelleWatt"_s)->text(), typed);
     }
 };
 
