@@ -10,7 +10,8 @@
 // Steps: notizen, schreibgeschuetzt, strecke, bericht, sicherung, zweimal, bildschirm, tasten.
 // `program` is the built spurwerk, for the steps with two copies; QT_SCALE_FACTOR applies.
 // Message boxes are the program's own (QtDialogs): each is pictured and answered with its
-// default button. Read-only needs a tmpfs of its own, that is root; otherwise it is left out.
+// default button unless the step names another. Read-only needs a tmpfs of its own, that is root; otherwise
+// it is left out.
 
 #include "app/backup.h"
 #include "app/crystalreport.h"
@@ -95,9 +96,10 @@ public:
     }
 
     // The next message box is pictured, told in the log and answered with its default button.
-    void answerNextBox(const QString &name)
+    // Answers with the button captioned `button`, else with the box's default button.
+    void answerNextBox(const QString &name, const QString &button = {})
     {
-        QTimer::singleShot(300, [this, name] {
+        QTimer::singleShot(300, [this, name, button] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box) {
                 say(name + u": no message box"_s);
@@ -105,6 +107,11 @@ public:
             }
             picture(box, name);
             say(name + u": \""_s + box->text().replace(u"\n"_s, u" / "_s) + u"\""_s);
+            for (QAbstractButton *b : box->buttons())
+                if (!button.isEmpty() && b->text().remove(u'&') == button) {
+                    b->click();
+                    return;
+                }
             if (QAbstractButton *b = box->defaultButton())
                 b->click();
             else
@@ -220,10 +227,13 @@ void readOnlyAndWritableAgain(Walk &walk, const QString &data)
             w->control(box)->setFocus();
             QTest::keyClicks(w->control(box), text);
         }
-        walk.answerNextBox(u"schreibgeschuetzt"_s);
+        // "Nein": the window stays open with what was typed, to be stored once the diary can be written.
+        walk.answerNextBox(u"schreibgeschuetzt"_s, u"Nein"_s);
         QTest::mouseClick(w->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
         walk.picture(w.get(), u"frmNeuTE-nach-Meldung"_s);
         mount({u"-o"_s, u"remount,rw"_s, data});
+        // Should the store still be refused, the message is pictured and answered, not waited on.
+        walk.answerNextBox(u"schreibgeschuetzt-wieder"_s);
         QTest::mouseClick(w->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
         Walk::say(u"window %1 after the second \"Beenden\"; rides: %2"_s.arg(
             w->isVisible() ? u"still open"_s : u"closed"_s,
