@@ -129,12 +129,14 @@ int main(int argc, char **argv)
     RecordingPrinter printer;
     AppContext ctx(Paths(dir.path(), QCoreApplication::applicationDirPath()), db, dialogs, printer);
     ctx.today = [last] { return last; };
+    QImage image(900, 400, QImage::Format_ARGB32_Premultiplied);
     std::printf("  Fenster geöffnet und gemalt  %8.2f ms\n", best(5, [&] {
         FrmBestleistungen w(ctx);
         w.findChild<QCheckBox *>(u"optSpanne(3)"_s)->click(); // "alles" beside the two years
-        QImage image(900, 400, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&image);
         w.chart()->paint(p, QRectF(0, 0, 900, 400), 1);
     }));
+    if (argc > 2) // the chart as drawn, to look at
+        image.save(QString::fromLocal8Bit(argv[2]));
     return 0;
 }

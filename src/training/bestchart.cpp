@@ -65,7 +65,7 @@ double BestChart::top() const
 
 QRectF BestChart::plotRect(const QRectF &area, double scale) const
 {
-    return area.adjusted(60 * scale, 12 * scale, -16 * scale, -28 * scale);
+    return area.adjusted(60 * scale, 26 * scale, -16 * scale, -28 * scale); // the unit above
 }
 
 double BestChart::xOf(const QRectF &plot, double seconds) const
@@ -101,7 +101,7 @@ void BestChart::paint(QPainter &p, const QRectF &area, double scale) const
         p.drawText(QRectF(area.left(), y - 8 * scale, plot.left() - area.left() - 6 * scale, 16 * scale),
             Qt::AlignRight | Qt::AlignVCenter, regional::generalNumber(std::round(v * 100) / 100));
     }
-    p.drawText(QRectF(area.left(), area.top(), plot.left() - area.left() - 6 * scale, 12 * scale),
+    p.drawText(QRectF(area.left(), area.top() + 2 * scale, plot.left() - area.left() - 6 * scale, 14 * scale),
         Qt::AlignRight | Qt::AlignTop, m_unit);
     // Durations: the named ones within the axis.
     for (const Tick &t : ticks) {
