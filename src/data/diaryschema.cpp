@@ -106,6 +106,17 @@ QStringList bestEffortStatements()
     return out;
 }
 
+// Every recorded ride's track, thinned for the map of every ride (data/trackstore.h); none
+// outlives its ride.
+QStringList thinnedTrackStatements()
+{
+    return {
+        u"CREATE TABLE Spur (Fahrt INTEGER PRIMARY KEY, Punkte BLOB NOT NULL)"_s,
+        u"CREATE TRIGGER [Rad Training loescht Spur] AFTER DELETE ON [Rad Training] "
+        "BEGIN DELETE FROM Spur WHERE Fahrt = old.rowid; END"_s,
+    };
+}
+
 // A copy of the diary before its schema changes, named after the version it is brought to:
 // "Spur vor Version 2 <date and time>.mdb".
 Result<QString> copyBefore(Database &diary)
@@ -119,7 +130,7 @@ Result<QString> copyBefore(Database &diary)
 QList<QStringList> steps()
 {
     return {recordingStatements() + settingsStatements() + materialStatements() + trainingLoadStatements(),
-        bestEffortStatements()};
+        thinnedTrackStatements(), bestEffortStatements()};
 }
 
 Result<void> upgrade(const QSqlDatabase &db, int from)

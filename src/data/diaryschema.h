@@ -19,7 +19,7 @@ class Database;
 namespace diaryschema {
 
 constexpr int partsVersion = 1; // the four tables of the old program
-constexpr int currentVersion = 3; // + recordings, settings, material; + best efforts
+constexpr int currentVersion = 4; // + recordings, settings, material; 3: thinned tracks; 4: best efforts
 
 // The diary's version; 0 (never set) counts as 1.
 Result<int> version(const QSqlDatabase &db);

@@ -8,6 +8,7 @@
 #include "data/failure.h"
 #include "data/recordingstore.h"
 #include "data/stores.h"
+#include "data/trackstore.h"
 
 #include <QMultiHash>
 #include <QSqlDatabase>
@@ -86,6 +87,8 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
               if (const Result<void> added = recordings.add(rideId, *file, r.session, r.recording, r.figures);
                   !added)
                   return added;
+              if (const Result<void> track = TrackStore(database).put(rideId, r.recording); !track)
+                  return track;
               return BestEffortStore(database).put(rideId, r.recording);
           });
     if (stored) {
@@ -140,6 +143,10 @@ Result<bool> refigure(Database &database, qint64 rideId)
         !replaced) {
         db.rollback();
         return fail(replaced.error());
+    }
+    if (const Result<void> track = TrackStore(database).put(rideId, found->recording); !track) {
+        db.rollback();
+        return fail(track.error());
     }
     if (const Result<void> bests = BestEffortStore(database).put(rideId, found->recording); !bests) {
         db.rollback();

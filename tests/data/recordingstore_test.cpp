@@ -196,7 +196,8 @@ private Q_SLOTS:
             RideFigures old = store.figures(ride).value();
             old.ascent = 1047;
             QByteArray json = ridefigures::toJson(old);
-            json.replace(QByteArray(",\"rules\":").append(QByteArray::number(ridefigures::rulesVersion)), "");
+            const QByteArray rules = ",\"rules\":" + QByteArray::number(ridefigures::rulesVersion);
+            json.replace(rules, "");
             q.prepare(u"UPDATE Aufzeichnung SET Kennzahlen = ?, Sitzung = 0 WHERE Fahrt = ?"_s);
             q.addBindValue(QString::fromUtf8(json));
             q.addBindValue(ride);

@@ -7,7 +7,7 @@
 // keyboard alone.
 //
 // Usage: xvfb-run -s "-screen 0 1280x1024x24" walk <folder> [program] [--nur=step,...]
-// Steps: notizen, schreibgeschuetzt, strecke, bericht, sicherung, zweimal, bildschirm, tasten.
+// Steps: notizen, schreibgeschuetzt, strecke, bericht, sicherung, zweimal, bildschirm, tasten, karte.
 // `program` is the built spurwerk, for the steps with two copies; QT_SCALE_FACTOR applies.
 // Message boxes are the program's own (QtDialogs): each is pictured and answered with its
 // default button unless the step names another. Read-only needs a tmpfs of its own, that is root; otherwise
@@ -21,9 +21,16 @@
 #include "app/frmuebersicht.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
+#include "common/mbtilesfile.h"
 #include "common/recordingprinter.h"
+#include "common/tileserver.h"
+#include "core/maptiles.h"
 #include "data/database.h"
 #include "data/rideimport.h"
+#include "map/frmkarte.h"
+#include "map/frmkartealle.h"
+#include "map/mapsource.h"
+#include "map/tileclient.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
@@ -58,6 +65,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <memory>
 #include <unistd.h>
 
@@ -87,6 +95,11 @@ public:
         QApplication::processEvents();
         QTest::qWait(50);
         w->grab().save(QDir(m_folder).filePath(fileName(name)));
+    }
+
+    void image(const QImage &image, const QString &name)
+    {
+        image.save(QDir(m_folder).filePath(fileName(name)));
     }
 
     void screen(const QString &name)
@@ -513,6 +526,92 @@ void keyboardOnly(Walk &walk, const QString &data)
     form->close();
 }
 
+// The ride on the map: tiles from a tile server of the walk's own on 127.0.0.1, pan and zoom,
+// the printout with its attribution, the server gone ("offline"), an MBTiles file, the window
+// "Karte" and every ride on one map. No other server is ever asked.
+void rideOnTheMap(Walk &walk, const QString &data)
+{
+    out << "The map: a local tile server, pan and zoom, print, offline, an MBTiles file" << Qt::endl;
+    Diary d(data);
+    const qint64 rideId = importedRide(d);
+    TileServer server;
+    server.delayMs = 30;
+    mapsource::save(*d.database, {mapsource::Kind::Address, server.urlTemplate(), {}});
+    auto *ride = new FrmFahrt(*d.ctx, rideId);
+    ride->show();
+    ride->activateWindow();
+    QTest::qWaitForWindowExposed(ride);
+    QTest::qWait(1500);
+    walk.picture(ride, u"frmFahrt-Karte"_s);
+    Walk::say(u"server: %1 requests, at most %2 at once, User-Agent \"%3\""_s.arg(server.requests)
+                  .arg(server.mostOpen)
+                  .arg(QString::fromLatin1(server.headers.value(0).value("user-agent"))));
+    TrackView *track = ride->track();
+    track->setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Plus, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up})
+        QTest::keyClick(track, key);
+    walk.picture(ride, u"frmFahrt-Karte-sofort"_s);
+    QTest::qWait(1500);
+    walk.picture(ride, u"frmFahrt-Karte-nachgeladen"_s);
+    Walk::say(u"after + and three arrows: %1 requests, level %2"_s.arg(server.requests)
+                  .arg(std::log2(track->pixelsPerUnit() / maptiles::tileSize)));
+    QImage page(842, 595, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        ride->paintPage(p, 1.0);
+    }
+    walk.image(page, u"frmFahrt-Karte-Druck"_s);
+
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QString gone = u"http://127.0.0.1:%1/{z}/{x}/{y}.png"_s.arg(closed.serverPort());
+    closed.close();
+    mapsource::save(*d.database, {mapsource::Kind::Address, gone, {}});
+    QTest::qWait(1500);
+    walk.picture(ride, u"frmFahrt-Karte-offline"_s);
+
+    const QString file = QDir(data).filePath(u"karte.mbtiles"_s);
+    const Recording &r = ride->recording();
+    double lat = 0, lon = 0;
+    for (qsizetype i = 0; i < r.lat.size(); ++i)
+        if (!std::isnan(r.lat[i]) && !std::isnan(r.lon[i])) {
+            lat = r.lat[i];
+            lon = r.lon[i];
+            break;
+        }
+    QList<MbTile> tiles;
+    for (int z = 10; z <= 15; ++z) {
+        const maptiles::Tile c = maptiles::tileOf(lat, lon, z);
+        const int reach = z < 13 ? 2 : 5;
+        for (int x = c.x - reach; x <= c.x + reach; ++x)
+            for (int y = c.y - reach; y <= c.y + reach; ++y)
+                tiles.append({z, x, y, TileServer::png(z, x, y)});
+    }
+    writeMbTiles(file, tiles,
+        {{u"minzoom"_s, u"10"_s}, {u"maxzoom"_s, u"15"_s},
+            {u"attribution"_s, u"© OpenStreetMap-Mitwirkende (Datei)"_s}});
+    mapsource::save(*d.database, {mapsource::Kind::File, {}, file});
+    QTest::keyClick(track, Qt::Key_Home);
+    walk.picture(ride, u"frmFahrt-MBTiles"_s);
+    Walk::say(u"MBTiles: no request since (%1 in all)"_s.arg(server.requests));
+
+    auto *karte = new FrmKarte(*d.ctx, ride);
+    karte->show();
+    QTest::qWaitForWindowExposed(karte);
+    walk.picture(karte, u"frmKarte"_s);
+    karte->close();
+    ride->close();
+
+    auto *all = new FrmKarteAlle(*d.ctx);
+    all->findChild<QComboBox *>(u"cboZeitraum"_s)->setCurrentIndex(1);
+    all->show();
+    QTest::qWaitForWindowExposed(all);
+    QTest::qWait(300);
+    walk.picture(all, u"frmKarteAlle"_s);
+    all->close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -548,6 +647,8 @@ int main(int argc, char **argv)
         windowsOnTheScreen(walk, dir.filePath(u"screen"_s));
     if (walks(u"tasten"_s))
         keyboardOnly(walk, dir.filePath(u"keys"_s));
+    if (walks(u"karte"_s))
+        rideOnTheMap(walk, dir.filePath(u"map"_s));
     out << "pictures in " << QDir(folder).absolutePath() << Qt::endl;
     return 0;
 }
