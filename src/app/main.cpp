@@ -82,9 +82,13 @@ int main(int argc, char **argv)
         overview->startRestore = [&](bool dbOpened) { mnuSikZurueck_Click(ctx, dbOpened, overview.get()); };
         overview->show();
         // Figures of rides stored by older rules are worked out again behind the overview.
-        startup::refreshFigures(ctx, overview.get(), [](int rides) {
-            qInfo().noquote() << u"Kennzahlen von %1 Fahrten nach den neuen Regeln berechnet."_s.arg(rides);
-        });
+        startup::refreshFigures(
+            ctx, overview.get(),
+            [](int rides) {
+                qInfo().noquote() << u"Kennzahlen von %1 Fahrten nach den neuen Regeln berechnet."_s.arg(
+                    rides);
+            },
+            [&] { overview->updateStatus(); });
         instance.raise = [&] {
             overview->showNormal();
             overview->raise();

@@ -1,6 +1,7 @@
 #include "data/rideimport.h"
 
 #include "core/trackfile.h"
+#include "data/besteffortstore.h"
 #include "data/database.h"
 #include "data/diaryevents.h"
 #include "data/diaryschema.h"
@@ -89,7 +90,9 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
                   return added;
               if (const Result<void> thinned = TrackStore(database).put(rideId, r.recording); !thinned)
                   return thinned;
-              return lapstore::store(database, rideId, r.recording, r.laps, r.figures);
+              if (const Result<void> laps = lapstore::store(database, rideId, r.recording, r.laps, r.figures); !laps)
+                  return laps;
+              return BestEffortStore(database).put(rideId, r.recording);
           });
     if (stored) {
         QList<QDate> days;
@@ -148,6 +151,10 @@ Result<bool> refigure(Database &database, qint64 rideId)
     if (const Result<void> track = TrackStore(database).put(rideId, found->recording); !track) {
         db.rollback();
         return fail(track.error());
+    }
+    if (const Result<void> bests = BestEffortStore(database).put(rideId, found->recording); !bests) {
+        db.rollback();
+        return fail(bests.error());
     }
     if (!db.commit()) {
         const diary::Failure f = failure();

@@ -6,6 +6,7 @@
 #include "data/trainingloadstore.h"
 #include "ride/laptable.h"
 #include "ride/profileview.h"
+#include "ride/ridebests.h"
 #include "ride/ridemap.h"
 #include "ride/ridesheet.h"
 #include "ride/trackview.h"
@@ -127,6 +128,8 @@ FrmFahrt::FrmFahrt(AppContext &ctx, qint64 rideId, QWidget *parent)
     setModal(false);
     buildLayout();
     load();
+    if (m_loaded)
+        ridebests::addPowerZones(m_ctx, m_ride.datum, m_recording, m_lblZonen);
 }
 
 void FrmFahrt::showEvent(QShowEvent *event)
@@ -296,6 +299,8 @@ void FrmFahrt::buildLayout()
         b->setAutoDefault(false);
     buttons->addWidget(m_cmdDrucken);
     buttons->addWidget(m_cmdOriginal);
+    if (QWidget *bests = ridebests::leftOutBox(m_ctx, m_rideId, this))
+        buttons->addWidget(bests);
     buttons->addStretch(1);
     buttons->addWidget(m_cmdSchliessen);
     connect(m_cmdDrucken, &QPushButton::clicked, this, &FrmFahrt::cmdDrucken_Click);
