@@ -148,6 +148,8 @@ QList<qint64> AllRidesView::ridesAt(const QPointF &pos) const
 void AllRidesView::paintMap(QPainter &p, const QRectF &area, bool fetch) const
 {
     p.fillRect(area, QColor(0xf7, 0xf5, 0xf0));
+    if (m_units.isEmpty())
+        return; // no ride, no map: no tile is asked for
     tilelayer::paint(p, area, m_tiles, {m_origin, m_pixelsPerUnit, m_offset}, fetch);
     p.save();
     p.setClipRect(area);
