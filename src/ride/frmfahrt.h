@@ -64,6 +64,8 @@ public:
 
     void cmdDrucken_Click();
     void cmdOriginal_Click();
+    // The ride as GPX, TCX or CSV, by the extension of the name chosen (frmfahrt_export.cpp).
+    void cmdExportieren_Click();
     void cmdSchliessen_Click() { close(); }
 
     // The printed page drawn on any painter, in points of a landscape A4 sheet.
@@ -117,5 +119,6 @@ private:
     QWidget *m_curveRow = nullptr;
     QPushButton *m_cmdDrucken = nullptr;
     QPushButton *m_cmdOriginal = nullptr;
+    QPushButton *m_cmdExportieren = nullptr;
     QPushButton *m_cmdSchliessen = nullptr;
 };
