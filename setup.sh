@@ -17,7 +17,7 @@ if [ "${1:-}" = --packages ]; then
     packages=("$@")
 else
     packages=(cmake g++ qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev mdbtools-dev libsqlite3-dev
-          sqlite3 poppler-utils clang-format fonts-dejavu-core fonts-liberation qt6-translations-l10n xvfb xauth desktop-file-utils appstream ccache locales)
+          sqlite3 poppler-utils libxml2-utils clang-format fonts-dejavu-core fonts-liberation qt6-translations-l10n xvfb xauth desktop-file-utils appstream ccache locales)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -299,6 +299,13 @@ void FrmFahrt::buildLayout()
         b->setAutoDefault(false);
     buttons->addWidget(m_cmdDrucken);
     buttons->addWidget(m_cmdOriginal);
+    // Export into the formats of other programs.
+    m_cmdExportieren = new QPushButton(u"&Exportieren..."_s, this);
+    m_cmdExportieren->setObjectName(u"cmdExportieren"_s);
+    m_cmdExportieren->setAutoDefault(false);
+    m_cmdExportieren->setEnabled(false); // until the recording is read
+    buttons->addWidget(m_cmdExportieren);
+    connect(m_cmdExportieren, &QPushButton::clicked, this, &FrmFahrt::cmdExportieren_Click);
     if (QWidget *bests = ridebests::leftOutBox(m_ctx, m_rideId, this))
         buttons->addWidget(bests);
     buttons->addStretch(1);
@@ -362,6 +369,7 @@ void FrmFahrt::load()
     const Result<RideFigures> figures = store.figures(m_rideId);
     m_figures = figures ? *figures : ridefigures::of(m_recording);
     m_loaded = true;
+    m_cmdExportieren->setEnabled(!m_recording.isEmpty());
     m_km = ridesheet::distanceKm(m_recording);
     m_track->setRecording(m_recording);
     m_profile->setRecording(m_recording, m_km);

@@ -67,6 +67,8 @@ public:
 
     void cmdDrucken_Click();
     void cmdOriginal_Click();
+    // The ride as GPX, TCX or CSV, by the extension of the name chosen (frmfahrt_export.cpp).
+    void cmdExportieren_Click();
     void cmdSchliessen_Click() { close(); }
 
     // The printed page drawn on any painter, in points of a landscape A4 sheet.
@@ -126,5 +128,6 @@ private:
     LapTables *m_laps = nullptr;
     QPushButton *m_cmdDrucken = nullptr;
     QPushButton *m_cmdOriginal = nullptr;
+    QPushButton *m_cmdExportieren = nullptr;
     QPushButton *m_cmdSchliessen = nullptr;
 };

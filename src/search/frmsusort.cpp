@@ -102,6 +102,8 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
         {u"mnuDrucken"_s, u"&Drucken"_s},
         {u"mnuDruckEinr"_s, u"&Druckereinrichtung..."_s},
         {{}, u"-"_s},
+        {u"mnuGpx"_s, u"Fahrten als &GPX exportieren..."_s},
+        {{}, u"-"_s},
         {u"mnuBeenden"_s, u"&Beenden"_s},
     };
     auto *menuBar = new QMenuBar(this);
@@ -117,6 +119,7 @@ FrmSuSort::FrmSuSort(AppContext &ctx, QWidget *parent)
     connect(actions.value(u"mnuDrucken"_s), &QAction::triggered, this, &FrmSuSort::mnuDrucken_Click);
     connect(actions.value(u"mnuDruckEinr"_s), &QAction::triggered, this, &FrmSuSort::mnuDruckEinr_Click);
     connect(actions.value(u"mnuBeenden"_s), &QAction::triggered, this, &FrmSuSort::mnuBeenden_Click);
+    connect(actions.value(u"mnuGpx"_s), &QAction::triggered, this, &FrmSuSort::mnuGpx_Click);
 
     m_client = new QWidget(this);
     menus::placeAbove(this, menuBar, m_client, false, {});

@@ -43,6 +43,8 @@ public:
     void mnuDrucken_Click();
     void mnuDruckEinr_Click();
     void mnuBeenden_Click();
+    // The listed rides with a recording, one GPX file each, into a folder (frmsusort_export.cpp).
+    void mnuGpx_Click();
     // Opens the recording of the row's ride, where it has one.
     void flex_DblClick(const QModelIndex &index);
 

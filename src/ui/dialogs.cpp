@@ -131,6 +131,19 @@ QStringList QtDialogs::openFileNames(QWidget *parent, const FileDialogRequest &r
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
+QString QtDialogs::folderName(QWidget *parent, const FileDialogRequest &request)
+{
+    // The same dialog as the import's files, in folder mode.
+    QFileDialog dialog(
+        parent, request.title.isEmpty() ? u"Ordner wählen"_s : request.title, request.fileName);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+        ? dialog.selectedFiles().first()
+        : QString();
+}
+
 bool QtDialogs::printerSetup(QWidget *parent, Printer &printer)
 {
     QPrinter *qprinter = printer.qprinter();

@@ -40,6 +40,8 @@ public:
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     // Several files at once, the filter's patterns without regard to case; empty when cancelled.
     virtual QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) = 0;
+    // A folder, starting in `request.fileName`; empty when cancelled (the filter is not used).
+    virtual QString folderName(QWidget *parent, const FileDialogRequest &request) = 0;
     // Lets the user choose the printer of all later printouts; false when cancelled.
     virtual bool printerSetup(QWidget *parent, Printer &printer) = 0;
     // The print dialog of a document of `pageCount` pages: printer and pages; false when cancelled.
@@ -65,6 +67,7 @@ public:
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) override;
+    QString folderName(QWidget *parent, const FileDialogRequest &request) override;
     bool printerSetup(QWidget *parent, Printer &printer) override;
     bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) override;
 

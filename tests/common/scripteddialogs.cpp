@@ -39,6 +39,12 @@ QStringList ScriptedDialogs::openFileNames(QWidget *, const FileDialogRequest &r
     return m_fileLists.isEmpty() ? QStringList() : m_fileLists.takeFirst();
 }
 
+QString ScriptedDialogs::folderName(QWidget *, const FileDialogRequest &request)
+{
+    calls << Call {Kind::Folder, {}, request.title, MsgButtons::Ok, MsgIcon::None, request};
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
 bool ScriptedDialogs::printerSetup(QWidget *, Printer &)
 {
     calls << Call {Kind::PrinterSetup, {}, {}, MsgButtons::Ok, MsgIcon::None, {}};

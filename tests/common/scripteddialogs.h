@@ -11,7 +11,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Message, Open, Save, PrinterSetup, PrintPages };
+    enum class Kind { Message, Open, Save, PrinterSetup, PrintPages, Folder };
     struct Call
     {
         Kind kind;
@@ -38,6 +38,8 @@ public:
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     QStringList openFileNames(QWidget *parent, const FileDialogRequest &request) override;
+    // Answered from the queue of answerFile().
+    QString folderName(QWidget *parent, const FileDialogRequest &request) override;
     bool printerSetup(QWidget *parent, Printer &printer) override;
     bool printPages(QWidget *parent, Printer &printer, int pageCount, PageRange &range) override;
 

@@ -9,6 +9,7 @@
 #include "common/testfiles.h"
 #include "core/importedride.h"
 #include "core/regional.h"
+#include "core/trackfile.h"
 #include "data/diaryschema.h"
 #include "data/recordingstore.h"
 #include "data/recordsource.h"
@@ -353,6 +354,63 @@ private Q_SLOTS:
         // The rider is told where it went.
         QCOMPARE(t.dialogs.lastMessage().text,
             u"Die Originaldatei ist als %1 gespeichert."_s.arg(QDir::toNativeSeparators(target)));
+    }
+
+    // "Exportieren..." writes the format the chosen name's extension asks for, with the diary's
+    // km and minutes; a name of another kind and a GPX of a ride without positions are refused.
+    void exportByExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("positions");
+        QTest::addColumn<QString>("told"); // the message's start; empty: the file is written
+        QTest::newRow("GPX") << u"fahrt.gpx"_s << true << QString();
+        QTest::newRow("TCX in capitals") << u"FAHRT.TCX"_s << true << QString();
+        QTest::newRow("CSV") << u"fahrt.csv"_s << true << QString();
+        QTest::newRow("TCX of a trainer ride") << u"rolle.tcx"_s << false << QString();
+        QTest::newRow("GPX of a trainer ride")
+            << u"rolle.gpx"_s << false << u"Die Aufzeichnung dieser Fahrt hat keine Positionen"_s;
+        QTest::newRow("other extension") << u"fahrt.txt"_s << true << u"Die Endung des Namens bestimmt"_s;
+    }
+    void exportByExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, positions);
+        QFETCH(QString, told);
+        TestContext t;
+        Recording r = handRide();
+        if (!positions)
+            r.lat.clear(), r.lon.clear();
+        const auto w = openRide(t, storeRide(t, r));
+        const QString target = t.dir.filePath(name);
+        t.dialogs.answerFile(target);
+        t.dialogs.answer(MsgAnswer::Ok);
+        QTest::mouseClick(w->findChild<QPushButton *>(u"cmdExportieren"_s), Qt::LeftButton);
+        const ScriptedDialogs::Call &asked = t.dialogs.calls.first();
+        QCOMPARE(asked.kind, ScriptedDialogs::Kind::Save);
+        QCOMPARE(asked.request.fileName, u"Fahrt 2026-05-10.gpx"_s);
+        QVERIFY(asked.request.filter.contains(u"*.tcx"_s) && asked.request.filter.contains(u"*.csv"_s));
+        if (!told.isEmpty()) {
+            QVERIFY2(t.dialogs.lastMessage().text.startsWith(told), qPrintable(t.dialogs.lastMessage().text));
+            QVERIFY(!QFile::exists(target));
+            return;
+        }
+        QCOMPARE(t.dialogs.lastMessage().text,
+            u"Die Fahrt ist als %1 gespeichert."_s.arg(QDir::toNativeSeparators(target)));
+        const QByteArray bytes = bytesOf(target);
+        if (name.endsWith(u"csv"_s)) {
+            QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                                     "Datum;Uhrzeit;Zeit (s);Breite (\xC2\xB0"
+                                     ")"));
+            QCOMPARE(bytes.count("\r\n"), 6);
+            return;
+        }
+        const FileActivities back = trackfile::readBytes(bytes, name.section(u'.', -1));
+        QVERIFY(back.has_value());
+        const ImportedRide ride = toRide(back->first(), name, QTimeZone::utc());
+        QCOMPARE(ride.datum, QDate(2026, 5, 10));
+        QCOMPARE(ride.km, 0.4);
+        QCOMPARE(ride.minutes, 1);
+        QCOMPARE(ride.recording.size(), 5);
     }
 
     // One landscape sheet with title, track and profile; Ctrl+P prints it too.

@@ -4,11 +4,13 @@
 
 #include "common/recordedride.h"
 #include "common/testcontext.h"
+#include "core/trackfile.h"
 #include "search/flexgrid.h"
 #include "search/frmsusort.h"
 #include "ui/twips.h"
 
 #include <QAction>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -182,8 +184,9 @@ private Q_SLOTS:
         QCOMPARE(datei->title(), u"&Datei"_s);
         for (QAction *a : datei->actions())
             items << (a->isSeparator() ? u"-"_s : a->text());
-        QCOMPARE(
-            items, (QStringList {"&Sortieren", "-", "&Drucken", "&Druckereinrichtung...", "-", "&Beenden"}));
+        QCOMPARE(items,
+            (QStringList {"&Sortieren", "-", "&Drucken", "&Druckereinrichtung...", "-",
+                "Fahrten als &GPX exportieren...", "-", "&Beenden"}));
         QStringList sortItems;
         for (int i = 0; i < 4; ++i) {
             QAction *item = s.action(u"mnuSort(%1)"_s.arg(i));
@@ -493,6 +496,53 @@ private Q_SLOTS:
         QCOMPARE(opened, (QList<qint64> {recorded, recorded}));
         QVERIFY(t.dialogs.calls.isEmpty());
         w->close();
+    }
+
+    // The listed rides with a track, one GPX file each into the folder chosen; two of one day
+    // do not overwrite each other; a typed ride and a trainer ride have no track to write.
+    void gpxExport()
+    {
+        TestContext t;
+        t.ctx->today = [] { return QDate(2026, 12, 31); };
+        t.exec(
+            {u"INSERT INTO [Rad Training] (Datum, Strecke, Art, KM, MIN) VALUES ('2026-05-01', 'Hand', 'RR', 30, 60)"_s});
+        recordedride::storeRide(t, recordedride::handRide());
+        recordedride::storeRide(t, recordedride::handRide(false));
+        Recording trainer = recordedride::handRide();
+        trainer.lat.clear();
+        trainer.lon.clear();
+        recordedride::storeRide(t, trainer);
+        auto *w = new FrmSuSort(*t.ctx);
+        w->show();
+        QAction *gpx = w->findChild<QAction *>(u"mnuGpx"_s);
+        gpx->trigger(); // cancelled: nothing written, nothing said
+        QCOMPARE(t.dialogs.calls.size(), 1);
+        QCOMPARE(t.dialogs.calls[0].kind, ScriptedDialogs::Kind::Folder);
+
+        const QString folder = t.dir.filePath(u"gpx"_s);
+        QVERIFY(QDir().mkpath(folder));
+        t.dialogs.answerFile(folder);
+        t.dialogs.answer(MsgAnswer::Ok);
+        gpx->trigger();
+        QCOMPARE(t.dialogs.lastMessage().text,
+            u"2 Fahrten als GPX-Dateien in %1 gespeichert.\n2 ohne Aufzeichnung mit Positionen übergangen."_s
+                .arg(QDir::toNativeSeparators(folder)));
+        const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files, (QStringList {u"Fahrt 2026-05-10 (2).gpx"_s, u"Fahrt 2026-05-10.gpx"_s}));
+        for (const QString &file : files) {
+            const FileActivities read = trackfile::readFile(QDir(folder).filePath(file));
+            QVERIFY(read.has_value());
+            QCOMPARE(read->first().recording.size(), 5);
+        }
+        w->close();
+    }
+
+    void gpxExportOfAnEmptyTable()
+    {
+        Search s({}, QDate(2026, 12, 31));
+        s.action(u"mnuGpx"_s)->trigger();
+        QCOMPARE(s.t.dialogs.calls.size(), 1);
+        QVERIFY(s.t.dialogs.lastMessage().text.startsWith(u"Die Tabelle zeigt keine Fahrten."_s));
     }
 };
 
