@@ -90,7 +90,8 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
                   return added;
               if (const Result<void> thinned = TrackStore(database).put(rideId, r.recording); !thinned)
                   return thinned;
-              if (const Result<void> laps = lapstore::store(database, rideId, r.recording, r.laps, r.figures); !laps)
+              if (const Result<void> laps = lapstore::store(database, rideId, r.recording, r.laps, r.figures);
+                  !laps)
                   return laps;
               return BestEffortStore(database).put(rideId, r.recording);
           });
