@@ -9,7 +9,6 @@
 #include "ui/appcontext.h"
 
 #include <QDir>
-#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -86,11 +85,7 @@ void FrmFahrt::paintPage(QPainter &p, double unitsPerPoint)
     // The profile as the window shows it, scaled into the foot of the page (vector in a PDF).
     const QRectF profileArea(margin, trackArea.bottom() + 12, sheet.width() - 2 * margin,
         sheet.height() - margin - trackArea.bottom() - 12);
-    const qsizetype marker = m_profile->marker();
-    m_profile->setMarker(-1);
-    QGraphicsScene *scene = m_profile->scene();
-    scene->render(&p, profileArea, m_profile->chart()->sceneBoundingRect(), Qt::KeepAspectRatio);
-    m_profile->setMarker(marker);
+    m_profile->paint(p, profileArea, 0.75);
     p.restore();
 }
 

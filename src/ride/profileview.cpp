@@ -2,18 +2,13 @@
 
 #include "ride/ridesheet.h"
 
-#include <QAreaSeries>
-#include <QGraphicsLineItem>
-#include <QGraphicsRectItem>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
 #include <QMouseEvent>
-#include <QValueAxis>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +42,7 @@ double niceStep(double span, int ticks)
     return 10 * power;
 }
 
-void niceRange(QValueAxis *axis, double lo, double hi, int ticks, double minStep = 1)
+ProfileView::Scale niceRange(double lo, double hi, int ticks, double minStep = 1)
 {
     if (std::isnan(lo) || std::isnan(hi)) {
         lo = 0;
@@ -57,16 +52,11 @@ void niceRange(QValueAxis *axis, double lo, double hi, int ticks, double minStep
         hi = lo + 1;
     const double step = std::max(minStep, niceStep(hi - lo, ticks));
     const double a = std::floor(lo / step) * step, b = std::ceil(hi / step) * step;
-    axis->setRange(a, b);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(a);
-    axis->setTickInterval(step);
-    // Whole numbers only: the axis would write a decimal point, not a German comma.
-    axis->setLabelFormat(u"%.0f"_s);
+    return {a, b, step, a};
 }
 
-// The axis from `lo` to `hi` exactly, the ride's own ends, with ticks at round steps.
-void exactRange(QValueAxis *axis, double lo, double hi, int ticks)
+// The axis from `lo` to `hi` exactly, the ride's own ends, with ticks at round steps from zero.
+ProfileView::Scale exactRange(double lo, double hi, int ticks)
 {
     if (std::isnan(lo) || std::isnan(hi)) {
         lo = 0;
@@ -74,13 +64,42 @@ void exactRange(QValueAxis *axis, double lo, double hi, int ticks)
     }
     if (hi <= lo)
         hi = lo + 1;
-    const double step = std::max(1.0, niceStep(hi - lo, ticks));
-    axis->setRange(lo, hi);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat(u"%.0f"_s);
+    return {lo, hi, std::max(1.0, niceStep(hi - lo, ticks)), 0};
 }
+
+// The ticks' values of a scale, whole numbers written without decimals.
+QList<double> ticksOf(const ProfileView::Scale &s)
+{
+    QList<double> out;
+    const double first = s.anchor + std::ceil((s.min - s.anchor) / s.step - 1e-9) * s.step;
+    for (double v = first; v <= s.max + s.step * 1e-9; v += s.step)
+        out.append(v);
+    return out;
+}
+
+QString tickText(double v)
+{
+    return QString::number(std::abs(v) < 0.5 ? 0.0 : v, 'f', 0);
+}
+
+QFont axisFont(QFont font, double scale)
+{
+    font.setPixelSize(std::max(1, int(std::lround(11 * scale))));
+    return font;
+}
+
+// The room an axis takes beside the plot: ticks, their widest label and the title across.
+double bandWidth(const ProfileView::Scale &scale, const QFontMetricsF &fm, double unit)
+{
+    double widest = 0;
+    for (const double v : ticksOf(scale))
+        widest = std::max(widest, fm.horizontalAdvance(tickText(v)));
+    return 4 * unit + 3 * unit + widest + 3 * unit + fm.height() + 3 * unit;
+}
+
+constexpr ProfileView::Curve leftCurves[] = {ProfileView::Height, ProfileView::Speed};
+constexpr ProfileView::Curve rightCurves[]
+    = {ProfileView::HeartRate, ProfileView::Power, ProfileView::Cadence};
 
 } // namespace
 
@@ -124,64 +143,15 @@ QString ProfileView::title(Curve curve)
 }
 
 ProfileView::ProfileView(QWidget *parent)
-    : QChartView(parent)
+    : QWidget(parent)
 {
     setObjectName(u"chtProfil"_s);
-    setRenderHint(QPainter::Antialiasing);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumHeight(180);
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(u"Stelle wählen: Pfeiltasten (mit Strg in großen Schritten), Pos1, Ende; "
                "Abschnitt wählen: Ziehen oder Umschalt+Pfeiltasten; Entf hebt ihn auf"_s);
-    auto *c = new QChart;
-    c->setAnimationOptions(QChart::NoAnimation);
-    c->legend()->hide();
-    c->setMargins(QMargins(4, 4, 4, 4));
-    c->setBackgroundRoundness(0);
-    setChart(c);
-    m_axisX = new QValueAxis;
-    m_axisX->setTitleText(u"km"_s);
-    c->addAxis(m_axisX, Qt::AlignBottom);
-    for (int k = 0; k < CurveCount; ++k) {
-        const auto curve = Curve(k);
-        m_axis[k] = new QValueAxis;
-        m_axis[k]->setTitleText(title(curve));
-        m_axis[k]->setLabelsColor(colour(curve));
-        m_axis[k]->setTitleBrush(colour(curve));
-        m_axis[k]->setLinePenColor(colour(curve));
-        m_axis[k]->setGridLineVisible(k == Height);
-        m_axis[k]->setVisible(false);
-        c->addAxis(m_axis[k], k == Height || k == Speed ? Qt::AlignLeft : Qt::AlignRight);
-        m_line[k] = new QLineSeries;
-        QPen pen(colour(curve), k == Height ? 1.5 : 1.6);
-        if (k == Cadence)
-            pen.setStyle(Qt::DashLine);
-        m_line[k]->setPen(pen);
-    }
-    m_floor = new QLineSeries;
-    m_area = new QAreaSeries(m_line[Height], m_floor);
-    QColor fill = colour(Height).lighter(160);
-    fill.setAlpha(200);
-    m_area->setBrush(fill);
-    m_area->setPen(QPen(colour(Height), 1.5));
-    c->addSeries(m_area);
-    m_area->attachAxis(m_axisX);
-    m_area->attachAxis(m_axis[Height]);
-    for (int k = HeartRate; k < CurveCount; ++k) {
-        c->addSeries(m_line[k]);
-        m_line[k]->attachAxis(m_axisX);
-        m_line[k]->attachAxis(m_axis[k]);
-    }
-
-    m_selectionRect = new QGraphicsRectItem(c);
-    m_selectionRect->setPen(Qt::NoPen);
-    m_selectionRect->setBrush(QColor(0x00, 0x72, 0xb2, 50));
-    m_selectionRect->setZValue(20);
-    m_selectionRect->hide();
-    m_markerLine = new QGraphicsLineItem(c);
-    m_markerLine->setPen(QPen(Qt::black, 1.5, Qt::DashLine));
-    m_markerLine->setZValue(30);
-    m_markerLine->hide();
 
     m_tip = new QLabel(this);
     m_tip->setObjectName(u"lblWerte"_s);
@@ -194,13 +164,6 @@ ProfileView::ProfileView(QWidget *parent)
     m_tip->setPalette(tipPalette);
     m_tip->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tip->hide();
-
-    connect(c, &QChart::plotAreaChanged, this, [this](const QRectF &area) {
-        if (std::abs(int(area.width()) - m_builtFor) > 2)
-            rebuild();
-        placeMarker();
-        placeSelection();
-    });
 }
 
 const QList<double> &ProfileView::values(Curve curve) const
@@ -242,17 +205,13 @@ void ProfileView::setRecording(const Recording &recording, const QList<double> &
         auto [lo, hi] = rangeOf(values(curve));
         if (curve != Height)
             lo = 0; // lines start at zero; only the height shows its own band
-        niceRange(m_axis[k], lo, hi, 4, curve == Height ? 10 : 1);
-        m_axis[k]->setVisible(m_has[k]);
-        (k == Height ? static_cast<QAbstractSeries *>(m_area) : m_line[k])->setVisible(m_has[k]);
+        m_axis[k] = niceRange(lo, hi, 4, curve == Height ? 10 : 1);
     }
     m_marker = -1;
     m_selFrom = 1;
     m_selTo = 0;
     m_builtFor = 0;
-    rebuild();
-    placeMarker();
-    placeSelection();
+    invalidate();
 }
 
 bool ProfileView::hasDistance() const
@@ -263,8 +222,7 @@ bool ProfileView::hasDistance() const
 void ProfileView::fitAxis()
 {
     const QList<double> &x = along();
-    m_axisX->setTitleText(m_axisKind == Axis::Time ? u"min"_s : u"km"_s);
-    exactRange(m_axisX, x.isEmpty() ? 0 : x.first(), x.isEmpty() ? 1 : x.last(), 8);
+    m_x = exactRange(x.isEmpty() ? 0 : x.first(), x.isEmpty() ? 1 : x.last(), 8);
 }
 
 void ProfileView::setAxis(Axis axis)
@@ -274,123 +232,260 @@ void ProfileView::setAxis(Axis axis)
     m_axisKind = axis;
     fitAxis();
     m_builtFor = 0;
-    rebuild();
-    placeMarker();
-    placeSelection();
-}
-
-QList<QPointF> ProfileView::heightArea() const
-{
-    QList<QPointF> outline = m_line[Height]->points();
-    const QList<QPointF> floor = m_floor->points();
-    for (const QPointF &point : std::views::reverse(floor))
-        outline.append(point);
-    return outline;
+    invalidate();
 }
 
 void ProfileView::setCurveVisible(Curve curve, bool on)
 {
-    on = on && m_has[curve];
-    m_axis[curve]->setVisible(on);
-    (curve == Height ? static_cast<QAbstractSeries *>(m_area) : m_line[curve])->setVisible(on);
-}
-
-bool ProfileView::curveVisible(Curve curve) const
-{
-    return (curve == Height ? static_cast<QAbstractSeries *>(m_area) : m_line[curve])->isVisible();
+    m_visible[curve] = on;
+    invalidate();
 }
 
 qsizetype ProfileView::pointsShown() const
 {
     qsizetype n = 0;
-    for (const QLineSeries *line : m_line)
-        n += line->count();
+    for (int k = 0; k < CurveCount; ++k)
+        n += std::count_if(
+            m_points[k].cbegin(), m_points[k].cend(), [](const QPointF &p) { return !std::isnan(p.y()); });
     return n;
 }
 
-void ProfileView::rebuild()
+void ProfileView::rebuild(double plotWidth) const
 {
-    const int pixels
-        = std::max(50, int(chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width()));
-    m_builtFor = int(chart()->plotArea().width());
+    const int pixels = std::max(50, int(plotWidth));
+    m_builtFor = int(plotWidth);
+    const QList<double> &x = along();
     for (int k = 0; k < CurveCount; ++k) {
-        QList<QPointF> points;
-        if (m_has[k]) {
-            const QList<double> &y = values(Curve(k));
-            const QList<double> &x = along();
-            const QList<qsizetype> picks = ridesheet::decimate(x, y, pixels);
-            points.reserve(picks.size());
-            for (const qsizetype i : picks)
-                if (!std::isnan(y[i]))
-                    points.append(QPointF(x[i], y[i]));
-        }
-        m_line[k]->replace(points);
+        QList<QPointF> &points = m_points[k];
+        points.clear();
+        if (!m_has[k])
+            continue;
+        const QList<double> &y = values(Curve(k));
+        const QList<qsizetype> picks = ridesheet::decimate(x, y, pixels);
+        points.reserve(picks.size());
+        for (const qsizetype i : picks)
+            points.append(QPointF(x[i], y[i])); // a NaN value: the line breaks there
     }
-    // The area closes under its own first and last sample, not at the axis' corners.
-    const double floor = m_axis[Height]->min();
-    const QList<QPointF> height = m_line[Height]->points();
-    if (height.isEmpty())
-        m_floor->clear();
-    else
-        m_floor->replace({QPointF(height.first().x(), floor), QPointF(height.last().x(), floor)});
 }
 
-double ProfileView::xAt(qsizetype index) const
+void ProfileView::invalidate()
+{
+    m_cache = QPixmap();
+    update();
+}
+
+QRectF ProfileView::plotRect(const QRectF &area, double scale, QPaintDevice *device) const
+{
+    const QFontMetricsF fm(axisFont(font(), scale), device ? device : const_cast<ProfileView *>(this));
+    const double margin = 4 * scale;
+    double left = margin, right = margin;
+    for (const Curve k : leftCurves)
+        if (curveVisible(k))
+            left += bandWidth(m_axis[k], fm, scale);
+    for (const Curve k : rightCurves)
+        if (curveVisible(k))
+            right += bandWidth(m_axis[k], fm, scale);
+    // The last label of the distance sticks out half its width beyond the plot.
+    right = std::max(right, margin + fm.horizontalAdvance(tickText(m_x.max)) / 2);
+    const double top = margin + fm.height() / 2;
+    const double bottom = margin + 4 * scale + 3 * scale + 2 * fm.height() + 3 * scale;
+    return area.adjusted(left, top, -right, -bottom);
+}
+
+double ProfileView::xAt(qsizetype index, const QRectF &plot) const
 {
     const QList<double> &x = along();
     const double at = index >= 0 && index < x.size() ? x[index] : 0;
-    const QAbstractSeries *anchor = m_line[HeartRate];
-    return chart()->mapToPosition(QPointF(at, 0), const_cast<QAbstractSeries *>(anchor)).x();
+    return plot.left() + (at - m_x.min) / (m_x.max - m_x.min) * plot.width();
 }
 
-void ProfileView::placeMarker()
+QRectF ProfileView::spanRect(qsizetype from, qsizetype to, const QRectF &plot) const
 {
-    if (m_marker < 0 || m_marker >= along().size()) {
-        m_markerLine->hide();
+    if (from > to || from < 0 || to >= along().size())
+        return {};
+    const double a = xAt(from, plot), b = xAt(to, plot);
+    return QRectF(QPointF(std::min(a, b), plot.top()), QPointF(std::max(a, b), plot.bottom()));
+}
+
+void ProfileView::paintStatic(QPainter &p, const QRectF &area, double scale, bool stretch) const
+{
+    p.save();
+    p.fillRect(area, Qt::white);
+    const QFont font = axisFont(this->font(), scale);
+    p.setFont(font);
+    const QFontMetricsF fm(font, p.device());
+    const QRectF plot = plotRect(area, scale, p.device());
+    if (plot.width() < 10 || plot.height() < 10 || along().isEmpty()) {
+        p.restore();
         return;
     }
-    const QRectF area = chart()->plotArea();
-    const double x = xAt(m_marker);
-    m_markerLine->setLine(x, area.top(), x, area.bottom());
-    m_markerLine->show();
+    if (std::abs(plot.width() - m_builtFor) > 2)
+        rebuild(plot.width());
+    const auto xOf
+        = [&](double v) { return plot.left() + (v - m_x.min) / (m_x.max - m_x.min) * plot.width(); };
+    const auto yOf = [&](int k, double v) {
+        const Scale &s = m_axis[k];
+        return plot.bottom() - (v - s.min) / (s.max - s.min) * plot.height();
+    };
+
+    // The grid: every tick of the distance, and of the height where it is shown.
+    const QList<double> xTicks = ticksOf(m_x);
+    QList<QLineF> grid;
+    for (const double v : xTicks)
+        grid.append(QLineF(xOf(v), plot.top(), xOf(v), plot.bottom()));
+    if (curveVisible(Height))
+        for (const double v : ticksOf(m_axis[Height]))
+            grid.append(QLineF(plot.left(), yOf(Height, v), plot.right(), yOf(Height, v)));
+    p.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), scale));
+    p.drawLines(grid);
+
+    p.setRenderHint(QPainter::Antialiasing);
+    // The height: an area closed under its own first and last sample at the axis' floor.
+    if (curveVisible(Height)) {
+        QPolygonF outline;
+        outline.reserve(m_points[Height].size() + 2);
+        for (const QPointF &v : m_points[Height])
+            if (!std::isnan(v.y()))
+                outline.append(QPointF(xOf(v.x()), yOf(Height, v.y())));
+        if (!outline.isEmpty()) {
+            const double floor = yOf(Height, m_axis[Height].min);
+            QPolygonF filled = outline;
+            filled.prepend(QPointF(outline.first().x(), floor));
+            filled.append(QPointF(outline.last().x(), floor));
+            QColor fill = colour(Height).lighter(160);
+            fill.setAlpha(200);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawPolygon(filled);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(colour(Height), 1.5 * scale));
+            p.drawPolyline(outline);
+        }
+    }
+    // The lines, each run between gaps; as separate segments where solid, which the painter
+    // draws on its fast path, the dashed cadence as one polyline a run, so its dashes go on.
+    for (int k = HeartRate; k < CurveCount; ++k) {
+        if (!curveVisible(Curve(k)))
+            continue;
+        QPen pen(colour(Curve(k)), 1.6 * scale);
+        if (k == Cadence)
+            pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        QList<QLineF> segments;
+        QPolygonF run;
+        const auto flush = [&] {
+            if (k == Cadence && run.size() > 1)
+                p.drawPolyline(run);
+            run.clear();
+        };
+        for (const QPointF &v : m_points[k]) {
+            if (std::isnan(v.y())) {
+                flush();
+                continue;
+            }
+            const QPointF at(xOf(v.x()), yOf(k, v.y()));
+            if (k != Cadence && !run.isEmpty())
+                segments.append(QLineF(run.last(), at));
+            if (k != Cadence)
+                run.resize(0);
+            run.append(at);
+        }
+        flush();
+        p.drawLines(segments);
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    // The climbs, and the chosen stretch over them.
+    for (const auto &[from, to] : m_shaded) {
+        const QRectF r = spanRect(from, to, plot);
+        if (!r.isNull())
+            p.fillRect(r, QColor(0xd5, 0x5e, 0x00, 40));
+    }
+    if (stretch && m_selFrom <= m_selTo)
+        p.fillRect(spanRect(m_selFrom, m_selTo, plot), QColor(0x00, 0x72, 0xb2, 50));
+
+    // The axes: the distance below, the height and the speed left, the others right.
+    const double tick = 4 * scale, gap = 3 * scale;
+    p.setPen(QPen(Qt::black, scale));
+    p.drawLine(QLineF(plot.bottomLeft(), plot.bottomRight()));
+    for (const double v : xTicks) {
+        const double x = xOf(v);
+        p.drawLine(QLineF(x, plot.bottom(), x, plot.bottom() + tick));
+        const QString text = tickText(v);
+        const double w = fm.horizontalAdvance(text);
+        p.drawText(QPointF(x - w / 2, plot.bottom() + tick + gap + fm.ascent()), text);
+    }
+    const QString xTitle = m_axisKind == Axis::Time ? u"min"_s : u"km"_s;
+    p.drawText(QPointF(plot.center().x() - fm.horizontalAdvance(xTitle) / 2,
+                   plot.bottom() + tick + 2 * gap + fm.height() + fm.ascent()),
+        xTitle);
+    const auto axis = [&](Curve k, double at, bool left) {
+        const QColor c = colour(k);
+        p.setPen(QPen(c, scale));
+        p.drawLine(QLineF(at, plot.top(), at, plot.bottom()));
+        const double side = left ? -1 : 1;
+        double widest = 0;
+        for (const double v : ticksOf(m_axis[k])) {
+            const double y = yOf(k, v);
+            p.drawLine(QLineF(at, y, at + side * tick, y));
+            const QString text = tickText(v);
+            const double w = fm.horizontalAdvance(text);
+            widest = std::max(widest, w);
+            p.drawText(
+                QPointF(left ? at - tick - gap - w : at + tick + gap, y - fm.height() / 2 + fm.ascent()),
+                text);
+        }
+        // The title across, beyond the widest label.
+        const double titleAt = at + side * (tick + 2 * gap + widest + fm.height() / 2);
+        const QString title = ProfileView::title(k);
+        p.save();
+        p.translate(titleAt, plot.center().y());
+        p.rotate(-90);
+        p.drawText(QPointF(-fm.horizontalAdvance(title) / 2, fm.height() / 2 - fm.descent()), title);
+        p.restore();
+        return bandWidth(m_axis[k], fm, scale);
+    };
+    double at = plot.left();
+    for (const Curve k : leftCurves)
+        if (curveVisible(k))
+            at -= axis(k, at, true);
+    at = plot.right();
+    for (const Curve k : rightCurves)
+        if (curveVisible(k))
+            at += axis(k, at, false);
+    p.restore();
+}
+
+void ProfileView::paint(QPainter &painter, const QRectF &area, double scale) const
+{
+    paintStatic(painter, area, scale, true);
+}
+
+void ProfileView::paintEvent(QPaintEvent *)
+{
+    const qreal dpr = devicePixelRatioF();
+    if (m_cache.isNull() || m_cache.size() != size() * dpr) {
+        m_cache = QPixmap(size() * dpr);
+        m_cache.setDevicePixelRatio(dpr);
+        QPainter cache(&m_cache);
+        paintStatic(cache, QRectF(rect()), 1, false);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_cache);
+    const QRectF plot = plotArea();
+    if (m_selFrom <= m_selTo)
+        p.fillRect(spanRect(m_selFrom, m_selTo, plot), QColor(0x00, 0x72, 0xb2, 50));
+    if (m_marker >= 0 && m_marker < along().size()) {
+        const double x = xAt(m_marker, plot);
+        p.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
+        p.drawLine(QLineF(x, plot.top(), x, plot.bottom()));
+    }
 }
 
 void ProfileView::setShaded(const QList<std::pair<qsizetype, qsizetype>> &spans)
 {
     m_shaded = spans;
-    placeSelection();
-}
-
-void ProfileView::placeSelection()
-{
-    // The shaded spans first, behind the selection.
-    while (m_shadedRects.size() < m_shaded.size()) {
-        auto *rect = new QGraphicsRectItem(chart());
-        rect->setPen(Qt::NoPen);
-        rect->setBrush(QColor(0xd5, 0x5e, 0x00, 40));
-        rect->setZValue(10);
-        m_shadedRects.append(rect);
-    }
-    for (qsizetype i = 0; i < m_shadedRects.size(); ++i) {
-        const bool on = i < m_shaded.size() && m_shaded[i].first <= m_shaded[i].second
-            && m_shaded[i].second < along().size();
-        m_shadedRects[i]->setVisible(on);
-        if (on) {
-            const QRectF area = chart()->plotArea();
-            const double a = xAt(m_shaded[i].first), b = xAt(m_shaded[i].second);
-            m_shadedRects[i]->setRect(
-                QRectF(QPointF(std::min(a, b), area.top()), QPointF(std::max(a, b), area.bottom())));
-        }
-    }
-    if (m_selFrom > m_selTo || along().isEmpty()) {
-        m_selectionRect->hide();
-        return;
-    }
-    const QRectF area = chart()->plotArea();
-    const double a = xAt(m_selFrom), b = xAt(m_selTo);
-    m_selectionRect->setRect(
-        QRectF(QPointF(std::min(a, b), area.top()), QPointF(std::max(a, b), area.bottom())));
-    m_selectionRect->show();
+    invalidate();
 }
 
 void ProfileView::setMarker(qsizetype index)
@@ -398,22 +493,22 @@ void ProfileView::setMarker(qsizetype index)
     if (index == m_marker)
         return;
     m_marker = index;
-    placeMarker();
+    update();
 }
 
 void ProfileView::setSelection(qsizetype from, qsizetype to)
 {
     m_selFrom = from;
     m_selTo = to;
-    placeSelection();
+    update();
 }
 
 qsizetype ProfileView::sampleAt(const QPointF &pos) const
 {
-    const QPointF at = chart()->mapFromScene(mapToScene(pos.toPoint()));
-    if (along().isEmpty() || !chart()->plotArea().adjusted(-1, 0, 1, 0).contains(at))
+    const QRectF plot = plotArea();
+    if (along().isEmpty() || !plot.adjusted(-1, 0, 1, 0).contains(pos))
         return -1;
-    const double x = chart()->mapToValue(at, m_line[HeartRate]).x();
+    const double x = m_x.min + (pos.x() - plot.left()) / plot.width() * (m_x.max - m_x.min);
     return ridesheet::nearest(along(), x);
 }
 
@@ -443,8 +538,9 @@ void ProfileView::showReadout(qsizetype index, const QPoint &at)
 
 void ProfileView::resizeEvent(QResizeEvent *event)
 {
-    QChartView::resizeEvent(event);
+    QWidget::resizeEvent(event);
     m_tip->hide();
+    invalidate();
 }
 
 void ProfileView::mousePressEvent(QMouseEvent *event)
@@ -510,7 +606,7 @@ void ProfileView::keyPressEvent(QKeyEvent *event)
         Q_EMIT selected(1, 0);
         return;
     default:
-        QChartView::keyPressEvent(event);
+        QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
@@ -529,21 +625,21 @@ void ProfileView::keyPressEvent(QKeyEvent *event)
         m_keyAnchor = -1;
     }
     setMarker(to);
-    const QPointF at = mapFromScene(chart()->mapToScene(QPointF(xAt(to), chart()->plotArea().top())));
-    showReadout(to, at.toPoint());
+    const QRectF plot = plotArea();
+    showReadout(to, QPointF(xAt(to, plot), plot.top()).toPoint());
     Q_EMIT hovered(to);
 }
 
 void ProfileView::focusOutEvent(QFocusEvent *event)
 {
-    QChartView::focusOutEvent(event);
+    QWidget::focusOutEvent(event);
     m_keyAnchor = -1;
     m_tip->hide();
 }
 
 void ProfileView::leaveEvent(QEvent *event)
 {
-    QChartView::leaveEvent(event);
+    QWidget::leaveEvent(event);
     m_tip->hide();
     setMarker(-1);
     Q_EMIT hovered(-1);

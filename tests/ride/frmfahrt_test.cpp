@@ -209,8 +209,8 @@ private Q_SLOTS:
         TestContext t;
         const auto w = openRide(t, importEdge530(t));
         ProfileView *profile = w->profile();
-        const QRect plot = profile->chart()->plotArea().toRect();
-        QWidget *port = profile->viewport();
+        const QRect plot = profile->plotArea().toRect();
+        QWidget *port = profile;
         const QPoint from(plot.left() + plot.width() / 4, plot.center().y());
         const QPoint to(plot.left() + plot.width() / 2, plot.center().y());
         QTest::mouseMove(port, from);
