@@ -11,10 +11,13 @@
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "core/importedride.h"
+#include "data/besteffortstore.h"
 #include "data/database.h"
 #include "data/diaryschema.h"
+#include "data/lapstore.h"
 #include "data/recordingstore.h"
 #include "data/rideimport.h"
+#include "data/trackstore.h"
 #include "ride/frmfahrt.h"
 #include "ride/profileview.h"
 #include "ride/trackview.h"
@@ -80,8 +83,11 @@ qint64 storeLongRide(Database &database, const Recording &r)
     RecordingStore store(database);
     database.connection().transaction();
     const Result<qint64> file = store.addOriginal({u"lang.fit"_s, u"FIT"_s, QByteArray(700000, 'x')});
-    if (file)
-        store.add(ride, *file, 0, r, ridefigures::of(r));
+    // As the import stores it: samples and figures, thinned track, laps and climbs, best efforts.
+    const RideFigures figures = ridefigures::of(r);
+    if (!file || !store.add(ride, *file, 0, r, figures) || !TrackStore(database).put(ride, r)
+        || !lapstore::store(database, ride, r, {}, figures) || !BestEffortStore(database).put(ride, r))
+        std::fprintf(stderr, "the ride of %lld samples could not be stored\n", qint64(r.size()));
     database.connection().commit();
     return ride;
 }
@@ -164,8 +170,11 @@ Figures measure(AppContext &ctx, qint64 ride, int runs)
     w.show();
     QCoreApplication::processEvents();
     f.points = w.profile()->pointsShown();
-    const QRectF plot = w.profile()->chart()->plotArea();
-    QWidget *port = w.profile()->viewport();
+    // A picture of the window to look at, where one is asked for.
+    if (const QString shot = qEnvironmentVariable("RIDE_BENCH_SHOT"); !shot.isEmpty())
+        w.grab().save(shot + u'-' + QString::number(ride) + u".png"_s);
+    const QRectF plot = w.profile()->plotArea();
+    QWidget *port = w.profile();
     const int moves = 200;
     f.profileMove = bestOf(runs, [&] {
         for (int i = 0; i < moves; ++i)

@@ -10,15 +10,20 @@
 //   kalender <folder> [repeat]  the overview's status line worked out (on a diary given a goal,
 //                               bikes, parts and recent recordings first); the calendar opened on
 //                               December 2026 until painted; a month turned until painted (ms)
+//   material <folder> [repeat]  the material window opened until painted (ms)
 //   queries                     the SQL the sqlite3 shell runs beside susort and report, one statement a line
 //   recordings <folder> [samples]  gives every ride of the diary a recording of that many samples
 //                               (default 10 000, one a second, every column), sharing one original file
+//   recorded <folder> <rides>   a diary of that many rides, each with a recording of 1 to 5 hours,
+//                               stored as the import stores them (with laps, climbs, best efforts)
+//   unrecorded <folder> <rides> the same rides without their recordings
 //   deleteride <folder> [repeat] deleting a ride with its recording through the browser's source (ms)
 //
 // The window steps drive the real windows through their controls, on a window
 // opened once; a step that changes what a window shows counts until that is
 // painted. Each prints the best of `repeat` runs.
 
+#include "app/frmmaterial.h"
 #include "app/frmuebersicht.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
@@ -37,6 +42,7 @@
 #include "data/materialstore.h"
 #include "data/recordingstore.h"
 #include "data/recordsource.h"
+#include "data/rideimport.h"
 #include "data/trainingloadstore.h"
 #include "search/expdb.h"
 #include "search/flexgrid.h"
@@ -415,7 +421,11 @@ bool completeForStatusLine(Context &c, const QDate &today)
     }
     QSqlDatabase db = c.database.connection();
     QSqlQuery ids(db);
-    ids.prepare(u"SELECT rowid FROM [Rad Training] WHERE Datum >= ? AND Datum < ?"_s);
+    // Rides recorded already (a diary of recordings) keep theirs.
+    if (!diaryschema::extend(c.database))
+        return false;
+    ids.prepare(u"SELECT rowid FROM [Rad Training] WHERE Datum >= ? AND Datum < ? "
+                "AND rowid NOT IN (SELECT Fahrt FROM Aufzeichnung)"_s);
     ids.addBindValue(jetsql::isoDate(today.addDays(-100)));
     ids.addBindValue(jetsql::isoDate(today));
     if (!ids.exec())
@@ -601,6 +611,115 @@ int addRecordings(const QString &folder, int samples)
     return 0;
 }
 
+// The material window opened until its list and table are painted (after `kalender`
+// gave the diary its bikes and parts).
+int materialWindow(const QString &folder, int repeat)
+{
+    Context c(folder);
+    c.ctx.today = [] { return QDate(2026, 12, 16); };
+    qint64 best = -1;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto w = std::make_unique<FrmMaterial>(c.ctx, nullptr);
+        w->show();
+        QCoreApplication::processEvents();
+        w->grab();
+        const qint64 ns = t.nsecsElapsed();
+        best = best < 0 ? ns : std::min(best, ns);
+    }
+    std::printf("%.2f\n", best / 1e6);
+    return 0;
+}
+
+// A day's ride as a bike computer records it at one sample a second: `seconds` long on one of
+// eight routes (each ridden again and again: the same loop, a little off each time), with
+// position, height, speed, heart rate and cadence, and power where `power` is set.
+Recording routeRide(QDateTime start, int seconds, int route, bool power, QRandomGenerator &rng)
+{
+    Recording r;
+    r.start = start;
+    const double lat0 = 49.5 + route * 0.07, lon0 = 7.5 + route * 0.09;
+    const double loopMetres = 30000.0 + route * 7000.0; // one lap of the route
+    const double radius = loopMetres / (2 * M_PI);
+    const double shift = rng.bounded(1000) / 1000.0, form = rng.bounded(20) - 10.0;
+    double metres = 0;
+    for (int i = 0; i < seconds; ++i) {
+        r.appendTime(i);
+        const double phase = metres / loopMetres * 2 * M_PI;
+        const double climb = std::sin(phase * 3 + route) + 0.4 * std::sin(phase * 11 + shift);
+        const double speed = std::max(1.5, 8.0 - 2.5 * climb + 0.6 * std::sin(i / 37.0 + shift));
+        metres += speed;
+        r.setLast(r.lat, lat0 + radius * std::sin(phase) / 111000.0 + 0.00001 * std::sin(i / 13.0));
+        r.setLast(r.lon, lon0 + radius * std::cos(phase) / 73000.0);
+        r.setLast(r.altitude, 300 + 120 * std::sin(phase * 3 + route) + 25 * std::sin(phase * 11));
+        r.setLast(r.distance, metres);
+        r.setLast(r.speed, speed);
+        r.setLast(r.heartRate, std::round(135 + form + 18 * climb + 6 * std::sin(i / 300.0)));
+        r.setLast(r.cadence, std::round(88 - 6 * climb));
+        if (power)
+            r.setLast(r.power, std::round(std::max(0.0, 210 + 90 * climb + 20 * std::sin(i / 23.0))));
+        r.setLast(r.temperature, 15 + (i / 1800) % 6);
+    }
+    return r;
+}
+
+// A diary of `rides` rides as the import of their device files stores them: through
+// rideimport::store in batches, so that samples, figures, thinned track, laps, climbs and
+// best efforts are what an import gives; two rides in three days from 1990 on, 1 to 5 hours
+// each, power on every second ride. With `plain` the same rides without their recordings.
+int generateRecorded(const QString &folder, int rides, bool plain)
+{
+    QDir(folder).removeRecursively();
+    Context c(folder);
+    startup::prepareDataFolder(c.ctx);
+    QRandomGenerator rng(2026);
+    QDate day = firstSearchDay;
+    const int batch = 40;
+    qint64 samples = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int done = 0; done < rides;) {
+        QList<ImportedRide> list;
+        QStringList arts;
+        const auto original = std::make_shared<const OriginalFile>(
+            OriginalFile {u"fahrt.fit"_s, u"FIT"_s, QByteArray(4000, 'x')});
+        for (; done < rides && list.size() < batch; ++done) {
+            if (rng.bounded(3) != 0)
+                day = day.addDays(1);
+            const int seconds = 3600 + int(rng.bounded(4 * 3600));
+            const int route = int(rng.bounded(8));
+            const QDateTime start(day, QTime(9, 0), QTimeZone::utc());
+            Recording r = routeRide(start, seconds, route, done % 2 == 0, rng);
+            ImportedRide ride;
+            ride.datum = day;
+            ride.start = start;
+            ride.figures = ridefigures::of(r);
+            ride.km = std::round(r.distance.last() / 100.0) / 10.0;
+            ride.minutes = seconds / 60;
+            ride.pulsMax = int(ride.figures.maxHeartRate);
+            ride.notizen = u"Runde %1"_s.arg(route + 1);
+            samples += r.size();
+            if (!plain) {
+                ride.recording = std::move(r);
+                ride.original = original;
+            }
+            list.append(std::move(ride));
+            arts.append(route == 7 ? u"MTB"_s : u"RR"_s);
+        }
+        if (const Result<void> ok = rideimport::store(c.database, list, arts); !ok) {
+            std::fprintf(stderr, "store failed after %d rides\n", done);
+            return 1;
+        }
+        if (done % 1000 < batch)
+            std::fprintf(stderr, "%d rides, %.0f s\n", done, clock.elapsed() / 1000.0);
+    }
+    std::printf("%d rides%s, %lld samples, last on %s, %.0f s\n", rides,
+        plain ? " (ohne Aufzeichnungen)" : "", samples, qPrintable(day.toString(Qt::ISODate)),
+        clock.elapsed() / 1000.0);
+    return 0;
+}
+
 // The browser's delete: the source on the rides, moved to one, deleteRecord (which the
 // diary's trigger follows with the recording).
 int deleteRide(const QString &folder, int repeat)
@@ -647,6 +766,8 @@ int main(int argc, char **argv)
         return browse(args[2], args.value(3, u"5"_s).toInt());
     if (mode == u"queries"_s)
         return queries();
+    if ((mode == u"recorded"_s || mode == u"unrecorded"_s) && args.size() == 4)
+        return generateRecorded(args[2], args[3].toInt(), mode == u"unrecorded"_s);
     if (mode == u"recordings"_s && args.size() >= 3)
         return addRecordings(args[2], args.value(3, u"10000"_s).toInt());
     if (mode == u"deleteride"_s && args.size() >= 3)
@@ -661,12 +782,16 @@ int main(int argc, char **argv)
         return exportDiary(args[2], args.value(3, u"5"_s).toInt());
     if (mode == u"report"_s && args.size() >= 3)
         return diaryReport(args[2], args.value(3, u"5"_s).toInt());
+    if (mode == u"material"_s && args.size() >= 3)
+        return materialWindow(args[2], args.value(3, u"5"_s).toInt());
     if (mode == u"kalender"_s && args.size() >= 3)
         return calendarSteps(args[2], args.value(3, u"5"_s).toInt());
     std::fprintf(stderr,
         "usage: spurwerk_bench generate <folder> <rides> | startup <folder> | bare | "
         "browse <folder> [repeat] | susort <folder> [repeat] | export <folder> [repeat] | "
-        "report <folder> [repeat] | kalender <folder> [repeat] | takeover <jet file> [repeat] | queries | "
-        "recordings <folder> [samples] | deleteride <folder> [repeat]\n");
+        "report <folder> [repeat] | kalender <folder> [repeat] | material <folder> [repeat] | takeover <jet "
+        "file> [repeat] | queries | "
+        "recordings <folder> [samples] | recorded <folder> <rides> | unrecorded <folder> <rides> | "
+        "deleteride <folder> [repeat]\n");
     return 2;
 }

@@ -77,9 +77,26 @@ QStringList chooseRideFiles(AppContext &ctx, QWidget *parent, QString &folder)
     return files;
 }
 
+namespace {
+
+QList<ImportRow> rowsOfFiles(const QStringList &paths)
+{
+    QList<ImportRow> rows;
+    for (const QString &path : paths)
+        rows += rowsOfFile(path);
+    return rows;
+}
+
+} // namespace
+
 FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
+    : FrmImport(ctx, rowsOfFiles(paths), RowsRead {}, owner)
+{ }
+
+FrmImport::FrmImport(AppContext &ctx, QList<ImportRow> rows, RowsRead, QWidget *owner)
     : QDialog(owner)
     , m_ctx(ctx)
+    , m_rows(std::move(rows))
     , m_grid(new QTableWidget(this))
     , m_art(new QComboBox(this))
 {
@@ -88,8 +105,6 @@ FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
     setFont(QFont(u"MS Sans Serif"_s, 8));
     resize(twips(11400), twips(5400));
 
-    for (const QString &path : paths)
-        m_rows += rowsOfFile(path);
     rideimport::markInDiary(m_rows, m_ctx.database); // unread, every ride stays offered
     markInSelection(m_rows);
 

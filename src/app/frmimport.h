@@ -20,6 +20,11 @@ class FrmImport : public QDialog
 public:
     // Reads the files and marks what the diary holds already.
     FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner);
+    // The rows of files read already (readRideFiles), marked as above.
+    struct RowsRead
+    {
+    };
+    FrmImport(AppContext &ctx, QList<ImportRow> rows, RowsRead, QWidget *owner);
 
     const QList<ImportRow> &rows() const { return m_rows; }
     // The kind each row is stored with (empty for an unchecked row's as long as it was never checked).

@@ -1,6 +1,7 @@
 #include "app/frmuebersicht.h"
 
 #include "app/crystalreport.h"
+#include "app/frmeinlesen.h"
 #include "app/frmimport.h"
 #include "app/reportwindow.h"
 #include "app/statusline.h"
@@ -435,8 +436,13 @@ void FrmUebersicht::mnuImportieren_Click()
     const QStringList files = chooseRideFiles(m_ctx, this, m_importFolder);
     if (files.isEmpty())
         return;
+    // Many files are read behind a bar that counts them and can stop.
+    bool cancelled = false;
+    QList<ImportRow> rows = readRideFiles(files, this, cancelled);
+    if (cancelled)
+        return;
     cursor::setBusy(true);
-    FrmImport preview(m_ctx, files, this);
+    FrmImport preview(m_ctx, std::move(rows), FrmImport::RowsRead {}, this);
     cursor::setBusy(false);
     m_dbOpened = true;
     preview.exec();

@@ -103,6 +103,18 @@ Result<OriginalFile> RecordingStore::original(qint64 rideId) const
     return file;
 }
 
+Result<void> RecordingStore::hasOriginal(qint64 rideId) const
+{
+    // length() of a blob reads its size from the record, not its pages.
+    const Result<QSqlQuery> found
+        = rowOf(u"SELECT 1 FROM Aufzeichnung a JOIN Originaldatei o ON o.Id = a.Datei "
+                "WHERE a.Fahrt = ? AND length(o.Inhalt) >= 4"_s,
+            rideId);
+    if (!found)
+        return fail(found.error());
+    return {};
+}
+
 Result<QList<HeartRateSummary>> RecordingStore::heartRateSummaries() const
 {
     const Result<bool> ours = extended();

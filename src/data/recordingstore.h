@@ -29,6 +29,8 @@ public:
     Result<Recording> load(qint64 rideId) const;
     Result<RideFigures> figures(qint64 rideId) const;
     Result<OriginalFile> original(qint64 rideId) const;
+    // Whether the ride has its original file, without reading it (Missing when not).
+    Result<void> hasOriginal(qint64 rideId) const;
     // Every ride's heart-rate summary, without reading any sample; damaged ones left out.
     Result<QList<HeartRateSummary>> heartRateSummaries() const;
 

@@ -354,8 +354,8 @@ void FrmFahrt::load()
     setWindowTitle(u"Fahrt vom "_s + (m_ride.datum.isValid() ? regional::longDate(m_ride.datum) : QString()));
 
     RecordingStore store(m_ctx.database);
-    const Result<OriginalFile> original = store.original(m_rideId);
-    m_hasOriginal = original.has_value();
+    // The file itself is read when it is asked for.
+    m_hasOriginal = store.hasOriginal(m_rideId).has_value();
     m_cmdOriginal->setEnabled(m_hasOriginal);
     const Result<Recording> recording = store.load(m_rideId);
     if (!recording) {

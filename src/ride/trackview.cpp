@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double earthRadius = 6371000.0;
-constexpr int colourClasses = 12;
 constexpr double nearPixels = 12;
 
 // Range of the finite values; {0, 0} without any.
@@ -100,6 +99,7 @@ void TrackView::setRecording(const Recording &r)
     m_marker = -1;
     m_selFrom = 1;
     m_selTo = 0;
+    m_traced = Traced();
     fit();
 }
 
@@ -316,27 +316,29 @@ void TrackView::draw(QPainter &p, const QRectF &whole, const View &view, bool le
     };
     // One path per colour, points closer than a pixel merged: a long ride draws as many
     // segments as the view has pixels along it, not one per sample.
-    const auto trace
-        = [&](qsizetype first, qsizetype last, QPainterPath(&paths)[colourClasses], QPainterPath *outline) {
-              QPointF from = toScreen(m_points[first], view);
-              if (outline)
-                  outline->moveTo(from);
-              int lastClass = -1;
-              for (qsizetype i = first + 1; i <= last; ++i) {
-                  const QPointF q = toScreen(m_points[i], view);
-                  if (std::abs(q.x() - from.x()) < 1.0 && std::abs(q.y() - from.y()) < 1.0 && i < last)
-                      continue;
-                  const int c = classOf(i);
-                  if (c != lastClass || paths[c].isEmpty()) {
-                      paths[c].moveTo(from);
-                      lastClass = c;
-                  }
-                  paths[c].lineTo(q);
-                  if (outline)
-                      outline->lineTo(q);
-                  from = q;
-              }
-          };
+    const auto traceAt = [&](const View &at, qsizetype first, qsizetype last,
+                             QPainterPath(&paths)[colourClasses], QPainterPath *outline) {
+        QPointF from = toScreen(m_points[first], at);
+        if (outline)
+            outline->moveTo(from);
+        int lastClass = -1;
+        for (qsizetype i = first + 1; i <= last; ++i) {
+            const QPointF q = toScreen(m_points[i], at);
+            if (std::abs(q.x() - from.x()) < 1.0 && std::abs(q.y() - from.y()) < 1.0 && i < last)
+                continue;
+            const int c = classOf(i);
+            if (c != lastClass || paths[c].isEmpty()) {
+                paths[c].moveTo(from);
+                lastClass = c;
+            }
+            paths[c].lineTo(q);
+            if (outline)
+                outline->lineTo(q);
+            from = q;
+        }
+    };
+    const auto trace = [&](qsizetype first, qsizetype last, QPainterPath(&paths)[colourClasses],
+                           QPainterPath *outline) { traceAt(view, first, last, paths, outline); };
     const auto drawPaths = [&](const QPainterPath(&paths)[colourClasses]) {
         for (int c = 0; c < colourClasses; ++c) {
             if (paths[c].isEmpty())
@@ -360,9 +362,22 @@ void TrackView::draw(QPainter &p, const QRectF &whole, const View &view, bool le
         p.setPen(QPen(QColor(0xd5, 0x5e, 0x00, 90), 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(band);
     }
-    QPainterPath paths[colourClasses];
-    trace(0, m_points.size() - 1, paths, nullptr);
-    drawPaths(paths);
+    // The whole track's paths depend on the scale alone: traced once per zoom and colouring at
+    // the origin, then moved to the view's place; a pan or a tile that came draws them again.
+    const bool kept = screen && m_traced.scale == view.scale && m_traced.colouring == int(m_colouring)
+        && m_traced.points == m_points.size();
+    Traced fresh;
+    if (!kept) {
+        fresh.scale = view.scale;
+        fresh.colouring = int(m_colouring);
+        fresh.points = m_points.size();
+        traceAt(View {view.scale, QPointF()}, 0, m_points.size() - 1, fresh.paths, nullptr);
+        if (screen)
+            m_traced = fresh;
+    }
+    p.translate(view.offset);
+    drawPaths(kept ? m_traced.paths : fresh.paths);
+    p.translate(-view.offset);
     // The chosen stretch: its own samples, drawn over the rest with a dark border, so that
     // where the ride comes back the same way only the stretch's direction stands out.
     const auto [first, last] = stretchPoints();

@@ -7,6 +7,7 @@
 
 #include "core/recording.h"
 
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
@@ -87,6 +88,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    static constexpr int colourClasses = 12; // the line's colours from the lowest value to the highest
     struct View
     {
         double scale = 1; // pixels per metre
@@ -119,6 +121,15 @@ private:
     QPoint m_dragFrom;
     bool m_dragging = false;
     QPixmap m_cache; // the track without the marker, at the current view
+    // The whole track's paths, one per colour, traced at a scale with the origin at 0.
+    struct Traced
+    {
+        double scale = 0;
+        int colouring = -1;
+        qsizetype points = 0;
+        QPainterPath paths[colourClasses];
+    };
+    mutable Traced m_traced;
 };
 
 namespace trackcolours {

@@ -395,11 +395,19 @@ private Q_SLOTS:
         t.dialogs.answerFiles(files(t, {u"two-laps.tcx"_s, u"stop-with-pulse.gpx"_s, u"midnight.gpx"_s}));
         o.show();
         QVERIFY(QTest::qWaitForWindowActive(&o));
-        QTimer::singleShot(0, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
+        // The files are read behind a bar first; the preview comes after it.
+        QTimer take;
+        take.setInterval(5);
+        connect(&take, &QTimer::timeout, this, [&take] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (w && w->objectName() == u"frmImport"_s) {
+                take.stop();
                 click(w, u"cmdUebernehmen"_s);
+            }
         });
+        take.start();
         o.menuItem(u"mnuImportieren"_s)->trigger();
+        QVERIFY(!take.isActive());
         QVERIFY(o.DBOpened());
         // The keys go to the overview again.
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&o));
