@@ -18,7 +18,7 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 # The diaries, made once (the recorded one takes some minutes) and kept; a new generator
 # version makes them again.
-version=1
+version=2
 cache=bench/.cache/recordings-$rides-v$version
 for kind in ohne mit; do
     if [ ! -f "$cache/$kind/fertig" ]; then

@@ -148,7 +148,7 @@ void moveMouse(QWidget *target, const QPointF &at)
 
 struct Figures
 {
-    double load = 0, show = 0, profileMove = 0, trackMove = 0;
+    double load = 0, painted = 0, show = 0, profileMove = 0, trackMove = 0;
     qsizetype samples = 0, points = 0;
 };
 
@@ -158,6 +158,14 @@ Figures measure(AppContext &ctx, qint64 ride, int runs)
     RecordingStore store(ctx.database);
     f.samples = store.load(ride).value().size();
     f.load = bestOf(runs, [&] { store.load(ride); });
+    // Until the window is painted on its screen (the offscreen platform paints on show), and
+    // as measured before: painted, then painted once more into a picture by grab().
+    f.painted = bestOf(runs, [&] {
+        FrmFahrt w(ctx, ride);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.show();
+        QCoreApplication::processEvents();
+    });
     f.show = bestOf(runs, [&] {
         FrmFahrt w(ctx, ride);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -229,7 +237,8 @@ int main(int argc, char **argv)
         std::printf("%-58s %7.2f ms %7.2f ms\n",
             qPrintable(u"Fenster gezeigt, %1 (%2 Proben; vs. Aufzeichnung lesen)"_s.arg(
                 QString::fromUtf8(name), QString::number(f.samples))),
-            f.show, f.load);
+            f.painted, f.load);
+        std::printf("%-58s %7.2f ms\n", "  ... und dazu grab() (wie bisher gemessen)", f.show);
         std::printf("%-58s %7.2f ms\n",
             qPrintable(u"Maus im Profil, je Bewegung (%1 Punkte gezeichnet)"_s.arg(f.points)), f.profileMove);
         std::printf("%-58s %7.2f ms\n", "Maus auf der Strecke, je Bewegung", f.trackMove);

@@ -666,15 +666,17 @@ Recording routeRide(QDateTime start, int seconds, int route, bool power, QRandom
 
 // A diary of `rides` rides as the import of their device files stores them: through
 // rideimport::store in batches, so that samples, figures, thinned track, laps, climbs and
-// best efforts are what an import gives; two rides in three days from 1990 on, 1 to 5 hours
-// each, power on every second ride. With `plain` the same rides without their recordings.
+// best efforts are what an import gives; two rides in three days up to December 2026, 1 to 5
+// hours each, power on every second ride. With `plain` the same rides without their recordings.
 int generateRecorded(const QString &folder, int rides, bool plain)
 {
     QDir(folder).removeRecursively();
     Context c(folder);
     startup::prepareDataFolder(c.ctx);
     QRandomGenerator rng(2026);
-    QDate day = firstSearchDay;
+    // Two rides in three days up to the day the calendar's and the status line's steps take
+    // for today (16 December 2026): 10 000 rides are the last eighteen years or so.
+    QDate day = QDate(2026, 12, 16).addDays(-qint64(rides) * 2 / 3);
     const int batch = 40;
     qint64 samples = 0;
     QElapsedTimer clock;

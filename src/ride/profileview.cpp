@@ -271,7 +271,16 @@ void ProfileView::rebuild(double plotWidth) const
 void ProfileView::invalidate()
 {
     m_cache = QPixmap();
+    m_plot = QRectF();
     update();
+}
+
+QRectF ProfileView::plotArea() const
+{
+    // Measured once per size and axes: the mouse asks at every move.
+    if (m_plot.isNull())
+        m_plot = plotRect(QRectF(rect()), 1, nullptr);
+    return m_plot;
 }
 
 QRectF ProfileView::plotRect(const QRectF &area, double scale, QPaintDevice *device) const

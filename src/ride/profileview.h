@@ -53,7 +53,7 @@ public:
     qsizetype selectionFrom() const { return m_selFrom; }
     qsizetype selectionTo() const { return m_selTo; }
     // The rectangle of the curves within the widget.
-    QRectF plotArea() const { return plotRect(QRectF(rect()), 1, nullptr); }
+    QRectF plotArea() const;
     // The sample under a point of the widget; -1 outside the plot.
     qsizetype sampleAt(const QPointF &pos) const;
     // The read-out line shown at the mouse.
@@ -117,6 +117,7 @@ private:
     mutable QList<QPointF> m_points[CurveCount];
     mutable int m_builtFor = 0; // plot width the curves were thinned for
     QPixmap m_cache; // curves, axes and shaded spans at the current size
+    mutable QRectF m_plot; // plotArea() at the current size; null after a change of the axes
     QList<std::pair<qsizetype, qsizetype>> m_shaded;
     QLabel *m_tip = nullptr;
     qsizetype m_marker = -1;

@@ -557,9 +557,14 @@ void TrackView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.drawPixmap(0, 0, m_cache);
     if (hasFocus()) {
-        // Where the keys go: a dotted frame.
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        // Where the keys go: a dotted frame, filled with a pattern rather than stroked in
+        // dashes, so that it costs the marker's every move next to nothing.
+        const QBrush dots(palette().color(QPalette::Highlight), Qt::Dense4Pattern);
+        const QRect r = rect();
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 2), dots);
+        p.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), dots);
+        p.fillRect(QRect(r.left(), r.top(), 2, r.height()), dots);
+        p.fillRect(QRect(r.right() - 1, r.top(), 2, r.height()), dots);
     }
     if (m_marker < 0)
         return;
