@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -106,11 +105,12 @@ void FrmFahrt::buildRouteControls(QVBoxLayout *left)
     auto *rides = new QPushButton(u"Fahrten der Stre&cke..."_s, column);
     rides->setObjectName(u"cmdStreckeFahrten"_s);
     rides->setToolTip(u"Alle Fahrten der Strecke dieser Fahrt mit ihrer Bestzeit"_s);
-    // Below the zones, before the room that is left: the buttons two and one, then the list.
-    auto *grid = new QGridLayout;
-    grid->addWidget(m_cmdAlsStrecke, 0, 0);
-    grid->addWidget(m_cmdAbschnitt, 0, 1);
-    grid->addWidget(rides, 1, 0);
+    // Below the zones, before the room that is left: the buttons one below the other (the
+    // figures' column stays as narrow as they are), then the list.
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_cmdAlsStrecke);
+    buttons->addWidget(m_cmdAbschnitt);
+    buttons->addWidget(rides);
     for (QPushButton *b : {m_cmdAlsStrecke, m_cmdAbschnitt, rides})
         b->setAutoDefault(false);
     m_cmdAlsStrecke->setEnabled(false); // until a track is read
@@ -127,7 +127,7 @@ void FrmFahrt::buildRouteControls(QVBoxLayout *left)
     m_lstAbschnitte->hide();
     const int room = left->count() - 1; // the stretch at the end
     left->insertSpacing(room, 6);
-    left->insertLayout(room + 1, grid);
+    left->insertLayout(room + 1, buttons);
     left->insertWidget(room + 2, m_lstAbschnitte);
     connect(m_lstAbschnitte, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < m_stretchSeconds.size())

@@ -10,6 +10,7 @@
 #include "training/frmabschnitte.h"
 #include "training/frmstreckefahrten.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
