@@ -11,9 +11,10 @@ using namespace Qt::StringLiterals;
 // The tracks of routes and stretches, the efforts and the boxes.
 inline QStringList withoutRoutes()
 {
-    return {u"DROP TRIGGER [Strecken loescht Streckenspur]"_s, u"DROP TRIGGER [Rad Training loescht Leistung]"_s,
-        u"DROP TABLE Leistung"_s, u"DROP TABLE Abschnitt"_s, u"DROP TABLE [Abschnitt Gebiet]"_s,
-        u"DROP TABLE [Spur Gebiet]"_s, u"DROP TABLE Streckenspur"_s, u"DROP TABLE [Streckenspur Gebiet]"_s};
+    return {u"DROP TRIGGER [Strecken loescht Streckenspur]"_s,
+        u"DROP TRIGGER [Rad Training loescht Leistung]"_s, u"DROP TABLE Leistung"_s,
+        u"DROP TABLE Abschnitt"_s, u"DROP TABLE [Abschnitt Gebiet]"_s, u"DROP TABLE [Spur Gebiet]"_s,
+        u"DROP TABLE Streckenspur"_s, u"DROP TABLE [Streckenspur Gebiet]"_s};
 }
 
 } // namespace schemasteps

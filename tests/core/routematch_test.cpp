@@ -109,7 +109,8 @@ private Q_SLOTS:
                 QVERIFY(std::abs(double(e.from) - 250) <= 5);
             // 8 m a second over the stretch's length, give or take the samples at its ends (the
             // nearest to each end, which noise moves by a few).
-            QVERIFY2(std::abs(e.seconds - metres / 8) <= 6 + noise / 2, qPrintable(QString::number(e.seconds)));
+            QVERIFY2(
+                std::abs(e.seconds - metres / 8) <= 6 + noise / 2, qPrintable(QString::number(e.seconds)));
             QVERIFY(std::abs(e.metres - metres) <= 100);
             QCOMPARE(e.averagePower, 200.0);
             QCOMPARE(e.averageHeartRate, 140.0);
