@@ -4,6 +4,7 @@
 #include "ui/appcontext.h"
 #include "ui/failuretext.h"
 #include "ui/routetexts.h"
+#include "ui/screenfit.h"
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ FrmAbschnitte::FrmAbschnitte(AppContext &ctx, QWidget *owner)
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    resize(820, 480);
+    resize(screenfit::within(this, QSize(820, 480)));
     refresh();
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
@@ -156,7 +157,7 @@ void FrmAbschnitte::showEfforts()
             m_grid->setItem(i, c, item);
         }
     }
-    m_grid->resizeColumnsToContents();
+    routetexts::fitColumns(m_grid);
 }
 
 void FrmAbschnitte::grid_DblClick(int row)

@@ -6,6 +6,7 @@
 #include "ui/cursor.h"
 #include "ui/failuretext.h"
 #include "ui/routetexts.h"
+#include "ui/screenfit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -143,7 +144,7 @@ FrmStreckeFahrten::FrmStreckeFahrten(AppContext &ctx, const QString &route, QWid
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    resize(640, 520);
+    resize(screenfit::within(this, QSize(640, 520)));
     refresh();
 }
 
@@ -184,7 +185,7 @@ void FrmStreckeFahrten::refresh()
             m_grid->setItem(i, c, item);
         }
     }
-    m_grid->resizeColumnsToContents();
+    routetexts::fitColumns(m_grid);
     m_grid->setUpdatesEnabled(true);
     m_lblBestzeit->setText(best < 0
             ? (m_rides.isEmpty() ? u"Keine Fahrt auf dieser Strecke."_s : QString())

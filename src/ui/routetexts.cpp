@@ -2,6 +2,10 @@
 
 #include "core/regional.h"
 
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableWidget>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +36,18 @@ QString numberText(double value, const QString &pattern)
 QString rankText(int rank, int of)
 {
     return u"%1. von %2"_s.arg(rank).arg(of);
+}
+
+void fitColumns(QTableWidget *grid)
+{
+    grid->resizeColumnsToContents();
+    QHeaderView *header = grid->horizontalHeader();
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (const QTableWidgetItem *item = grid->horizontalHeaderItem(c))
+            grid->setColumnWidth(c,
+                std::max(
+                    grid->columnWidth(c), header->fontMetrics().horizontalAdvance(item->text()) + margin));
 }
 
 } // namespace routetexts

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+class QTableWidget;
+
 namespace routetexts {
 
 // "1:02:05" from an hour on, else "12:34"; empty for NaN.
@@ -15,5 +17,7 @@ QString dayText(const QDate &day);
 QString numberText(double value, const QString &pattern);
 // "2. von 14"
 QString rankText(int rank, int of);
+// The grid's columns as wide as their cells and their headers need.
+void fitColumns(QTableWidget *grid);
 
 } // namespace routetexts

@@ -40,7 +40,9 @@ QStringList column(QTableWidget *grid, int c)
 
 void doubleClick(QTableWidget *grid, int row)
 {
+    // A view takes a double-click only on the cell it was pressed on.
     const QRect cell = grid->visualItemRect(grid->item(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
@@ -66,7 +68,8 @@ class StreckeFahrtenTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     // Every ride of the route newest first, typed or recorded, the best time marked and
-    // charted; a double-click opens a recorded ride's window, a typed one in the browser.
+    // charted (the moving time of the recorded rides); a double-click opens a recorded ride's window, a typed
+    // one in the browser.
     void routeWindow()
     {
         TestContext t;
@@ -86,13 +89,13 @@ private Q_SLOTS:
         QVERIFY(grid);
         QCOMPARE(column(grid, FrmStreckeFahrten::Datum),
             (QStringList {u"03.06.2026"_s, u"01.05.2025"_s, u"02.06.2024"_s}));
-        QCOMPARE(column(grid, FrmStreckeFahrten::Zeit), (QStringList {u"15:00"_s, u"20:00"_s, u"20:00"_s}));
+        QCOMPARE(column(grid, FrmStreckeFahrten::Zeit), (QStringList {u"14:59"_s, u"20:00"_s, u"20:00"_s}));
         QCOMPARE(column(grid, FrmStreckeFahrten::KMH), (QStringList {u"32,0"_s, u"24,0"_s, u"24,0"_s}));
         QCOMPARE(column(grid, FrmStreckeFahrten::Bestzeit), (QStringList {u"Bestzeit"_s, {}, {}}));
         QCOMPARE(column(grid, FrmStreckeFahrten::Watt), (QStringList {u"200"_s, {}, u"200"_s}));
         QCOMPARE(column(grid, FrmStreckeFahrten::PulsMax), (QStringList {u"140"_s, u"171"_s, u"140"_s}));
         QCOMPARE(w.chart()->pointCount(), 3);
-        QVERIFY(w.findChild<QLabel *>(u"lblBestzeit"_s)->text().contains(u"15:00 am 03.06.2026"_s));
+        QVERIFY(w.findChild<QLabel *>(u"lblBestzeit"_s)->text().contains(u"14:59 am 03.06.2026"_s));
         doubleClick(grid, 0);
         doubleClick(grid, 1);
         QCOMPARE(opened.recordings, QList<qint64> {fast});
