@@ -1,10 +1,12 @@
 #include "app/frmimport.h"
 
+#include "core/plannedroute.h"
 #include "core/regional.h"
 #include "core/speed.h"
 #include "data/database.h"
 #include "data/materialstore.h"
 #include "data/rideimport.h"
+#include "data/routetrackstore.h"
 #include "ui/appcontext.h"
 #include "ui/cursor.h"
 #include "ui/failuretext.h"
@@ -15,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -105,13 +108,17 @@ FrmImport::FrmImport(AppContext &ctx, QList<ImportRow> rows, RowsRead, QWidget *
     setFont(QFont(u"MS Sans Serif"_s, 8));
     resize(twips(11400), twips(5400));
 
+    for (const ImportRow &row : m_rows)
+        m_paths += row.path;
     rideimport::markInDiary(m_rows, m_ctx.database); // unread, every ride stays offered
     markInSelection(m_rows);
+    // The route each recorded ride follows, found by its track; the user may change it.
+    RouteTrackStore(m_ctx.database).nameRoutes(m_rows);
 
     m_grid->setObjectName(u"grdFahrten"_s);
     m_grid->setColumnCount(ColumnCount);
     m_grid->setHorizontalHeaderLabels({u"Datei"_s, u"Datum"_s, u"Wochentag"_s, u"KM"_s, u"MIN"_s, u"km/h"_s,
-        u"PulsMax"_s, u"Sport"_s, u"Art"_s, u"Zustand"_s});
+        u"PulsMax"_s, u"Sport"_s, u"Art"_s, u"Strecke"_s, u"Zustand"_s});
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     // The kind of a ride: a double-click or F2 on its cell opens the list of kinds.
@@ -137,6 +144,8 @@ FrmImport::FrmImport(AppContext &ctx, QList<ImportRow> rows, RowsRead, QWidget *
             grid_ItemChanged(item->row());
         else if (item->column() == Art && m_rows[item->row()].checked)
             m_arts[item->row()] = item->text();
+        else if (item->column() == Strecke)
+            m_rows[item->row()].ride.strecke = item->text().trimmed().left(30);
     });
 
     auto *artLabel = new QLabel(u"Art"_s, this);
@@ -187,6 +196,7 @@ void FrmImport::fillGrid()
                 cells[KMH] = regional::formatNumber(kmPerHour(ride.km, ride.minutes), u"0.0"_s);
             cells[PulsMax] = ride.pulsMax > 0 ? QString::number(ride.pulsMax) : QString();
             cells[Sport] = importtext::sportText(ride.sport);
+            cells[Strecke] = ride.strecke;
         }
         for (int c = 0; c < ColumnCount; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
@@ -198,6 +208,13 @@ void FrmImport::fillGrid()
         QTableWidgetItem *file = m_grid->item(i, Datei);
         file->setToolTip(r.fileName);
         m_grid->item(i, Art)->setToolTip(u"Art dieser Fahrt: Doppelklick oder F2"_s);
+        if (readable || r.state == ImportRow::State::Planned) {
+            m_grid->item(i, Strecke)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable);
+            m_grid->item(i, Strecke)
+                ->setToolTip(readable
+                        ? u"Strecke dieser Fahrt, an ihrer Spur erkannt: Doppelklick oder F2"_s
+                        : u"Ein Name speichert die geplante Route als Strecke: Doppelklick oder F2"_s);
+        }
         m_grid->item(i, Zustand)->setToolTip(cells[Zustand]);
         // An unreadable file shows an empty box that cannot be checked, so the names line up.
         file->setCheckState(r.checked ? Qt::Checked : Qt::Unchecked);
@@ -317,10 +334,40 @@ void FrmImport::cmdUebernehmen_Click()
             {}, MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
-    m_ctx.dialogs.message(this,
-        rides.size() == 1 ? u"1 Fahrt übernommen."_s : u"%1 Fahrten übernommen."_s.arg(rides.size()), {},
-        MsgButtons::Ok, MsgIcon::Information);
+    QString done
+        = rides.size() == 1 ? u"1 Fahrt übernommen."_s : u"%1 Fahrten übernommen."_s.arg(rides.size());
+    if (const int routes = storePlannedRoutes(); routes > 0)
+        done += routes == 1 ? u" 1 geplante Route als Strecke gespeichert."_s
+                            : u" %1 geplante Routen als Strecken gespeichert."_s.arg(routes);
+    m_ctx.dialogs.message(this, done, {}, MsgButtons::Ok, MsgIcon::Information);
     accept();
+}
+
+int FrmImport::storePlannedRoutes()
+{
+    int stored = 0;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const ImportRow &r = m_rows[i];
+        if (r.state != ImportRow::State::Planned || r.ride.strecke.isEmpty())
+            continue;
+        QFile file(m_paths.value(i));
+        const QList<QPointF> points
+            = file.open(QIODevice::ReadOnly) ? plannedroute::pointsOf(file.readAll()) : QList<QPointF>();
+        const Result<qint64> saved = points.size() < 2
+            ? Result<qint64>(fail(diary::Failure::Missing))
+            : RouteTrackStore(m_ctx.database)
+                  .saveRoute(r.ride.strecke, {}, routematch::lengthOf(points) / 1000, qQNaN(), points);
+        if (saved)
+            ++stored;
+        else
+            m_ctx.dialogs.message(this,
+                u"Die geplante Route „%1“ konnte nicht als Strecke gespeichert werden.\r\n"_s.arg(r.fileName)
+                    + (saved.error() == diary::Failure::Missing
+                            ? u"Die Datei enthält keine Spur."_s
+                            : diary::failureText(saved.error(), m_ctx.database.path())),
+                {}, MsgButtons::Ok, MsgIcon::Exclamation);
+    }
+    return stored;
 }
 
 void FrmImport::cmdAbbrechen_Click()

@@ -36,7 +36,7 @@ public:
     void cmdAbbrechen_Click();
     void cboArt_Click();
 
-    enum Column { Datei, Datum, Wochentag, KM, MIN, KMH, PulsMax, Sport, Art, Zustand, ColumnCount };
+    enum Column { Datei, Datum, Wochentag, KM, MIN, KMH, PulsMax, Sport, Art, Strecke, Zustand, ColumnCount };
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,10 +47,13 @@ private:
     void showArts();
     void fitScreen();
     void grid_ItemChanged(int row);
+    // The planned routes given a name in the column Strecke, saved as routes with their track.
+    int storePlannedRoutes();
 
     AppContext &m_ctx;
     QList<ImportRow> m_rows;
     QStringList m_arts; // row by row
+    QStringList m_paths; // the file of each row
     QTableWidget *m_grid;
     QComboBox *m_art;
 };

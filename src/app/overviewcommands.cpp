@@ -13,6 +13,7 @@
 #include "records/recordwindow.h"
 #include "search/expdb.h"
 #include "search/frmsusort.h"
+#include "training/frmabschnitte.h"
 #include "training/frmbestleistungen.h"
 #include "training/frmform.h"
 #include "training/frmkalender.h"
@@ -121,6 +122,12 @@ const QList<WindowCommand> &windowCommands()
             .needsDiary = true,
             .create
             = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmBestleistungen(ctx, owner); }},
+        {.id = u"frmAbschnitte"_s,
+            .show = S::Modeless,
+            .busy = true,
+            .needsDiary = true,
+            .create
+            = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmAbschnitte(ctx, owner); }},
         {.id = u"frmKarte"_s,
             .show = S::Modal,
             .needsDiary = true,
@@ -187,6 +194,7 @@ const QList<MenuDef> &menus()
                 {u"mnuStrichTraining"_s, u"-"_s, {}}, {u"mnuKalender"_s, u"&Kalender..."_s, u"frmKalender"_s},
                 {u"mnuForm"_s, u"&Form..."_s, u"frmForm"_s},
                 {u"mnuBestleistungen"_s, u"&Bestleistungen..."_s, u"frmBestleistungen"_s},
+                {u"mnuAbschnitte"_s, u"&Abschnitte..."_s, u"frmAbschnitte"_s},
                 {u"mnuMaterial"_s, u"&Material..."_s, u"frmMaterial"_s},
                 {u"mnuKarteAlle"_s, u"Alle &Fahrten auf der Karte..."_s, u"frmKarteAlle"_s}}},
         {u"mnuRennen"_s, u"&Rennen"_s,

@@ -155,5 +155,8 @@ void markInSelection(QList<ImportRow> &rows)
 
 QList<ImportRow> rowsOfFile(const QString &path, const QTimeZone &zone)
 {
-    return rowsOf(QFileInfo(path).fileName(), trackfile::readFile(path), zone);
+    QList<ImportRow> rows = rowsOf(QFileInfo(path).fileName(), trackfile::readFile(path), zone);
+    for (ImportRow &row : rows)
+        row.path = path;
+    return rows;
 }

@@ -16,6 +16,7 @@ struct ImportedRide
     int pulsMax = 0; // 0: the file has none, the field stays empty
     QString sport; // Activity::sport
     QString notizen; // the file's name, cut to the field's 50 characters
+    QString strecke; // the route it is stored with: the one recognised, or as the user typed it
     int session = 0; // Activity::session
     qint64 cutAt = -1; // Activity::cutAt
     bool checksumWrong = false; // Activity::checksumWrong
@@ -52,6 +53,7 @@ struct ImportRow
     enum class State { New, InDiary, InSelection, NotCycling, Empty, Planned, Unreadable };
 
     QString fileName;
+    QString path; // the file read, where the row came from a file on disk
     ImportedRide ride; // empty when Unreadable
     State state = State::New;
     ReadFailure reason; // why the file cannot be read (Unreadable)

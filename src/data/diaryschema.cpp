@@ -135,6 +135,36 @@ QStringList lapStatements()
     };
 }
 
+// The tracks of routes and of stretches, the efforts ridden on the stretches and the boxes
+// of where routes, stretches and rides went, the latter in SQLite's R*Tree, so that the
+// candidates for a track are found without reading every track (data/routetrackstore.h).
+// A route's track goes with its route, efforts go with their ride or stretch.
+QStringList routeStatements()
+{
+    return {
+        u"CREATE TABLE Streckenspur (Strecke INTEGER PRIMARY KEY, Punkte BLOB NOT NULL)"_s,
+        u"CREATE VIRTUAL TABLE [Streckenspur Gebiet] USING rtree(Strecke, Sued, Nord, West, Ost)"_s,
+        u"CREATE TRIGGER [Strecken loescht Streckenspur] AFTER DELETE ON Strecken BEGIN "
+        "DELETE FROM Streckenspur WHERE Strecke = old.rowid; "
+        "DELETE FROM [Streckenspur Gebiet] WHERE Strecke = old.rowid; END"_s,
+        u"CREATE VIRTUAL TABLE [Spur Gebiet] USING rtree(Fahrt, Sued, Nord, West, Ost)"_s,
+        u"CREATE TABLE Abschnitt (Id INTEGER PRIMARY KEY, Name TEXT NOT NULL, Punkte BLOB NOT NULL, "
+        "Meter REAL NOT NULL)"_s,
+        u"CREATE VIRTUAL TABLE [Abschnitt Gebiet] USING rtree(Abschnitt, Sued, Nord, West, Ost)"_s,
+        u"CREATE TABLE Leistung (Abschnitt INTEGER NOT NULL REFERENCES Abschnitt(Id), Fahrt INTEGER NOT "
+        u"NULL, "
+        "Nr INTEGER NOT NULL, Von REAL NOT NULL, Bis REAL NOT NULL, Sekunden REAL NOT NULL, "
+        "Meter REAL NOT NULL, Watt REAL, Puls REAL, VAM REAL, PRIMARY KEY (Abschnitt, Fahrt, Nr))"_s,
+        u"CREATE INDEX [Leistung Fahrt] ON Leistung (Fahrt)"_s,
+        u"CREATE TRIGGER [Rad Training loescht Leistung] AFTER DELETE ON [Rad Training] BEGIN "
+        "DELETE FROM Leistung WHERE Fahrt = old.rowid; DELETE FROM [Spur Gebiet] WHERE Fahrt = old.rowid; END"_s,
+        u"CREATE TRIGGER [Abschnitt loescht Leistung] AFTER DELETE ON Abschnitt BEGIN "
+        "DELETE FROM Leistung WHERE Abschnitt = old.Id; DELETE FROM [Abschnitt Gebiet] WHERE Abschnitt = "
+        "old.Id; "
+        "END"_s,
+    };
+}
+
 // A copy of the diary before its schema changes, named after the version it is brought to:
 // "Spur vor Version 2 <date and time>.mdb".
 Result<QString> copyBefore(Database &diary)
@@ -148,7 +178,7 @@ Result<QString> copyBefore(Database &diary)
 QList<QStringList> steps()
 {
     return {recordingStatements() + settingsStatements() + materialStatements() + trainingLoadStatements(),
-        thinnedTrackStatements(), lapStatements(), bestEffortStatements()};
+        thinnedTrackStatements(), lapStatements(), bestEffortStatements(), routeStatements()};
 }
 
 Result<void> upgrade(const QSqlDatabase &db, int from)

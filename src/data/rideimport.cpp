@@ -8,6 +8,7 @@
 #include "data/failure.h"
 #include "data/lapstore.h"
 #include "data/recordingstore.h"
+#include "data/routetrackstore.h"
 #include "data/stores.h"
 #include "data/trackstore.h"
 
@@ -67,7 +68,7 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
     rows.reserve(rides.size());
     for (qsizetype i = 0; i < rides.size(); ++i) {
         const ImportedRide &r = rides[i];
-        rows << Ride {r.datum, {}, arts.value(i), r.km, double(r.minutes),
+        rows << Ride {r.datum, r.strecke, arts.value(i), r.km, double(r.minutes),
             r.pulsMax > 0 ? std::optional<double>(r.pulsMax) : std::nullopt, r.notizen};
     }
     RecordingStore recordings(database);
@@ -93,7 +94,9 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
               if (const Result<void> laps = lapstore::store(database, rideId, r.recording, r.laps, r.figures);
                   !laps)
                   return laps;
-              return BestEffortStore(database).put(rideId, r.recording);
+              if (const Result<void> bests = BestEffortStore(database).put(rideId, r.recording); !bests)
+                  return bests;
+              return RouteTrackStore(database).rideStored(rideId, r.recording);
           });
     if (stored) {
         QList<QDate> days;
@@ -156,6 +159,10 @@ Result<bool> refigure(Database &database, qint64 rideId)
     if (const Result<void> bests = BestEffortStore(database).put(rideId, found->recording); !bests) {
         db.rollback();
         return fail(bests.error());
+    }
+    if (const Result<void> routes = RouteTrackStore(database).rideStored(rideId, found->recording); !routes) {
+        db.rollback();
+        return fail(routes.error());
     }
     if (!db.commit()) {
         const diary::Failure f = failure();

@@ -1,10 +1,10 @@
 #include "records/frmaltstrec.h"
 
 #include "records/records_rides.h"
+#include "ui/appcontext.h"
 #include "ui/caption.h"
 
-#include <QPushButton>
-
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +22,8 @@ QList<ControlDef> FrmAltStrec::controls()
         {u"txtFields(3)"_s, Ctl::TextBox, 2040, 1000, 852, 288},
         {u"cmdDelete"_s, Ctl::Button, 120, 1440, 972, 492, u"&Strecke löschen"_s,
             u"Diese Strecke aus Katalog löschen"_s},
+        {u"cmdFahrten"_s, Ctl::Button, 1200, 1440, 972, 492, u"&Fahrten..."_s,
+            u"Alle Fahrten dieser Strecke mit ihrer Bestzeit"_s},
         {u"cmdClose"_s, Ctl::Button, 4440, 1560, 972, 420, u"&Beenden"_s, u"verlassen"_s, DefaultButton},
     };
 }
@@ -48,6 +50,9 @@ FrmAltStrec::FrmAltStrec(AppContext &ctx, QWidget *owner)
     : RecordWindow(ctx, definition(), controls(), owner)
 {
     wrapCaption(control<QPushButton>(u"cmdDelete"_s));
+    // Every ride of the route shown, in a window of the training room.
+    connect(control<QPushButton>(u"cmdFahrten"_s), &QPushButton::clicked, this,
+        [this] { m_ctx.navigate.openRoute(control<QLineEdit>(u"txtFields(0)"_s)->text().trimmed(), this); });
 }
 
 RecordWindow *createFrmAltStrec(AppContext &ctx, QWidget *owner)

@@ -308,6 +308,7 @@ void FrmFahrt::buildLayout()
     connect(m_cmdExportieren, &QPushButton::clicked, this, &FrmFahrt::cmdExportieren_Click);
     if (QWidget *bests = ridebests::leftOutBox(m_ctx, m_rideId, this))
         buttons->addWidget(bests);
+    buildRouteControls(left);
     buttons->addStretch(1);
     buttons->addWidget(m_cmdSchliessen);
     connect(m_cmdDrucken, &QPushButton::clicked, this, &FrmFahrt::cmdDrucken_Click);
@@ -391,6 +392,7 @@ void FrmFahrt::load()
     fillFigures();
     fillZones();
     loadLaps();
+    loadStretches();
     fitFigures();
 }
 

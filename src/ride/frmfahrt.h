@@ -21,6 +21,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 class QLabel;
+class QListWidget;
 class QPainter;
 class QPushButton;
 class QScrollArea;
@@ -70,6 +71,12 @@ public:
     // The ride as GPX, TCX or CSV, by the extension of the name chosen (frmfahrt_export.cpp).
     void cmdExportieren_Click();
     void cmdSchliessen_Click() { close(); }
+    // Routes and stretches (frmfahrt_routes.cpp): the track kept as a route's, the chosen
+    // stretch saved, the route's rides, the stretches the ride contains with its rank on each.
+    void cmdAlsStrecke_Click();
+    void cmdAbschnitt_Click();
+    void cmdStreckeFahrten_Click();
+    QListWidget *rideStretches() const { return m_lstAbschnitte; }
 
     // The printed page drawn on any painter, in points of a landscape A4 sheet.
     void paintPage(QPainter &painter, double unitsPerPoint);
@@ -94,6 +101,9 @@ private:
     QLabel *figureLabel(const QString &name);
     // The laps and climbs of the ride into their tables and onto the profile.
     void loadLaps();
+    // The buttons of routes and stretches and the ride's stretches below the figures.
+    void buildRouteControls(QVBoxLayout *left);
+    void loadStretches();
 
     AppContext &m_ctx;
     qint64 m_rideId;
@@ -130,4 +140,8 @@ private:
     QPushButton *m_cmdOriginal = nullptr;
     QPushButton *m_cmdExportieren = nullptr;
     QPushButton *m_cmdSchliessen = nullptr;
+    QPushButton *m_cmdAlsStrecke = nullptr;
+    QPushButton *m_cmdAbschnitt = nullptr;
+    QListWidget *m_lstAbschnitte = nullptr;
+    QList<std::pair<double, double>> m_stretchSeconds; // of the list's rows
 };

@@ -48,6 +48,13 @@ struct AppContext : Services
         // `last` of the recording chosen (from the best efforts).
         std::function<void(qint64 rideId, double first, double last, QWidget *from)> openStretch
             = [](qint64, double, double, QWidget *) {};
+        // Every ride of a route (from the route catalogue and a ride's window).
+        std::function<void(const QString &route, QWidget *from)> openRoute
+            = [](const QString &, QWidget *) {};
+        // The stretches with `stretch` chosen; `search` first looks for a new stretch in every
+        // recorded ride (from a ride's window).
+        std::function<void(qint64 stretch, bool search, QWidget *from)> openStretches
+            = [](qint64, bool, QWidget *) {};
     };
     Navigation navigate;
 

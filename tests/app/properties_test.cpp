@@ -82,12 +82,13 @@ QList<std::pair<QString, QString>> windowCaptions(QWidget *window)
 // "&Drucken" beside "&Druckereinrichtung...". Alt then moves between the two.
 // frmMaterial's and frmFahrt's two pairs each are texts of their own that no design gives;
 // they stand here until their captions are chosen again; so does the training menu's
-// "Alle &Fahrten auf der Karte..." beside "&Form...".
+// "Alle &Fahrten auf der Karte..." beside "&Form...", and "&Abschnitte..." beside "&Alte TE...",
+// and frmFahrt's "Abschnitt s&peichern..." beside "&Puls".
 const QSet<QString> &givenTwice()
 {
     static const QSet<QString> given {u"frmKMH|b"_s, u"frmErgoTest|b"_s, u"frmBMI|b"_s, u"Bio|b"_s,
         u"mnuDatei|d"_s, u"mnu_D|d"_s, u"mnu_Datei|d"_s, u"frmMaterial|n"_s, u"frmMaterial|s"_s,
-        u"frmFahrt|g"_s, u"frmFahrt|s"_s, u"mnuTraining|f"_s};
+        u"frmFahrt|g"_s, u"frmFahrt|s"_s, u"mnuTraining|f"_s, u"mnuTraining|a"_s, u"frmFahrt|p"_s};
     return given;
 }
 

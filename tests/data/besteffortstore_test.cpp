@@ -2,6 +2,7 @@
 // ride, a span's curve from whole months and the days at its ends, a ride left out, and power
 // per kg with the weight of the newest ErgoTest on or before each ride.
 
+#include "common/schemasteps.h"
 #include "common/testdiary.h"
 #include "core/importedride.h"
 #include "core/ridefigures.h"
@@ -135,19 +136,21 @@ private Q_SLOTS:
         QCOMPARE(best(store, Reihe::Power, 300).value, 300.0);
     }
 
-    // A diary of the version before: the upgrade adds the tables, and its rides, whose figures
-    // older rules made, get their bests when they are worked out again.
+    // A diary of the version before best efforts (and the routes after them): the upgrade adds
+    // the tables, and its rides, whose figures older rules made, get their bests when they are
+    // worked out again.
     void upgradeGivesOlderRidesTheirBests()
     {
         TestDiary t;
         QVERIFY(rideimport::store(*t.database, {ride(june10, 600, 300)}, u"RR"_s));
         const qint64 id = rideOn(t, june10);
+        t.exec(schemasteps::withoutRoutes());
         t.exec({u"DROP TABLE Bestleistung"_s, u"DROP TABLE [Bestleistung Kurven]"_s,
             u"DROP TABLE [Bestleistung Monat]"_s,
             u"UPDATE Aufzeichnung SET Kennzahlen = replace(Kennzahlen, '\"rules\":%1', '\"rules\":%2')"_s
                 .arg(ridefigures::rulesVersion)
                 .arg(ridefigures::rulesVersion - 1),
-            u"PRAGMA user_version = %1"_s.arg(diaryschema::currentVersion - 1)});
+            u"PRAGMA user_version = %1"_s.arg(diaryschema::currentVersion - 2)});
         for (const QString &trigger :
             t.rows(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE "
                    "'%Bestleistung%'"_s))
