@@ -442,14 +442,16 @@ void Tour::rideWindow()
     // The windows over every ride, with this ride in them (the tour's first shots show an
     // empty diary): its bests, and its track on the map of every ride.
     FrmBestleistungen bests(m_ctx);
+    bests.setAttribute(Qt::WA_DeleteOnClose, false);
     bests.show();
     shoot(&bests, bests.objectName() + u"-Edge530"_s);
-    bests.close();
+    bests.hide();
     FrmKarteAlle all(m_ctx);
+    all.setAttribute(Qt::WA_DeleteOnClose, false);
     all.findChild<QComboBox *>(u"cboZeitraum"_s)->setCurrentIndex(1); // "alle"
     all.show();
     shoot(&all, all.objectName() + u"-Edge530"_s);
-    all.close();
+    all.hide();
 }
 
 // The offscreen platform tells of every window feature it lacks; those lines hide the list of cut texts.
