@@ -443,6 +443,8 @@ void Tour::rideWindow()
     // empty diary): its bests, and its track on the map of every ride.
     FrmBestleistungen bests(m_ctx);
     bests.setAttribute(Qt::WA_DeleteOnClose, false);
+    if (auto *alles = bests.findChild<QAbstractButton *>(u"optSpanne(3)"_s))
+        alles->click(); // the ride is older than the spans shown first
     bests.show();
     shoot(&bests, bests.objectName() + u"-Edge530"_s);
     bests.hide();
