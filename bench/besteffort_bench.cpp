@@ -7,11 +7,14 @@
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "core/besteffort.h"
+#include "core/powerload.h"
 #include "data/besteffortstore.h"
 #include "data/database.h"
 #include "data/diaryschema.h"
 #include "training/bestchart.h"
+#include "training/formchart.h"
 #include "training/frmbestleistungen.h"
+#include "training/frmform.h"
 #include "ui/appcontext.h"
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -85,8 +89,12 @@ int main(int argc, char **argv)
     if (db.createIfMissing() != Database::State::Ok || !diaryschema::extend(db))
         return 1;
     QList<std::array<QByteArray, 3>> kinds;
+    QList<std::pair<double, double>> weighted; // seconds and weighted power of each kind
     for (int k = 0; k < 8; ++k) {
-        const besteffort::RideBests b = besteffort::of(ride(1800 + 900 * k, quint32(10 + k)));
+        const Recording one = ride(1800 + 900 * k, quint32(10 + k));
+        const besteffort::PerSecond watts = besteffort::perSecond(one, besteffort::Series::Power);
+        weighted.append({double(watts.values.size()), powerload::weightedPower(watts.values).value_or(0)});
+        const besteffort::RideBests b = besteffort::of(one);
         kinds.append({besteffort::encode(b.curves[0]), besteffort::encode(b.curves[1]),
             besteffort::encode(b.curves[2])});
     }
@@ -106,6 +114,11 @@ int main(int argc, char **argv)
         q.addBindValue(id);
         for (const QByteArray &curve : kinds[i % kinds.size()])
             q.addBindValue(curve);
+        q.exec();
+        q.prepare(u"INSERT INTO Leistungslast (Fahrt, Sekunden, Gewichtet) VALUES (?, ?, ?)"_s);
+        q.addBindValue(id);
+        q.addBindValue(weighted[i % weighted.size()].first);
+        q.addBindValue(weighted[i % weighted.size()].second);
         q.exec();
     }
     q.exec(u"COMMIT"_s);
@@ -136,6 +149,20 @@ int main(int argc, char **argv)
         QPainter p(&image);
         w.chart()->paint(p, QRectF(0, 0, 900, 400), 1);
     }));
+    // The form window on every ride, each counted by its power against the critical power of
+    // its 90 days: the first time works the estimates out and keeps them.
+    const auto formAll = [&] {
+        FrmForm w(ctx);
+        w.findChild<QRadioButton *>(u"optAlles"_s)->click();
+        w.chart()->grab();
+    };
+    std::printf("Form, \"alles\", %d Fahrten mit Leistung\n", rides);
+    t.restart();
+    formAll();
+    std::printf("  zum ersten Mal (Schwellen geschätzt) %8.2f ms\n", t.nsecsElapsed() / 1e6);
+    std::printf("  wieder (Schätzungen behalten) %8.2f ms\n", best(5, formAll));
+    q.exec(u"DELETE FROM Leistungslast"_s);
+    std::printf("  dieselben Fahrten ohne Leistung %8.2f ms\n", best(5, formAll));
     if (argc > 2) // the chart as drawn, to look at
         image.save(QString::fromLocal8Bit(argv[2]));
     return 0;

@@ -179,9 +179,25 @@ int main(int argc, char **argv)
         QPainter p(&canvas);
         all.paintMap(p, QRectF(0, 0, 1000, 700), false);
     });
+    // The first drawing after the tracks came (each track put into pixels of the zoom) and
+    // a pan of the map of every ride (the tracks kept in pixels, only moved).
+    const double allFirst = bestOf(runs, [&] {
+        all.setTracks(tracks);
+        QPainter p(&canvas);
+        all.paintMap(p, QRectF(0, 0, 1000, 700), false);
+    });
+    const double allPan = bestOf(runs, [&] {
+        for (int i = 0; i < pans; ++i) {
+            all.pan(QPointF(i % 2 ? 7 : -7, 3 * (i % 3 - 1)));
+            QPainter p(&canvas);
+            all.paintMap(p, QRectF(0, 0, 1000, 700), false);
+        }
+    }) / pans;
     std::printf("Fahrtfenster mit Karte (13 000 Proben, Kacheln aus der Datei)  %.1f ms\n", show);
     std::printf("Verschieben der Strecke mit Neuzeichnen                        %.2f ms\n", pan);
     std::printf("3000 Fahrten auf einer Karte (%lld Punkte)                   %.1f ms\n", (long long)points,
         allRides);
+    std::printf("... zum ersten Mal nach dem Laden                             %.1f ms\n", allFirst);
+    std::printf("... verschoben und neu gezeichnet                            %.2f ms\n", allPan);
     return 0;
 }

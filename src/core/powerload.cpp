@@ -42,8 +42,15 @@ std::optional<double> load(const QList<double> &watts, double threshold)
     const std::optional<double> weighted = weightedPower(watts);
     if (!weighted || !(threshold > 0))
         return std::nullopt;
-    const double factor = *weighted / threshold;
-    return watts.size() / 3600.0 * factor * factor * 100;
+    return load(double(watts.size()), *weighted, threshold);
+}
+
+double load(double seconds, double weighted, double threshold)
+{
+    if (!(threshold > 0))
+        return 0;
+    const double factor = weighted / threshold;
+    return seconds / 3600.0 * factor * factor * 100;
 }
 
 } // namespace powerload

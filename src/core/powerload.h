@@ -23,5 +23,7 @@ std::array<double, zoneCount> secondsInZones(const QList<double> &watts, double 
 std::optional<double> weightedPower(const QList<double> &watts);
 // hours × (weighted power / threshold)² × 100: one hour at the threshold weighs 100.
 std::optional<double> load(const QList<double> &watts, double threshold);
+// The same from what a ride keeps of its power: its seconds and its weighted power.
+double load(double seconds, double weighted, double threshold);
 
 } // namespace powerload

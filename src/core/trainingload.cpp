@@ -54,6 +54,12 @@ std::optional<double> estimatedLoad(std::optional<double> minutes)
     return *valid * 1.0;
 }
 
+double powerLoadScale(const HeartRateValues &values)
+{
+    const Banister w = banister(values.weighting);
+    return 60 * thresholdReserve * w.a * std::exp(w.b * thresholdReserve) / 100;
+}
+
 std::optional<RideLoad> rideLoad(const std::optional<HeartRateRecord> &record, std::optional<double> minutes,
     const HeartRateValues &values)
 {

@@ -44,7 +44,7 @@ constexpr double maxMinutesPerRide = 24 * 60;
 // The riding time in minutes when it is one (a number within 0…24 hours), else nullopt.
 std::optional<double> validMinutes(std::optional<double> minutes);
 
-enum class LoadKind { Samples, Average, Estimated };
+enum class LoadKind { Samples, Average, Estimated, Power };
 
 struct RideLoad
 {
@@ -67,6 +67,12 @@ double loadFromSamples(const QList<std::pair<int, double>> &secondsAtPuls, const
 double loadFromAverage(double movingSeconds, double averagePuls, const HeartRateValues &values);
 // Without heart rate: the riding time, one point a minute; nullopt for no valid time.
 std::optional<double> estimatedLoad(std::optional<double> minutes);
+
+// A load from power (one hour at the threshold power weighs 100, core/powerload.h) on the
+// scale of the heart-rate loads: one hour at the threshold power weighs as one hour at
+// thresholdReserve of the heart-rate reserve.
+constexpr double thresholdReserve = 0.85;
+double powerLoadScale(const HeartRateValues &values);
 
 // The best the ride's data allow: samples, else the average, else the riding time
 // (nullopt when nothing counts: no heart rate and no valid time).

@@ -1,6 +1,7 @@
 #include "data/besteffortstore.h"
 
 #include "core/jetsql.h"
+#include "core/powerload.h"
 #include "data/database.h"
 #include "data/diaryevents.h"
 #include "data/diaryschema.h"
@@ -59,6 +60,20 @@ Result<void> BestEffortStore::put(qint64 rideId, const Recording &recording)
     q.addBindValue(rideId);
     for (const besteffort::Curve &curve : bests.curves)
         q.addBindValue(besteffort::encode(curve));
+    if (!q.exec())
+        return fail(diary::failureOf(q));
+    // What the load from power needs; the threshold is the day's, looked up when counted.
+    const besteffort::PerSecond watts = besteffort::perSecond(recording, besteffort::Series::Power);
+    const std::optional<double> weighted = powerload::weightedPower(watts.values);
+    if (weighted) {
+        q.prepare(u"INSERT OR REPLACE INTO Leistungslast (Fahrt, Sekunden, Gewichtet) VALUES (?, ?, ?)"_s);
+        q.addBindValue(rideId);
+        q.addBindValue(double(watts.values.size()));
+        q.addBindValue(*weighted);
+    } else {
+        q.prepare(u"DELETE FROM Leistungslast WHERE Fahrt = ?"_s);
+        q.addBindValue(rideId);
+    }
     if (!q.exec())
         return fail(diary::failureOf(q));
     return {};
@@ -320,4 +335,149 @@ Result<std::optional<BestEffortStore::ThresholdOfDay>> BestEffortStore::threshol
     if (!cp || !(cp->watts > 0))
         return std::optional<ThresholdOfDay>();
     return std::optional<ThresholdOfDay>(ThresholdOfDay {cp->watts, false});
+}
+
+Result<QList<BestEffortStore::PowerLoad>> BestEffortStore::powerLoads(
+    const QDate &first, const QDate &last, qint64 rideId) const
+{
+    QSqlDatabase db = m_diary.connection();
+    const Result<int> version = diaryschema::version(db);
+    if (!version)
+        return fail(version.error());
+    if (*version < diaryschema::currentVersion)
+        return QList<PowerLoad>();
+    struct Row
+    {
+        qint64 ride;
+        QDate day;
+        double seconds, weighted;
+        std::optional<double> estimate;
+        QVariant minutes;
+    };
+    QList<Row> rows;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        QString sql
+            = u"SELECT l.Fahrt, r.Datum, l.Sekunden, l.Gewichtet, l.Schaetzung, r.MIN FROM Leistungslast l "
+              "JOIN [Rad Training] r ON r.rowid = l.Fahrt WHERE 1"_s;
+        const bool span = first.isValid() && last.isValid();
+        if (span)
+            sql += u" AND r.Datum >= ? AND r.Datum < ?"_s;
+        if (rideId >= 0)
+            sql += u" AND l.Fahrt = ?"_s;
+        q.prepare(sql);
+        if (span) {
+            q.addBindValue(jetsql::isoDate(first));
+            q.addBindValue(jetsql::isoDate(last.addDays(1)));
+        }
+        if (rideId >= 0)
+            q.addBindValue(rideId);
+        if (!q.exec())
+            return fail(diary::failureOf(q));
+        while (q.next())
+            if (const QDate day = dayOf(q.value(1)); day.isValid())
+                rows.append({q.value(0).toLongLong(), day, q.value(2).toDouble(), q.value(3).toDouble(),
+                    q.value(4).isNull() ? std::nullopt : std::optional<double>(q.value(4).toDouble()),
+                    q.value(5)});
+    }
+    if (rows.isEmpty())
+        return QList<PowerLoad>();
+    const Result<std::optional<Threshold>> set = threshold();
+    if (!set)
+        return fail(set.error());
+    const auto setOn = [&](const QDate &day) { return *set && (*set)->since <= day; };
+    QList<QDate> needed; // the days whose estimate is not kept
+    for (const Row &row : std::as_const(rows))
+        if (!row.estimate && !setOn(row.day))
+            needed.append(row.day);
+    const Result<QHash<QDate, double>> estimates = estimatesOn(needed);
+    if (!estimates)
+        return fail(estimates.error());
+    QList<std::pair<qint64, double>> toKeep;
+    QList<PowerLoad> out;
+    for (const Row &row : std::as_const(rows)) {
+        ThresholdOfDay threshold;
+        if (setOn(row.day)) {
+            threshold = {(*set)->watts, true};
+        } else {
+            const double estimate = row.estimate ? *row.estimate : estimates->value(row.day);
+            if (!row.estimate)
+                toKeep.append({row.ride, estimate});
+            threshold = {estimate, false};
+        }
+        if (threshold.watts > 0)
+            out.append({row.ride, row.day, powerload::load(row.seconds, row.weighted, threshold.watts),
+                threshold, row.minutes});
+    }
+    // Kept for the next time where the diary may be written (as the months' curves are).
+    if (!toKeep.isEmpty() && !m_diary.isReadOnly()) {
+        diary::Transaction transaction(db);
+        if (transaction.begun()) {
+            QSqlQuery q(db);
+            q.prepare(u"UPDATE Leistungslast SET Schaetzung = ? WHERE Fahrt = ?"_s);
+            bool ok = true;
+            for (const auto &[ride, estimate] : std::as_const(toKeep)) {
+                q.addBindValue(estimate);
+                q.addBindValue(ride);
+                ok = ok && q.exec();
+            }
+            if (ok)
+                (void)transaction.commit();
+        }
+    }
+    return out;
+}
+
+Result<QHash<QDate, double>> BestEffortStore::estimatesOn(QList<QDate> days) const
+{
+    QHash<QDate, double> out;
+    if (days.isEmpty())
+        return out;
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    // The power bests of 3 to 20 minutes of every ride the days' windows hold, read once; each
+    // day's curve is put together from the rides of its 90 days, as thresholdOn() does.
+    struct Ride
+    {
+        QDate day;
+        qint64 id;
+        besteffort::Curve curve;
+    };
+    QList<Ride> rides;
+    QSqlQuery q(m_diary.connection());
+    q.setForwardOnly(true);
+    q.prepare(
+        u"SELECT r.rowid, r.Datum, k.Leistung FROM [Rad Training] r JOIN Bestleistung b ON b.Fahrt = r.rowid "
+        "JOIN [Bestleistung Kurven] k ON k.Fahrt = r.rowid "
+        "WHERE r.Datum >= ? AND r.Datum < ? AND b.Ausgelassen = 0 ORDER BY r.Datum, r.rowid"_s);
+    q.addBindValue(jetsql::isoDate(days.constFirst().addDays(-89)));
+    q.addBindValue(jetsql::isoDate(days.constLast().addDays(1)));
+    if (!q.exec())
+        return fail(diary::failureOf(q));
+    while (q.next()) {
+        Result<besteffort::Curve> curve = besteffort::decode(q.value(2).toByteArray());
+        if (!curve)
+            continue; // a damaged curve counts for nothing
+        curve->removeIf([](const besteffort::Best &b) {
+            return b.seconds < besteffort::cpShortest || b.seconds > besteffort::cpLongest;
+        });
+        if (!curve->isEmpty())
+            rides.append({dayOf(q.value(1)), q.value(0).toLongLong(), std::move(*curve)});
+    }
+    qsizetype first = 0, end = 0;
+    for (const QDate &day : std::as_const(days)) {
+        while (first < rides.size() && rides[first].day < day.addDays(-89))
+            ++first;
+        end = std::max(end, first);
+        while (end < rides.size() && rides[end].day <= day)
+            ++end;
+        besteffort::Summary summary;
+        for (qsizetype i = first; i < end; ++i)
+            besteffort::merge(summary, rides[i].curve, rides[i].id);
+        const std::optional<besteffort::CriticalPower> cp
+            = besteffort::criticalPower(besteffort::pointsOf(summary));
+        out.insert(day, cp && cp->watts > 0 ? cp->watts : 0);
+    }
+    return out;
 }

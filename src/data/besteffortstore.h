@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QVariant>
 
 #include <optional>
 
@@ -75,9 +76,26 @@ public:
     };
     Result<std::optional<ThresholdOfDay>> thresholdOn(const QDate &day) const;
 
+    // The load from power of each ride with power (kept by put(): its seconds and weighted
+    // power) from `first` to `last` (both included; invalid days: every ride), or of the one
+    // ride `rideId`, against the threshold of its day (thresholdOn); a ride whose day has
+    // none is not listed. The estimated thresholds are kept per ride until a ride of the 90
+    // days before changes; no sample is read.
+    struct PowerLoad
+    {
+        qint64 ride = 0;
+        QDate day;
+        double load = 0; // one hour at the threshold: 100
+        ThresholdOfDay threshold;
+        QVariant minutes; // the ride's riding time (MIN) as stored
+    };
+    Result<QList<PowerLoad>> powerLoads(const QDate &first, const QDate &last, qint64 rideId = -1) const;
+
 private:
     // The curve of the rides from `from` to before `to` (ISO days) not left out.
     Result<besteffort::Summary> summaryOf(Reihe reihe, const QString &from, const QString &to) const;
+    // The critical power of the 90 days up to each day (0: too few bests), in one reading.
+    Result<QHash<QDate, double>> estimatesOn(QList<QDate> days) const;
 
     Database &m_diary;
 };

@@ -165,6 +165,34 @@ QStringList routeStatements()
     };
 }
 
+// What each ride with power keeps for its load from power (core/powerload.h): its seconds and
+// its weighted power; the threshold is the day's. `Schaetzung` keeps the critical power of the
+// 90 days up to the ride (0: too few bests; NULL: not worked out since a ride of those days
+// changed): a ride's bests, day or leaving out make it stale for the 90 days from its day.
+QStringList powerLoadStatements()
+{
+    const auto stale = [](const QString &day) {
+        return u"UPDATE Leistungslast SET Schaetzung = NULL WHERE Schaetzung IS NOT NULL AND Fahrt IN "
+               "(SELECT rowid FROM [Rad Training] WHERE Datum >= substr(%1, 1, 10) "
+               "AND Datum < date(substr(%1, 1, 10), '+90 days'))"_s.arg(day);
+    };
+    const QString ofRide = u"(SELECT Datum FROM [Rad Training] WHERE rowid = new.Fahrt)"_s;
+    return {
+        u"CREATE TABLE Leistungslast (Fahrt INTEGER PRIMARY KEY, Sekunden REAL NOT NULL, "
+        "Gewichtet REAL NOT NULL, Schaetzung REAL)"_s,
+        u"CREATE TRIGGER [Rad Training loescht Leistungslast] AFTER DELETE ON [Rad Training] "
+        "BEGIN DELETE FROM Leistungslast WHERE Fahrt = old.rowid; %1; END"_s.arg(stale(u"old.Datum"_s)),
+        u"CREATE TRIGGER [Rad Training Datum Leistungslast] AFTER UPDATE OF Datum ON [Rad Training] "
+        "BEGIN %1; %2; END"_s.arg(stale(u"old.Datum"_s), stale(u"new.Datum"_s)),
+        u"CREATE TRIGGER [Bestleistung Kurven Leistungslast neu] AFTER INSERT ON [Bestleistung Kurven] "
+        "BEGIN %1; END"_s.arg(stale(ofRide)),
+        u"CREATE TRIGGER [Bestleistung Kurven Leistungslast] AFTER UPDATE ON [Bestleistung Kurven] "
+        "BEGIN %1; END"_s.arg(stale(ofRide)),
+        u"CREATE TRIGGER [Bestleistung Leistungslast] AFTER UPDATE OF Ausgelassen ON Bestleistung "
+        "BEGIN %1; END"_s.arg(stale(ofRide)),
+    };
+}
+
 // A copy of the diary before its schema changes, named after the version it is brought to:
 // "Spur vor Version 2 <date and time>.mdb".
 Result<QString> copyBefore(Database &diary)
@@ -178,7 +206,8 @@ Result<QString> copyBefore(Database &diary)
 QList<QStringList> steps()
 {
     return {recordingStatements() + settingsStatements() + materialStatements() + trainingLoadStatements(),
-        thinnedTrackStatements(), lapStatements(), bestEffortStatements(), routeStatements()};
+        thinnedTrackStatements(), lapStatements(), bestEffortStatements(), routeStatements(),
+        powerLoadStatements()};
 }
 
 Result<void> upgrade(const QSqlDatabase &db, int from)

@@ -1,6 +1,7 @@
 #include "data/trainingloadstore.h"
 
 #include "core/ridefigures.h"
+#include "data/besteffortstore.h"
 #include "data/database.h"
 #include "data/diaryschema.h"
 #include "data/failure.h"
@@ -306,6 +307,7 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoadsWith(
         if (rides > valid)
             out.withoutValidTimeOn[day] += rides - valid;
         out.estimated += valid;
+        out.sourcesOn[day].time += valid;
         const double load = q.value(1).toDouble();
         if (const qsizetype row = rowOfDay.value(day, -1); row >= 0) {
             out.loads[row].second += load;
@@ -317,31 +319,26 @@ Result<TrainingLoadStore::DailyLoads> TrainingLoadStore::dailyLoadsWith(
     if (q.lastError().isValid())
         return fail(diary::failureOf(q));
 
-    const Result<QHash<qint64, RecordedRide>> recorded = span ? recordedRides(from, to) : recordedRides();
-    if (!recorded)
-        return fail(recorded.error());
-    if (recorded->isEmpty())
-        return out;
-    const Result<HeartRateValues> values = valuesOf();
-    if (!values)
-        return fail(values.error());
-    for (const RecordedRide &ride : *recorded) {
-        const std::optional<RideLoad> load = trainingload::rideLoad(ride.record, ride.minutes, *values);
-        if (!ride.day.isValid() || !load || load->kind == LoadKind::Estimated)
-            continue;
-        // The grouped sum weighed this ride by its riding time: put its heart rate in place.
+    const Result<QHash<qint64, CountedRide>> counted = countedRides(valuesOf, from, to);
+    if (!counted)
+        return fail(counted.error());
+    for (const CountedRide &ride : *counted) {
+        // The grouped sum weighed this ride by its riding time: put its better load in place.
         const qsizetype row = rowOfDay.value(ride.day, -1);
         if (row < 0)
             continue;
+        DailyLoads::Sources &sources = out.sourcesOn[ride.day];
         if (const std::optional<double> minutes = validMinutes(ride.minutes)) {
             out.loads[row].second -= *minutes;
             --out.estimated;
+            --sources.time;
         } else {
             --out.withoutValidTime;
             if (--out.withoutValidTimeOn[ride.day] <= 0)
                 out.withoutValidTimeOn.remove(ride.day);
         }
-        out.loads[row].second += load->load;
+        ++(ride.load.kind == LoadKind::Power ? sources.power : sources.heartRate);
+        out.loads[row].second += ride.load.load;
     }
     return out;
 }
@@ -366,20 +363,11 @@ Result<double> TrainingLoadStore::loadBetweenWith(QDate from, QDate to, const Va
     if (!q.exec() || !q.next())
         return fail(diary::failureOf(q));
     double sum = q.value(0).toDouble();
-    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides(from, to);
-    if (!recorded)
-        return fail(recorded.error());
-    if (recorded->isEmpty())
-        return sum;
-    const Result<HeartRateValues> values = valuesOf();
-    if (!values)
-        return fail(values.error());
-    for (const RecordedRide &ride : *recorded) {
-        const std::optional<RideLoad> load = trainingload::rideLoad(ride.record, ride.minutes, *values);
-        if (!load || load->kind == LoadKind::Estimated)
-            continue;
-        sum += load->load - validMinutes(ride.minutes).value_or(0);
-    }
+    const Result<QHash<qint64, CountedRide>> counted = countedRides(valuesOf, from, to);
+    if (!counted)
+        return fail(counted.error());
+    for (const CountedRide &ride : *counted)
+        sum += ride.load.load - validMinutes(ride.minutes).value_or(0);
     return sum;
 }
 
@@ -393,13 +381,46 @@ Result<std::optional<RideLoad>> TrainingLoadStore::rideLoad(qint64 rideId, const
     if (!q.next())
         return fail(diary::Failure::Missing);
     const std::optional<double> minutes = minutesOf(q.value(0));
-    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides({}, {}, rideId);
+    const Result<QHash<qint64, CountedRide>> counted
+        = countedRides([&values]() -> Result<HeartRateValues> { return values; }, {}, {}, rideId);
+    if (!counted)
+        return fail(counted.error());
+    if (const auto found = counted->constFind(rideId); found != counted->cend())
+        return std::optional<RideLoad>(found->load);
+    return trainingload::rideLoad(std::nullopt, minutes, values);
+}
+
+Result<QHash<qint64, TrainingLoadStore::CountedRide>> TrainingLoadStore::countedRides(
+    const ValuesOf &valuesOf, QDate from, QDate to, qint64 rideId)
+{
+    QHash<qint64, CountedRide> out;
+    const Result<QHash<qint64, RecordedRide>> recorded = recordedRides(from, to, rideId);
     if (!recorded)
         return fail(recorded.error());
-    const auto found = recorded->constFind(rideId);
-    const std::optional<HeartRateRecord> record
-        = found == recorded->cend() ? std::nullopt : std::optional<HeartRateRecord>(found->record);
-    return trainingload::rideLoad(record, minutes, values);
+    const Result<QList<BestEffortStore::PowerLoad>> power
+        = BestEffortStore(m_diary).powerLoads(from, to, rideId);
+    if (!power)
+        return fail(power.error());
+    if (recorded->isEmpty() && power->isEmpty())
+        return out;
+    const Result<HeartRateValues> values = valuesOf();
+    if (!values)
+        return fail(values.error());
+    for (auto it = recorded->cbegin(); it != recorded->cend(); ++it) {
+        const std::optional<RideLoad> load = trainingload::rideLoad(it->record, it->minutes, *values);
+        if (load && load->kind != LoadKind::Estimated)
+            out.insert(it.key(), {it->day, it->minutes, *load});
+    }
+    if (power->isEmpty())
+        return out;
+    const double scale = powerLoadScale(*values);
+    for (const BestEffortStore::PowerLoad &ride : *power) {
+        auto found = out.find(ride.ride);
+        if (found == out.end())
+            found = out.insert(ride.ride, {ride.day, minutesOf(ride.minutes), {}});
+        found->load = RideLoad {ride.load * scale, LoadKind::Power};
+    }
+    return out;
 }
 
 Result<QList<TrainingLoadStore::Mark>> TrainingLoadStore::marks(const QString &sql)

@@ -43,6 +43,15 @@ public:
         int estimated = 0; // rides weighed by their riding time alone
         int rides = 0;
         QHash<QDate, int> withoutValidTimeOn; // the days of those rides, how many on each
+        // Which load each day's rides used: from power, from heart rate, from the riding time.
+        struct Sources
+        {
+            int power = 0;
+            int heartRate = 0;
+            int time = 0;
+            bool operator==(const Sources &) const = default;
+        };
+        QHash<QDate, Sources> sourcesOn;
     };
     // Every day's summed load; with `from` and `to`, of those days only (both included).
     Result<DailyLoads> dailyLoads(
@@ -86,6 +95,16 @@ private:
     // Of the days from `from` to `to` when both are given; of one ride when `rideId` is.
     Result<QHash<qint64, RecordedRide>> recordedRides(QDate from = {}, QDate to = {}, qint64 rideId = -1);
     using ValuesOf = std::function<Result<trainingload::HeartRateValues>()>;
+    // The rides that count more than their riding time: by their power where their day has a
+    // threshold (trainingload::powerLoadScale), else by their heart rate.
+    struct CountedRide
+    {
+        QDate day;
+        std::optional<double> minutes;
+        trainingload::RideLoad load;
+    };
+    Result<QHash<qint64, CountedRide>> countedRides(
+        const ValuesOf &valuesOf, QDate from = {}, QDate to = {}, qint64 rideId = -1);
     Result<DailyLoads> dailyLoadsWith(const ValuesOf &valuesOf, QDate from, QDate to);
     Result<double> loadBetweenWith(QDate from, QDate to, const ValuesOf &valuesOf);
     Result<QList<Mark>> marks(const QString &sql);

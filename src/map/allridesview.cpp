@@ -1,9 +1,11 @@
 #include "map/allridesview.h"
 
 #include "core/maptiles.h"
+#include "map/mapkeys.h"
 #include "map/tileclient.h"
 #include "map/tilelayer.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +13,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +31,127 @@ double distance2ToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
     const QPointF q = a + d * t - p;
     return QPointF::dotProduct(q, q);
 }
+
+// Each track adds its share of colour where it passes: n tracks over a pixel cover it as n
+// layers of this colour would, so that the roads ridden often stand out.
+const QColor trackColour(0xc0, 0x10, 0x50);
+constexpr double trackAlpha = 90 / 255.0;
+
+// Cuts the segment a–b to `box` (Liang–Barsky); false when nothing of it lies inside.
+bool clipped(QPointF &a, QPointF &b, const QRectF &box)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF from = a;
+    a = from + QPointF(dx, dy) * t0;
+    b = from + QPointF(dx, dy) * t1;
+    return true;
+}
+
+// How many tracks pass each pixel of an area, the tracks two pixels wide.
+class Coverage
+{
+public:
+    Coverage(int width, int height)
+        : m_width(width)
+        , m_height(height)
+        , m_counts(size_t(std::max(0, width)) * size_t(std::max(0, height)), 0)
+    { }
+
+    // One track, as points of the area; a pixel counts once for the joint of two segments.
+    void addLine(const QList<QPointF> &points)
+    {
+        const QRectF box(-2, -2, m_width + 3, m_height + 3);
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            QPointF a = points[i - 1], b = points[i];
+            const bool cut = !box.contains(a);
+            if (!clipped(a, b, box))
+                continue;
+            segment(int(std::lround(a.x())), int(std::lround(a.y())), int(std::lround(b.x())),
+                int(std::lround(b.y())), i == 1 || cut);
+        }
+    }
+
+    // The counts as colour: alpha 1 − (1 − a)^n.
+    QImage image() const
+    {
+        std::array<QRgb, 256> shade {};
+        for (int n = 1; n < 256; ++n) {
+            const double alpha = 1 - std::pow(1 - trackAlpha, n);
+            shade[size_t(n)] = qPremultiply(qRgba(
+                trackColour.red(), trackColour.green(), trackColour.blue(), int(std::lround(alpha * 255))));
+        }
+        QImage out(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < m_height; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+            const quint8 *counts = m_counts.data() + size_t(y) * size_t(m_width);
+            for (int x = 0; x < m_width; ++x)
+                line[x] = shade[counts[x]];
+        }
+        return out;
+    }
+
+private:
+    void mark(int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return;
+        quint8 &c = m_counts[size_t(y) * size_t(m_width) + size_t(x)];
+        if (c < 255)
+            ++c;
+    }
+    // Bresenham's line, each pixel doubled across its direction; the first pixel left out
+    // where it is the last of the segment before.
+    void segment(int x0, int y0, int x1, int y1, bool first)
+    {
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        const bool flat = dx >= -dy;
+        int err = dx + dy;
+        bool skip = !first;
+        for (;;) {
+            if (!skip) {
+                mark(x0, y0);
+                if (flat)
+                    mark(x0, y0 + 1);
+                else
+                    mark(x0 + 1, y0);
+            }
+            skip = false;
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+
+    int m_width;
+    int m_height;
+    std::vector<quint8> m_counts;
+};
 
 } // namespace
 
@@ -48,6 +173,8 @@ void AllRidesView::setTracks(const QList<ThinTrack> &tracks)
 {
     m_rides.clear();
     m_units.clear();
+    m_level.clear();
+    m_levelPixelsPerUnit = 0;
     m_bounds.clear();
     for (const ThinTrack &t : tracks) {
         QPolygonF line;
@@ -151,33 +278,7 @@ void AllRidesView::paintMap(QPainter &p, const QRectF &area, bool fetch) const
     if (m_units.isEmpty())
         return; // no ride, no map: no tile is asked for
     tilelayer::paint(p, area, m_tiles, {m_origin, m_pixelsPerUnit, m_offset}, fetch);
-    p.save();
-    p.setClipRect(area);
-    // Thin and translucent: where many rides go, the colour deepens. Without antialiasing:
-    // thousands of lines are drawn in a fraction of the time, and two pixels wide they look alike.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(0xc0, 0x10, 0x50, 90), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QRectF units(m_origin + (area.topLeft() - m_offset) / m_pixelsPerUnit,
-        m_origin + (area.bottomRight() - m_offset) / m_pixelsPerUnit);
-    for (qsizetype k = 0; k < m_units.size(); ++k) {
-        if (!m_bounds[k].intersects(units) && !m_bounds[k].isEmpty())
-            continue;
-        const QPolygonF &line = m_units[k];
-        QPolygonF shown;
-        shown.reserve(line.size());
-        QPointF last(-1e9, -1e9);
-        for (const QPointF &u : line) {
-            const QPointF q = toView(u);
-            if (std::abs(q.x() - last.x()) < 1.0 && std::abs(q.y() - last.y()) < 1.0)
-                continue;
-            shown.append(q);
-            last = q;
-        }
-        if (!line.isEmpty() && shown.constLast() != toView(line.constLast()))
-            shown.append(toView(line.constLast()));
-        p.drawPolyline(shown);
-    }
-    p.restore();
+    drawTracks(p, area);
     tilelayer::paintMarks(p, area, m_tiles);
 }
 
@@ -221,35 +322,10 @@ void AllRidesView::wheelEvent(QWheelEvent *event)
 
 void AllRidesView::keyPressEvent(QKeyEvent *event)
 {
-    const QPointF middle = QRectF(rect()).center();
-    const double dx = width() / 10.0, dy = height() / 10.0;
-    switch (event->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        zoomBy(1, middle);
-        break;
-    case Qt::Key_Minus:
-        zoomBy(-1, middle);
-        break;
-    case Qt::Key_Left:
-        pan(QPointF(dx, 0));
-        break;
-    case Qt::Key_Right:
-        pan(QPointF(-dx, 0));
-        break;
-    case Qt::Key_Up:
-        pan(QPointF(0, dy));
-        break;
-    case Qt::Key_Down:
-        pan(QPointF(0, -dy));
-        break;
-    case Qt::Key_Home:
-        fit();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
+    if (!mapkeys::handle(*event, QRectF(rect()),
+            {[this](int steps, const QPointF &about) { zoomBy(steps, about); },
+                [this](const QPointF &by) { pan(by); }, [this] { fit(); }}))
+        return QWidget::keyPressEvent(event);
     event->accept();
 }
 
@@ -283,4 +359,55 @@ void AllRidesView::mouseReleaseEvent(QMouseEvent *event)
     setCursor(Qt::OpenHandCursor);
     if (!m_moved)
         Q_EMIT clicked(ridesAt(event->position()));
+}
+
+void AllRidesView::buildLevel() const
+{
+    if (m_levelPixelsPerUnit == m_pixelsPerUnit && m_level.size() == m_units.size())
+        return;
+    // Each track in pixels of this zoom, steps under a pixel left out: built once a zoom and
+    // kept while the map is moved.
+    m_levelPixelsPerUnit = m_pixelsPerUnit;
+    m_level.clear();
+    m_level.reserve(m_units.size());
+    for (const QPolygonF &line : std::as_const(m_units)) {
+        QList<QPointF> shown;
+        shown.reserve(line.size());
+        QPointF last(-1e18, -1e18);
+        for (const QPointF &u : line) {
+            const QPointF q = u * m_pixelsPerUnit;
+            if (std::abs(q.x() - last.x()) < 1.0 && std::abs(q.y() - last.y()) < 1.0)
+                continue;
+            shown.append(q);
+            last = q;
+        }
+        if (!line.isEmpty() && shown.size() > 1 && shown.constLast() != line.constLast() * m_pixelsPerUnit)
+            shown.append(line.constLast() * m_pixelsPerUnit);
+        if (shown.size() == 1)
+            shown.append(shown.constFirst()); // a ride that never moved: a dot
+        m_level.append(std::move(shown));
+    }
+}
+
+void AllRidesView::drawTracks(QPainter &p, const QRectF &area) const
+{
+    buildLevel();
+    const QRect pixels = area.toAlignedRect();
+    if (pixels.isEmpty())
+        return;
+    // Level pixels to the area's own: shifted, never scaled.
+    const QPointF shift = m_offset - m_origin * m_pixelsPerUnit - QPointF(pixels.topLeft());
+    const QRectF units(m_origin + (area.topLeft() - m_offset) / m_pixelsPerUnit,
+        m_origin + (area.bottomRight() - m_offset) / m_pixelsPerUnit);
+    Coverage coverage(pixels.width(), pixels.height());
+    QList<QPointF> moved;
+    for (qsizetype k = 0; k < m_level.size(); ++k) {
+        if (!m_bounds[k].isEmpty() && !m_bounds[k].intersects(units))
+            continue;
+        moved.resize(m_level[k].size());
+        for (qsizetype i = 0; i < moved.size(); ++i)
+            moved[i] = m_level[k][i] + shift;
+        coverage.addLine(moved);
+    }
+    p.drawImage(pixels.topLeft(), coverage.image());
 }

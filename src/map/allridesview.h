@@ -6,6 +6,7 @@
 
 #include "data/trackstore.h"
 
+#include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
 #include <QWidget>
@@ -48,6 +49,8 @@ protected:
 
 private:
     void invalidate();
+    void buildLevel() const;
+    void drawTracks(QPainter &painter, const QRectF &area) const;
     QPointF toView(const QPointF &unit) const { return m_offset + (unit - m_origin) * m_pixelsPerUnit; }
 
     TileClient &m_tiles;
@@ -63,4 +66,7 @@ private:
     bool m_dragging = false;
     bool m_moved = false;
     QPixmap m_cache;
+    // The tracks in pixels of the zoom last drawn (buildLevel).
+    mutable QList<QList<QPointF>> m_level;
+    mutable double m_levelPixelsPerUnit = 0;
 };

@@ -3,9 +3,11 @@
 #include "data/mbtiles.h"
 #include "data/tilecache.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
@@ -25,19 +27,59 @@ QDateTime now()
     return QDateTime::currentDateTimeUtc();
 }
 
+// What every client of the program shares: one network access (so its connections are
+// the program's, kept and reused as one) and the requests running to each server.
+struct Traffic
+{
+    QPointer<QNetworkAccessManager> net; // made for the first request, gone with the application
+    QHash<QString, int> running;
+    QList<TileClient *> clients;
+
+    QNetworkAccessManager &access()
+    {
+        if (!net)
+            net = new QNetworkAccessManager(QCoreApplication::instance());
+        return *net;
+    }
+    // A request ended: every client with tiles waiting may ask now.
+    void release(const QString &server)
+    {
+        if (--running[server] <= 0)
+            running.remove(server);
+        for (TileClient *client : std::as_const(clients))
+            QMetaObject::invokeMethod(client, "pump", Qt::QueuedConnection);
+    }
+};
+
+Traffic &traffic()
+{
+    static Traffic shared;
+    return shared;
+}
+
+QString serverOf(const QUrl &url)
+{
+    return url.host() + u':' + QString::number(url.port(url.scheme() == u"https"_s ? 443 : 80));
+}
+
 } // namespace
 
 TileClient::TileClient(const QString &cachePath, QObject *parent)
     : QObject(parent)
     , m_cache(std::make_unique<TileCache>(cachePath))
     , m_images(imagesKept)
-{ }
+{
+    traffic().clients.append(this);
+}
 
 TileClient::~TileClient()
 {
+    traffic().clients.removeAll(this);
     for (auto it = m_running.cbegin(); it != m_running.cend(); ++it) {
         it.key()->disconnect(this);
         it.key()->abort();
+        it.key()->deleteLater();
+        traffic().release(it->server);
     }
 }
 
@@ -157,7 +199,7 @@ void TileClient::ask(const maptiles::Tile &t)
         return;
     m_queue.append(t);
     // Started from the event loop, so a view drawing many tiles queues them all first.
-    QMetaObject::invokeMethod(this, &TileClient::pump, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "pump", Qt::QueuedConnection);
 }
 
 void TileClient::keepOnly(const QList<maptiles::Tile> &needed)
@@ -171,12 +213,14 @@ void TileClient::keepOnly(const QList<maptiles::Tile> &needed)
 void TileClient::pump()
 {
     const QString urlTemplate = mapsource::urlTemplate(m_choice);
-    while (m_running.size() < requestsAtOnce && !m_queue.isEmpty() && shows()
-        && m_choice.kind != mapsource::Kind::File) {
+    Traffic &shared = traffic();
+    while (!m_queue.isEmpty() && shows() && m_choice.kind != mapsource::Kind::File) {
+        const QUrl url(maptiles::addressOf(urlTemplate, m_queue.constFirst()));
+        const QString server = serverOf(url);
+        if (shared.running.value(server) >= requestsAtOnce)
+            break; // asked again when one of the program's requests to it ends
         const maptiles::Tile t = m_queue.takeFirst();
-        if (!m_net)
-            m_net = new QNetworkAccessManager(this);
-        QNetworkRequest request(QUrl(maptiles::addressOf(urlTemplate, t)));
+        QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
         request.setTransferTimeout(m_timeoutMs);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -186,8 +230,9 @@ void TileClient::pump()
             const QByteArray validator = (*stored)->validator.toLatin1();
             request.setRawHeader((*stored)->isETag() ? "If-None-Match" : "If-Modified-Since", validator);
         }
-        QNetworkReply *reply = m_net->get(request);
-        m_running.insert(reply, {t, mapsource::cacheKey(m_choice)});
+        QNetworkReply *reply = shared.access().get(request);
+        ++shared.running[server];
+        m_running.insert(reply, {t, mapsource::cacheKey(m_choice), server});
         connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
     }
 }
@@ -202,6 +247,7 @@ void TileClient::finished(QNetworkReply *reply)
 {
     reply->deleteLater();
     const Request asked = m_running.take(reply);
+    traffic().release(asked.server);
     const maptiles::Tile &t = asked.tile;
     const Key key = keyOf(t);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

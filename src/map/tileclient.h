@@ -1,6 +1,8 @@
 #pragma once
 // The tiles of the chosen map, asked for politely: through QNetworkAccessManager with the
-// program's own User-Agent, at most two requests to the server at a time, only the tiles a
+// program's own User-Agent, at most two requests to a server at a time (counted over every
+// client of the program, which share one network access: two ride windows and the map of
+// every ride together never hold more than two connections to one server), only the tiles a
 // view is drawing now, each with a time-out; and never again while the cache holds them
 // (TileCache, kept as long as the server's Cache-Control or Expires say, seven days where
 // they say nothing, then asked again with the validator, a 304 keeping the stored image).
@@ -68,7 +70,7 @@ private:
     using Key = quint64;
     static Key keyOf(const maptiles::Tile &tile);
     void ask(const maptiles::Tile &tile);
-    void pump();
+    Q_INVOKABLE void pump();
     void finished(QNetworkReply *reply);
     void failed(Key key);
 
@@ -76,7 +78,6 @@ private:
     std::unique_ptr<TileCache> m_cache;
     std::unique_ptr<MbTiles> m_file;
     bool m_fileOk = false;
-    QNetworkAccessManager *m_net = nullptr; // made for the first request
     QCache<Key, QImage> m_images; // decoded tiles; a null image: the file has none there
     QHash<Key, QDateTime> m_expiry; // of the decoded tiles from a server
     QList<maptiles::Tile> m_queue;
@@ -84,6 +85,7 @@ private:
     {
         maptiles::Tile tile;
         QString source; // the cache key of the source it was asked from
+        QString server; // host and port, as the program counts its requests
     };
     QHash<QNetworkReply *, Request> m_running;
     QHash<Key, QDateTime> m_failedAt; // not asked again for a while

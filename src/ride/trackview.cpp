@@ -2,6 +2,7 @@
 
 #include "core/maptiles.h"
 #include "core/regional.h"
+#include "map/mapkeys.h"
 #include "map/tileclient.h"
 #include "map/tilelayer.h"
 
@@ -218,36 +219,10 @@ void TrackView::pan(const QPointF &by)
 
 void TrackView::keyPressEvent(QKeyEvent *event)
 {
-    // A tenth of the view per arrow key; the zoom keys about the middle.
-    const QPointF middle = QRectF(rect()).center();
-    const double dx = width() / 10.0, dy = height() / 10.0;
-    switch (event->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        zoom(1.25, middle);
-        break;
-    case Qt::Key_Minus:
-        zoom(0.8, middle);
-        break;
-    case Qt::Key_Left:
-        pan(QPointF(dx, 0));
-        break;
-    case Qt::Key_Right:
-        pan(QPointF(-dx, 0));
-        break;
-    case Qt::Key_Up:
-        pan(QPointF(0, dy));
-        break;
-    case Qt::Key_Down:
-        pan(QPointF(0, -dy));
-        break;
-    case Qt::Key_Home:
-        fit();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
+    if (!mapkeys::handle(*event, QRectF(rect()),
+            {[this](int steps, const QPointF &about) { zoom(steps > 0 ? 1.25 : 0.8, about); },
+                [this](const QPointF &by) { pan(by); }, [this] { fit(); }}))
+        return QWidget::keyPressEvent(event);
     event->accept();
 }
 

@@ -114,14 +114,29 @@ QDate FormChart::dayAt(double x) const
     return m_from.addDays(index);
 }
 
+QString FormChart::sourcesText(const Sources &sources)
+{
+    QStringList parts;
+    const std::pair<int, QString> kinds[]
+        = {{sources.power, u"Leistung"_s}, {sources.heartRate, u"Puls"_s}, {sources.time, u"Fahrzeit"_s}};
+    for (const auto &[count, name] : kinds)
+        if (count > 0)
+            parts << (count > 1 ? u"%1 (%2)"_s.arg(name, QString::number(count)) : name);
+    return parts.isEmpty() ? QString() : u"aus "_s + parts.join(u" + "_s);
+}
+
 QString FormChart::readOut(QDate day) const
 {
     if (!day.isValid() || !m_curve)
         return {};
     const DayValues v = m_curve->at(day);
+    QString load = formtexts::grouped(v.load);
+    if (m_sources)
+        if (const auto found = m_sources->constFind(day); found != m_sources->cend())
+            if (const QString from = sourcesText(*found); !from.isEmpty())
+                load += u' ' + from;
     QString text = u"%1 %2   Belastung %3   %4   %5   %6"_s.arg(weekdayShort(day), regional::shortDate(day),
-        formtexts::grouped(v.load), formtexts::fitness(v.fitness), formtexts::fatigue(v.fatigue),
-        formtexts::form(v.form));
+        load, formtexts::fitness(v.fitness), formtexts::fatigue(v.fatigue), formtexts::form(v.form));
     for (const Mark &m : m_marks)
         if (m.day == day)
             text += (m.race ? u"   Rennen: "_s : u"   Test: "_s) + m.text;

@@ -5,6 +5,7 @@
 // drawing serves the screen and the printed page.
 
 #include "core/trainingload.h"
+#include "data/trainingloadstore.h"
 
 #include <QDate>
 #include <QList>
@@ -31,6 +32,11 @@ public:
     // The curve stays the caller's; call update() or setSpan() after it changed.
     void setCurve(const trainingload::FormCurve *curve) { m_curve = curve; }
     void setMarks(QList<Mark> marks);
+    // Which load each day's rides used, for the read-out; stays the caller's.
+    using Sources = TrainingLoadStore::DailyLoads::Sources;
+    void setSources(const QHash<QDate, Sources> *sources) { m_sources = sources; }
+    // "aus Leistung + Puls (2)": the loads a day's rides used; empty for none.
+    static QString sourcesText(const Sources &sources);
     void setSpan(QDate from, QDate to);
     void setToday(QDate today) { m_today = today; }
     QDate from() const { return m_from; }
@@ -62,6 +68,7 @@ private:
 
     const trainingload::FormCurve *m_curve = nullptr;
     QList<Mark> m_marks;
+    const QHash<QDate, Sources> *m_sources = nullptr;
     QDate m_from;
     QDate m_to;
     QDate m_today;

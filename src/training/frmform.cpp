@@ -211,6 +211,7 @@ FrmForm::FrmForm(AppContext &ctx, QWidget *owner)
     connect(&events, &DiaryEvents::testsChanged, this, &FrmForm::marksChanged);
 
     m_chart->setCurve(&m_curve);
+    m_chart->setSources(&m_sourcesOn);
     reloadLoads();
     reloadMarks();
     m_optJahr->setChecked(true);
@@ -249,6 +250,7 @@ bool FrmForm::reloadLoads()
     for (const auto &[day, load] : loads->loads)
         m_loads.insert(day, load);
     m_withoutValidTimeOn = loads->withoutValidTimeOn;
+    m_sourcesOn = loads->sourcesOn;
     applyLoads();
     return true;
 }
@@ -279,6 +281,8 @@ bool FrmForm::reloadDays(const QList<QDate> &days)
     m_withoutValidTimeOn.removeIf(
         [&](const auto &entry) { return entry.key() >= from && entry.key() <= to; });
     m_withoutValidTimeOn.insert(loads->withoutValidTimeOn);
+    m_sourcesOn.removeIf([&](const auto &entry) { return entry.key() >= from && entry.key() <= to; });
+    m_sourcesOn.insert(loads->sourcesOn);
     applyLoads();
     return true;
 }

@@ -4,6 +4,7 @@
 // heart-rate values in the diary while it is open, without reading more than the day sums.
 
 #include "core/trainingload.h"
+#include "data/trainingloadstore.h"
 
 #include <QDate>
 #include <QHash>
@@ -58,6 +59,7 @@ private:
     trainingload::FormCurve m_curve;
     QMap<QDate, double> m_loads; // the day sums the curve is made of
     QHash<QDate, int> m_withoutValidTimeOn;
+    QHash<QDate, TrainingLoadStore::DailyLoads::Sources> m_sourcesOn; // which load each day used
     int m_withoutValidTime = 0;
     int m_withoutDate = 0;
     bool m_toldFailure = false;

@@ -48,7 +48,10 @@ QString rideLoad(const std::optional<RideLoad> &load)
 {
     if (!load)
         return {};
-    return value(load->load) + (load->kind == LoadKind::Estimated ? u" (geschätzt)"_s : QString());
+    return value(load->load)
+        + (load->kind == LoadKind::Estimated    ? u" (geschätzt)"_s
+                : load->kind == LoadKind::Power ? u" (aus der Leistung)"_s
+                                                : QString());
 }
 
 QString stateName(FormState state)

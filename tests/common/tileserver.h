@@ -1,7 +1,7 @@
 #pragma once
 // A tile server of the tests' own on 127.0.0.1: answers every GET with a PNG made on the
 // spot (or as told: 404, 500, a broken image, late, 304 for a known validator), counts the
-// requests and how many were open at once, and keeps each request's headers.
+// requests and how many were open at once (and connections), and keeps each request's headers.
 
 #include <QBuffer>
 #include <QHash>
@@ -20,8 +20,11 @@ public:
     {
         QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                mostConnections = std::max(mostConnections, ++connections);
+                connect(socket, &QTcpSocket::disconnected, this, [this] { --connections; });
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            }
         });
     }
 
@@ -49,6 +52,8 @@ public:
     int requests = 0;
     int open = 0;
     int mostOpen = 0;
+    int connections = 0; // open now
+    int mostConnections = 0;
     QList<QHash<QByteArray, QByteArray>> headers; // per request, names in lower case
     QStringList paths;
 

@@ -146,23 +146,31 @@ private Q_SLOTS:
         const qint64 id = rideOn(t, june10);
         t.exec(schemasteps::withoutRoutes());
         t.exec({u"DROP TABLE Bestleistung"_s, u"DROP TABLE [Bestleistung Kurven]"_s,
-            u"DROP TABLE [Bestleistung Monat]"_s,
+            u"DROP TABLE [Bestleistung Monat]"_s, u"DROP TABLE Leistungslast"_s,
             u"UPDATE Aufzeichnung SET Kennzahlen = replace(Kennzahlen, '\"rules\":%1', '\"rules\":%2')"_s
                 .arg(ridefigures::rulesVersion)
                 .arg(ridefigures::rulesVersion - 1),
-            u"PRAGMA user_version = %1"_s.arg(diaryschema::currentVersion - 2)});
+            u"PRAGMA user_version = 4"_s}); // before the best efforts
         for (const QString &trigger :
-            t.rows(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE "
-                   "'%Bestleistung%'"_s))
+            t.rows(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND (sql LIKE "
+                   "'%Bestleistung%' OR sql LIKE '%Leistungslast%')"_s))
             t.exec({u"DROP TRIGGER [%1]"_s.arg(trigger)});
         t.database->close();
         QVERIFY(!diaryschema::upgradeOnOpen(*t.database).value().isEmpty()); // copied first
         BestEffortStore store(*t.database);
         QCOMPARE(store.mark(id).error(), diary::Failure::Missing);
         QCOMPARE(RecordingStore(*t.database).staleFigures().value(), QList<qint64> {id});
+        QVERIFY(store.setThreshold(300, june10));
+        QVERIFY(store.powerLoads({}, {}).value().isEmpty()); // not yet worked out
         QVERIFY(rideimport::refigure(*t.database, id).value());
         QCOMPARE(best(store, Reihe::Power, 600).value, 300.0);
         QCOMPARE(store.mark(id).value().spikes, 0);
+        // Its load from power too: ten minutes at the threshold.
+        const QList<BestEffortStore::PowerLoad> loads = store.powerLoads({}, {}).value();
+        QCOMPARE(loads.size(), 1);
+        QCOMPARE(loads.first().ride, id);
+        QVERIFY(qAbs(loads.first().load - 100.0 / 6) < 1e-9);
+        QVERIFY(loads.first().threshold.set);
     }
 };
 

@@ -117,17 +117,17 @@ private Q_SLOTS:
     {
         TestDiary t;
         QVERIFY(rideimport::store(*t.database, ridesOf(u"laps.fit"_s, fitWithLaps()), u"RR"_s));
-        // The diary as it was before laps and climbs came in, and the best efforts and the routes
-        // after them.
+        // The diary as it was before laps and climbs came in (version 3), and every step after them
+        // taken out too.
         t.exec(schemasteps::withoutRoutes());
         for (const QString &trigger :
-            t.rows(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE "
-                   "'%Bestleistung%'"_s))
+            t.rows(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND (sql LIKE "
+                   "'%Bestleistung%' OR sql LIKE '%Leistungslast%')"_s))
             t.exec({u"DROP TRIGGER [%1]"_s.arg(trigger)});
         t.exec({u"DROP TRIGGER [Aufzeichnung loescht Runden]"_s, u"DROP TABLE Runden"_s,
             u"DROP TABLE Anstiege"_s, u"DROP TABLE Bestleistung"_s, u"DROP TABLE [Bestleistung Kurven]"_s,
-            u"DROP TABLE [Bestleistung Monat]"_s,
-            u"PRAGMA user_version = %1"_s.arg(diaryschema::currentVersion - 3)});
+            u"DROP TABLE [Bestleistung Monat]"_s, u"DROP TABLE Leistungslast"_s,
+            u"PRAGMA user_version = 3"_s}); // before laps and climbs
         QVERIFY(!diaryschema::upgradeOnOpen(*t.database)->isEmpty()); // a copy before
         QCOMPARE(diaryschema::version(t.database->connection()).value(), diaryschema::currentVersion);
         const qint64 ride = onlyRide(t);

@@ -2,8 +2,12 @@
 // sums made by SQLite, rides without a valid riding time, one ride's load, the marks.
 
 #include "common/testdiary.h"
+#include "core/importedride.h"
+#include "core/ridefigures.h"
+#include "data/besteffortstore.h"
 #include "data/diaryschema.h"
 #include "data/recordingstore.h"
+#include "data/rideimport.h"
 #include "data/settingsstore.h"
 #include "data/trainingloadstore.h"
 
@@ -13,6 +17,35 @@
 
 using namespace Qt::StringLiterals;
 using namespace trainingload;
+
+namespace {
+
+// A ride of `seconds` at 30 km/h on `day`, at `watts` (0: no power) and 150 /min (or none),
+// stored as the import stores it.
+ImportedRide ride(const QDate &day, int seconds, double watts, bool pulse)
+{
+    ImportedRide r;
+    r.datum = day;
+    r.minutes = seconds / 60;
+    r.start = QDateTime(day, QTime(7, 0), QTimeZone::utc());
+    r.recording.start = r.start;
+    for (int i = 0; i < seconds; ++i) {
+        r.recording.appendTime(i);
+        r.recording.setLast(r.recording.speed, 30);
+        r.recording.setLast(r.recording.distance, i * 30 / 3.6);
+        if (watts > 0)
+            r.recording.setLast(r.recording.power, watts);
+        if (pulse)
+            r.recording.setLast(r.recording.heartRate, 150);
+    }
+    r.figures = ridefigures::of(r.recording);
+    r.original = std::make_shared<const OriginalFile>(OriginalFile {u"r.fit"_s, u"FIT"_s, QByteArray("x")});
+    return r;
+}
+
+const HeartRateValues values190 {190, 60, Weighting::Mann, {}};
+
+} // namespace
 
 class TrainingLoadStoreTest : public QObject
 {
@@ -159,6 +192,96 @@ private Q_SLOTS:
         const double stored = 30 * hrr * 0.64 * std::exp(1.92 * hrr);
         QVERIFY(qAbs(*store.loadBetween(from, to) - (stored + 90)) < 1e-9);
         QVERIFY(qAbs(store.dailyLoads(from, to)->loads.at(0).second - (stored + 40)) < 1e-9);
+    }
+
+    void loadFromPower_data()
+    {
+        // One ride on 10 June 2026; the threshold set by hand `since` days after it (none: no
+        // row), else the critical power of the 90 days up to it, which needs efforts of 3 and
+        // of 12 minutes or more.
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<double>("watts");
+        QTest::addColumn<bool>("pulse");
+        QTest::addColumn<double>("setWatts"); // 0: none set
+        QTest::addColumn<int>("since");
+        QTest::addColumn<double>("powerLoad"); // one hour at the threshold: 100; 0: not from power
+        QTest::newRow("set before the ride") << 3600 << 250.0 << true << 200.0 << -5 << 156.25;
+        QTest::newRow("set on the ride's day") << 1800 << 200.0 << false << 200.0 << 0 << 50.0;
+        // Set later: the estimate of the ride's own 90 days, 250 W, counts.
+        QTest::newRow("set after the ride") << 3600 << 250.0 << true << 200.0 << 1 << 100.0;
+        QTest::newRow("estimated") << 7200 << 250.0 << false << 0.0 << 0 << 200.0;
+        QTest::newRow("too few bests, pulse") << 600 << 250.0 << true << 0.0 << 0 << 0.0;
+        QTest::newRow("too few bests, riding time") << 600 << 250.0 << false << 0.0 << 0 << 0.0;
+        QTest::newRow("under 30 s of power") << 20 << 250.0 << true << 200.0 << -5 << 0.0;
+        QTest::newRow("no power") << 3600 << 0.0 << true << 200.0 << -5 << 0.0;
+    }
+    void loadFromPower()
+    {
+        QFETCH(int, seconds);
+        QFETCH(double, watts);
+        QFETCH(bool, pulse);
+        QFETCH(double, setWatts);
+        QFETCH(int, since);
+        QFETCH(double, powerLoad);
+        TestDiary t;
+        const QDate day(2026, 6, 10);
+        QVERIFY(rideimport::store(*t.database, {ride(day, seconds, watts, pulse)}, u"RR"_s));
+        if (setWatts > 0)
+            QVERIFY(BestEffortStore(*t.database).setThreshold(setWatts, day.addDays(since)));
+        TrainingLoadStore store(*t.database);
+        const Result<TrainingLoadStore::DailyLoads> loads = store.dailyLoads(values190);
+        QVERIFY(loads);
+        QCOMPARE(loads->loads.size(), 1);
+        // The heart rate over the moving time: the samples span one second less than they count.
+        const double hrr = 90.0 / 130;
+        const double expected = powerLoad > 0 ? powerLoad * powerLoadScale(values190)
+            : pulse                           ? (seconds - 1) / 60.0 * hrr * 0.64 * std::exp(1.92 * hrr)
+                                              : seconds / 60.0;
+        QVERIFY2(qAbs(loads->loads.at(0).second - expected) < 1e-6,
+            qPrintable(QString::number(loads->loads.at(0).second) + u" != "_s + QString::number(expected)));
+        const TrainingLoadStore::DailyLoads::Sources used = loads->sourcesOn.value(day);
+        QCOMPARE(used.power + used.heartRate + used.time, 1);
+        QCOMPARE(used.power, powerLoad > 0 ? 1 : 0);
+        QCOMPARE(used.heartRate, powerLoad == 0 && pulse ? 1 : 0);
+        QCOMPARE(loads->estimated, used.time);
+        // One ride's load and the sum of a span count it the same way.
+        const qint64 id = t.rows(u"SELECT max(rowid) FROM [Rad Training]"_s).value(0).toLongLong();
+        const auto one = store.rideLoad(id, values190);
+        QVERIFY(one && *one);
+        QVERIFY(qAbs((*one)->load - expected) < 1e-6);
+        QCOMPARE((*one)->kind == LoadKind::Power, powerLoad > 0);
+        QVERIFY(qAbs(*store.loadBetween(day, day, values190) - expected) < 1e-6);
+    }
+
+    void thresholdChangesRecount()
+    {
+        // A ride of an hour at 250 W counts against the critical power of its 90 days; a harder
+        // ride added within them lowers its load, one added after them does not; a threshold
+        // set by hand counts from its day on, and only for the rides from then.
+        TestDiary t;
+        const QDate june10(2026, 6, 10);
+        QVERIFY(rideimport::store(*t.database, {ride(june10, 3600, 250, false)}, u"RR"_s));
+        TrainingLoadStore store(*t.database);
+        const double scale = powerLoadScale(values190);
+        const auto loadOn = [&](const QDate &day) {
+            const Result<TrainingLoadStore::DailyLoads> loads = store.dailyLoads(values190, day, day);
+            return loads && loads->loads.size() == 1 ? loads->loads.at(0).second / scale : -1.0;
+        };
+        QCOMPARE(loadOn(june10), 100.0);
+        QVERIFY(rideimport::store(*t.database, {ride(june10.addDays(90), 3600, 300, false)}, u"RR"_s));
+        QCOMPARE(loadOn(june10), 100.0); // 90 days later: outside the ride's window
+        QVERIFY(rideimport::store(*t.database, {ride(june10.addDays(-89), 3600, 300, false)}, u"RR"_s));
+        QVERIFY(qAbs(loadOn(june10) - 100.0 * (250.0 / 300) * (250.0 / 300)) < 1e-6);
+        QVERIFY(BestEffortStore(*t.database).setThreshold(200, june10.addDays(1)));
+        QVERIFY(qAbs(loadOn(june10) - 100.0 * (250.0 / 300) * (250.0 / 300)) < 1e-6); // from the 11th on
+        QVERIFY(qAbs(loadOn(june10.addDays(90)) - 225.0) < 1e-6); // (300 / 200)² × 100
+        QVERIFY(BestEffortStore(*t.database).setThreshold(250, june10));
+        QCOMPARE(loadOn(june10), 100.0);
+        QVERIFY(BestEffortStore(*t.database).setThreshold(std::nullopt, june10));
+        // The harder ride deleted: its window's rides are counted against their own bests again.
+        t.exec({u"DELETE FROM [Rad Training] WHERE Datum = '%1'"_s.arg(
+            june10.addDays(-89).toString(Qt::ISODate))});
+        QCOMPARE(loadOn(june10), 100.0);
     }
 
     void rideLoad()

@@ -94,6 +94,26 @@ private Q_SLOTS:
         const QRgb canvas = shot.pixel(map->positionOf(47.99, 11.04).toPoint());
         QVERIFY(qGray(both) < qGray(one));
         QVERIFY(qGray(one) < qGray(canvas));
+
+        // Zoomed in far beyond the tracks' bounds and moved by the keys, the map still draws
+        // the road through the view's middle (the long segment cut at the view's edges) and
+        // nothing beside it; Home shows all again.
+        map->setFocus();
+        const double fitted = map->pixelsPerUnit();
+        map->zoomBy(3, shared);
+        QCOMPARE(map->pixelsPerUnit(), fitted * 8);
+        QTest::keyClick(map, Qt::Key_Plus);
+        QCOMPARE(map->pixelsPerUnit(), fitted * 16);
+        QTest::keyClick(map, Qt::Key_Left);
+        QTest::keyClick(map, Qt::Key_Right);
+        const QImage close = map->grab().toImage();
+        const QPoint road = map->positionOf(48.02, 11.0).toPoint();
+        QVERIFY(QRect(QPoint(0, 0), close.size()).contains(road));
+        QVERIFY(qGray(close.pixel(road)) < qGray(canvas));
+        QCOMPARE(close.pixel(road + QPoint(0, -30)), close.pixel(road + QPoint(0, 30))); // a line
+        QCOMPARE(close.pixel(road + QPoint(30, 0)), canvas); // beside the road
+        QTest::keyClick(map, Qt::Key_Home);
+        QCOMPARE(map->pixelsPerUnit(), fitted);
         QVERIFY(t.dialogs.messages().isEmpty());
     }
 };

@@ -85,6 +85,41 @@ private Q_SLOTS:
         QCOMPARE(server.requests, 6);
     }
 
+    // Two windows with clients of their own (two ride windows, the map of every ride) ask one
+    // server no more than one client does: two requests and two connections at a time.
+    void clientsShareTwoRequestsPerServer()
+    {
+        TileServer server;
+        server.delayMs = 40;
+        QTemporaryDir dir;
+        TileClient first(dir.filePath(TileCache::fileName())), second(dir.filePath(TileCache::fileName()));
+        first.setChoice(own(server));
+        second.setChoice(own(server));
+        const QList<Tile> tiles = view(12);
+        for (qsizetype i = 0; i < tiles.size(); ++i)
+            (i < 6 ? first : second).tile(tiles[i]);
+        QTRY_COMPARE(server.requests, 12);
+        QTRY_COMPARE(first.pending() + second.pending(), 0);
+        QCOMPARE(server.mostOpen, TileClient::requestsAtOnce);
+        QVERIFY2(server.mostConnections <= TileClient::requestsAtOnce,
+            qPrintable(QString::number(server.mostConnections)));
+        for (const Tile &t : tiles)
+            QVERIFY(!first.tile(t, false).isNull() || !second.tile(t, false).isNull());
+        // A client gone with requests on their way hands its share back.
+        {
+            TileClient leaving(dir.filePath(TileCache::fileName()));
+            leaving.setChoice(own(server));
+            leaving.tile({12, 1, 1});
+            leaving.tile({12, 1, 2});
+            QTRY_COMPARE(leaving.pending(), 2);
+        }
+        const QList<Tile> more = view(16).mid(12);
+        for (const Tile &t : more)
+            first.tile(t);
+        QTRY_VERIFY(std::all_of(
+            more.cbegin(), more.cend(), [&](const Tile &t) { return !first.tile(t, false).isNull(); }));
+    }
+
     // Only what the view needs: tiles the view has moved away from are never asked for.
     void onlyWhatTheViewNeeds()
     {

@@ -399,7 +399,13 @@ private Q_SLOTS:
         FormWindow f({ride(today.addDays(-1), u"100"_s)});
         f.click(u"optNeunzig"_s);
         QCOMPARE(f.w->chart()->readOut(today.addDays(-1)),
-            u"Di 15.12.26   Belastung 100   Fitness 51,2   Müdigkeit 56,7   Form 0,0"_s);
+            u"Di 15.12.26   Belastung 100 aus Fahrzeit   Fitness 51,2   Müdigkeit 56,7   Form 0,0"_s);
+        // Which load a day's rides used, by kind and count.
+        QCOMPARE(FormChart::sourcesText({1, 0, 0}), u"aus Leistung"_s);
+        QCOMPARE(FormChart::sourcesText({1, 2, 0}), u"aus Leistung + Puls (2)"_s);
+        QCOMPARE(FormChart::sourcesText({0, 0, 3}), u"aus Fahrzeit (3)"_s);
+        QCOMPARE(FormChart::sourcesText({}), QString());
+        QCOMPARE(f.w->chart()->readOut(today.addDays(-3)).contains(u"aus"_s), false); // no ride
     }
 
     void printsOneLandscapeSheet()

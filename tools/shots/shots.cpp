@@ -29,10 +29,12 @@
 #include "data/goalstore.h"
 #include "data/materialstore.h"
 #include "data/rideimport.h"
+#include "map/frmkartealle.h"
 #include "records/recordwindow.h"
 #include "ride/frmfahrt.h"
 #include "ride/profileview.h"
 #include "search/expdb.h"
+#include "training/frmbestleistungen.h"
 #include "training/frmziele.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -53,6 +55,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -430,7 +433,27 @@ void Tour::rideWindow()
         QFile::copy(pdf.pdfWritten(), QDir(m_folder).filePath(u"frmFahrt-Druck.pdf"_s));
     w.resize(screenfit::within(&w, QSize(800 - 20, 600 - 60)));
     shoot(&w, w.objectName() + u"-800x600"_s);
+    if (auto *laps = w.findChild<QTabWidget *>(u"tabRunden"_s)) {
+        laps->setCurrentIndex(1);
+        shoot(&w, w.objectName() + u"-Anstiege"_s);
+    }
     w.close();
+
+    // The windows over every ride, with this ride in them (the tour's first shots show an
+    // empty diary): its bests, and its track on the map of every ride.
+    FrmBestleistungen bests(m_ctx);
+    bests.setAttribute(Qt::WA_DeleteOnClose, false);
+    if (auto *alles = bests.findChild<QAbstractButton *>(u"optSpanne(3)"_s))
+        alles->click(); // the ride is older than the spans shown first
+    bests.show();
+    shoot(&bests, bests.objectName() + u"-Edge530"_s);
+    bests.hide();
+    FrmKarteAlle all(m_ctx);
+    all.setAttribute(Qt::WA_DeleteOnClose, false);
+    all.findChild<QComboBox *>(u"cboZeitraum"_s)->setCurrentIndex(1); // "alle"
+    all.show();
+    shoot(&all, all.objectName() + u"-Edge530"_s);
+    all.hide();
 }
 
 // The offscreen platform tells of every window feature it lacks; those lines hide the list of cut texts.
