@@ -5,6 +5,7 @@
 #include "core/importedride.h"
 
 #include <QDialog>
+#include <QHash>
 
 struct AppContext;
 class QComboBox;
@@ -31,7 +32,26 @@ public:
     void cmdAbbrechen_Click();
     void cboArt_Click();
 
-    enum Column { Datei, Datum, Wochentag, KM, MIN, KMH, PulsMax, Sport, Art, Zustand, ColumnCount };
+    enum Column {
+        Datei,
+        Datum,
+        Wochentag,
+        KM,
+        MIN,
+        KMH,
+        PulsMax,
+        Sport,
+        Art,
+        Zustand,
+        NichtMehr,
+        ColumnCount
+    };
+    // Marks the row's file "Nicht mehr anbieten" (its ride unchecked), or takes the mark away.
+    void setRefused(int row, bool refused);
+
+    // Every file shown is remembered as seen when the window closes: imported where a ride of it
+    // was taken, refused where marked, else left (data/seenfilestore.h).
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,10 +62,16 @@ private:
     void showArts();
     void fitScreen();
     void grid_ItemChanged(int row);
+    void grid_RefusedChanged(int row);
+    void rememberSeen(bool taken);
 
     AppContext &m_ctx;
     QList<ImportRow> m_rows;
     QStringList m_arts; // row by row
+    QStringList m_paths; // row by row: the file's path
+    QHash<QString, QString> m_hashes; // path: the hash of its bytes (seenfiles::hashOf); none when unreadable
+    QList<bool> m_refused; // row by row
+    bool m_remembered = false;
     QTableWidget *m_grid;
     QComboBox *m_art;
 };

@@ -69,6 +69,17 @@ QStringList trainingLoadStatements()
     return {u"CREATE INDEX [Rad Training PulsMax] ON [Rad Training] (PulsMax)"_s};
 }
 
+// The device files offered for import, by the hash of their bytes (data/seenfilestore.h), with
+// where they were seen last, so that a scan looks at names, sizes and times before any byte.
+// Not derived from a ride: a deleted ride's file stays seen and is not offered again.
+QStringList seenFileStatements()
+{
+    return {
+        u"CREATE TABLE GeseheneDatei (Pruefsumme TEXT PRIMARY KEY, Zustand INTEGER NOT NULL DEFAULT 0, "
+        "Pfad TEXT, Groesse INTEGER, Geaendert INTEGER)"_s,
+    };
+}
+
 // A copy of the diary before its schema changes, named after the version it is brought to:
 // "Spur vor Version 2 <date and time>.mdb".
 Result<QString> copyBefore(Database &diary)
@@ -81,7 +92,7 @@ Result<QString> copyBefore(Database &diary)
 // The steps from one version to the next; step i leads from version i + 1 to i + 2.
 QList<QStringList> steps()
 {
-    return {extensionStatements()};
+    return {extensionStatements(), seenFileStatements()};
 }
 
 Result<void> upgrade(const QSqlDatabase &db, int from)

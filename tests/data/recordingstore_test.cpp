@@ -79,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(rideimport::store(*t.database, rides, u"RR"_s));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<QList<QDate>>(), QList<QDate> {QDate(2021, 7, 22)});
-        QCOMPARE(diaryschema::version(t.database->connection()).value(), 2);
+        QCOMPARE(diaryschema::version(t.database->connection()).value(), diaryschema::currentVersion);
         QCOMPARE(QDir(t.database->safetyFolder()).entryList(QDir::Files).size(), 1); // the copy before
 
         // "Rad Training" as ever: seven columns, the four numbers.

@@ -52,7 +52,8 @@ private Q_SLOTS:
         QCOMPARE(*diaryschema::version(t.database->connection()), diaryschema::currentVersion);
         const QStringList copies = QDir(t.database->safetyFolder()).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
-        QVERIFY2(copies.first().startsWith(u"Spur vor Version 2 "_s), qPrintable(copies.first()));
+        QVERIFY2(copies.first().startsWith(u"Spur vor Version %1 "_s.arg(diaryschema::currentVersion)),
+            qPrintable(copies.first()));
         QCOMPARE(hashOf(t.database->safetyFolder() + u'/' + copies.first()), before);
 
         QVERIFY(store.setValue(u"puls/max"_s, u"190"_s).has_value());
