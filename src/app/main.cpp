@@ -1,4 +1,5 @@
 #include "app/backup.h"
+#include "app/devicewatch.h"
 #include "app/frmsikzurueck.h"
 #include "app/frmuebersicht.h"
 #include "app/logo.h"
@@ -85,6 +86,12 @@ int main(int argc, char **argv)
         startup::refreshFigures(ctx, overview.get(), [](int rides) {
             qInfo().noquote() << u"Kennzahlen von %1 Fahrten nach den neuen Regeln berechnet."_s.arg(rides);
         });
+        // New rides on a device plugged in or in a watched folder come up by themselves, from
+        // the start on; a copy that only reads the diary leaves them to the one that writes.
+        if (!database.isReadOnly()) {
+            auto *watch = new DeviceWatch(database, DeviceWatch::defaultMountRoots(), overview.get());
+            QTimer::singleShot(0, overview.get(), [&, watch] { overview->watchDevices(watch); });
+        }
         instance.raise = [&] {
             overview->showNormal();
             overview->raise();
