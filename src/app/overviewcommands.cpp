@@ -5,6 +5,8 @@
 #include "calc/calculators.h"
 #include "data/materialstore.h"
 #include "data/trainingloadstore.h"
+#include "map/frmkarte.h"
+#include "map/frmkartealle.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
@@ -111,6 +113,16 @@ const QList<WindowCommand> &windowCommands()
             .busy = true,
             .needsDiary = true,
             .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmForm(ctx, owner); }},
+        {.id = u"frmKarte"_s,
+            .show = S::Modal,
+            .needsDiary = true,
+            .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmKarte(ctx, owner); }},
+        {.id = u"frmKarteAlle"_s,
+            .show = S::Modeless,
+            .busy = true,
+            .needsDiary = true,
+            .create
+            = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmKarteAlle(ctx, owner); }},
         {.id = u"frmPuls"_s,
             .show = S::ModalWithoutOwner,
             .needsDiary = true,
@@ -149,6 +161,7 @@ const QList<MenuDef> &menus()
     static const QList<MenuDef> all = {
         {u"mnuDatei"_s, u"&Datei"_s,
             {{u"mnuImportieren"_s, u"&Importieren..."_s, Action::Import},
+                {u"mnuKarte"_s, u"&Karte..."_s, u"frmKarte"_s},
                 {u"mnuGeraete"_s, u"&Geräte und Ordner..."_s, Action::Devices}, {u"mnuStrich0"_s, u"-"_s, {}},
                 {u"mnuDateiEnde"_s, u"&Beenden"_s, Action::Quit}}},
         {u"mnuStrecken"_s, u"&Strecken"_s,
@@ -166,7 +179,8 @@ const QList<MenuDef> &menus()
                 // New windows end the menu after one separator: calendar, form, material.
                 {u"mnuStrichTraining"_s, u"-"_s, {}}, {u"mnuKalender"_s, u"&Kalender..."_s, u"frmKalender"_s},
                 {u"mnuForm"_s, u"&Form..."_s, u"frmForm"_s},
-                {u"mnuMaterial"_s, u"&Material..."_s, u"frmMaterial"_s}}},
+                {u"mnuMaterial"_s, u"&Material..."_s, u"frmMaterial"_s},
+                {u"mnuKarteAlle"_s, u"Alle &Fahrten auf der Karte..."_s, u"frmKarteAlle"_s}}},
         {u"mnuRennen"_s, u"&Rennen"_s,
             {{u"mnuNeuesRennen"_s, u"&Neues Rennen..."_s, u"frmNeuRenn"_s},
                 {u"mnuAlteRennen"_s, u"&Alte Rennen..."_s, u"frmaltRenn"_s}, {u"mnuStrich5"_s, u"-"_s, {}},

@@ -47,7 +47,7 @@ namespace ridefigures {
 
 // Raised whenever a rule below changes what figures come out, so that stored figures of an
 // older version are worked out again (rideimport::refigure).
-constexpr int rulesVersion = 2;
+constexpr int rulesVersion = 3; // 3: the thinned track of the map of every ride
 
 constexpr double standingSpeed = 2.0 / 3.6; // m/s: slower than this the rider stood
 constexpr double longestGap = 60.0; // s: a longer gap between samples counts only when moved through

@@ -69,6 +69,17 @@ QStringList trainingLoadStatements()
     return {u"CREATE INDEX [Rad Training PulsMax] ON [Rad Training] (PulsMax)"_s};
 }
 
+// Every recorded ride's track, thinned for the map of every ride (data/trackstore.h); none
+// outlives its ride.
+QStringList thinnedTrackStatements()
+{
+    return {
+        u"CREATE TABLE Spur (Fahrt INTEGER PRIMARY KEY, Punkte BLOB NOT NULL)"_s,
+        u"CREATE TRIGGER [Rad Training loescht Spur] AFTER DELETE ON [Rad Training] "
+        "BEGIN DELETE FROM Spur WHERE Fahrt = old.rowid; END"_s,
+    };
+}
+
 // The device files offered for import, by the hash of their bytes (data/seenfilestore.h), with
 // where they were seen last, so that a scan looks at names, sizes and times before any byte.
 // Not derived from a ride: a deleted ride's file stays seen and is not offered again.
@@ -92,7 +103,7 @@ Result<QString> copyBefore(Database &diary)
 // The steps from one version to the next; step i leads from version i + 1 to i + 2.
 QList<QStringList> steps()
 {
-    return {extensionStatements(), seenFileStatements()};
+    return {extensionStatements(), thinnedTrackStatements(), seenFileStatements()};
 }
 
 Result<void> upgrade(const QSqlDatabase &db, int from)

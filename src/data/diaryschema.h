@@ -19,7 +19,7 @@ class Database;
 namespace diaryschema {
 
 constexpr int partsVersion = 1; // the four tables of the old program
-constexpr int currentVersion = 3; // + recordings, settings, material; + the device files seen
+constexpr int currentVersion = 4; // + recordings, settings, material; 3: thinned tracks; 4: files seen
 
 // The diary's version; 0 (never set) counts as 1.
 Result<int> version(const QSqlDatabase &db);

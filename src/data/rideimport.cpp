@@ -7,6 +7,7 @@
 #include "data/failure.h"
 #include "data/recordingstore.h"
 #include "data/stores.h"
+#include "data/trackstore.h"
 
 #include <QMultiHash>
 #include <QSqlDatabase>
@@ -82,7 +83,10 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
                   file = originals.insert(r.original.get(), *id);
               }
               // The session's own place in its file, so that it is found there again.
-              return recordings.add(rideId, *file, r.session, r.recording, r.figures);
+              if (const Result<void> added = recordings.add(rideId, *file, r.session, r.recording, r.figures);
+                  !added)
+                  return added;
+              return TrackStore(database).put(rideId, r.recording);
           });
     if (stored) {
         QList<QDate> days;
@@ -136,6 +140,10 @@ Result<bool> refigure(Database &database, qint64 rideId)
         !replaced) {
         db.rollback();
         return fail(replaced.error());
+    }
+    if (const Result<void> track = TrackStore(database).put(rideId, found->recording); !track) {
+        db.rollback();
+        return fail(track.error());
     }
     if (!db.commit()) {
         const diary::Failure f = failure();

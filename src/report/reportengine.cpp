@@ -30,7 +30,7 @@ namespace {
 
 QString groupKey(const QVariant &value, GroupBy by)
 {
-    const QString text = value.toString();
+    QString text = value.toString();
     switch (by) {
     case GroupBy::Month:
         return text.left(7);

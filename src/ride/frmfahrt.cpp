@@ -5,6 +5,7 @@
 #include "data/recordingstore.h"
 #include "data/trainingloadstore.h"
 #include "ride/profileview.h"
+#include "ride/ridemap.h"
 #include "ride/ridesheet.h"
 #include "ride/trackview.h"
 #include "ui/appcontext.h"
@@ -235,6 +236,7 @@ void FrmFahrt::buildLayout()
     trackRow->addWidget(m_cboFarbe);
     trackRow->addStretch(1);
     trackRow->addWidget(cmdEinpassen);
+    ridemap::attach(*this, m_ctx, *m_track, *trackRow);
     connect(m_cboFarbe, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_track->setColouring(index == 1 ? TrackView::Colouring::Height : TrackView::Colouring::Speed);
     });

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 using namespace Qt::StringLiterals;
 
@@ -282,8 +283,8 @@ QList<QPointF> ProfileView::heightArea() const
 {
     QList<QPointF> outline = m_line[Height]->points();
     const QList<QPointF> floor = m_floor->points();
-    for (auto it = floor.crbegin(); it != floor.crend(); ++it)
-        outline.append(*it);
+    for (const QPointF &point : std::views::reverse(floor))
+        outline.append(point);
     return outline;
 }
 
@@ -302,8 +303,8 @@ bool ProfileView::curveVisible(Curve curve) const
 qsizetype ProfileView::pointsShown() const
 {
     qsizetype n = 0;
-    for (int k = 0; k < CurveCount; ++k)
-        n += m_line[k]->count();
+    for (const QLineSeries *line : m_line)
+        n += line->count();
     return n;
 }
 

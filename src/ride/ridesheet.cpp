@@ -204,9 +204,9 @@ QList<qsizetype> decimate(const QList<double> &x, const QList<double> &y, int pi
         }
         qsizetype picks[4] = {first, low, high, last};
         std::sort(std::begin(picks), std::end(picks));
-        for (int k = 0; k < 4; ++k)
-            if (out.isEmpty() || out.last() != picks[k])
-                out.append(picks[k]);
+        for (const qsizetype pick : picks)
+            if (out.isEmpty() || out.last() != pick)
+                out.append(pick);
     }
     return out;
 }

@@ -1,6 +1,9 @@
 #include "ride/trackview.h"
 
+#include "core/maptiles.h"
 #include "core/regional.h"
+#include "map/tileclient.h"
+#include "map/tilelayer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -69,19 +72,27 @@ void TrackView::setRecording(const Recording &r)
     m_speed.clear();
     m_height.clear();
     const qsizetype n = std::min(r.lat.size(), r.lon.size());
-    double lat0 = qQNaN(), lon0 = qQNaN(), cosLat = 1;
+    bool first = true;
+    QPointF last;
     for (qsizetype i = 0; i < n; ++i) {
         const double lat = r.lat[i], lon = r.lon[i];
         if (std::isnan(lat) || std::isnan(lon))
             continue;
-        if (std::isnan(lat0)) {
-            lat0 = lat;
-            lon0 = lon;
-            cosLat = std::cos(lat0 * M_PI / 180.0);
+        // Web Mercator, as the map's tiles are drawn, in metres true at the start.
+        QPointF unit = maptiles::unitOf(lat, lon);
+        if (first) {
+            first = false;
+            m_origin = unit;
+            last = unit;
+            m_metresPerUnit = 2 * M_PI * earthRadius * std::cos(std::clamp(lat, -85.0, 85.0) * M_PI / 180.0);
         }
-        // An equirectangular projection about the start: true to a few per mille over a ride.
-        m_points.append(QPointF(
-            (lon - lon0) * M_PI / 180.0 * earthRadius * cosLat, -(lat - lat0) * M_PI / 180.0 * earthRadius));
+        // A ride over the 180th meridian goes on eastwards or westwards, not round the world.
+        while (unit.x() - last.x() > 0.5)
+            unit.rx() -= 1;
+        while (unit.x() - last.x() < -0.5)
+            unit.rx() += 1;
+        last = unit;
+        m_points.append((unit - m_origin) * m_metresPerUnit);
         m_sample.append(i);
         m_speed.append(i < r.speed.size() ? r.speed[i] : qQNaN());
         m_height.append(i < r.altitude.size() ? r.altitude[i] : qQNaN());
@@ -133,17 +144,57 @@ TrackView::View TrackView::fitted(const QRectF &area) const
     return view;
 }
 
+void TrackView::setTiles(TileClient *tiles)
+{
+    if (m_tiles)
+        disconnect(m_tiles, nullptr, this, nullptr);
+    m_tiles = tiles;
+    if (m_tiles)
+        connect(m_tiles, &TileClient::arrived, this, &TrackView::invalidate);
+    if (m_fitted)
+        fit();
+    else
+        invalidate();
+}
+
+bool TrackView::showsMap() const
+{
+    return m_tiles && m_tiles->shows() && !m_points.isEmpty();
+}
+
 void TrackView::fit()
 {
     const View view = fitted(QRectF(rect()));
     m_scale = view.scale;
     m_offset = view.offset;
+    // On a map, the tile level below: the whole track stays in view.
+    if (showsMap()) {
+        const int level = std::clamp(int(std::floor(std::log2(pixelsPerUnit() / maptiles::tileSize))),
+            m_tiles->lowestZoom(), m_tiles->highestZoom());
+        const double factor = maptiles::pixelsPerUnit(level) / pixelsPerUnit();
+        const QPointF about = QRectF(rect()).center();
+        m_offset = about + (m_offset - about) * factor;
+        m_scale *= factor;
+    }
     m_fitted = true;
+    invalidate();
+}
+
+void TrackView::snapToLevel(int steps, const QPointF &about)
+{
+    const int level = std::clamp(
+        maptiles::levelFor(pixelsPerUnit()) + steps, m_tiles->lowestZoom(), m_tiles->highestZoom());
+    const double factor = maptiles::pixelsPerUnit(level) / pixelsPerUnit();
+    m_offset = about + (m_offset - about) * factor;
+    m_scale *= factor;
+    m_fitted = false;
     invalidate();
 }
 
 void TrackView::zoom(double factor, const QPointF &about)
 {
+    if (showsMap() && factor != 1.0)
+        return snapToLevel(factor > 1 ? 1 : -1, about);
     const double next = std::clamp(m_scale * factor, 1e-5, 50.0);
     factor = next / m_scale;
     m_offset = about + (m_offset - about) * factor;
@@ -228,9 +279,16 @@ qsizetype TrackView::sampleAt(const QPointF &pos) const
     return best < 0 ? -1 : m_sample[best];
 }
 
-void TrackView::draw(QPainter &p, const QRectF &area, const View &view, bool legend) const
+void TrackView::draw(QPainter &p, const QRectF &whole, const View &view, bool legend, bool screen) const
 {
-    p.fillRect(area, QColor(0xf7, 0xf5, 0xf0));
+    p.fillRect(whole, QColor(0xf7, 0xf5, 0xf0));
+    QRectF area = whole;
+    const bool map = showsMap();
+    if (map) {
+        tilelayer::paint(p, whole, *m_tiles, {m_origin, view.scale * m_metresPerUnit, view.offset}, screen);
+        // The attribution has the bottom line to itself.
+        area.setBottom(area.bottom() - tilelayer::marksHeight(p));
+    }
     if (m_points.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, u"Die Aufzeichnung hat keine Positionen."_s);
@@ -386,6 +444,8 @@ void TrackView::draw(QPainter &p, const QRectF &area, const View &view, bool leg
     label(startBox, u"Start"_s);
     label(finishBox, u"Ziel"_s);
     p.restore();
+    if (map)
+        tilelayer::paintMarks(p, whole, *m_tiles);
 }
 
 std::pair<qsizetype, qsizetype> TrackView::stretchPoints() const
@@ -447,7 +507,7 @@ std::pair<QRectF, QRectF> TrackView::labelBoxes(const QPointF &start, const QPoi
 
 void TrackView::paintTrack(QPainter &painter, const QRectF &area) const
 {
-    draw(painter, area, fitted(area), true);
+    draw(painter, area, fitted(area), true, false);
 }
 
 void TrackView::paintEvent(QPaintEvent *)
@@ -457,7 +517,7 @@ void TrackView::paintEvent(QPaintEvent *)
         m_cache = QPixmap(size() * dpr);
         m_cache.setDevicePixelRatio(dpr);
         QPainter cache(&m_cache);
-        draw(cache, QRectF(rect()), View {m_scale, m_offset}, true);
+        draw(cache, QRectF(rect()), View {m_scale, m_offset}, true, true);
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_cache);

@@ -1,8 +1,9 @@
 #pragma once
-// The track of a ride on a plain background, north up: the line coloured by speed or
-// height, start and finish marked, a scale bar in km. The wheel zooms about the mouse,
-// dragging moves the track; the point under the mouse is offered to the profile. From the
-// keyboard: + and - zoom about the middle, the arrow keys move the track, Home fits it.
+// The track of a ride on a plain background or on the chosen map (Web Mercator), north up: the line coloured
+// by speed or height, start and finish marked, a scale bar in km. The wheel zooms about the mouse, dragging
+// moves the track; the point under the mouse is offered to the profile. From the keyboard: + and - zoom about
+// the middle, the arrow keys move the track, Home fits it. On a map the zoom goes from one tile level to the
+// next, so the tiles stay sharp.
 
 #include "core/recording.h"
 
@@ -11,6 +12,8 @@
 #include <QRectF>
 #include <QWidget>
 #include <utility>
+
+class TileClient;
 
 class TrackView : public QWidget
 {
@@ -30,6 +33,15 @@ public:
     qsizetype marker() const { return m_marker; }
     // The stretch to draw highlighted; from > to for none.
     void setSelection(qsizetype from, qsizetype to);
+    // The map to draw under the track (none: the plain background); the view draws again as
+    // its tiles come.
+    void setTiles(TileClient *tiles);
+    TileClient *tiles() const { return m_tiles; }
+    // Whether a map is drawn under the track.
+    bool showsMap() const;
+    // Pixels per unit of the world square (maptiles.h) at the current view.
+    double pixelsPerUnit() const { return m_scale * m_metresPerUnit; }
+
     // Back to the whole track filling the view.
     void fit();
     // Zooms by `factor` about a point of the widget.
@@ -82,10 +94,16 @@ private:
     {
         return {view.offset.x() + metres.x() * view.scale, view.offset.y() + metres.y() * view.scale};
     }
-    void draw(QPainter &painter, const QRectF &area, const View &view, bool legend) const;
+    // `screen`: the widget's own picture, which asks for missing tiles; a printout draws what is at hand.
+    void draw(QPainter &painter, const QRectF &area, const View &view, bool legend, bool screen) const;
+    // A view's scale snapped to the tile level `level` steps from the nearest, about `about`.
+    void snapToLevel(int steps, const QPointF &about);
     void invalidate();
 
-    QList<QPointF> m_points; // metres east and south of the first position
+    QList<QPointF> m_points; // metres east and south of the first position, by Web Mercator
+    QPointF m_origin; // the first position in units of the Mercator square
+    double m_metresPerUnit = 1; // true metres near the first position
+    TileClient *m_tiles = nullptr;
     QList<qsizetype> m_sample; // the sample of each point
     QList<double> m_speed, m_height; // per point, NaN where unknown
     Colouring m_colouring = Colouring::Speed;

@@ -49,9 +49,8 @@ QString entryText(const CalendarEntry &entry)
     case CalendarEntry::Kind::Ride: {
         // A ride without distance (indoors, on the trainer) shows its time instead.
         QStringList parts;
-        if (entry.km && *entry.km > 0)
-            parts << km(*entry.km);
-        else if (const auto minutes = trainingload::validMinutes(entry.minutes); minutes && *minutes > 0)
+        const auto minutes = trainingload::validMinutes(entry.minutes);
+        if (!(entry.km && *entry.km > 0) && minutes && *minutes > 0)
             parts << regional::hoursMinutes(*minutes) + u" h"_s;
         else if (entry.km)
             parts << km(*entry.km);

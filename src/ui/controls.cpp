@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +48,7 @@ bool isActivationChange(QFocusEvent *event)
 void onKeyPress(QWidget *box, KeyPressHandler handler)
 {
     QWidget *target = box;
-    new EventHook(target, [target, handler](QEvent *event) {
+    new EventHook(target, [target, handler = std::move(handler)](QEvent *event) {
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
@@ -80,7 +81,7 @@ void installNumKeyFilter(QWidget *box)
 
 void onGotFocus(QWidget *box, std::function<void()> handler)
 {
-    new EventHook(box, [handler](QEvent *event) {
+    new EventHook(box, [handler = std::move(handler)](QEvent *event) {
         if (event->type() == QEvent::FocusIn && !isActivationChange(static_cast<QFocusEvent *>(event)))
             handler();
         return false;
@@ -89,7 +90,7 @@ void onGotFocus(QWidget *box, std::function<void()> handler)
 
 void onLostFocus(QWidget *box, std::function<void()> handler)
 {
-    new EventHook(box, [handler](QEvent *event) {
+    new EventHook(box, [handler = std::move(handler)](QEvent *event) {
         if (event->type() == QEvent::FocusOut && !isActivationChange(static_cast<QFocusEvent *>(event)))
             handler();
         return false;

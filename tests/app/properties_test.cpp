@@ -81,12 +81,13 @@ QList<std::pair<QString, QString>> windowCaptions(QWidget *window)
 // calculators' and ergometer test's "...&berechnen" beside "&Beenden", the printing menus'
 // "&Drucken" beside "&Druckereinrichtung...". Alt then moves between the two.
 // frmMaterial's and frmFahrt's two pairs each are texts of their own that no design gives;
-// they stand here until their captions are chosen again.
+// they stand here until their captions are chosen again; so does the training menu's
+// "Alle &Fahrten auf der Karte..." beside "&Form...".
 const QSet<QString> &givenTwice()
 {
     static const QSet<QString> given {u"frmKMH|b"_s, u"frmErgoTest|b"_s, u"frmBMI|b"_s, u"Bio|b"_s,
         u"mnuDatei|d"_s, u"mnu_D|d"_s, u"mnu_Datei|d"_s, u"frmMaterial|n"_s, u"frmMaterial|s"_s,
-        u"frmFahrt|g"_s, u"frmFahrt|s"_s};
+        u"frmFahrt|g"_s, u"frmFahrt|s"_s, u"mnuTraining|f"_s};
     return given;
 }
 

@@ -196,7 +196,8 @@ private Q_SLOTS:
             RideFigures old = store.figures(ride).value();
             old.ascent = 1047;
             QByteArray json = ridefigures::toJson(old);
-            json.replace(",\"rules\":2", "");
+            const QByteArray rules = ",\"rules\":" + QByteArray::number(ridefigures::rulesVersion);
+            json.replace(rules, "");
             q.prepare(u"UPDATE Aufzeichnung SET Kennzahlen = ?, Sitzung = 0 WHERE Fahrt = ?"_s);
             q.addBindValue(QString::fromUtf8(json));
             q.addBindValue(ride);
@@ -332,7 +333,7 @@ private Q_SLOTS:
         }
         {
             TestDiary t;
-            t.exec({u"PRAGMA user_version = 3"_s});
+            t.exec({u"PRAGMA user_version = %1"_s.arg(diaryschema::currentVersion + 1)});
             t.database->close();
             const QByteArray before = bytesOf(t.diaryPath());
             QCOMPARE(t.database->problem(), diary::Failure::Newer);
@@ -356,7 +357,8 @@ private Q_SLOTS:
         QVERIFY(
             rideimport::store(*t.database, ridesOf({deviceFixture(u"tomtom-runner3-ride.fit"_s)}), u"RR"_s));
         QCOMPARE(t.rows(u"SELECT count(*) FROM [Rad Training]"_s), QStringList {"2"});
-        QCOMPARE(t.rows(u"PRAGMA user_version"_s), QStringList {"2"});
+        QCOMPARE(
+            t.rows(u"PRAGMA user_version"_s), QStringList {QString::number(diaryschema::currentVersion)});
         const QStringList copies = QDir(t.database->safetyFolder()).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
         Database before(QDir(t.database->safetyFolder()).filePath(copies.first()));

@@ -13,16 +13,19 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(layers core data report ui records search ride training calc app)
+set(layers core data report ui map records search ride training calc app)
 set(allowed_core core)
 set(allowed_data core data)
 set(allowed_report core data report)
 set(allowed_ui core ui)
+# The map (tiles, their cache and sources, the window "Karte") lies below the rooms that draw
+# a track on it.
+set(allowed_map core data ui map)
 # The rooms (records, search, ride, training, calc) never include one another: what two
 # share moves down, and one opens another's window through AppContext::navigate.
 set(allowed_records core data report ui records)
 set(allowed_search core data report ui search)
-set(allowed_ride core data report ui ride)
+set(allowed_ride core data report ui map ride)
 set(allowed_training core data report ui training)
 set(allowed_calc core ui calc)
 set(allowed_app ${layers})
@@ -34,6 +37,7 @@ set(qt_core Core)
 set(qt_data Core Sql)
 set(qt_report Core Gui Sql Charts Widgets)
 set(qt_ui Core Gui Widgets PrintSupport)
+set(qt_map Core Gui Widgets Network)
 set(qt_records Core Gui Widgets PrintSupport Sql)
 set(qt_search Core Gui Widgets PrintSupport Sql)
 set(qt_ride Core Gui Widgets PrintSupport Sql Charts)

@@ -91,6 +91,12 @@ plant(room-calc "calc/frmbmi.cpp: calc may not include the layer training"
       calc/frmbmi.cpp "#include \"training/frmform.h\"\n")
 plant(room-module "search/flexgrid.h: search may not use the Qt module Charts: #include <QtCharts/QChartView>"
       search/flexgrid.h "#include <QtCharts/QChartView>\n")
+# The map lies below the rooms: it may not reach up into one, nor use Sql itself.
+plant(map-room "map/tileclient.cpp: map may not include the layer ride" map/tileclient.cpp
+      "#include \"ride/trackview.h\"\n")
+plant(map-module "map/tilelayer.h: map may not use the Qt module Sql: #include <QtSql/QSqlQuery>"
+      map/tilelayer.h "#include <QtSql/QSqlQuery>\n")
+plant(link-map "library map may not link ride" "" "" LINKS "map: data,ui,ride\n")
 plant(link-layer "library calc may not link data" "" "" LINKS "calc: ui,data\n")
 plant(link-room "library ride may not link search" "" "" LINKS "ride: data,ui,search\n")
 plant(link-room-module "library training may not link Qt6::Charts" "" "" LINKS "training: data,ui,Qt6::Charts\n")

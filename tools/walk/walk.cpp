@@ -7,10 +7,11 @@
 // keyboard alone.
 //
 // Usage: xvfb-run -s "-screen 0 1280x1024x24" walk <folder> [program] [--nur=step,...]
-// Steps: notizen, schreibgeschuetzt, strecke, bericht, sicherung, zweimal, bildschirm, tasten.
+// Steps: notizen, schreibgeschuetzt, strecke, bericht, sicherung, zweimal, bildschirm, tasten, karte.
 // `program` is the built spurwerk, for the steps with two copies; QT_SCALE_FACTOR applies.
 // Message boxes are the program's own (QtDialogs): each is pictured and answered with its
-// default button. Read-only needs a tmpfs of its own, that is root; otherwise it is left out.
+// default button unless the step names another. Read-only needs a tmpfs of its own, that is root; otherwise
+// it is left out.
 
 #include "app/backup.h"
 #include "app/crystalreport.h"
@@ -20,9 +21,16 @@
 #include "app/frmuebersicht.h"
 #include "app/reportwindow.h"
 #include "app/startup.h"
+#include "common/mbtilesfile.h"
 #include "common/recordingprinter.h"
+#include "common/tileserver.h"
+#include "core/maptiles.h"
 #include "data/database.h"
 #include "data/rideimport.h"
+#include "map/frmkarte.h"
+#include "map/frmkartealle.h"
+#include "map/mapsource.h"
+#include "map/tileclient.h"
 #include "records/records_renn.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
@@ -57,6 +65,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <memory>
 #include <unistd.h>
 
@@ -88,6 +97,11 @@ public:
         w->grab().save(QDir(m_folder).filePath(fileName(name)));
     }
 
+    void image(const QImage &image, const QString &name)
+    {
+        image.save(QDir(m_folder).filePath(fileName(name)));
+    }
+
     void screen(const QString &name)
     {
         QTest::qWait(200);
@@ -95,9 +109,10 @@ public:
     }
 
     // The next message box is pictured, told in the log and answered with its default button.
-    void answerNextBox(const QString &name)
+    // Answers with the button captioned `button`, else with the box's default button.
+    void answerNextBox(const QString &name, const QString &button = {})
     {
-        QTimer::singleShot(300, [this, name] {
+        QTimer::singleShot(300, [this, name, button] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box) {
                 say(name + u": no message box"_s);
@@ -105,6 +120,11 @@ public:
             }
             picture(box, name);
             say(name + u": \""_s + box->text().replace(u"\n"_s, u" / "_s) + u"\""_s);
+            for (QAbstractButton *b : box->buttons())
+                if (!button.isEmpty() && b->text().remove(u'&') == button) {
+                    b->click();
+                    return;
+                }
             if (QAbstractButton *b = box->defaultButton())
                 b->click();
             else
@@ -220,10 +240,13 @@ void readOnlyAndWritableAgain(Walk &walk, const QString &data)
             w->control(box)->setFocus();
             QTest::keyClicks(w->control(box), text);
         }
-        walk.answerNextBox(u"schreibgeschuetzt"_s);
+        // "Nein": the window stays open with what was typed, to be stored once the diary can be written.
+        walk.answerNextBox(u"schreibgeschuetzt"_s, u"Nein"_s);
         QTest::mouseClick(w->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
         walk.picture(w.get(), u"frmNeuTE-nach-Meldung"_s);
         mount({u"-o"_s, u"remount,rw"_s, data});
+        // Should the store still be refused, the message is pictured and answered, not waited on.
+        walk.answerNextBox(u"schreibgeschuetzt-wieder"_s);
         QTest::mouseClick(w->control<QPushButton>(u"cmdClose"_s), Qt::LeftButton);
         Walk::say(u"window %1 after the second \"Beenden\"; rides: %2"_s.arg(
             w->isVisible() ? u"still open"_s : u"closed"_s,
@@ -503,6 +526,92 @@ void keyboardOnly(Walk &walk, const QString &data)
     form->close();
 }
 
+// The ride on the map: tiles from a tile server of the walk's own on 127.0.0.1, pan and zoom,
+// the printout with its attribution, the server gone ("offline"), an MBTiles file, the window
+// "Karte" and every ride on one map. No other server is ever asked.
+void rideOnTheMap(Walk &walk, const QString &data)
+{
+    out << "The map: a local tile server, pan and zoom, print, offline, an MBTiles file" << Qt::endl;
+    Diary d(data);
+    const qint64 rideId = importedRide(d);
+    TileServer server;
+    server.delayMs = 30;
+    mapsource::save(*d.database, {mapsource::Kind::Address, server.urlTemplate(), {}});
+    auto *ride = new FrmFahrt(*d.ctx, rideId);
+    ride->show();
+    ride->activateWindow();
+    QTest::qWaitForWindowExposed(ride);
+    QTest::qWait(1500);
+    walk.picture(ride, u"frmFahrt-Karte"_s);
+    Walk::say(u"server: %1 requests, at most %2 at once, User-Agent \"%3\""_s.arg(server.requests)
+                  .arg(server.mostOpen)
+                  .arg(QString::fromLatin1(server.headers.value(0).value("user-agent"))));
+    TrackView *track = ride->track();
+    track->setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Plus, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up})
+        QTest::keyClick(track, key);
+    walk.picture(ride, u"frmFahrt-Karte-sofort"_s);
+    QTest::qWait(1500);
+    walk.picture(ride, u"frmFahrt-Karte-nachgeladen"_s);
+    Walk::say(u"after + and three arrows: %1 requests, level %2"_s.arg(server.requests)
+                  .arg(std::log2(track->pixelsPerUnit() / maptiles::tileSize)));
+    QImage page(842, 595, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        ride->paintPage(p, 1.0);
+    }
+    walk.image(page, u"frmFahrt-Karte-Druck"_s);
+
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QString gone = u"http://127.0.0.1:%1/{z}/{x}/{y}.png"_s.arg(closed.serverPort());
+    closed.close();
+    mapsource::save(*d.database, {mapsource::Kind::Address, gone, {}});
+    QTest::qWait(1500);
+    walk.picture(ride, u"frmFahrt-Karte-offline"_s);
+
+    const QString file = QDir(data).filePath(u"karte.mbtiles"_s);
+    const Recording &r = ride->recording();
+    double lat = 0, lon = 0;
+    for (qsizetype i = 0; i < r.lat.size(); ++i)
+        if (!std::isnan(r.lat[i]) && !std::isnan(r.lon[i])) {
+            lat = r.lat[i];
+            lon = r.lon[i];
+            break;
+        }
+    QList<MbTile> tiles;
+    for (int z = 10; z <= 15; ++z) {
+        const maptiles::Tile c = maptiles::tileOf(lat, lon, z);
+        const int reach = z < 13 ? 2 : 5;
+        for (int x = c.x - reach; x <= c.x + reach; ++x)
+            for (int y = c.y - reach; y <= c.y + reach; ++y)
+                tiles.append({z, x, y, TileServer::png(z, x, y)});
+    }
+    writeMbTiles(file, tiles,
+        {{u"minzoom"_s, u"10"_s}, {u"maxzoom"_s, u"15"_s},
+            {u"attribution"_s, u"© OpenStreetMap-Mitwirkende (Datei)"_s}});
+    mapsource::save(*d.database, {mapsource::Kind::File, {}, file});
+    QTest::keyClick(track, Qt::Key_Home);
+    walk.picture(ride, u"frmFahrt-MBTiles"_s);
+    Walk::say(u"MBTiles: no request since (%1 in all)"_s.arg(server.requests));
+
+    auto *karte = new FrmKarte(*d.ctx, ride);
+    karte->show();
+    QTest::qWaitForWindowExposed(karte);
+    walk.picture(karte, u"frmKarte"_s);
+    karte->close();
+    ride->close();
+
+    auto *all = new FrmKarteAlle(*d.ctx);
+    all->findChild<QComboBox *>(u"cboZeitraum"_s)->setCurrentIndex(1);
+    all->show();
+    QTest::qWaitForWindowExposed(all);
+    QTest::qWait(300);
+    walk.picture(all, u"frmKarteAlle"_s);
+    all->close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -538,6 +647,8 @@ int main(int argc, char **argv)
         windowsOnTheScreen(walk, dir.filePath(u"screen"_s));
     if (walks(u"tasten"_s))
         keyboardOnly(walk, dir.filePath(u"keys"_s));
+    if (walks(u"karte"_s))
+        rideOnTheMap(walk, dir.filePath(u"map"_s));
     out << "pictures in " << QDir(folder).absolutePath() << Qt::endl;
     return 0;
 }
