@@ -104,8 +104,9 @@ FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
 
     m_grid->setObjectName(u"grdFahrten"_s);
     m_grid->setColumnCount(ColumnCount);
-    m_grid->setHorizontalHeaderLabels({u"Datei"_s, u"Datum"_s, u"Wochentag"_s, u"KM"_s, u"MIN"_s, u"km/h"_s,
-        u"PulsMax"_s, u"Sport"_s, u"Art"_s, u"Zustand"_s, u"Nicht mehr anbieten"_s});
+    m_grid->setHorizontalHeaderLabels(
+        {u"Datei"_s, u"Datum"_s, u"Wochentag"_s, u"KM"_s, u"MIN"_s, u"km/h"_s, u"PulsMax"_s, u"Sport"_s,
+            u"Art"_s, u"Zustand"_s, u"Nicht mehr\nanbieten"_s}); // two lines: the column stays narrow
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     // The kind of a ride: a double-click or F2 on its cell opens the list of kinds.

@@ -245,7 +245,8 @@ private Q_SLOTS:
         {
             FrmImport w(*t.ctx, paths, nullptr);
             w.show();
-            QCOMPARE(w.grid()->horizontalHeaderItem(FrmImport::NichtMehr)->text(), u"Nicht mehr anbieten"_s);
+            QCOMPARE(w.grid()->horizontalHeaderItem(FrmImport::NichtMehr)->text().replace(u'\n', u' '),
+                u"Nicht mehr anbieten"_s);
             QCOMPARE(checks(w).mid(0, 2), (QStringList {u"x"_s, u"x"_s}));
             w.grid()->item(1, FrmImport::NichtMehr)->setCheckState(Qt::Checked);
             QCOMPARE(checks(w).mid(0, 2), (QStringList {u"x"_s, u"-"_s}));

@@ -540,7 +540,8 @@ void rideOnTheMap(Walk &walk, const QString &data)
     auto *ride = new FrmFahrt(*d.ctx, rideId);
     ride->show();
     ride->activateWindow();
-    QTest::qWaitForWindowExposed(ride);
+    if (!QTest::qWaitForWindowExposed(ride))
+        qWarning("window not shown");
     QTest::qWait(1500);
     walk.picture(ride, u"frmFahrt-Karte"_s);
     Walk::say(u"server: %1 requests, at most %2 at once, User-Agent \"%3\""_s.arg(server.requests)
@@ -598,7 +599,8 @@ void rideOnTheMap(Walk &walk, const QString &data)
 
     auto *karte = new FrmKarte(*d.ctx, ride);
     karte->show();
-    QTest::qWaitForWindowExposed(karte);
+    if (!QTest::qWaitForWindowExposed(karte))
+        qWarning("window not shown");
     walk.picture(karte, u"frmKarte"_s);
     karte->close();
     ride->close();
@@ -606,7 +608,8 @@ void rideOnTheMap(Walk &walk, const QString &data)
     auto *all = new FrmKarteAlle(*d.ctx);
     all->findChild<QComboBox *>(u"cboZeitraum"_s)->setCurrentIndex(1);
     all->show();
-    QTest::qWaitForWindowExposed(all);
+    if (!QTest::qWaitForWindowExposed(all))
+        qWarning("frmKarteAlle not shown");
     QTest::qWait(300);
     walk.picture(all, u"frmKarteAlle"_s);
     all->close();
