@@ -83,9 +83,13 @@ int main(int argc, char **argv)
         overview->startRestore = [&](bool dbOpened) { mnuSikZurueck_Click(ctx, dbOpened, overview.get()); };
         overview->show();
         // Figures of rides stored by older rules are worked out again behind the overview.
-        startup::refreshFigures(ctx, overview.get(), [](int rides) {
-            qInfo().noquote() << u"Kennzahlen von %1 Fahrten nach den neuen Regeln berechnet."_s.arg(rides);
-        });
+        startup::refreshFigures(
+            ctx, overview.get(),
+            [](int rides) {
+                qInfo().noquote() << u"Kennzahlen von %1 Fahrten nach den neuen Regeln berechnet."_s.arg(
+                    rides);
+            },
+            [&] { overview->updateStatus(); });
         // New rides on a device plugged in or in a watched folder come up by themselves, from
         // the start on; a copy that only reads the diary leaves them to the one that writes.
         if (!database.isReadOnly()) {

@@ -1,6 +1,7 @@
 #include "app/overviewcommands.h"
 
 #include "app/frmmaterial.h"
+#include "app/startup.h"
 #include "app/statusline.h"
 #include "calc/calculators.h"
 #include "data/materialstore.h"
@@ -12,6 +13,7 @@
 #include "records/recordwindow.h"
 #include "search/expdb.h"
 #include "search/frmsusort.h"
+#include "training/frmbestleistungen.h"
 #include "training/frmform.h"
 #include "training/frmkalender.h"
 #include "training/frmpuls.h"
@@ -113,6 +115,12 @@ const QList<WindowCommand> &windowCommands()
             .busy = true,
             .needsDiary = true,
             .create = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmForm(ctx, owner); }},
+        {.id = u"frmBestleistungen"_s,
+            .show = S::Modeless,
+            .busy = true,
+            .needsDiary = true,
+            .create
+            = [](AppContext &ctx, QWidget *owner) -> QWidget * { return new FrmBestleistungen(ctx, owner); }},
         {.id = u"frmKarte"_s,
             .show = S::Modal,
             .needsDiary = true,
@@ -179,6 +187,7 @@ const QList<MenuDef> &menus()
                 // New windows end the menu after one separator: calendar, form, material.
                 {u"mnuStrichTraining"_s, u"-"_s, {}}, {u"mnuKalender"_s, u"&Kalender..."_s, u"frmKalender"_s},
                 {u"mnuForm"_s, u"&Form..."_s, u"frmForm"_s},
+                {u"mnuBestleistungen"_s, u"&Bestleistungen..."_s, u"frmBestleistungen"_s},
                 {u"mnuMaterial"_s, u"&Material..."_s, u"frmMaterial"_s},
                 {u"mnuKarteAlle"_s, u"Alle &Fahrten auf der Karte..."_s, u"frmKarteAlle"_s}}},
         {u"mnuRennen"_s, u"&Rennen"_s,
@@ -208,6 +217,8 @@ const QList<StatusPart> &statusParts()
             const Result<std::optional<double>> form = TrainingLoadStore(ctx.database).todaysForm(today);
             return form ? statusline::form(*form) : QString();
         },
+        // Figures and bests worked out again after the start, while that runs.
+        [](AppContext &, const QDate &) { return startup::refreshText(); },
         // The worn parts, worst first.
         [](AppContext &ctx, const QDate &) {
             const Result<QList<WornPart>> worn = MaterialStore(ctx.database).wornParts();

@@ -46,7 +46,25 @@ QString upgradeDiary(AppContext &ctx)
         QString::number(diaryschema::currentVersion), QDir::toNativeSeparators(*copy));
 }
 
-void refreshFigures(AppContext &ctx, QObject *owner, std::function<void(int)> done)
+namespace {
+struct Refresh
+{
+    qsizetype done = 0;
+    qsizetype total = 0;
+};
+Refresh refresh; // the one refresh of the running program
+} // namespace
+
+QString refreshText()
+{
+    if (refresh.total == 0 || refresh.done >= refresh.total)
+        return {};
+    return u"Kennzahlen und Bestleistungen: %1 von %2 Fahrten neu berechnet"_s.arg(
+        QString::number(refresh.done), QString::number(refresh.total));
+}
+
+void refreshFigures(
+    AppContext &ctx, QObject *owner, std::function<void(int)> done, std::function<void()> progress)
 {
     if (ctx.database.state() != Database::State::Ok || ctx.database.isReadOnly()
         || ctx.database.problem() != diary::Failure::None)
@@ -62,7 +80,11 @@ void refreshFigures(AppContext &ctx, QObject *owner, std::function<void(int)> do
     };
     auto job = std::make_shared<Job>(Job {*stale});
     auto step = std::make_shared<std::function<void()>>();
-    *step = [&ctx, owner, job, step, done = std::move(done)] {
+    refresh = Refresh {0, job->rides.size()};
+    *step = [&ctx, owner, job, step, done = std::move(done), progress = std::move(progress)] {
+        refresh.done = job->next;
+        if (progress && job->next % 25 == 0)
+            progress();
         if (job->next < job->rides.size()) {
             // A ride that cannot be worked on now keeps its figures until the next start.
             if (const Result<bool> worked = rideimport::refigure(ctx.database, job->rides[job->next++]);
@@ -71,6 +93,8 @@ void refreshFigures(AppContext &ctx, QObject *owner, std::function<void(int)> do
             QTimer::singleShot(0, owner, *step);
             return;
         }
+        if (progress)
+            progress();
         if (job->worked > 0)
             Q_EMIT ctx.database.events().ridesChanged({});
         if (done)

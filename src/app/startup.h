@@ -18,7 +18,11 @@ QString upgradeDiary(AppContext &ctx);
 // older rules made (ridefigures::rulesVersion), so that no window waits for it; tells the
 // open windows once done. `done` gets the number of rides worked on. Nothing in a copy that
 // only reads.
-void refreshFigures(AppContext &ctx, QObject *owner, std::function<void(int)> done = {});
+// `progress` is told every few rides.
+void refreshFigures(
+    AppContext &ctx, QObject *owner, std::function<void(int)> done = {}, std::function<void()> progress = {});
+// While it runs, "Kennzahlen und Bestleistungen: 120 von 3000 Fahrten neu berechnet"; else empty.
+QString refreshText();
 
 // Told when another copy of the program holds the diary and cannot be brought to the front.
 QString alreadyOpenMessage(const QString &diaryPath);

@@ -1,6 +1,7 @@
 #pragma once
 // One activity as a device file records it, before it becomes a ride of the diary.
 
+#include "core/laps.h"
 #include "core/recording.h"
 #include "core/result.h"
 #include "core/ridefigures.h"
@@ -31,6 +32,7 @@ struct Activity
     bool checksumWrong = false;
 
     Recording recording; // the samples of this activity; empty when the file has none
+    QList<DeviceLap> laps; // the laps the file wrote (FIT lap messages, TCX laps); none in GPX
     RideFigures figures; // worked out from the samples by the reader (ridefigures::complete)
     SharedOriginal original; // the file read, shared by all activities of one file
 };

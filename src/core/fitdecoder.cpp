@@ -76,9 +76,17 @@ std::optional<qint32> signedValue(const uchar *p, int size, bool bigEndian)
     }
 }
 
+// A lap as the file wrote it, with its FIT start time to find its session by.
+struct FitLap
+{
+    quint32 at = 0;
+    DeviceLap lap;
+};
+
 // The records of a file: every sample with its time in seconds since the first record.
 struct RecordSum
 {
+    QList<FitLap> laps;
     std::optional<quint32> first; // FIT time of the first record
     Recording samples;
     int lastTicks = -1; // the last compressed distance, in 1/16 m
@@ -260,20 +268,103 @@ private:
     static void lap(const Definition &d, const uchar *p, std::optional<quint32> time, RecordSum &sum)
     {
         std::optional<quint32> start, timer, elapsed;
+        FitLap lap;
+        DeviceLap &l = lap.lap;
         for (const FieldDef &f : d.fields) {
-            const auto v = f.size == 4 ? unsignedValue(p, f.size, d.bigEndian) : std::nullopt;
+            const auto v = unsignedValue(p, f.size, d.bigEndian);
             p += f.size;
-            if (f.number == 2)
-                start = v;
-            else if (f.number == 7)
-                elapsed = v;
-            else if (f.number == 8)
-                timer = v;
+            if (!v)
+                continue;
+            const bool word = f.size == 2, dword = f.size == 4, byte = f.size == 1;
+            switch (f.number) {
+            case 2:
+                start = dword ? v : std::nullopt;
+                break;
+            case 7:
+                elapsed = dword ? v : std::nullopt;
+                break;
+            case 8:
+                timer = dword ? v : std::nullopt;
+                break;
+            case 9:
+                if (dword)
+                    l.metres = *v / 100.0;
+                break;
+            case 13:
+            case 110:
+                if (word || f.number == 110)
+                    l.averageSpeed = *v / 1000.0;
+                break;
+            case 14:
+            case 111:
+                if (word || f.number == 111)
+                    l.maxSpeed = *v / 1000.0;
+                break;
+            case 15:
+                if (byte)
+                    l.averageHeartRate = *v;
+                break;
+            case 16:
+                if (byte)
+                    l.maxHeartRate = *v;
+                break;
+            case 17:
+                if (byte)
+                    l.averageCadence = *v;
+                break;
+            case 19:
+                if (word)
+                    l.averagePower = *v;
+                break;
+            case 20:
+                if (word)
+                    l.maxPower = *v;
+                break;
+            case 21:
+                if (word)
+                    l.ascent = *v;
+                break;
+            case 24:
+                if (byte)
+                    l.trigger = lapTrigger(*v);
+                break;
+            }
         }
         if (!start && time && elapsed)
             start = *time - *elapsed / 1000;
         if (start && elapsed && timer)
             timerOf(start, *start + (*elapsed + 999) / 1000, *timer + 1000 >= *elapsed, sum);
+        if (elapsed)
+            l.elapsedSeconds = *elapsed / 1000.0;
+        if (timer)
+            l.timerSeconds = *timer / 1000.0;
+        if (start) {
+            lap.at = *start;
+            l.start = fitTime(*start);
+            sum.laps.append(lap);
+        }
+    }
+
+    // The protocol's lap triggers: manual, time, distance, four kinds of position, session end.
+    static LapTrigger lapTrigger(quint32 v)
+    {
+        switch (v) {
+        case 0:
+            return LapTrigger::Manual;
+        case 1:
+            return LapTrigger::Time;
+        case 2:
+            return LapTrigger::Distance;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+            return LapTrigger::Position;
+        case 7:
+            return LapTrigger::SessionEnd;
+        default:
+            return LapTrigger::Other;
+        }
     }
 
     // The timer's start and stop events (event 0: timer; type 0 start, 1 stop, 4 stop all,
@@ -524,6 +615,13 @@ FileActivities decode(const QByteArray &bytes)
             s.activity.recording = slice(records, {}, {});
             sessions.append(s);
         }
+        // Each lap belongs to the session it starts in; of one session, all do.
+        for (const FitLap &lap : std::as_const(records.laps))
+            for (SessionSpan &s : sessions)
+                if (sessions.size() == 1 || (s.start && lap.at >= *s.start && lap.at < *s.end)) {
+                    s.activity.laps.append(lap.lap);
+                    break;
+                }
         for (SessionSpan &s : sessions) {
             s.activity.session = int(out->size());
             ridefigures::complete(s.activity);

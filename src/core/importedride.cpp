@@ -12,6 +12,7 @@ ImportedRide toRide(const Activity &activity, const QString &fileName, const QTi
     ImportedRide r;
     r.recording = activity.recording;
     r.figures = activity.figures;
+    r.laps = activity.laps;
     r.original = activity.original;
     r.start = activity.start;
     r.datum = activity.start.toTimeZone(zone).date();

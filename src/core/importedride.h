@@ -23,6 +23,7 @@ struct ImportedRide
     QDateTime start; // UTC; invalid when the file does not say
     Recording recording; // the samples; empty when the file has none
     RideFigures figures; // worked out from the samples (Activity::figures)
+    QList<DeviceLap> laps; // Activity::laps
     SharedOriginal original; // the file, shared by the rides of one file
 };
 

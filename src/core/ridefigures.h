@@ -47,7 +47,8 @@ namespace ridefigures {
 
 // Raised whenever a rule below changes what figures come out, so that stored figures of an
 // older version are worked out again (rideimport::refigure).
-constexpr int rulesVersion = 3; // 3: the thinned track of the map of every ride
+// 3: the thinned track of the map of every ride; 4: laps and climbs; 5: best efforts
+constexpr int rulesVersion = 5;
 
 constexpr double standingSpeed = 2.0 / 3.6; // m/s: slower than this the rider stood
 constexpr double longestGap = 60.0; // s: a longer gap between samples counts only when moved through

@@ -258,6 +258,11 @@ FileActivities readTcx(XmlWalk &w)
         const double v = w.m_text.trimmed().toDouble(&ok);
         return ok && std::isfinite(v) && v >= 0 ? v : 0.0;
     };
+    // A sum the file wrote for the lap read last.
+    const auto lapSum = [&current](double DeviceLap::*field, double v) {
+        if (!current.laps.isEmpty())
+            current.laps.last().*field = v;
+    };
     const auto start = [&](QStringView name) {
         if (name == u"Activity"_s) {
             current = Activity();
@@ -269,6 +274,8 @@ FileActivities readTcx(XmlWalk &w)
             const QDateTime t = xmlTime(x.attributes().value(u"StartTime"_s).toString());
             if (t.isValid() && (!current.start.isValid() || t < current.start))
                 current.start = t;
+            current.laps.append(DeviceLap());
+            current.laps.last().start = t;
         } else if (name == u"Trackpoint"_s) {
             point = Point();
         }
@@ -300,11 +307,27 @@ FileActivities readTcx(XmlWalk &w)
                 current.start = t;
         } else if (name == u"TotalTimeSeconds"_s && w.parent(u"Lap"_s)) {
             current.seconds += number();
+            lapSum(&DeviceLap::timerSeconds, number());
         } else if (name == u"DistanceMeters"_s && w.parent(u"Lap"_s)) {
             current.metres += number();
+            lapSum(&DeviceLap::metres, number());
         } else if (name == u"Value"_s && w.parent(u"MaximumHeartRateBpm"_s) && w.parent(u"Lap"_s, 2)) {
             current.maxHeartRate = std::max(current.maxHeartRate, int(std::min(number(), 299.0)));
             current.maxHeartRateWritten = true;
+            lapSum(&DeviceLap::maxHeartRate, std::min(number(), 299.0));
+        } else if (name == u"Value"_s && w.parent(u"AverageHeartRateBpm"_s) && w.parent(u"Lap"_s, 2)) {
+            lapSum(&DeviceLap::averageHeartRate, std::min(number(), 299.0));
+        } else if (name == u"MaximumSpeed"_s && w.parent(u"Lap"_s)) {
+            lapSum(&DeviceLap::maxSpeed, number());
+        } else if (name == u"Cadence"_s && w.parent(u"Lap"_s)) {
+            lapSum(&DeviceLap::averageCadence, number());
+        } else if (name == u"TriggerMethod"_s && w.parent(u"Lap"_s) && !current.laps.isEmpty()) {
+            const QString how = w.m_text.trimmed();
+            current.laps.last().trigger = how == u"Manual"_s ? LapTrigger::Manual
+                : how == u"Distance"_s                       ? LapTrigger::Distance
+                : how == u"Time"_s                           ? LapTrigger::Time
+                : how == u"Location"_s                       ? LapTrigger::Position
+                                                             : LapTrigger::Other;
         } else if (name == u"Activity"_s && laps > 0 && current.start.isValid()) {
             current.session = int(out->size());
             current.recording.pad();

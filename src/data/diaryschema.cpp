@@ -69,6 +69,43 @@ QStringList trainingLoadStatements()
     return {u"CREATE INDEX [Rad Training PulsMax] ON [Rad Training] (PulsMax)"_s};
 }
 
+// Best efforts per ride (besteffort.h, one stored curve per series) beside whether the ride is
+// left out of them, and the curve of each month and series over the rides not left out: a
+// span's curve takes its whole months from there. Whatever changes a month's rides, a ride's
+// bests or day, or a weight (series 3, watts per kg), drops that month's curve; it is worked
+// out again when next asked for.
+QStringList bestEffortStatements()
+{
+    const QString dropMonth = u"DELETE FROM [Bestleistung Monat] WHERE Monat = "
+                              "(SELECT substr(Datum, 1, 7) FROM [Rad Training] WHERE rowid = new.Fahrt)"_s;
+    QStringList out {
+        u"CREATE TABLE Bestleistung (Fahrt INTEGER PRIMARY KEY, Ausgelassen INTEGER NOT NULL DEFAULT 0, "
+        "Fehlwerte INTEGER NOT NULL DEFAULT 0)"_s,
+        u"CREATE TABLE [Bestleistung Kurven] (Fahrt INTEGER PRIMARY KEY REFERENCES Bestleistung(Fahrt), "
+        "Leistung BLOB, Puls BLOB, Tempo BLOB)"_s,
+        u"CREATE TABLE [Bestleistung Monat] (Monat TEXT NOT NULL, Reihe INTEGER NOT NULL, Kurve BLOB, "
+        "PRIMARY KEY (Monat, Reihe))"_s,
+        u"CREATE TRIGGER [Rad Training loescht Bestleistung] AFTER DELETE ON [Rad Training] "
+        "BEGIN DELETE FROM Bestleistung WHERE Fahrt = old.rowid; "
+        "DELETE FROM [Bestleistung Kurven] WHERE Fahrt = old.rowid; "
+        "DELETE FROM [Bestleistung Monat] WHERE Monat = substr(old.Datum, 1, 7); END"_s,
+        u"CREATE TRIGGER [Rad Training Datum Bestleistung] AFTER UPDATE OF Datum ON [Rad Training] "
+        "BEGIN DELETE FROM [Bestleistung Monat] WHERE Monat IN (substr(old.Datum, 1, 7), "
+        "substr(new.Datum, 1, 7)); END"_s,
+        u"CREATE TRIGGER [Bestleistung neu] AFTER INSERT ON Bestleistung BEGIN %1; END"_s.arg(dropMonth),
+        u"CREATE TRIGGER [Bestleistung geaendert] AFTER UPDATE ON Bestleistung BEGIN %1; END"_s.arg(
+            dropMonth),
+        u"CREATE TRIGGER [Bestleistung Kurven neu] AFTER INSERT ON [Bestleistung Kurven] BEGIN %1; END"_s.arg(
+            dropMonth),
+        u"CREATE TRIGGER [Bestleistung Kurven geaendert] AFTER UPDATE ON [Bestleistung Kurven] BEGIN %1; END"_s
+            .arg(dropMonth),
+    };
+    for (const QString &event : {u"INSERT"_s, u"UPDATE"_s, u"DELETE"_s})
+        out << u"CREATE TRIGGER [ErgoTest %1 Bestleistung] AFTER %1 ON ErgoTest "
+               "BEGIN DELETE FROM [Bestleistung Monat] WHERE Reihe = 3; END"_s.arg(event);
+    return out;
+}
+
 // Every recorded ride's track, thinned for the map of every ride (data/trackstore.h); none
 // outlives its ride.
 QStringList thinnedTrackStatements()
@@ -77,6 +114,24 @@ QStringList thinnedTrackStatements()
         u"CREATE TABLE Spur (Fahrt INTEGER PRIMARY KEY, Punkte BLOB NOT NULL)"_s,
         u"CREATE TRIGGER [Rad Training loescht Spur] AFTER DELETE ON [Rad Training] "
         "BEGIN DELETE FROM Spur WHERE Fahrt = old.rowid; END"_s,
+    };
+}
+
+// The laps and climbs of each recording, worked out at import and whenever the rules change
+// (lapstore.h); deleted with their recording.
+QStringList lapStatements()
+{
+    return {
+        u"CREATE TABLE Runden (Fahrt INTEGER NOT NULL REFERENCES Aufzeichnung(Fahrt), Nr INTEGER NOT NULL, "
+        "Von INTEGER NOT NULL, Bis INTEGER NOT NULL, Beginn REAL NOT NULL, Geschrieben INTEGER NOT NULL, "
+        "Kennzahlen TEXT NOT NULL, Geraet TEXT NOT NULL, PRIMARY KEY (Fahrt, Nr))"_s,
+        u"CREATE TABLE Anstiege (Fahrt INTEGER NOT NULL REFERENCES Aufzeichnung(Fahrt), Nr INTEGER NOT NULL, "
+        "Von INTEGER NOT NULL, Bis INTEGER NOT NULL, AbMeter REAL NOT NULL, Meter REAL NOT NULL, "
+        "Hoehenmeter REAL NOT NULL, Steigung REAL NOT NULL, MaxSteigung REAL NOT NULL, Sekunden REAL NOT "
+        "NULL, "
+        "VAM REAL NOT NULL, Watt REAL, Puls REAL, PRIMARY KEY (Fahrt, Nr))"_s,
+        u"CREATE TRIGGER [Aufzeichnung loescht Runden] AFTER DELETE ON Aufzeichnung "
+        "BEGIN DELETE FROM Runden WHERE Fahrt = old.Fahrt; DELETE FROM Anstiege WHERE Fahrt = old.Fahrt; END"_s,
     };
 }
 
@@ -103,7 +158,8 @@ Result<QString> copyBefore(Database &diary)
 // The steps from one version to the next; step i leads from version i + 1 to i + 2.
 QList<QStringList> steps()
 {
-    return {extensionStatements(), thinnedTrackStatements(), seenFileStatements()};
+    return {recordingStatements() + settingsStatements() + materialStatements() + trainingLoadStatements(),
+        thinnedTrackStatements(), lapStatements(), bestEffortStatements(), seenFileStatements()};
 }
 
 Result<void> upgrade(const QSqlDatabase &db, int from)
@@ -128,7 +184,10 @@ Result<void> upgrade(const QSqlDatabase &db, int from)
 
 QStringList extensionStatements()
 {
-    return recordingStatements() + settingsStatements() + materialStatements() + trainingLoadStatements();
+    QStringList all;
+    for (const QStringList &step : steps())
+        all += step;
+    return all;
 }
 
 Result<int> version(const QSqlDatabase &db)

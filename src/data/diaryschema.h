@@ -19,7 +19,9 @@ class Database;
 namespace diaryschema {
 
 constexpr int partsVersion = 1; // the four tables of the old program
-constexpr int currentVersion = 4; // + recordings, settings, material; 3: thinned tracks; 4: files seen
+// 2: recordings, settings, material; 3: thinned tracks; 4: laps and climbs; 5: best efforts;
+// 6: files seen on devices
+constexpr int currentVersion = 6;
 
 // The diary's version; 0 (never set) counts as 1.
 Result<int> version(const QSqlDatabase &db);

@@ -1,10 +1,12 @@
 #include "data/rideimport.h"
 
 #include "core/trackfile.h"
+#include "data/besteffortstore.h"
 #include "data/database.h"
 #include "data/diaryevents.h"
 #include "data/diaryschema.h"
 #include "data/failure.h"
+#include "data/lapstore.h"
 #include "data/recordingstore.h"
 #include "data/stores.h"
 #include "data/trackstore.h"
@@ -86,7 +88,12 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
               if (const Result<void> added = recordings.add(rideId, *file, r.session, r.recording, r.figures);
                   !added)
                   return added;
-              return TrackStore(database).put(rideId, r.recording);
+              if (const Result<void> thinned = TrackStore(database).put(rideId, r.recording); !thinned)
+                  return thinned;
+              if (const Result<void> laps = lapstore::store(database, rideId, r.recording, r.laps, r.figures);
+                  !laps)
+                  return laps;
+              return BestEffortStore(database).put(rideId, r.recording);
           });
     if (stored) {
         QList<QDate> days;
@@ -135,15 +142,20 @@ Result<bool> refigure(Database &database, qint64 rideId)
     };
     if (!db.transaction())
         return fail(failure());
-    if (const Result<void> replaced
-        = recordings.replace(rideId, found->session, found->recording, found->figures);
-        !replaced) {
+    Result<void> replaced = recordings.replace(rideId, found->session, found->recording, found->figures);
+    if (replaced)
+        replaced = lapstore::store(database, rideId, found->recording, found->laps, found->figures);
+    if (!replaced) {
         db.rollback();
         return fail(replaced.error());
     }
     if (const Result<void> track = TrackStore(database).put(rideId, found->recording); !track) {
         db.rollback();
         return fail(track.error());
+    }
+    if (const Result<void> bests = BestEffortStore(database).put(rideId, found->recording); !bests) {
+        db.rollback();
+        return fail(bests.error());
     }
     if (!db.commit()) {
         const diary::Failure f = failure();

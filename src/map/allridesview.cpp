@@ -148,11 +148,14 @@ QList<qint64> AllRidesView::ridesAt(const QPointF &pos) const
 void AllRidesView::paintMap(QPainter &p, const QRectF &area, bool fetch) const
 {
     p.fillRect(area, QColor(0xf7, 0xf5, 0xf0));
+    if (m_units.isEmpty())
+        return; // no ride, no map: no tile is asked for
     tilelayer::paint(p, area, m_tiles, {m_origin, m_pixelsPerUnit, m_offset}, fetch);
     p.save();
     p.setClipRect(area);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Thin and translucent: where many rides go, the colour deepens.
+    // Thin and translucent: where many rides go, the colour deepens. Without antialiasing:
+    // thousands of lines are drawn in a fraction of the time, and two pixels wide they look alike.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(QColor(0xc0, 0x10, 0x50, 90), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QRectF units(m_origin + (area.topLeft() - m_offset) / m_pixelsPerUnit,
         m_origin + (area.bottomRight() - m_offset) / m_pixelsPerUnit);

@@ -165,6 +165,7 @@ void FrmKarteAlle::cmdOeffnen_Click()
 
 void FrmKarteAlle::cmdKarte_Click()
 {
-    FrmKarte dialog(m_ctx, this);
-    dialog.exec();
+    auto *dialog = new FrmKarte(m_ctx, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }

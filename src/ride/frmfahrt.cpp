@@ -4,7 +4,9 @@
 #include "data/database.h"
 #include "data/recordingstore.h"
 #include "data/trainingloadstore.h"
+#include "ride/laptable.h"
 #include "ride/profileview.h"
+#include "ride/ridebests.h"
 #include "ride/ridemap.h"
 #include "ride/ridesheet.h"
 #include "ride/trackview.h"
@@ -126,6 +128,8 @@ FrmFahrt::FrmFahrt(AppContext &ctx, qint64 rideId, QWidget *parent)
     setModal(false);
     buildLayout();
     load();
+    if (m_loaded)
+        ridebests::addPowerZones(m_ctx, m_ride.datum, m_recording, m_lblZonen);
 }
 
 void FrmFahrt::showEvent(QShowEvent *event)
@@ -302,6 +306,8 @@ void FrmFahrt::buildLayout()
     m_cmdExportieren->setEnabled(false); // until the recording is read
     buttons->addWidget(m_cmdExportieren);
     connect(m_cmdExportieren, &QPushButton::clicked, this, &FrmFahrt::cmdExportieren_Click);
+    if (QWidget *bests = ridebests::leftOutBox(m_ctx, m_rideId, this))
+        buttons->addWidget(bests);
     buttons->addStretch(1);
     buttons->addWidget(m_cmdSchliessen);
     connect(m_cmdDrucken, &QPushButton::clicked, this, &FrmFahrt::cmdDrucken_Click);
@@ -316,6 +322,10 @@ void FrmFahrt::buildLayout()
     connect(m_profile, &ProfileView::hovered, this, &FrmFahrt::hoveredAt);
     connect(m_track, &TrackView::hovered, this, [this](qsizetype index) { m_profile->setMarker(index); });
     connect(m_profile, &ProfileView::selected, this, &FrmFahrt::selectStretch);
+    // Laps and climbs below the figures; a row chooses its stretch as dragging does.
+    m_laps = new LapTables(this);
+    main->insertWidget(main->indexOf(m_profile), m_laps, 2);
+    connect(m_laps, &LapTables::chosen, this, &FrmFahrt::selectStretch);
     // The room it likes where the screen has it; a small screen gets what it has, but never
     // less than its contents need.
     resize(screenfit::within(this, QSize(1000, 720)).expandedTo(minimumSizeHint()));
@@ -380,6 +390,7 @@ void FrmFahrt::load()
         m_zones = *zones;
     fillFigures();
     fillZones();
+    loadLaps();
     fitFigures();
 }
 
@@ -390,6 +401,7 @@ void FrmFahrt::showDamaged(const QString &why)
     m_trackPane->hide();
     m_profile->hide();
     m_curveRow->hide();
+    m_laps->hide();
     m_zoneBar->hide();
     m_lblZonen->hide();
     m_cmdDrucken->setEnabled(false);

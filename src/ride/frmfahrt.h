@@ -14,6 +14,7 @@
 
 struct AppContext;
 class ProfileView;
+class LapTables;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -57,6 +58,8 @@ public:
     // The track with its row; hidden for a ride without positions.
     QWidget *trackPane() const { return m_trackPane; }
     ProfileView *profile() const { return m_profile; }
+    // The laps and climbs below the figures (laptable.h).
+    LapTables *lapTables() const { return m_laps; }
     // The text of a figure by key ("strecke") for the whole ride or for the chosen stretch.
     QString figureText(const QString &key, bool stretch = false) const;
     // Chooses the stretch from sample `from` to sample `to` (inclusive); from > to clears it.
@@ -70,6 +73,9 @@ public:
 
     // The printed page drawn on any painter, in points of a landscape A4 sheet.
     void paintPage(QPainter &painter, double unitsPerPoint);
+    // A second sheet lists the laps the device wrote and the climbs, where the ride has any.
+    bool hasLapPage() const;
+    void paintLapPage(QPainter &painter, double unitsPerPoint);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -86,6 +92,8 @@ private:
     void fitFigures();
     void hoveredAt(qsizetype index);
     QLabel *figureLabel(const QString &name);
+    // The laps and climbs of the ride into their tables and onto the profile.
+    void loadLaps();
 
     AppContext &m_ctx;
     qint64 m_rideId;
@@ -117,6 +125,7 @@ private:
     ProfileView *m_profile = nullptr;
     QList<QCheckBox *> m_chkKurven;
     QWidget *m_curveRow = nullptr;
+    LapTables *m_laps = nullptr;
     QPushButton *m_cmdDrucken = nullptr;
     QPushButton *m_cmdOriginal = nullptr;
     QPushButton *m_cmdExportieren = nullptr;

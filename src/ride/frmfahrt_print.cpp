@@ -101,6 +101,9 @@ void FrmFahrt::cmdDrucken_Click()
     printer.setLandscape(true);
     printer.paintSheet(
         [this](QPainter &painter, double unitsPerPoint) { paintPage(painter, unitsPerPoint); });
+    if (hasLapPage())
+        printer.paintSheet(
+            [this](QPainter &painter, double unitsPerPoint) { paintLapPage(painter, unitsPerPoint); });
     if (!printer.endDoc())
         m_ctx.dialogs.message(this, u"Die Fahrt konnte nicht gedruckt werden."_s, windowTitle(),
             MsgButtons::Ok, MsgIcon::Exclamation);

@@ -355,8 +355,33 @@ void ProfileView::placeMarker()
     m_markerLine->show();
 }
 
+void ProfileView::setShaded(const QList<std::pair<qsizetype, qsizetype>> &spans)
+{
+    m_shaded = spans;
+    placeSelection();
+}
+
 void ProfileView::placeSelection()
 {
+    // The shaded spans first, behind the selection.
+    while (m_shadedRects.size() < m_shaded.size()) {
+        auto *rect = new QGraphicsRectItem(chart());
+        rect->setPen(Qt::NoPen);
+        rect->setBrush(QColor(0xd5, 0x5e, 0x00, 40));
+        rect->setZValue(10);
+        m_shadedRects.append(rect);
+    }
+    for (qsizetype i = 0; i < m_shadedRects.size(); ++i) {
+        const bool on = i < m_shaded.size() && m_shaded[i].first <= m_shaded[i].second
+            && m_shaded[i].second < along().size();
+        m_shadedRects[i]->setVisible(on);
+        if (on) {
+            const QRectF area = chart()->plotArea();
+            const double a = xAt(m_shaded[i].first), b = xAt(m_shaded[i].second);
+            m_shadedRects[i]->setRect(
+                QRectF(QPointF(std::min(a, b), area.top()), QPointF(std::max(a, b), area.bottom())));
+        }
+    }
     if (m_selFrom > m_selTo || along().isEmpty()) {
         m_selectionRect->hide();
         return;

@@ -43,6 +43,9 @@ public:
     void setMarker(qsizetype index);
     qsizetype marker() const { return m_marker; }
     void setSelection(qsizetype from, qsizetype to);
+    // Spans of samples (from, to inclusive) shaded under the curves: the climbs.
+    void setShaded(const QList<std::pair<qsizetype, qsizetype>> &spans);
+    const QList<std::pair<qsizetype, qsizetype>> &shaded() const { return m_shaded; }
     qsizetype selectionFrom() const { return m_selFrom; }
     qsizetype selectionTo() const { return m_selTo; }
     // The sample under a point of the widget; -1 outside the plot.
@@ -94,6 +97,8 @@ private:
     int m_builtFor = 0; // plot width the curves were thinned for
     QGraphicsLineItem *m_markerLine = nullptr;
     QGraphicsRectItem *m_selectionRect = nullptr;
+    QList<std::pair<qsizetype, qsizetype>> m_shaded;
+    QList<QGraphicsRectItem *> m_shadedRects;
     QLabel *m_tip = nullptr;
     qsizetype m_marker = -1;
     qsizetype m_selFrom = 1, m_selTo = 0;

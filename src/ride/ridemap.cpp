@@ -33,8 +33,11 @@ void attach(FrmFahrt &window, AppContext &ctx, TrackView &track, QBoxLayout &row
     cmdKarte->setToolTip(u"Die Karte unter der Strecke wählen"_s);
     row.addWidget(cmdKarte);
     QObject::connect(cmdKarte, &QPushButton::clicked, &window, [&window, &ctx] {
-        FrmKarte dialog(ctx, &window);
-        dialog.exec();
+        // Window-modal and without a loop of its own: the ride window follows the choice
+        // through settingsChanged.
+        auto *dialog = new FrmKarte(ctx, &window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
     });
 }
 

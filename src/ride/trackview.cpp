@@ -117,6 +117,12 @@ void TrackView::setMarker(qsizetype index)
     update();
 }
 
+void TrackView::setMarked(const QList<std::pair<qsizetype, qsizetype>> &spans)
+{
+    m_marked = spans;
+    invalidate();
+}
+
 void TrackView::setSelection(qsizetype from, qsizetype to)
 {
     m_selFrom = from;
@@ -340,6 +346,20 @@ void TrackView::draw(QPainter &p, const QRectF &whole, const View &view, bool le
             p.drawPath(paths[c]);
         }
     };
+    // The climbs: a broad light band under the track.
+    for (const auto &[from, to] : m_marked) {
+        const qsizetype first
+            = std::lower_bound(m_sample.cbegin(), m_sample.cend(), from) - m_sample.cbegin();
+        const qsizetype last
+            = std::upper_bound(m_sample.cbegin(), m_sample.cend(), to) - m_sample.cbegin() - 1;
+        if (first >= last || last >= m_points.size())
+            continue;
+        QPainterPath unused[colourClasses];
+        QPainterPath band;
+        trace(first, last, unused, &band);
+        p.setPen(QPen(QColor(0xd5, 0x5e, 0x00, 90), 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(band);
+    }
     QPainterPath paths[colourClasses];
     trace(0, m_points.size() - 1, paths, nullptr);
     drawPaths(paths);

@@ -33,6 +33,9 @@ public:
     qsizetype marker() const { return m_marker; }
     // The stretch to draw highlighted; from > to for none.
     void setSelection(qsizetype from, qsizetype to);
+    // Spans of samples (from, to inclusive) marked under the track: the climbs.
+    void setMarked(const QList<std::pair<qsizetype, qsizetype>> &spans);
+    const QList<std::pair<qsizetype, qsizetype>> &marked() const { return m_marked; }
     // The map to draw under the track (none: the plain background); the view draws again as
     // its tiles come.
     void setTiles(TileClient *tiles);
@@ -109,6 +112,7 @@ private:
     Colouring m_colouring = Colouring::Speed;
     qsizetype m_marker = -1;
     qsizetype m_selFrom = 1, m_selTo = 0;
+    QList<std::pair<qsizetype, qsizetype>> m_marked;
     double m_scale = 1;
     QPointF m_offset;
     bool m_fitted = false;

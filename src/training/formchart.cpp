@@ -23,8 +23,9 @@ const QColor formBelow(0xe6, 0x7e, 0x22, 110);
 const QColor raceColor(0xd3, 0x54, 0x00);
 const QColor testColor(0x6c, 0x3f, 0xa0);
 
-// A step of 1, 2 or 5 times a power of ten giving about `count` ticks over `span`.
-double niceStep(double span, int count)
+} // namespace
+
+double chartscale::niceStep(double span, int count)
 {
     if (span <= 0)
         return 1;
@@ -35,6 +36,8 @@ double niceStep(double span, int count)
             return m * power;
     return 10 * power;
 }
+
+namespace {
 
 // Days between date labels: a week, two, a month, a quarter, half a year, years.
 int monthsStep(int days, int room)
@@ -152,10 +155,10 @@ void FormChart::paint(QPainter &p, const QRectF &area, double scale, QDate hover
         high = std::max({high, v.form, v.fitness, v.fatigue});
         loadMax = std::max(loadMax, v.load);
     }
-    const double step = niceStep(high - low, 6);
+    const double step = chartscale::niceStep(high - low, 6);
     low = std::floor(low / step) * step;
     high = std::ceil(high / step) * step;
-    const double loadStep = niceStep(loadMax, 5);
+    const double loadStep = chartscale::niceStep(loadMax, 5);
     loadMax = std::ceil(loadMax / loadStep) * loadStep;
     const double dayWidth = plot.width() / double(days);
     const auto xOf = [&](qint64 i) { return plot.left() + (double(i) + 0.5) * dayWidth; };

@@ -10,6 +10,11 @@
 #include <QList>
 #include <QWidget>
 
+namespace chartscale {
+// A step of 1, 2 or 5 times a power of ten giving about `count` ticks over `span`.
+double niceStep(double span, int count);
+} // namespace chartscale
+
 class FormChart : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "training/frmpuls.h"
 
 #include "core/regional.h"
+#include "data/besteffortstore.h"
 #include "data/database.h"
 #include "data/trainingloadstore.h"
 #include "ui/appcontext.h"
@@ -104,7 +105,7 @@ FrmPuls::FrmPuls(AppContext &ctx, QWidget *owner)
     , m_ctx(ctx)
 {
     setObjectName(u"frmPuls"_s);
-    setWindowTitle(u"Pulswerte"_s);
+    setWindowTitle(u"Puls- und Leistungswerte"_s);
     m_txtMaxPuls = new QLineEdit(this);
     m_txtMaxPuls->setObjectName(u"txtMaxPuls"_s);
     m_txtRuhepuls = new QLineEdit(this);
@@ -113,7 +114,12 @@ FrmPuls::FrmPuls(AppContext &ctx, QWidget *owner)
     m_txtStartFitness->setObjectName(u"txtStartFitness"_s);
     m_txtStartFitness->setToolTip(
         u"Fitness und Müdigkeit am Tag vor der ersten Fahrt; leer: der Wert der ersten vier Wochen"_s);
-    for (QLineEdit *box : {m_txtMaxPuls, m_txtRuhepuls, m_txtStartFitness})
+    m_txtSchwelleWatt = new QLineEdit(this);
+    m_txtSchwelleWatt->setObjectName(u"txtSchwelleWatt"_s);
+    m_txtSchwelleWatt->setToolTip(
+        u"Leistung an der Schwelle in Watt, gültig ab dem Tag, an dem sie gesetzt wird; "
+        "leer: die kritische Leistung der Bestleistungen"_s);
+    for (QLineEdit *box : {m_txtMaxPuls, m_txtRuhepuls, m_txtStartFitness, m_txtSchwelleWatt})
         box->setMaxLength(6);
     m_optMann = new QRadioButton(u"&Mann"_s, this);
     m_optMann->setObjectName(u"optMann"_s);
@@ -137,6 +143,7 @@ FrmPuls::FrmPuls(AppContext &ctx, QWidget *owner)
     fields->addRow(u"&Ruhepuls"_s, m_txtRuhepuls);
     fields->addRow(u"Gewichtung"_s, weighting);
     fields->addRow(u"Fitness zu &Beginn"_s, m_txtStartFitness);
+    fields->addRow(u"&Schwellenleistung (W)"_s, m_txtSchwelleWatt);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_cmdOK);
@@ -174,6 +181,14 @@ void FrmPuls::Form_Load()
     m_startDefaultText = values->startFitness ? QString() : startText;
     m_txtStartFitness->setText(
         values->startFitness ? regional::generalNumber(*values->startFitness) : m_startDefaultText);
+    if (const Result<std::optional<BestEffortStore::Threshold>> set
+        = BestEffortStore(m_ctx.database).threshold();
+        set && *set) {
+        m_schwelleText = regional::generalNumber((*set)->watts);
+        m_txtSchwelleWatt->setToolTip(
+            m_txtSchwelleWatt->toolTip() + u"\nGesetzt am %1."_s.arg(regional::shortDate((*set)->since)));
+    }
+    m_txtSchwelleWatt->setText(m_schwelleText);
     m_lblVorgabe->setText(
         u"Ohne eigene Werte gelten maximaler Puls %1 (aus ErgoTests oder Fahrten), Ruhepuls %2 "
         "und Fitness zu Beginn %3 (mittlere Tagesbelastung der ersten vier Wochen)."_s.arg(
@@ -191,6 +206,28 @@ void FrmPuls::cmdOK_Click()
     if (!read) {
         editdialog::tell(m_ctx.dialogs, this, pulsFaultText(read.error()), nullptr, windowTitle());
         return;
+    }
+    // The threshold power: empty removes it; a changed value counts from today.
+    const QString schwelle = m_txtSchwelleWatt->text().trimmed();
+    std::optional<double> watts;
+    if (!schwelle.isEmpty()) {
+        watts = regional::localeToNumber(schwelle);
+        if (!watts || !(*watts > 0) || *watts > besteffort::spikeWatts) {
+            editdialog::tell(m_ctx.dialogs, this,
+                u"Bitte für die Schwellenleistung eine Zahl über 0 und bis %1 W eingeben; leer gilt die "
+                u"kritische "
+                "Leistung der Bestleistungen."_s.arg(regional::generalNumber(besteffort::spikeWatts)),
+                m_txtSchwelleWatt, windowTitle());
+            return;
+        }
+    }
+    if (schwelle != m_schwelleText) {
+        if (const Result<void> set = BestEffortStore(m_ctx.database).setThreshold(watts, m_ctx.today());
+            !set) {
+            editdialog::tell(m_ctx.dialogs, this, diary::failureText(set.error(), m_ctx.database.path()),
+                nullptr, windowTitle());
+            return;
+        }
     }
     TrainingLoadStore store(m_ctx.database);
     if (const Result<void> stored = store.setHeartRateValues(*read); !stored) {

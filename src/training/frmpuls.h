@@ -1,6 +1,7 @@
 #pragma once
-// The window "Pulswerte": maximaler Puls, Ruhepuls and the weighting (Mann/Frau) the
-// training load is worked out with, and the fitness the form curve starts from. Stored in
+// The window "Puls- und Leistungswerte": maximaler Puls, Ruhepuls and the weighting (Mann/Frau)
+// the training load is worked out with, the fitness the form curve starts from, and the
+// threshold power set by hand (dated: it counts from the day it was set). Stored in
 // the diary; the start box left as it opened, or emptied, keeps the default, which follows
 // the diary's first four weeks.
 
@@ -55,6 +56,8 @@ private:
     QLineEdit *m_txtMaxPuls;
     QLineEdit *m_txtRuhepuls;
     QLineEdit *m_txtStartFitness;
+    QLineEdit *m_txtSchwelleWatt;
+    QString m_schwelleText; // as it opened
     QString m_startDefaultText; // the default the start box opened with; empty when one is stored
     QRadioButton *m_optMann;
     QRadioButton *m_optFrau;

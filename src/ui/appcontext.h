@@ -44,6 +44,10 @@ struct AppContext : Services
         std::function<void(qint64 rideId, QWidget *from)> browseRide = [](qint64, QWidget *) {};
         // The window for a new ride with `day` in its date box (from the calendar).
         std::function<void(const QDate &day, QWidget *from)> enterRide = [](const QDate &, QWidget *) {};
+        // The window of a ride's recording with the stretch from second `first` to second
+        // `last` of the recording chosen (from the best efforts).
+        std::function<void(qint64 rideId, double first, double last, QWidget *from)> openStretch
+            = [](qint64, double, double, QWidget *) {};
     };
     Navigation navigate;
 

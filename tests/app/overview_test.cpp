@@ -76,10 +76,11 @@ private Q_SLOTS:
         }
         QCOMPARE(menus,
             (QStringList {
-                u"&Datei: &Importieren...|-|&Beenden"_s,
+                u"&Datei: &Importieren...|&Karte...|-|&Beenden"_s,
                 u"&Strecken: &Neue Strecke...|&Alte Stecken...|-|&Bericht|-|&Stundenmittel..."_s,
                 u"&Training: &Neue TE...|&Alte TE...|-|&Suchen + Sortieren...|-|T.Plan &1 MTB |"
-                "T.Plan &2 RR|T.Plan &3 RR|-|&Kalender...|&Form...|&Material..."_s,
+                "T.Plan &2 RR|T.Plan &3 RR|-|&Kalender...|&Form...|&Bestleistungen...|&Material...|"
+                "Alle &Fahrten auf der Karte..."_s,
                 u"&Rennen: &Neues Rennen...|&Alte Rennen...|-|&Bericht "_s,
                 u"&Körper: &Neuer ErgoTest...|&Alte ErgoTest...|-|&Bericht|-|&Gewicht...|Bi&orythmus...|-|"
                 "&Pulswerte..."_s,

@@ -130,3 +130,25 @@ inline quint32 fitTime(const QDateTime &utc)
 {
     return quint32(utc.toSecsSinceEpoch() - 631065600);
 }
+
+// A lap as the tests write it: start and length in seconds of the ride, the distance the
+// device claims and its lap trigger (0 manual, 1 time, 2 distance, 7 session end).
+struct FitLap
+{
+    int start, seconds;
+    double metres;
+    int trigger;
+};
+
+// Lap messages (global 19) of local type `local` for a ride starting at FIT time t0, each with
+// the device's sums: Ø 150 /min, max. 170 /min, Ø 250 W, max. 400 W.
+inline void writeLaps(FitWriter &w, int local, quint32 t0, const QList<FitLap> &laps)
+{
+    w.define(
+        local, 19, {{253, 4}, {2, 4}, {7, 4}, {8, 4}, {9, 4}, {15, 1}, {16, 1}, {19, 2}, {20, 2}, {24, 1}});
+    for (const FitLap &l : laps)
+        w.data(local,
+            {t0 + quint32(l.start + l.seconds), t0 + quint32(l.start), quint32(l.seconds * 1000),
+                quint32(l.seconds * 1000), quint32(std::llround(l.metres * 100)), 150, 170, 250, 400,
+                quint32(l.trigger)});
+}

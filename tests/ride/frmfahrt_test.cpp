@@ -2,6 +2,7 @@
 // heart-rate zones of the right ergometer test, the way in from the browser,
 // a damaged recording, the saved original and the printed page.
 
+#include "common/fitwriter.h"
 #include "common/recordedride.h"
 #include "common/sourcepath.h"
 #include "common/testcontext.h"
@@ -28,6 +29,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cmath>
@@ -60,6 +63,14 @@ void addTest(TestContext &t, const QString &day, int aerobic, int anaerobic)
                 .arg(day)
                 .arg(aerobic)
                 .arg(anaerobic)});
+}
+
+// A click on the first cell of a row of a table, scrolled into view first.
+void clickRow(QTableWidget *grid, int row)
+{
+    grid->scrollToItem(grid->item(row, 0));
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
 }
 
 std::unique_ptr<FrmFahrt> openRide(TestContext &t, qint64 ride)
@@ -409,21 +420,123 @@ private Q_SLOTS:
         const auto w = openRide(t, importEdge530(t));
         QTest::mouseClick(w->findChild<QPushButton *>(u"cmdDrucken"_s), Qt::LeftButton);
         QCOMPARE(t.printer.jobs, 1);
-        QCOMPARE(t.printer.sheets, 1);
+        QCOMPARE(t.printer.sheets, 2); // the ride, then its laps and its climb
         QVERIFY(t.printer.log.contains(u"landscape 1"_s));
         QCOMPARE(t.printer.lastSheet.size(), QSize(842, 595));
-        // Ink in the track's corner of the page and in the profile's foot.
-        const auto inked = [&](const QRect &area) {
+        const auto inked = [&](const QImage &sheet, const QRect &area) {
             for (int y = area.top(); y <= area.bottom(); y += 2)
                 for (int x = area.left(); x <= area.right(); x += 2)
-                    if (qGray(t.printer.lastSheet.pixel(x, y)) < 128)
+                    if (qGray(sheet.pixel(x, y)) < 128)
                         return true;
             return false;
         };
-        QVERIFY(inked(QRect(300, 80, 480, 250)));
-        QVERIFY(inked(QRect(40, 400, 760, 150)));
+        // The second sheet: the tables of laps and climbs at its head, nothing at its foot.
+        QVERIFY(inked(t.printer.lastSheet, QRect(36, 70, 770, 60)));
+        QVERIFY(!inked(t.printer.lastSheet, QRect(36, 400, 770, 150)));
+        // The first: ink in the track's corner of the page and in the profile's foot.
+        QImage page(842, 595, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            w->paintPage(painter, 1.0);
+        }
+        QVERIFY(inked(page, QRect(300, 80, 480, 250)));
+        QVERIFY(inked(page, QRect(40, 400, 760, 150)));
         QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(t.printer.sheets, 2);
+        QCOMPARE(t.printer.sheets, 4);
+        // A ride without laps and climbs prints its one sheet.
+        TestContext plain;
+        Recording flat = handRide();
+        flat.altitude.clear();
+        const auto hand = openRide(plain, storeRide(plain, flat));
+        QTest::mouseClick(hand->findChild<QPushButton *>(u"cmdDrucken"_s), Qt::LeftButton);
+        QCOMPARE(plain.printer.sheets, 1);
+    }
+
+    // The laps the device wrote below the figures, the whole ride as the last row; a click
+    // chooses a lap as the stretch; a double press is shown empty.
+    void laps()
+    {
+        TestContext t;
+        Recording r;
+        r.start = QDateTime(QDate(2024, 6, 1), QTime(7, 0), QTimeZone::utc());
+        for (int i = 0; i <= 1200; ++i) {
+            r.appendTime(i);
+            r.setLast(r.lat, 48.0 + i * 8.0 / 111195.0);
+            r.setLast(r.lon, 11.0);
+            r.setLast(r.distance, i * 8.0);
+            r.setLast(r.power, i < 600 ? 200 : 300);
+        }
+        FitWriter fit;
+        fit.records(0, r);
+        writeLaps(fit, 1, fitTime(r.start), {{0, 600, 4800, 0}, {600, 0, 0, 0}, {600, 600, 9000, 7}});
+        QList<ImportedRide> rides;
+        const auto original
+            = std::make_shared<const OriginalFile>(OriginalFile {u"runden.fit"_s, u"FIT"_s, fit.file()});
+        for (const ImportRow &row : rowsOf(u"runden.fit"_s, fit::decode(fit.file()), QTimeZone::utc())) {
+            rides.append(row.ride);
+            rides.last().original = original;
+        }
+        QVERIFY(rideimport::store(*t.database, rides, u"RR"_s));
+        const auto w = openRide(t, lastRide(t));
+        auto *grid = qobject_cast<QTableWidget *>(findControl(w.get(), u"grdRunden"_s));
+        QVERIFY(grid && grid->isVisible());
+        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(grid->columnCount(), 11);
+        QCOMPARE(grid->horizontalHeaderItem(2)->text(), u"Dauer"_s);
+        QCOMPARE(grid->item(0, 0)->text(), u"1"_s);
+        QCOMPARE(grid->item(0, 1)->text(), r.start.toLocalTime().time().toString(u"HH:mm:ss"_s));
+        QCOMPARE(grid->item(0, 2)->text(), u"9:59"_s);
+        QCOMPARE(grid->item(0, 3)->text(), u"4,79"_s);
+        QCOMPARE(grid->item(0, 7)->text(), u"200"_s);
+        QCOMPARE(grid->item(1, 0)->text(), u"2"_s);
+        QCOMPARE(grid->item(1, 3)->text(), QString()); // the double press
+        QCOMPARE(grid->item(2, 3)->text(), u"4,80 (Gerät 9,00)"_s); // the device's sum disagrees
+        QCOMPARE(grid->item(2, 7)->text(), u"300"_s);
+        QCOMPARE(grid->item(3, 0)->text(), u"Fahrt"_s);
+        QCOMPARE(grid->item(3, 3)->text(), u"9,60"_s);
+
+        clickRow(grid, 2);
+        QCOMPARE(w->profile()->selectionFrom(), 600);
+        QCOMPARE(w->profile()->selectionTo(), 1200);
+        QCOMPARE(w->figureText(u"leistung"_s, true), u"300 W"_s);
+        // The empty lap chooses nothing; the whole ride chooses all of it.
+        clickRow(grid, 1);
+        QCOMPARE(w->figureText(u"strecke"_s, true), QString());
+        clickRow(grid, 3);
+        QCOMPARE(w->profile()->selectionFrom(), 0);
+        QCOMPARE(w->profile()->selectionTo(), 1200);
+        // Flat: no climbs.
+        auto *climbs = qobject_cast<QTableWidget *>(findControl(w.get(), u"grdAnstiege"_s));
+        QVERIFY(climbs);
+        QCOMPARE(climbs->rowCount(), 0);
+        QVERIFY(w->profile()->shaded().isEmpty());
+    }
+
+    // The climb of the Edge 530 ride in its table, shaded on the profile, chosen by a click;
+    // a file of one lap says so once.
+    void climbs()
+    {
+        TestContext t;
+        const auto w = openRide(t, importEdge530(t));
+        auto *tabs = w->findChild<QTabWidget *>(u"tabRunden"_s);
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(1);
+        auto *grid = qobject_cast<QTableWidget *>(findControl(w.get(), u"grdAnstiege"_s));
+        QVERIFY(grid && grid->isVisible());
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->item(0, 2)->text(), u"19,08"_s); // km
+        QCOMPARE(grid->item(0, 3)->text(), u"1363"_s); // m
+        QCOMPARE(w->profile()->shaded().size(), 1);
+        QCOMPARE(w->track()->marked(), w->profile()->shaded());
+        const auto [from, to] = w->profile()->shaded().first();
+        clickRow(grid, 0);
+        QCOMPARE(w->profile()->selectionFrom(), from);
+        QCOMPARE(w->profile()->selectionTo(), to);
+        QVERIFY(!w->figureText(u"anstieg"_s, true).isEmpty());
+        auto *laps = qobject_cast<QTableWidget *>(findControl(w.get(), u"grdRunden"_s));
+        QVERIFY(laps && laps->rowCount() >= 1);
+        QCOMPARE(laps->item(laps->rowCount() - 1, 0)->text().left(5), u"Fahrt"_s);
     }
 
     // Esc closes the window.

@@ -17,6 +17,7 @@
 #include "app/frmsikzurueck.h"
 #include "app/frmteil.h"
 #include "app/frmuebersicht.h"
+#include "app/frmwechsel.h"
 #include "app/logo.h"
 #include "app/overviewcommands.h"
 #include "app/reportwindow.h"
@@ -269,6 +270,11 @@ void Tour::materialWindows(QWidget *owner)
     if (auto *teil = w->findChild<FrmTeil *>()) {
         shoot(teil, u"frmTeil"_s, {u"txtMontiert"_s, u"txtKmUebernommen"_s, u"txtLimit"_s, u"txtEntfernt"_s});
         teil->reject();
+    }
+    w->findChild<QPushButton *>(u"cmdGewechselt"_s)->click();
+    if (auto *wechsel = w->findChild<FrmWechsel *>()) {
+        shoot(wechsel, u"frmWechsel"_s, {u"txtGewechselt"_s});
+        wechsel->reject();
     }
     delete w;
 }

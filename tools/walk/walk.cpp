@@ -541,7 +541,7 @@ void rideOnTheMap(Walk &walk, const QString &data)
     ride->show();
     ride->activateWindow();
     if (!QTest::qWaitForWindowExposed(ride))
-        qWarning("window not shown");
+        Walk::say(u"ride: the window was not shown"_s);
     QTest::qWait(1500);
     walk.picture(ride, u"frmFahrt-Karte"_s);
     Walk::say(u"server: %1 requests, at most %2 at once, User-Agent \"%3\""_s.arg(server.requests)
@@ -600,7 +600,7 @@ void rideOnTheMap(Walk &walk, const QString &data)
     auto *karte = new FrmKarte(*d.ctx, ride);
     karte->show();
     if (!QTest::qWaitForWindowExposed(karte))
-        qWarning("window not shown");
+        Walk::say(u"karte: the window was not shown"_s);
     walk.picture(karte, u"frmKarte"_s);
     karte->close();
     ride->close();
@@ -609,7 +609,7 @@ void rideOnTheMap(Walk &walk, const QString &data)
     all->findChild<QComboBox *>(u"cboZeitraum"_s)->setCurrentIndex(1);
     all->show();
     if (!QTest::qWaitForWindowExposed(all))
-        qWarning("frmKarteAlle not shown");
+        Walk::say(u"all: the window was not shown"_s);
     QTest::qWait(300);
     walk.picture(all, u"frmKarteAlle"_s);
     all->close();
