@@ -19,12 +19,43 @@ DeviceWatch::DeviceWatch(Database &diary, QStringList mountRoots, QObject *paren
     connect(&m_settle, &QTimer::timeout, this, &DeviceWatch::look);
     // Whatever changed, look once things have settled: a copy under way fires many times.
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_settle.start(); });
+    // No signal tells a drive letter came: the list is asked for now and then (a cheap call).
+    connect(&m_drivePoll, &QTimer::timeout, this, [this] {
+        if (const QStringList now = m_drives(); now != m_lastDrives) {
+            m_lastDrives = now;
+            if (m_devices)
+                m_settle.start();
+        }
+    });
+#ifdef Q_OS_WIN
+    watchDrives(systemDrives);
+#endif
 }
 
 QStringList DeviceWatch::defaultMountRoots()
 {
+#ifdef Q_OS_WIN
+    return {};
+#else
     const QString user = qEnvironmentVariable("USER", QDir::home().dirName());
     return {u"/media/"_s + user, u"/run/media/"_s + user};
+#endif
+}
+
+QStringList DeviceWatch::systemDrives()
+{
+    QStringList out;
+    for (const QFileInfo &drive : QDir::drives())
+        out << drive.absoluteFilePath();
+    return out;
+}
+
+void DeviceWatch::watchDrives(DriveList drives, int pollMs)
+{
+    m_drives = std::move(drives);
+    m_ownDrives = m_drives();
+    m_lastDrives = m_ownDrives;
+    m_drivePoll.start(pollMs);
 }
 
 QString DeviceWatch::foldersKey()
@@ -59,6 +90,14 @@ void DeviceWatch::look()
             const QStringList activities = devicescan::activityFolders(root);
             folders += activities;
             watch += activities;
+        }
+        if (m_drives) {
+            m_lastDrives = m_drives();
+            for (const QString &drive : devicescan::newDrives(m_ownDrives, m_lastDrives)) {
+                const QStringList activities = devicescan::activityFoldersOfVolume(drive);
+                folders += activities;
+                watch += activities;
+            }
         }
     }
     if (const QStringList old = m_watcher.directories(); !old.isEmpty())

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class Database;
 
 class DeviceWatch : public QObject
@@ -19,8 +21,16 @@ public:
     // `mountRoots`: where drives appear (defaultMountRoots(), a temporary tree in the tests).
     DeviceWatch(Database &diary, QStringList mountRoots, QObject *parent = nullptr);
 
-    // /media/<user> and /run/media/<user>.
+    // /media/<user> and /run/media/<user>; none on Windows, where devices come as drive letters.
     static QStringList defaultMountRoots();
+
+    // The drives there are now ("C:/", "E:/"), each a volume of its own.
+    using DriveList = std::function<QStringList()>;
+    static QStringList systemDrives();
+    // Asks `drives` every `pollMs`: those there at the first asking are the computer's own, one
+    // that comes later is a device, looked at like a volume under a mount root. On Windows the
+    // watch asks systemDrives() by itself.
+    void watchDrives(DriveList drives, int pollMs = 2000);
 
     // The folders to watch, and whether devices are looked for under the mount roots; looks at once.
     void configure(const QStringList &folders, bool devices);
@@ -47,4 +57,8 @@ private:
     QTimer m_settle;
     QHash<QString, std::pair<qint64, qint64>> m_growing; // a fresh file's size and time at the last look
     QSet<QString> m_offered; // offered while they lie there
+    DriveList m_drives;
+    QStringList m_ownDrives; // there at the first asking
+    QStringList m_lastDrives;
+    QTimer m_drivePoll;
 };

@@ -107,6 +107,12 @@ FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
     m_grid->setHorizontalHeaderLabels(
         {u"Datei"_s, u"Datum"_s, u"Wochentag"_s, u"KM"_s, u"MIN"_s, u"km/h"_s, u"PulsMax"_s, u"Sport"_s,
             u"Art"_s, u"Zustand"_s, u"Nicht mehr\nanbieten"_s}); // two lines: the column stays narrow
+    // The header's size from its text takes one line: the two are given, the header grows to them.
+    const QFontMetrics heads = m_grid->horizontalHeader()->fontMetrics();
+    const int headMargin
+        = m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_grid->horizontalHeader());
+    m_grid->horizontalHeaderItem(NichtMehr)->setSizeHint(QSize(
+        heads.horizontalAdvance(u"Nicht mehr"_s) + 4 * headMargin, 2 * heads.height() + 2 * headMargin));
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     // The kind of a ride: a double-click or F2 on its cell opens the list of kinds.
@@ -115,7 +121,8 @@ FrmImport::FrmImport(AppContext &ctx, const QStringList &paths, QWidget *owner)
     // Tab goes on to the buttons; the arrow keys move within the table.
     m_grid->setTabKeyNavigation(false);
     m_grid->installEventFilter(this);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The states take what the other columns leave, on whatever width the window gets.
+    m_grid->horizontalHeader()->setSectionResizeMode(Zustand, QHeaderView::Stretch);
     // A file name too long for its column keeps its start and end; the whole is its tool tip.
     m_grid->setTextElideMode(Qt::ElideMiddle);
     m_grid->setWordWrap(true);
@@ -249,9 +256,10 @@ void FrmImport::fitScreen()
             m_grid->setColumnWidth(Datei,
                 std::max(m_grid->fontMetrics().horizontalAdvance(u"Datei"_s) + 24,
                     m_grid->columnWidth(Datei) - (others + least - free)));
-        int rest = 0; // the columns before the states, now
-        for (int c = 0; c < Zustand; ++c)
-            rest += m_grid->columnWidth(c);
+        int rest = 0; // the columns beside the states, now
+        for (int c = 0; c < ColumnCount; ++c)
+            if (c != Zustand)
+                rest += m_grid->columnWidth(c);
         m_grid->setColumnWidth(Zustand, std::max(least, free - rest));
     }
     m_grid->resizeRowsToContents();

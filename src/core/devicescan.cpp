@@ -38,6 +38,22 @@ QStringList activityFolders(const QString &mountRoot)
     return out;
 }
 
+QStringList activityFoldersOfVolume(const QString &volume)
+{
+    QStringList out;
+    collect(volume, 1, out);
+    return out;
+}
+
+QStringList newDrives(const QStringList &before, const QStringList &now)
+{
+    QStringList out;
+    for (const QString &drive : now)
+        if (!before.contains(drive, Qt::CaseInsensitive))
+            out << drive;
+    return out;
+}
+
 QList<FileOnDisk> rideFiles(const QStringList &folders)
 {
     QList<FileOnDisk> out;

@@ -16,6 +16,12 @@ namespace devicescan {
 // in each mounted volume, "Garmin/Activity", "Activities", "Activity" and the like, matched
 // without regard to case, up to two folders deep.
 QStringList activityFolders(const QString &mountRoot);
+// The activity folders of one volume itself (a drive letter such as "E:/"): "Garmin/Activity",
+// "Activities" and the like, up to one folder deep.
+QStringList activityFoldersOfVolume(const QString &volume);
+// The drives of `now` not among `before`, in the order of `now`: a device plugged in under a new
+// drive letter.
+QStringList newDrives(const QStringList &before, const QStringList &now);
 
 // A ride file as the folder lists it.
 struct FileOnDisk

@@ -159,6 +159,34 @@ private Q_SLOTS:
         QCOMPARE(seen->value(seenfiles::hashOf(imported)).state, seenfiles::State::Imported);
     }
 
+    // Windows: a device comes as a new drive letter. The drives there at the first asking are
+    // the computer's own and never looked at; one that comes is, while devices are looked for.
+    void newDriveLetters()
+    {
+        Tree w;
+        const QString own = w.dir.filePath(u"C"_s);
+        const QString device = w.dir.filePath(u"E"_s);
+        put(own + u"/Activities/alt.fit"_s, fixture(u"zwift-turbo.fit"_s));
+        auto drives = std::make_shared<QStringList>(QStringList {own});
+        w.watch.setSettleMs(50);
+        w.watch.watchDrives([drives] { return *drives; }, 20);
+        w.watch.configure({}, true);
+        put(device + u"/Garmin/Activity/neu.FIT"_s, fixture(u"garmin-edge530-ride.fit"_s));
+        put(device + u"/Garmin/Courses/route.fit"_s, "a course, not a ride");
+        *drives << device;
+        QTRY_COMPARE_WITH_TIMEOUT(w.found.size(), 1, 10000);
+        QCOMPARE(names(w.found.takeFirst()), QStringList {u"neu.FIT"_s});
+        QVERIFY(w.watch.watched().contains(QFileInfo(device + u"/Garmin/Activity"_s).absoluteFilePath()));
+
+        Tree off;
+        auto offDrives = std::make_shared<QStringList>(QStringList {own});
+        off.watch.watchDrives([offDrives] { return *offDrives; }, 600000);
+        off.watch.configure({}, false);
+        *offDrives << device;
+        off.settle();
+        QCOMPARE(off.found.size(), 0);
+    }
+
     // A watched folder removed, or a device unplugged between two looks, is no error.
     void folderRemoved()
     {

@@ -41,6 +41,17 @@ private Q_SLOTS:
         QCOMPARE(devicescan::activityFolders(root.path()),
             (QStringList {root.filePath(u"EDGE/Garmin/Activity"_s), root.filePath(u"WATCH/ACTIVITIES"_s)}));
         QCOMPARE(devicescan::activityFolders(root.filePath(u"gone"_s)), QStringList());
+        // A drive letter is a volume itself.
+        QCOMPARE(devicescan::activityFoldersOfVolume(root.filePath(u"EDGE"_s)),
+            QStringList {root.filePath(u"EDGE/Garmin/Activity"_s)});
+        QCOMPARE(devicescan::activityFoldersOfVolume(root.filePath(u"DEEP"_s)), QStringList());
+    }
+
+    void drivesThatCame()
+    {
+        QCOMPARE(devicescan::newDrives({u"C:/"_s, u"D:/"_s}, {u"c:/"_s, u"D:/"_s, u"E:/"_s, u"G:/"_s}),
+            (QStringList {u"E:/"_s, u"G:/"_s}));
+        QCOMPARE(devicescan::newDrives({u"C:/"_s, u"E:/"_s}, {u"C:/"_s}), QStringList());
     }
 
     void rideFilesByExtension()

@@ -11,6 +11,8 @@
 
 #include "app/backup.h"
 #include "app/crystalreport.h"
+#include "app/devicewatch.h"
+#include "app/frmgeraete.h"
 #include "app/frmimport.h"
 #include "app/frmmaterial.h"
 #include "app/frmrad.h"
@@ -29,6 +31,7 @@
 #include "data/goalstore.h"
 #include "data/materialstore.h"
 #include "data/rideimport.h"
+#include "data/settingsstore.h"
 #include "records/recordwindow.h"
 #include "ride/frmfahrt.h"
 #include "ride/profileview.h"
@@ -193,6 +196,7 @@ private:
     void modalMessage(const QString &name, const std::function<void()> &open);
     void materialWindows(QWidget *owner);
     void importPreview(QWidget *owner);
+    void devicesWindow(QWidget *owner);
 
     AppContext &m_ctx;
     QString m_folder;
@@ -300,6 +304,18 @@ void Tour::importPreview(QWidget *owner)
     QFile::remove(broken);
 }
 
+// "Geräte und Ordner" with two folders watched, one of them deep.
+void Tour::devicesWindow(QWidget *owner)
+{
+    SettingsStore settings(m_ctx.database);
+    if (!settings.setValue(DeviceWatch::foldersKey(),
+            u"/home/radler/Fahrten\n/home/radler/Dokumente/Training/Vom Radcomputer kopiert/2025"_s))
+        m_faults << u"frmGeraete: the folders could not be stored"_s;
+    FrmGeraete window(m_ctx, owner);
+    window.show();
+    shoot(&window, window.objectName());
+}
+
 void Tour::run()
 {
     Logo logo;
@@ -338,6 +354,7 @@ void Tour::run()
     rideWindow();
     materialWindows(&overview);
     importPreview(&overview);
+    devicesWindow(&overview);
 
     CrystalReport report(m_ctx, &overview);
     report.setInstalledFolder(QString::fromUtf8(SPURWERK_SOURCE_DIR "/reports"));
