@@ -7,6 +7,7 @@
 #include "data/materialstore.h"
 #include "data/rideimport.h"
 #include "data/routetrackstore.h"
+#include "data/seenfilestore.h"
 #include "ui/appcontext.h"
 #include "ui/cursor.h"
 #include "ui/failuretext.h"
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -110,6 +112,11 @@ FrmImport::FrmImport(AppContext &ctx, QList<ImportRow> rows, RowsRead, QWidget *
 
     for (const ImportRow &row : m_rows)
         m_paths += row.path;
+    for (const QString &path : std::as_const(m_paths))
+        if (!m_hashes.contains(path))
+            if (const std::optional<QString> hash = seenfiles::hashOfFile(path))
+                m_hashes.insert(path, *hash);
+    m_refused.fill(false, m_rows.size());
     rideimport::markInDiary(m_rows, m_ctx.database); // unread, every ride stays offered
     markInSelection(m_rows);
     // The route each recorded ride follows, found by its track; the user may change it.
@@ -117,8 +124,15 @@ FrmImport::FrmImport(AppContext &ctx, QList<ImportRow> rows, RowsRead, QWidget *
 
     m_grid->setObjectName(u"grdFahrten"_s);
     m_grid->setColumnCount(ColumnCount);
-    m_grid->setHorizontalHeaderLabels({u"Datei"_s, u"Datum"_s, u"Wochentag"_s, u"KM"_s, u"MIN"_s, u"km/h"_s,
-        u"PulsMax"_s, u"Sport"_s, u"Art"_s, u"Strecke"_s, u"Zustand"_s});
+    m_grid->setHorizontalHeaderLabels(
+        {u"Datei"_s, u"Datum"_s, u"Wochentag"_s, u"KM"_s, u"MIN"_s, u"km/h"_s, u"PulsMax"_s, u"Sport"_s,
+            u"Art"_s, u"Strecke"_s, u"Zustand"_s, u"Nicht mehr\nanbieten"_s}); // two lines: the column stays narrow
+    // The header's size from its text takes one line: the two are given, the header grows to them.
+    const QFontMetrics heads = m_grid->horizontalHeader()->fontMetrics();
+    const int headMargin
+        = m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_grid->horizontalHeader());
+    m_grid->horizontalHeaderItem(NichtMehr)->setSizeHint(QSize(
+        heads.horizontalAdvance(u"Nicht mehr"_s) + 4 * headMargin, 2 * heads.height() + 2 * headMargin));
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     // The kind of a ride: a double-click or F2 on its cell opens the list of kinds.
@@ -127,7 +141,8 @@ FrmImport::FrmImport(AppContext &ctx, QList<ImportRow> rows, RowsRead, QWidget *
     // Tab goes on to the buttons; the arrow keys move within the table.
     m_grid->setTabKeyNavigation(false);
     m_grid->installEventFilter(this);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The states take what the other columns leave, on whatever width the window gets.
+    m_grid->horizontalHeader()->setSectionResizeMode(Zustand, QHeaderView::Stretch);
     // A file name too long for its column keeps its start and end; the whole is its tool tip.
     m_grid->setTextElideMode(Qt::ElideMiddle);
     m_grid->setWordWrap(true);
@@ -142,6 +157,8 @@ FrmImport::FrmImport(AppContext &ctx, QList<ImportRow> rows, RowsRead, QWidget *
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (item->column() == Datei)
             grid_ItemChanged(item->row());
+        else if (item->column() == NichtMehr)
+            grid_RefusedChanged(item->row());
         else if (item->column() == Art && m_rows[item->row()].checked)
             m_arts[item->row()] = item->text();
         else if (item->column() == Strecke)
@@ -220,6 +237,10 @@ void FrmImport::fillGrid()
         file->setCheckState(r.checked ? Qt::Checked : Qt::Unchecked);
         if (readable)
             file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        QTableWidgetItem *refuse = m_grid->item(i, NichtMehr);
+        refuse->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        refuse->setCheckState(m_refused[i] ? Qt::Checked : Qt::Unchecked);
+        refuse->setToolTip(u"Diese Datei beim Anschließen des Geräts nicht mehr anbieten"_s);
         if (!readable || r.state != ImportRow::State::New)
             m_grid->item(i, Zustand)
                 ->setForeground(r.state == ImportRow::State::Unreadable ? Qt::darkRed : Qt::darkGray);
@@ -265,9 +286,10 @@ void FrmImport::fitScreen()
             m_grid->setColumnWidth(Datei,
                 std::max(m_grid->fontMetrics().horizontalAdvance(u"Datei"_s) + 24,
                     m_grid->columnWidth(Datei) - (others + least - free)));
-        int rest = 0; // the columns before the states, now
-        for (int c = 0; c < Zustand; ++c)
-            rest += m_grid->columnWidth(c);
+        int rest = 0; // the columns beside the states, now
+        for (int c = 0; c < ColumnCount; ++c)
+            if (c != Zustand)
+                rest += m_grid->columnWidth(c);
         m_grid->setColumnWidth(Zustand, std::max(least, free - rest));
     }
     m_grid->resizeRowsToContents();
@@ -286,9 +308,66 @@ void FrmImport::setChecked(int row, bool checked)
 void FrmImport::grid_ItemChanged(int row)
 {
     m_rows[row].checked = m_grid->item(row, Datei)->checkState() == Qt::Checked;
+    if (m_rows[row].checked && m_refused[row])
+        setRefused(row, false); // taking a ride takes back the refusal
     if (m_rows[row].checked && m_arts[row].isEmpty())
         m_arts[row] = m_art->currentText();
     showArts();
+}
+
+void FrmImport::setRefused(int row, bool refused)
+{
+    m_grid->item(row, NichtMehr)->setCheckState(refused ? Qt::Checked : Qt::Unchecked);
+}
+
+void FrmImport::grid_RefusedChanged(int row)
+{
+    // The mark holds for the file: every row of it follows, and a refused ride is not taken.
+    const bool refused = m_grid->item(row, NichtMehr)->checkState() == Qt::Checked;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_paths[i] != m_paths[row])
+            continue;
+        m_refused[i] = refused;
+        const QSignalBlocker block(m_grid);
+        m_grid->item(i, NichtMehr)->setCheckState(refused ? Qt::Checked : Qt::Unchecked);
+        if (refused && m_rows[i].checked) {
+            m_rows[i].checked = false;
+            m_grid->item(i, Datei)->setCheckState(Qt::Unchecked);
+        }
+    }
+    showArts();
+}
+
+void FrmImport::rememberSeen(bool taken)
+{
+    if (m_remembered)
+        return;
+    m_remembered = true;
+    QMap<QString, seenfiles::Seen> files; // by path, in the order shown
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QString &path = m_paths[i];
+        if (!m_hashes.contains(path))
+            continue;
+        seenfiles::Seen &s = files[path];
+        const QFileInfo info(path);
+        s.hash = m_hashes.value(path);
+        s.path = info.absoluteFilePath();
+        s.size = info.size();
+        s.modified = info.lastModified().toMSecsSinceEpoch();
+        if (m_refused[i])
+            s.state = seenfiles::State::Refused;
+        else if (taken && m_rows[i].checked && m_rows[i].hasRide() && s.state != seenfiles::State::Refused)
+            s.state = seenfiles::State::Imported;
+    }
+    // A file not remembered is offered once more: no reason to keep the rider from closing.
+    if (const Result<void> done = SeenFileStore(m_ctx.database).remember(files.values()); !done)
+        qWarning("seen files not remembered: %s", diary::failureName(done.error()));
+}
+
+void FrmImport::done(int result)
+{
+    rememberSeen(result == QDialog::Accepted);
+    QDialog::done(result);
 }
 
 void FrmImport::cboArt_Click()

@@ -5,6 +5,7 @@
 #include "core/importedride.h"
 
 #include <QDialog>
+#include <QHash>
 
 struct AppContext;
 class QComboBox;
@@ -36,7 +37,27 @@ public:
     void cmdAbbrechen_Click();
     void cboArt_Click();
 
-    enum Column { Datei, Datum, Wochentag, KM, MIN, KMH, PulsMax, Sport, Art, Strecke, Zustand, ColumnCount };
+    enum Column {
+        Datei,
+        Datum,
+        Wochentag,
+        KM,
+        MIN,
+        KMH,
+        PulsMax,
+        Sport,
+        Art,
+        Strecke,
+        Zustand,
+        NichtMehr,
+        ColumnCount
+    };
+    // Marks the row's file "Nicht mehr anbieten" (its ride unchecked), or takes the mark away.
+    void setRefused(int row, bool refused);
+
+    // Every file shown is remembered as seen when the window closes: imported where a ride of it
+    // was taken, refused where marked, else left (data/seenfilestore.h).
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,11 +70,16 @@ private:
     void grid_ItemChanged(int row);
     // The planned routes given a name in the column Strecke, saved as routes with their track.
     int storePlannedRoutes();
+    void grid_RefusedChanged(int row);
+    void rememberSeen(bool taken);
 
     AppContext &m_ctx;
     QList<ImportRow> m_rows;
     QStringList m_arts; // row by row
-    QStringList m_paths; // the file of each row
+    QStringList m_paths; // row by row: the file's path
+    QHash<QString, QString> m_hashes; // path: the hash of its bytes (seenfiles::hashOf); none when unreadable
+    QList<bool> m_refused; // row by row
+    bool m_remembered = false;
     QTableWidget *m_grid;
     QComboBox *m_art;
 };

@@ -252,6 +252,10 @@ void FrmUebersicht::updateStatus()
             in.yearGoalKm = *goal;
         for (const StatusPart &part : overview::statusParts())
             in.further << part(m_ctx, today);
+        // New rides found while the preview could not open.
+        if (!m_waiting.isEmpty() && !m_previewOpen)
+            in.further << (m_waiting.size() == 1 ? u"1 neue Fahrt auf dem Gerät"_s
+                                                 : u"%1 neue Fahrten auf dem Gerät"_s.arg(m_waiting.size()));
         m_statusText = statusline::text(in);
     }
     layoutStatus();
@@ -330,6 +334,9 @@ void FrmUebersicht::runCommand(const overview::Command &command)
             break;
         case Action::Import:
             mnuImportieren_Click();
+            break;
+        case Action::Devices:
+            mnuGeraete_Click();
             break;
         case Action::About:
             mnuUeber_Click();

@@ -16,6 +16,8 @@ class QAction;
 class QLabel;
 class QPushButton;
 
+class DeviceWatch;
+
 class FrmUebersicht : public QMainWindow
 {
     Q_OBJECT
@@ -41,6 +43,15 @@ public:
     void browseRide(qint64 row);
     // The new-ride window with a day in its date box (AppContext::navigate.enterRide).
     void enterRide(const QDate &day);
+
+    // New rides found on a device or in a watched folder open the import preview by themselves
+    // (frmuebersicht_devices.cpp); the program hands its watch over, tests a watch of their own.
+    void watchDevices(DeviceWatch *watch);
+    // Offers the files in the import preview, or, while another window is modal, keeps them
+    // waiting and says so in the status line.
+    void offerFound(const QStringList &paths);
+    QStringList waitingFiles() const { return m_waiting; }
+    void mnuGeraete_Click();
 
     // Puts another window behind a command (tests open stand-ins this way).
     void setFactory(const QString &id, const WindowFactory &factory) { m_factories.insert(id, factory); }
@@ -85,4 +96,7 @@ private:
     QHash<QString, WindowFactory> m_factories;
     bool m_dbOpened = false;
     QString m_importFolder; // where the files of the last import were chosen
+    DeviceWatch *m_watch = nullptr;
+    QStringList m_waiting; // found, not yet offered
+    bool m_previewOpen = false;
 };

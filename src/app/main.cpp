@@ -1,4 +1,5 @@
 #include "app/backup.h"
+#include "app/devicewatch.h"
 #include "app/frmsikzurueck.h"
 #include "app/frmuebersicht.h"
 #include "app/logo.h"
@@ -89,6 +90,12 @@ int main(int argc, char **argv)
                     rides);
             },
             [&] { overview->updateStatus(); });
+        // New rides on a device plugged in or in a watched folder come up by themselves, from
+        // the start on; a copy that only reads the diary leaves them to the one that writes.
+        if (!database.isReadOnly()) {
+            auto *watch = new DeviceWatch(database, DeviceWatch::defaultMountRoots(), overview.get());
+            QTimer::singleShot(0, overview.get(), [&, watch] { overview->watchDevices(watch); });
+        }
         instance.raise = [&] {
             overview->showNormal();
             overview->raise();

@@ -176,7 +176,8 @@ const QList<MenuDef> &menus()
     static const QList<MenuDef> all = {
         {u"mnuDatei"_s, u"&Datei"_s,
             {{u"mnuImportieren"_s, u"&Importieren..."_s, Action::Import},
-                {u"mnuKarte"_s, u"&Karte..."_s, u"frmKarte"_s}, {u"mnuStrich0"_s, u"-"_s, {}},
+                {u"mnuKarte"_s, u"&Karte..."_s, u"frmKarte"_s},
+                {u"mnuGeraete"_s, u"&Geräte und Ordner..."_s, Action::Devices}, {u"mnuStrich0"_s, u"-"_s, {}},
                 {u"mnuDateiEnde"_s, u"&Beenden"_s, Action::Quit}}},
         {u"mnuStrecken"_s, u"&Strecken"_s,
             {{u"mnuNeueStrecke"_s, u"&Neue Strecke..."_s, u"frmNeuStrecken"_s},

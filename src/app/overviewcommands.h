@@ -33,7 +33,7 @@ struct ReportCommand
 
 namespace overview {
 // What the overview does itself.
-enum class Action { Quit, Import, About, Backup, Restore };
+enum class Action { Quit, Import, Devices, About, Backup, Restore };
 // A row of reportCommands().
 struct Report
 {

@@ -193,6 +193,17 @@ QStringList powerLoadStatements()
     };
 }
 
+// The device files offered for import, by the hash of their bytes (data/seenfilestore.h), with
+// where they were seen last, so that a scan looks at names, sizes and times before any byte.
+// Not derived from a ride: a deleted ride's file stays seen and is not offered again.
+QStringList seenFileStatements()
+{
+    return {
+        u"CREATE TABLE GeseheneDatei (Pruefsumme TEXT PRIMARY KEY, Zustand INTEGER NOT NULL DEFAULT 0, "
+        "Pfad TEXT, Groesse INTEGER, Geaendert INTEGER)"_s,
+    };
+}
+
 // A copy of the diary before its schema changes, named after the version it is brought to:
 // "Spur vor Version 2 <date and time>.mdb".
 Result<QString> copyBefore(Database &diary)
@@ -207,7 +218,7 @@ QList<QStringList> steps()
 {
     return {recordingStatements() + settingsStatements() + materialStatements() + trainingLoadStatements(),
         thinnedTrackStatements(), lapStatements(), bestEffortStatements(), routeStatements(),
-        powerLoadStatements()};
+        powerLoadStatements(), seenFileStatements()};
 }
 
 Result<void> upgrade(const QSqlDatabase &db, int from)

@@ -20,8 +20,9 @@ namespace diaryschema {
 
 constexpr int partsVersion = 1; // the four tables of the old program
 // 2: recordings, settings, material; 3: thinned tracks; 4: laps and climbs; 5: best efforts;
-// 6: tracks of routes and stretches; 7: the load from power
-constexpr int currentVersion = 7;
+// 6: tracks of routes and stretches; 7: the load from power;
+// 8: files seen on devices
+constexpr int currentVersion = 8;
 
 // The diary's version; 0 (never set) counts as 1.
 Result<int> version(const QSqlDatabase &db);

@@ -7,6 +7,7 @@
 #include "common/sourcepath.h"
 #include "common/testcontext.h"
 #include "data/materialstore.h"
+#include "data/seenfilestore.h"
 #include "records/records_rides.h"
 #include "records/recordwindow.h"
 #include "ui/failuretext.h"
@@ -232,6 +233,44 @@ private Q_SLOTS:
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(t.dialogs.calls.isEmpty());
         QCOMPARE(t.rows(u"SELECT COUNT(*) FROM [Rad Training]"_s), QStringList {u"0"_s});
+    }
+
+    // "Nicht mehr anbieten" takes the ride out; on closing, every file shown is remembered by
+    // its bytes: taken as imported, marked as refused, the rest as left, cancelled or not.
+    void seenFilesRemembered()
+    {
+        TestContext t;
+        const QStringList paths
+            = files(t, {u"garmin-fenix-5-bike.fit"_s, u"midnight.gpx"_s, u"two-laps.tcx"_s});
+        {
+            FrmImport w(*t.ctx, paths, nullptr);
+            w.show();
+            QCOMPARE(w.grid()->horizontalHeaderItem(FrmImport::NichtMehr)->text().replace(u'\n', u' '),
+                u"Nicht mehr anbieten"_s);
+            QCOMPARE(checks(w).mid(0, 2), (QStringList {u"x"_s, u"x"_s}));
+            w.grid()->item(1, FrmImport::NichtMehr)->setCheckState(Qt::Checked);
+            QCOMPARE(checks(w).mid(0, 2), (QStringList {u"x"_s, u"-"_s}));
+            w.setChecked(2, false);
+            w.setChecked(3, false); // the two rides of the TCX file left
+            click(&w, u"cmdUebernehmen"_s);
+            QCOMPARE(t.dialogs.lastMessage().text, u"1 Fahrt übernommen."_s);
+        }
+        const auto states = [&t] {
+            QMap<QString, seenfiles::State> out;
+            const Result<QHash<QString, seenfiles::Seen>> all = SeenFileStore(*t.database).all();
+            for (const seenfiles::Seen &s : *all)
+                out.insert(QFileInfo(s.path).fileName(), s.state);
+            return out;
+        };
+        QCOMPARE(states(),
+            (QMap<QString, seenfiles::State> {{u"garmin-fenix-5-bike.fit"_s, seenfiles::State::Imported},
+                {u"midnight.gpx"_s, seenfiles::State::Refused},
+                {u"two-laps.tcx"_s, seenfiles::State::Left}}));
+        // Offered again and cancelled: what was taken or refused stays so.
+        FrmImport again(*t.ctx, paths, nullptr);
+        click(&again, u"cmdAbbrechen"_s);
+        QCOMPARE(states().value(u"midnight.gpx"_s), seenfiles::State::Refused);
+        QCOMPARE(states().value(u"garmin-fenix-5-bike.fit"_s), seenfiles::State::Imported);
     }
 
     // Every kind of bad file gets its row and its reason; the good one beside them goes in.

@@ -76,7 +76,7 @@ private Q_SLOTS:
         }
         QCOMPARE(menus,
             (QStringList {
-                u"&Datei: &Importieren...|&Karte...|-|&Beenden"_s,
+                u"&Datei: &Importieren...|&Karte...|&Geräte und Ordner...|-|&Beenden"_s,
                 u"&Strecken: &Neue Strecke...|&Alte Stecken...|-|&Bericht|-|&Stundenmittel..."_s,
                 u"&Training: &Neue TE...|&Alte TE...|-|&Suchen + Sortieren...|-|T.Plan &1 MTB |"
                 "T.Plan &2 RR|T.Plan &3 "

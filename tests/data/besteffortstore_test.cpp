@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(best(store, Reihe::Power, 300).value, 300.0);
     }
 
-    // A diary of the version before best efforts (and the routes after them): the upgrade adds
+    // A diary of the version before best efforts (and every step after them): the upgrade adds
     // the tables, and its rides, whose figures older rules made, get their bests when they are
     // worked out again.
     void upgradeGivesOlderRidesTheirBests()
@@ -147,6 +147,7 @@ private Q_SLOTS:
         t.exec(schemasteps::withoutRoutes());
         t.exec({u"DROP TABLE Bestleistung"_s, u"DROP TABLE [Bestleistung Kurven]"_s,
             u"DROP TABLE [Bestleistung Monat]"_s, u"DROP TABLE Leistungslast"_s,
+            u"DROP TABLE GeseheneDatei"_s,
             u"UPDATE Aufzeichnung SET Kennzahlen = replace(Kennzahlen, '\"rules\":%1', '\"rules\":%2')"_s
                 .arg(ridefigures::rulesVersion)
                 .arg(ridefigures::rulesVersion - 1),

@@ -156,13 +156,25 @@ void checkTable(const QTableView *t, QStringList &out)
         if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
             continue;
         const int room = header->sectionSize(c) - 2 * margin;
+        // A header of two lines is as wide as its wider line.
         const QString head = model->headerData(c, Qt::Horizontal).toString();
-        if (heads.horizontalAdvance(head) > room)
+        const QStringList lines = head.split(u'\n');
+        int headWidth = 0;
+        for (const QString &line : lines)
+            headWidth = std::max(headWidth, heads.horizontalAdvance(line));
+        const int headHeight = heads.height() * int(lines.size());
+        if (headWidth > room)
             out << u"%1 column %2 header: \"%3\" needs %4 of %5 pixels wide"_s.arg(t->objectName())
                        .arg(c)
                        .arg(head)
-                       .arg(heads.horizontalAdvance(head))
+                       .arg(headWidth)
                        .arg(room);
+        else if (header->isVisible() && headHeight > header->height())
+            out << u"%1 column %2 header: \"%3\" needs %4 of %5 pixels high"_s.arg(t->objectName())
+                       .arg(c)
+                       .arg(head)
+                       .arg(headHeight)
+                       .arg(header->height());
         for (int r = 0; r < rows; ++r) {
             const QModelIndex index = model->index(r, c);
             const QString text = index.data().toString();

@@ -11,6 +11,8 @@
 
 #include "app/backup.h"
 #include "app/crystalreport.h"
+#include "app/devicewatch.h"
+#include "app/frmgeraete.h"
 #include "app/frmimport.h"
 #include "app/frmmaterial.h"
 #include "app/frmrad.h"
@@ -30,6 +32,7 @@
 #include "data/materialstore.h"
 #include "data/rideimport.h"
 #include "map/frmkartealle.h"
+#include "data/settingsstore.h"
 #include "records/recordwindow.h"
 #include "ride/frmfahrt.h"
 #include "ride/profileview.h"
@@ -196,6 +199,7 @@ private:
     void modalMessage(const QString &name, const std::function<void()> &open);
     void materialWindows(QWidget *owner);
     void importPreview(QWidget *owner);
+    void devicesWindow(QWidget *owner);
 
     AppContext &m_ctx;
     QString m_folder;
@@ -303,6 +307,18 @@ void Tour::importPreview(QWidget *owner)
     QFile::remove(broken);
 }
 
+// "Geräte und Ordner" with two folders watched, one of them deep.
+void Tour::devicesWindow(QWidget *owner)
+{
+    SettingsStore settings(m_ctx.database);
+    if (!settings.setValue(DeviceWatch::foldersKey(),
+            u"/home/radler/Fahrten\n/home/radler/Dokumente/Training/Vom Radcomputer kopiert/2025"_s))
+        m_faults << u"frmGeraete: the folders could not be stored"_s;
+    FrmGeraete window(m_ctx, owner);
+    window.show();
+    shoot(&window, window.objectName());
+}
+
 void Tour::run()
 {
     Logo logo;
@@ -341,6 +357,7 @@ void Tour::run()
     rideWindow();
     materialWindows(&overview);
     importPreview(&overview);
+    devicesWindow(&overview);
 
     CrystalReport report(m_ctx, &overview);
     report.setInstalledFolder(QString::fromUtf8(SPURWERK_SOURCE_DIR "/reports"));

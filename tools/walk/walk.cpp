@@ -7,7 +7,8 @@
 // keyboard alone.
 //
 // Usage: xvfb-run -s "-screen 0 1280x1024x24" walk <folder> [program] [--nur=step,...]
-// Steps: notizen, schreibgeschuetzt, strecke, bericht, sicherung, zweimal, bildschirm, tasten, karte.
+// Steps: notizen, schreibgeschuetzt, strecke, bericht, sicherung, zweimal, bildschirm, tasten, karte,
+// geraete.
 // `program` is the built spurwerk, for the steps with two copies; QT_SCALE_FACTOR applies.
 // Message boxes are the program's own (QtDialogs): each is pictured and answered with its
 // default button unless the step names another. Read-only needs a tmpfs of its own, that is root; otherwise
@@ -15,6 +16,8 @@
 
 #include "app/backup.h"
 #include "app/crystalreport.h"
+#include "app/devicewatch.h"
+#include "app/frmgeraete.h"
 #include "app/frmimport.h"
 #include "app/frmmaterial.h"
 #include "app/frmsikzurueck.h"
@@ -44,6 +47,7 @@
 #include "ui/keyguard.h"
 #include "ui/twips.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -617,6 +621,118 @@ void rideOnTheMap(Walk &walk, const QString &data)
 
 } // namespace
 
+// A folder chosen in "Geräte und Ordner" through the folder dialog; rides copied into it come
+// up in the preview by themselves; one is marked "Nicht mehr anbieten", the others taken. After
+// a restart (the program itself when given, else the overview anew) none of them is offered
+// again, and a ride copied in afterwards is, alone.
+void devicesWatched(Walk &walk, const QString &home, const QString &program)
+{
+    out << "A folder watched for new rides" << Qt::endl;
+    const QString data = home + u"/Spur"_s; // where the program keeps its diary under this HOME
+    const QString folder = home + u"/Fahrten vom Radcomputer"_s;
+    QDir().mkpath(folder);
+    const auto drop = [&](const QString &name, const QString &as) {
+        if (!QFile::copy(fixture(u"devices/"_s + name), QDir(folder).filePath(as)))
+            Walk::say(u"could not copy "_s + name);
+    };
+    const auto waitForNoModal
+        = [] { return QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 30000); };
+    const auto overviewWithWatch = [](Diary &d) {
+        auto overview = std::make_unique<FrmUebersicht>(*d.ctx);
+        overview->quit = [] {};
+        overview->show();
+        if (!QTest::qWaitForWindowExposed(overview.get()))
+            Walk::say(u"overview: the window was not shown"_s);
+        // Only the folder: no mount roots, so the machine's own drives stay out of the walk.
+        overview->watchDevices(new DeviceWatch(*d.database, {}, overview.get()));
+        return overview;
+    };
+    const QString refusedName = u"Runner-Lauf.fit"_s;
+    {
+        Diary d(data);
+        std::unique_ptr<FrmUebersicht> overview = overviewWithWatch(d);
+        whenModal<FrmGeraete>([&](FrmGeraete *w) {
+            walk.picture(w, u"frmGeraete-leer"_s);
+            whenModal<QFileDialog>([&, w](QFileDialog *dialog) {
+                walk.picture(dialog, u"frmGeraete-Ordner-waehlen"_s);
+                if (auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s))
+                    name->setText(folder);
+                static_cast<QDialog *>(dialog)->accept(); // as the dialog's own button
+                QTimer::singleShot(300, [&walk, w] {
+                    walk.picture(w, u"frmGeraete"_s);
+                    w->findChild<QPushButton *>(u"cmdOK"_s)->click();
+                });
+            });
+            w->findChild<QPushButton *>(u"cmdOrdnerNeu"_s)->click();
+        });
+        overview->findChild<QAction *>(u"mnuGeraete"_s)->trigger();
+        waitForNoModal();
+        Walk::say(u"folders watched: "_s + FrmGeraete::folders(*d.ctx).join(u", "_s));
+
+        whenModal<FrmImport>([&](FrmImport *preview) {
+            walk.picture(preview, u"frmImport-von-selbst"_s);
+            QStringList rows;
+            for (const ImportRow &row : preview->rows())
+                rows << row.fileName;
+            Walk::say(u"offered: "_s + rows.join(u", "_s));
+            for (int r = 0; r < preview->grid()->rowCount(); ++r)
+                if (preview->grid()->item(r, FrmImport::Datei)->text() == refusedName)
+                    preview->grid()->item(r, FrmImport::NichtMehr)->setCheckState(Qt::Checked);
+            walk.picture(preview, u"frmImport-nicht-mehr-anbieten"_s);
+            walk.answerNextBox(u"frmImport-uebernommen"_s);
+            preview->findChild<QPushButton *>(u"cmdUebernehmen"_s)->click();
+        });
+        drop(u"zwift-turbo.fit"_s, u"Zwift-Rolle.fit"_s);
+        drop(u"tomtom-runner3-ride.fit"_s, refusedName);
+        drop(u"garmin-edge530-ride.fit"_s, u"2020-07-15-Edge.fit"_s);
+        QTest::qWait(8000);
+        waitForNoModal();
+        walk.screen(u"frmUebersicht-nach-Import"_s);
+        Walk::say(u"rides in the diary: "_s + d.rows(u"SELECT count(*) FROM [Rad Training]"_s));
+        Walk::say(u"files seen (state 1 taken, 2 refused): "_s
+            + d.rows(u"SELECT Zustand || ' ' || substr(Pfad, length(Pfad) - 20) FROM GeseheneDatei "
+                     "ORDER BY Pfad"_s));
+        overview->close();
+    }
+
+    // Started again: nothing is offered; a ride copied in now is, alone.
+    if (!program.isEmpty() && QFile::exists(program)) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, home);
+        QProcess again;
+        again.setProcessEnvironment(env);
+        again.start(program, {});
+        again.waitForStarted();
+        QTest::qWait(6000);
+        walk.screen(u"neu-gestartet-nichts-angeboten"_s);
+        drop(u"0134902991.fit"_s, u"Neue-Fahrt.fit"_s);
+        QTest::qWait(7000);
+        walk.screen(u"neu-gestartet-neue-Fahrt"_s);
+        again.kill();
+        again.waitForFinished();
+        Walk::say(u"restarted: the program itself (see the pictures)"_s);
+    } else {
+        Diary d(data);
+        std::unique_ptr<FrmUebersicht> overview = overviewWithWatch(d);
+        QTest::qWait(5000);
+        const bool offered = QApplication::activeModalWidget() != nullptr;
+        walk.screen(u"neu-gestartet-nichts-angeboten"_s);
+        Walk::say(offered ? u"restarted: SOMETHING OFFERED AGAIN"_s : u"restarted: nothing offered"_s);
+        whenModal<FrmImport>([&](FrmImport *preview) {
+            QStringList rows;
+            for (const ImportRow &row : preview->rows())
+                rows << row.fileName;
+            Walk::say(u"offered after the restart: "_s + rows.join(u", "_s));
+            walk.picture(preview, u"frmImport-nur-die-neue"_s);
+            preview->reject();
+        });
+        drop(u"0134902991.fit"_s, u"Neue-Fahrt.fit"_s);
+        QTest::qWait(8000);
+        waitForNoModal();
+        overview->close();
+    }
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -652,6 +768,8 @@ int main(int argc, char **argv)
         keyboardOnly(walk, dir.filePath(u"keys"_s));
     if (walks(u"karte"_s))
         rideOnTheMap(walk, dir.filePath(u"map"_s));
+    if (walks(u"geraete"_s))
+        devicesWatched(walk, dir.filePath(u"geraete"_s), program);
     out << "pictures in " << QDir(folder).absolutePath() << Qt::endl;
     return 0;
 }
