@@ -4,6 +4,7 @@
 // much the diary grows per ride.
 // Usage: import_bench [runs]   (best of `runs`, default 5)
 
+#include "benchcommon.h"
 #include "app/frmimport.h"
 #include "app/startup.h"
 #include "common/fitwriter.h"
@@ -61,17 +62,7 @@ QByteArray fourHourRide(int records)
     return w.file();
 }
 
-double bestOf(int runs, const std::function<void()> &step)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using bench::bestOf;
 
 QByteArray readAll(const QString &path)
 {

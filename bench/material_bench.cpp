@@ -2,6 +2,7 @@
 // (one query, summed by the database) beside the sqlite3 shell running the same statement.
 // Usage: material_bench [rides] [runs]   (default 100000 rides, best of 5)
 
+#include "benchcommon.h"
 #include "app/frmmaterial.h"
 #include "app/startup.h"
 #include "common/recordingprinter.h"
@@ -27,17 +28,7 @@ namespace {
 
 const QDate today(2026, 12, 16);
 
-double bestOf(int runs, const std::function<void()> &step)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using bench::bestOf;
 
 // Rides from 1990 to 2049 as the main bench makes them: one in four on the mountain bike.
 void addRides(Database &database, int rides)
