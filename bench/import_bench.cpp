@@ -4,9 +4,9 @@
 // much the diary grows per ride.
 // Usage: import_bench [runs]   (best of `runs`, default 5)
 
-#include "benchcommon.h"
 #include "app/frmimport.h"
 #include "app/startup.h"
+#include "benchcommon.h"
 #include "common/fitwriter.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"

@@ -2,9 +2,9 @@
 // (one query, summed by the database) beside the sqlite3 shell running the same statement.
 // Usage: material_bench [rides] [runs]   (default 100000 rides, best of 5)
 
-#include "benchcommon.h"
 #include "app/frmmaterial.h"
 #include "app/startup.h"
+#include "benchcommon.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "core/jetsql.h"
