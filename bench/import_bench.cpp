@@ -6,6 +6,7 @@
 
 #include "app/frmimport.h"
 #include "app/startup.h"
+#include "benchcommon.h"
 #include "common/fitwriter.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
@@ -61,17 +62,7 @@ QByteArray fourHourRide(int records)
     return w.file();
 }
 
-double bestOf(int runs, const std::function<void()> &step)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using bench::bestOf;
 
 QByteArray readAll(const QString &path)
 {

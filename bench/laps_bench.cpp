@@ -3,31 +3,19 @@
 // laps::of and climbs::find, best of `runs`.
 // Usage: laps_bench [runs]   (default 20)
 
+#include "benchcommon.h"
 #include "core/climbs.h"
 #include "core/laps.h"
 #include "core/trackfile.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <cmath>
 #include <cstdio>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-double bestOf(int runs, const std::function<void()> &step)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using bench::bestOf;
 
 struct Ride
 {
@@ -35,34 +23,20 @@ struct Ride
     QList<DeviceLap> laps;
 };
 
-// The hilly ride of bench/ride_bench.cpp, with a lap each 5 km.
+// The hilly ride of bench/benchcommon.h, with a lap each 5 km as a device marks them.
 Ride longRide(int samples)
 {
-    Ride ride;
-    Recording &r = ride.recording;
-    r.start = QDateTime(QDate(2026, 6, 1), QTime(6, 0), QTimeZone::utc());
-    double metres = 0, nextLap = 0;
-    for (int i = 0; i < samples; ++i) {
-        const double speed = 7 + 3 * std::sin(i / 300.0);
-        metres += speed;
-        r.time << i;
-        r.lat << 48.0 + 0.05 * std::sin(i / 2000.0) + 0.00002 * i;
-        r.lon << 11.0 + 0.08 * std::cos(i / 2500.0);
-        r.distance << metres;
-        r.speed << speed;
-        r.altitude << 600 + 200 * std::sin(i / 900.0) + 20 * std::sin(i / 97.0);
-        r.heartRate << 130 + 25 * std::sin(i / 700.0);
-        r.cadence << 85 + 5 * std::sin(i / 50.0);
-        r.power << 200 + 80 * std::sin(i / 400.0);
-        r.temperature << 18;
-        if (metres >= nextLap) {
+    Ride ride {bench::longRide(samples), {}};
+    const Recording &r = ride.recording;
+    double nextLap = 0;
+    for (qsizetype i = 0; i < r.size(); ++i)
+        if (r.distance[i] >= nextLap) {
             DeviceLap lap;
             lap.start = r.start.addSecs(i);
             lap.trigger = LapTrigger::Distance;
             ride.laps.append(lap);
             nextLap += 5000;
         }
-    }
     return ride;
 }
 

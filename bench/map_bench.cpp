@@ -3,6 +3,7 @@
 // one map (thinned tracks of some 150 points each), drawn whole.
 // Usage: map_bench [runs]   (best of `runs`, default 5)
 
+#include "benchcommon.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "core/maptiles.h"
@@ -34,17 +35,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-double bestOf(int runs, const std::function<void()> &step)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using bench::bestOf;
 
 QByteArray tilePng(int k)
 {

@@ -4,6 +4,7 @@
 
 #include "app/frmmaterial.h"
 #include "app/startup.h"
+#include "benchcommon.h"
 #include "common/recordingprinter.h"
 #include "common/scripteddialogs.h"
 #include "core/jetsql.h"
@@ -27,17 +28,7 @@ namespace {
 
 const QDate today(2026, 12, 16);
 
-double bestOf(int runs, const std::function<void()> &step)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using bench::bestOf;
 
 // Rides from 1990 to 2049 as the main bench makes them: one in four on the mountain bike.
 void addRides(Database &database, int rides)

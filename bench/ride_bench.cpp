@@ -191,7 +191,7 @@ Figures measure(AppContext &ctx, qint64 ride, int runs)
     TrackView *track = w.track();
     f.trackMove = bestOf(runs, [&] {
         for (int i = 0; i < moves; ++i)
-            moveMouse(track, QPointF(track->width() * i / moves, track->height() * (i % 20) / 20.0));
+            moveMouse(track, QPointF(track->width() * i / double(moves), track->height() * (i % 20) / 20.0));
     }) / moves;
     return f;
 }

@@ -68,13 +68,16 @@ if ((${#files[@]} == 0)); then
 fi
 
 # clang 14 names C++23 c++2b; the later -std wins over the build's gnu++23.
-headers='/(src|tests|tools|bench|fuzz)/'
+# Our own headers, below this folder: not those the build generates under build/ (moc's
+# output, included by the tests, expands Qt's macros as they stand).
+root=$(printf '%s' "$PWD" | sed 's/[][\\.^$*+?(){}|]/\\&/g')
+headers="^$root/(src|tests|tools|bench|fuzz)/"
 # Tests, tools and benchmarks may keep their fixtures in globals: clazy's
 # non-pod-global-static is about the load time of the program, which they do not share.
 check_one() {
     local checks=level1
     case "$1" in tests/* | tools/* | bench/*) checks=level1,no-non-pod-global-static ;; esac
-    clang-tidy -p build --quiet --extra-arg=-std=c++2b "$1" 2>/dev/null | grep -E '^/.*: (warning|error): ' || true
+    clang-tidy -p build --quiet --header-filter="$headers" --extra-arg=-std=c++2b "$1" 2>/dev/null | grep -E '^/.*: (warning|error): ' || true
     clazy-standalone -p "$db" -checks="$checks" --header-filter="$headers" --extra-arg=-std=c++2b "$1" 2>&1 |
         grep -E '^/.*: (warning|error): ' || true
 }

@@ -36,7 +36,8 @@ const QList<int> &fullGrid()
         for (int hour = 2; hour <= 24; ++hour)
             anchors << hour * 3600;
         for (const int anchor : anchors)
-            if (const auto at = std::lower_bound(g.begin(), g.end(), anchor); at == g.end() || *at != anchor)
+            if (const auto at = std::lower_bound(g.cbegin(), g.cend(), anchor);
+                at == g.cend() || *at != anchor)
                 g.insert(at, anchor);
         return g;
     }();

@@ -164,7 +164,7 @@ Result<besteffort::Summary> BestEffortStore::summaryOf(
     while (q.next()) {
         double scale = 1.0;
         if (reihe == Reihe::PowerPerKg) {
-            auto after = weights.upperBound(dayOf(q.value(1)));
+            const auto after = std::as_const(weights).upperBound(dayOf(q.value(1)));
             if (after == weights.cbegin())
                 continue; // no weight yet
             scale = 1.0 / std::prev(after).value();
@@ -212,7 +212,7 @@ Result<besteffort::Summary> BestEffortStore::curve(Reihe reihe, const QDate &fir
             return fail(diary::failureOf(q));
         while (q.next())
             if (Result<besteffort::Summary> s = besteffort::decodeSummary(q.value(1).toByteArray()))
-                kept.insert(q.value(0).toString(), std::move(*s));
+                kept.emplace(q.value(0).toString(), std::move(*s));
     }
     besteffort::Summary all;
     QList<std::pair<QString, besteffort::Summary>> worked;
@@ -220,18 +220,18 @@ Result<besteffort::Summary> BestEffortStore::curve(Reihe reihe, const QDate &fir
         const QDate end = month.addMonths(1);
         if (from <= month && to >= end.addDays(-1)) {
             const QString name = monthOf(month);
-            auto it = kept.constFind(name);
-            if (it == kept.cend()) {
+            auto it = kept.find(name);
+            if (it == kept.end()) {
                 Result<besteffort::Summary> s
                     = summaryOf(reihe, jetsql::isoDate(month), jetsql::isoDate(end));
                 if (!s)
                     return s;
                 worked.append({name, *s});
-                it = kept.insert(name, std::move(*s));
+                it = kept.emplace(name, std::move(*s));
             }
             besteffort::merge(all, *it);
         } else {
-            const Result<besteffort::Summary> s = summaryOf(
+            Result<besteffort::Summary> s = summaryOf(
                 reihe, jetsql::isoDate(std::max(from, month)), jetsql::isoDate(std::min(to.addDays(1), end)));
             if (!s)
                 return s;

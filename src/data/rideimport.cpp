@@ -78,8 +78,8 @@ Result<void> store(Database &database, const QList<ImportedRide> &rides, const Q
               const ImportedRide &r = rides[i];
               if (!r.original)
                   return {};
-              auto file = originals.constFind(r.original.get());
-              if (file == originals.cend()) {
+              auto file = originals.find(r.original.get());
+              if (file == originals.end()) {
                   const Result<qint64> id = recordings.addOriginal(*r.original);
                   if (!id)
                       return fail(id.error());

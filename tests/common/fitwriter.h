@@ -64,7 +64,7 @@ public:
         define(
             local, 20, {{253, 4}, {0, 4}, {1, 4}, {2, 2}, {5, 4}, {6, 2}, {3, 1}, {4, 1}, {7, 2}, {13, 1}});
         const quint32 t0 = quint32(r.start.toSecsSinceEpoch() - 631065600);
-        const auto at = [&r](const QList<double> &column, qsizetype i, double scale, double offset,
+        const auto at = [](const QList<double> &column, qsizetype i, double scale, double offset,
                             quint32 invalid = 0xFFFFFFFF) {
             return i < column.size() && !std::isnan(column[i])
                 ? quint32(qint64(std::llround((column[i] + offset) * scale)))

@@ -34,25 +34,18 @@ QByteArray fixtureBytes(const QString &path)
 // the schemas refuse (0 is a strap that reads nothing); a temperature below zero.
 Recording smallRide()
 {
-    Recording r;
-    r.start = QDateTime(QDate(2024, 6, 1), QTime(5, 0), QTimeZone::utc());
-    const double lat[] = {48.1234567, qQNaN(), 48.1236}, lon[] = {11.5, qQNaN(), 11.5001};
-    const double altitude[] = {520.24, 521, 522.5}, distance[] = {0, 6.5, 13.25}, speed[] = {6.5, 6.75, 6.5};
-    const double heartRate[] = {120, 0, 131}, cadence[] = {85, 90, 0}, power[] = {240, 250.4, 0};
-    const double temperature[] = {-1.5, -1.5, 0};
-    for (int i = 0; i < 3; ++i) {
-        r.appendTime(i == 2 ? 2.5 : i);
-        r.setLast(r.lat, lat[i]);
-        r.setLast(r.lon, lon[i]);
-        r.setLast(r.altitude, altitude[i]);
-        r.setLast(r.distance, distance[i]);
-        r.setLast(r.speed, speed[i]);
-        r.setLast(r.heartRate, heartRate[i]);
-        r.setLast(r.cadence, cadence[i]);
-        r.setLast(r.power, power[i]);
-        r.setLast(r.temperature, temperature[i]);
-    }
-    return r;
+    return {.start = QDateTime(QDate(2024, 6, 1), QTime(5, 0), QTimeZone::utc()),
+        .time = {0, 1, 2.5},
+        .lat = {48.1234567, qQNaN(), 48.1236},
+        .lon = {11.5, qQNaN(), 11.5001},
+        .altitude = {520.24, 521, 522.5},
+        .distance = {0, 6.5, 13.25},
+        .speed = {6.5, 6.75, 6.5},
+        .heartRate = {120, 0, 131},
+        .cadence = {85, 90, 0},
+        .power = {240, 250.4, 0},
+        .temperature = {-1.5, -1.5, 0},
+        .timer = {}};
 }
 
 QByteArray exported(Format format, const Recording &r, const rideexport::Summary &summary = {})

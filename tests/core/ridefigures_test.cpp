@@ -306,7 +306,7 @@ private Q_SLOTS:
         Recording steps = ride();
         for (int i = 0; i <= 300; ++i) {
             steps.appendTime(i);
-            steps.setLast(steps.distance, (i / 5) * 30.0);
+            steps.setLast(steps.distance, std::floor(i / 5.0) * 30.0);
             steps.setLast(steps.power, i % 5 == 0 ? 300 : 150);
             steps.setLast(steps.heartRate, 140);
         }

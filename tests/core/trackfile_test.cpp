@@ -31,24 +31,18 @@ const QTimeZone berlin("Europe/Berlin");
 // distance's high byte is 0xFF (4088/16 m), the fourth rolls over past 256 m.
 Recording everyColumn()
 {
-    Recording r;
-    r.start = QDateTime(QDate(2024, 6, 1), QTime(7, 0), QTimeZone::utc());
-    const double altitude[] = {300.2, 300.4, 300.8, 301.0}, speed[] = {8.5, 10.23, 8.25, 8.5};
-    const double distance[] = {0, 8.5, 255.5, 264}, heartRate[] = {120, 131, 135, 140};
-    const double cadence[] = {85, 90, 0, 92}, power[] = {240, 260, 0, 255}, temperature[] = {2, -1, -5, 0};
-    for (int i = 0; i < 4; ++i) {
-        r.appendTime(i);
-        r.setLast(r.lat, 48.0 + i * 0.0001);
-        r.setLast(r.lon, 11.0 - i * 0.0001);
-        r.setLast(r.altitude, altitude[i]);
-        r.setLast(r.distance, distance[i]);
-        r.setLast(r.speed, speed[i]);
-        r.setLast(r.heartRate, heartRate[i]);
-        r.setLast(r.cadence, cadence[i]);
-        r.setLast(r.power, power[i]);
-        r.setLast(r.temperature, temperature[i]);
-    }
-    return r;
+    return {.start = QDateTime(QDate(2024, 6, 1), QTime(7, 0), QTimeZone::utc()),
+        .time = {0, 1, 2, 3},
+        .lat = {48.0, 48.0 + 0.0001, 48.0 + 2 * 0.0001, 48.0 + 3 * 0.0001},
+        .lon = {11.0, 11.0 - 0.0001, 11.0 - 2 * 0.0001, 11.0 - 3 * 0.0001},
+        .altitude = {300.2, 300.4, 300.8, 301.0},
+        .distance = {0, 8.5, 255.5, 264},
+        .speed = {8.5, 10.23, 8.25, 8.5},
+        .heartRate = {120, 131, 135, 140},
+        .cadence = {85, 90, 0, 92},
+        .power = {240, 260, 0, 255},
+        .temperature = {2, -1, -5, 0},
+        .timer = {}};
 }
 
 } // namespace

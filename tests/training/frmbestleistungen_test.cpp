@@ -144,7 +144,7 @@ private Q_SLOTS:
         QTest::mouseDClick(chart, Qt::LeftButton, {}, place);
         QCOMPARE(f.opened.size(), 1);
         const qint64 june
-            = f.t.rows(u"SELECT rowid FROM [Rad Training] WHERE Datum LIKE '2026%'"_s).first().toLongLong();
+            = f.t.rows(u"SELECT rowid FROM [Rad Training] WHERE Datum LIKE '2026%'"_s).value(0).toLongLong();
         QCOMPARE(f.opened.first().ride, june);
         QCOMPARE(f.opened.first().first, 0.0); // the 5 minutes at 300 W
         QCOMPARE(f.opened.first().last, 300.0);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         f.span(3)->click(); // alles
         QCOMPARE(f.cell(2, 3), u"300 W · 10.06.26"_s);
         const qint64 june
-            = f.t.rows(u"SELECT rowid FROM [Rad Training] WHERE Datum LIKE '2026%'"_s).first().toLongLong();
+            = f.t.rows(u"SELECT rowid FROM [Rad Training] WHERE Datum LIKE '2026%'"_s).value(0).toLongLong();
         QVERIFY(BestEffortStore(*f.t.database).setLeftOut(june, true));
         QCOMPARE(f.cell(2, 3), u"280 W · 03.05.25"_s);
         QCOMPARE(f.cell(0, 3), u"–"_s);
