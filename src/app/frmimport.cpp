@@ -124,9 +124,9 @@ FrmImport::FrmImport(AppContext &ctx, QList<ImportRow> rows, RowsRead, QWidget *
 
     m_grid->setObjectName(u"grdFahrten"_s);
     m_grid->setColumnCount(ColumnCount);
-    m_grid->setHorizontalHeaderLabels(
-        {u"Datei"_s, u"Datum"_s, u"Wochentag"_s, u"KM"_s, u"MIN"_s, u"km/h"_s, u"PulsMax"_s, u"Sport"_s,
-            u"Art"_s, u"Strecke"_s, u"Zustand"_s, u"Nicht mehr\nanbieten"_s}); // two lines: the column stays narrow
+    m_grid->setHorizontalHeaderLabels({u"Datei"_s, u"Datum"_s, u"Wochentag"_s, u"KM"_s, u"MIN"_s, u"km/h"_s,
+        u"PulsMax"_s, u"Sport"_s, u"Art"_s, u"Strecke"_s, u"Zustand"_s,
+        u"Nicht mehr\nanbieten"_s}); // two lines: the column stays narrow
     // The header's size from its text takes one line: the two are given, the header grows to them.
     const QFontMetrics heads = m_grid->horizontalHeader()->fontMetrics();
     const int headMargin
@@ -276,16 +276,23 @@ void FrmImport::fitScreen()
         columns += m_grid->columnWidth(c);
     const int width = std::min(
         std::max(columns + frame + bar + margins.left() + margins.right(), twips(9000)), room.width());
-    // Where the room is short, the reasons break into lines and the file names give way first:
-    // every column stays in sight.
+    // Where the room is short, the reasons break into lines and the file names give way first,
+    // then the kinds, the routes and the sports, each down to its heading: every column stays
+    // in sight.
     const int free = width - frame - bar - margins.left() - margins.right();
     if (columns > free) {
         const int least = m_grid->fontMetrics().horizontalAdvance(u"Zustand"_s) * 2;
-        const int others = columns - m_grid->columnWidth(Zustand);
-        if (others + least > free)
-            m_grid->setColumnWidth(Datei,
-                std::max(m_grid->fontMetrics().horizontalAdvance(u"Datei"_s) + 24,
-                    m_grid->columnWidth(Datei) - (others + least - free)));
+        int others = columns - m_grid->columnWidth(Zustand);
+        for (const int c : {Datei, Art, Strecke, Sport}) {
+            if (others + least <= free)
+                break;
+            const int heading
+                = m_grid->fontMetrics().horizontalAdvance(m_grid->horizontalHeaderItem(c)->text()) + 24;
+            const int was = m_grid->columnWidth(c);
+            const int now = std::max(std::min(heading, was), was - (others + least - free));
+            m_grid->setColumnWidth(c, now);
+            others -= was - now;
+        }
         int rest = 0; // the columns beside the states, now
         for (int c = 0; c < ColumnCount; ++c)
             if (c != Zustand)

@@ -127,8 +127,7 @@ private Q_SLOTS:
         t.exec({u"DROP TRIGGER [Aufzeichnung loescht Runden]"_s, u"DROP TABLE Runden"_s,
             u"DROP TABLE Anstiege"_s, u"DROP TABLE Bestleistung"_s, u"DROP TABLE [Bestleistung Kurven]"_s,
             u"DROP TABLE [Bestleistung Monat]"_s, u"DROP TABLE Leistungslast"_s,
-            u"DROP TABLE GeseheneDatei"_s,
-            u"PRAGMA user_version = 3"_s}); // before laps and climbs
+            u"DROP TABLE GeseheneDatei"_s, u"PRAGMA user_version = 3"_s}); // before laps and climbs
         QVERIFY(!diaryschema::upgradeOnOpen(*t.database)->isEmpty()); // a copy before
         QCOMPARE(diaryschema::version(t.database->connection()).value(), diaryschema::currentVersion);
         const qint64 ride = onlyRide(t);
