@@ -245,7 +245,7 @@ void Tour::recordWindow(RecordWindow *w, const WindowCommand &command)
 
 void Tour::modalMessage(const QString &name, const std::function<void()> &open)
 {
-    QTimer::singleShot(0, [this, name] {
+    QTimer::singleShot(0, qApp, [this, name] {
         QWidget *box = QApplication::activeModalWidget();
         if (!box) {
             m_faults << name + u": no message box"_s;
